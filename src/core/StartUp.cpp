@@ -1,0 +1,2 @@
+#include "core/StartUp.h"
+int RunZeltoMain(int, char**) { return 0; }

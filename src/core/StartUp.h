@@ -1,0 +1,2 @@
+#pragma once
+int RunZeltoMain(int argc, char** argv);

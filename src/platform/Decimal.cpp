@@ -1,0 +1,105 @@
+#include "platform/Decimal.h"
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+qint64 pow10(int n)
+{
+    qint64 r = 1;
+    for (int i = 0; i < n; ++i) r *= 10;
+    return r;
+}
+}
+
+Decimal Decimal::fromInt(qint64 v, int scale) { return Decimal(v * pow10(scale), scale); }
+
+Decimal Decimal::parse(const QString& text, bool* ok)
+{
+    QString t = text.trimmed();
+    t.remove(QChar('\'')).remove(QChar(0x2019));
+    if (ok) *ok = false;
+    if (t.isEmpty()) return {};
+    bool neg = false;
+    int i = 0;
+    if (t[0] == '-' || t[0] == '+') { neg = t[0] == '-'; ++i; }
+    qint64 units = 0;
+    int scale = 0;
+    bool sep = false, digits = false;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c.isDigit()) {
+            if (units > (INT64_MAX - 9) / 10) return {};
+            units = units * 10 + c.digitValue();
+            digits = true;
+            if (sep) ++scale;
+        } else if ((c == '.' || c == ',') && !sep) {
+            sep = true;
+        } else {
+            return {};
+        }
+    }
+    if (!digits) return {};
+    if (ok) *ok = true;
+    return Decimal(neg ? -units : units, scale);
+}
+
+Decimal Decimal::fromDouble(double v, int scale)
+{
+    double scaled = v * double(pow10(scale));
+    return Decimal(qint64(std::llround(scaled)), scale);
+}
+
+Decimal Decimal::rescaled(int scale) const
+{
+    if (scale == m_scale) return *this;
+    if (scale > m_scale) return Decimal(m_units * pow10(scale - m_scale), scale);
+    qint64 div = pow10(m_scale - scale);
+    qint64 q = m_units / div, r = m_units % div;
+    if (2 * (r < 0 ? -r : r) >= div) q += (m_units < 0 ? -1 : 1);
+    return Decimal(q, scale);
+}
+
+Decimal Decimal::roundedTo(const Decimal& step) const
+{
+    if (step.m_units == 0) return *this;
+    int s = std::max(m_scale, step.m_scale);
+    qint64 a = rescaled(s).m_units, st = step.rescaled(s).m_units;
+    if (st < 0) st = -st;
+    qint64 q = a / st, r = a % st;
+    if (2 * (r < 0 ? -r : r) >= st) q += (a < 0 ? -1 : 1);
+    return Decimal(q * st, s);
+}
+
+double Decimal::toDouble() const { return double(m_units) / double(pow10(m_scale)); }
+
+QString Decimal::toString() const
+{
+    qint64 a = m_units < 0 ? -m_units : m_units;
+    QString digits = QString::number(a);
+    if (m_scale > 0) {
+        if (digits.size() <= m_scale) digits = QString(m_scale - digits.size() + 1, '0') + digits;
+        digits.insert(digits.size() - m_scale, '.');
+    }
+    return (m_units < 0 ? "-" : "") + digits;
+}
+
+Decimal Decimal::operator+(const Decimal& o) const
+{
+    int s = std::max(m_scale, o.m_scale);
+    return Decimal(rescaled(s).m_units + o.rescaled(s).m_units, s);
+}
+
+Decimal Decimal::operator-(const Decimal& o) const
+{
+    int s = std::max(m_scale, o.m_scale);
+    return Decimal(rescaled(s).m_units - o.rescaled(s).m_units, s);
+}
+
+Decimal Decimal::operator*(const Decimal& o) const { return Decimal(m_units * o.m_units, m_scale + o.m_scale); }
+
+int Decimal::compare(const Decimal& o) const
+{
+    int s = std::max(m_scale, o.m_scale);
+    qint64 a = rescaled(s).m_units, b = o.rescaled(s).m_units;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}

@@ -1,0 +1,103 @@
+#include "platform/MsgBox.h"
+#include "shared/VarGlobal.h"
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace {
+bool g_scripted = false;
+QList<int> g_answers;
+QStringList g_fileNames;
+QList<MsgBox::Shown> g_shown;
+
+QString captionFor(MsgBox::Kind k)
+{
+    switch (k) {
+    case MsgBox::Kind::Warning: return "Warnung";
+    case MsgBox::Kind::Error: return "Fehler";
+    case MsgBox::Kind::Information: return "Information";
+    case MsgBox::Kind::Confirmation: return "Bestätigen";
+    default: return QApplication::applicationDisplayName();
+    }
+}
+}
+
+namespace MsgBox {
+
+int defaultResult(int buttons)
+{
+    if (buttons & Ok) return mrOk;
+    if (buttons & Yes) return mrYes;
+    if (buttons & No) return mrNo;
+    if (buttons & Cancel) return mrCancel;
+    if (buttons & Abort) return mrAbort;
+    if (buttons & Retry) return mrRetry;
+    if (buttons & Ignore) return mrIgnore;
+    if (buttons & All) return mrAll;
+    return mrNone;
+}
+
+void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_shown.clear(); }
+bool isScripted() { return g_scripted; }
+void queueAnswer(int r) { g_answers << r; }
+void queueFileName(const QString& n) { g_fileNames << n; }
+const QList<Shown>& shown() { return g_shown; }
+QStringList shownTexts() { QStringList l; for (auto& s : g_shown) l << s.text; return l; }
+void clearShown() { g_shown.clear(); }
+void record(const Shown& s) { g_shown << s; }
+int takeAnswer(int buttons) { return g_answers.isEmpty() ? defaultResult(buttons) : g_answers.takeFirst(); }
+
+int show(Kind kind, const QString& text, int buttons, QWidget* parent)
+{
+    int result;
+    if (g_scripted) {
+        record({kind, text, buttons, captionFor(kind)});
+        result = takeAnswer(buttons);
+    } else {
+        QMessageBox box(parent ? parent : QApplication::activeWindow());
+        box.setWindowTitle(captionFor(kind));
+        box.setText(text);
+        switch (kind) {
+        case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Kind::Error: box.setIcon(QMessageBox::Critical); break;
+        case Kind::Information: box.setIcon(QMessageBox::Information); break;
+        case Kind::Confirmation: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct B { int bit; const char* text; int result; QMessageBox::ButtonRole role; };
+        const B all[] = {{Ok, "OK", mrOk, QMessageBox::AcceptRole}, {Yes, "Ja", mrYes, QMessageBox::YesRole},
+                         {No, "Nein", mrNo, QMessageBox::NoRole}, {Cancel, "Abbrechen", mrCancel, QMessageBox::RejectRole},
+                         {Abort, "Abbrechen", mrAbort, QMessageBox::RejectRole}, {Retry, "Wiederholen", mrRetry, QMessageBox::AcceptRole},
+                         {Ignore, "Ignorieren", mrIgnore, QMessageBox::AcceptRole}, {All, "Alle", mrAll, QMessageBox::AcceptRole}};
+        QList<QPair<QAbstractButton*, int>> map;
+        for (const B& b : all)
+            if (buttons & b.bit) map << qMakePair(static_cast<QAbstractButton*>(box.addButton(b.text, b.role)), b.result);
+        if (map.isEmpty()) map << qMakePair(static_cast<QAbstractButton*>(box.addButton("OK", QMessageBox::AcceptRole)), int(mrOk));
+        box.exec();
+        result = (buttons & Cancel) ? mrCancel : mrNone;
+        for (auto& p : map) if (box.clickedButton() == p.first) result = p.second;
+    }
+    DlgErgebnis = result;
+    return result;
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (g_scripted) { record({Kind::Custom, caption, 0, "open"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (g_scripted) { record({Kind::Custom, caption, 0, "save"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+} // namespace MsgBox

@@ -1,0 +1,691 @@
+#include "platform/db/Database.h"
+
+#include <firebird/Interface.h>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <set>
+
+using namespace Firebird;
+
+namespace zdb {
+
+namespace {
+
+IMaster* master() { static IMaster* m = fb_get_master_interface(); return m; }
+IUtil* util() { return master()->getUtilInterface(); }
+
+// Error codes that the callers care about (see iberror.h).
+constexpr long kDeadlock = 335544336L;
+constexpr long kLockConflict = 335544345L;
+constexpr long kUpdateConflict = 335544451L;
+constexpr long kNoDup = 335544349L;
+constexpr long kUniqueKey = 335544665L;
+constexpr long kForeignKey = 335544466L;
+constexpr long kIoError = 335544344L;
+constexpr long kUnavailable = 335544375L;
+constexpr long kNetworkError = 335544721L;
+constexpr long kBadDbFormat = 335544323L;
+
+Error toError(IStatus* st)
+{
+    std::vector<long> codes;
+    const intptr_t* v = st->getErrors();
+    while (v && *v != isc_arg_end) {
+        intptr_t tag = *v++;
+        if (tag == isc_arg_gds) codes.push_back(long(*v++));
+        else if (tag == isc_arg_cstring) v += 2;
+        else v += 1;
+    }
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, st);
+    return Error(QString::fromUtf8(buf), codes);
+}
+
+// Runs a call with a status object and turns a failure into zdb::Error.
+template <typename F>
+auto call(F&& f)
+{
+    CheckStatusWrapper st(master()->getStatus());
+    struct Guard { CheckStatusWrapper& s; ~Guard() { s.dispose(); } } g{st};
+    if constexpr (std::is_void_v<decltype(f(&st))>) {
+        f(&st);
+        if (st.getState() & IStatus::STATE_ERRORS) throw toError(&st);
+    } else {
+        auto r = f(&st);
+        if (st.getState() & IStatus::STATE_ERRORS) throw toError(&st);
+        return r;
+    }
+}
+
+QByteArray envValue(const char* name) { return qgetenv(name); }
+
+} // namespace
+
+bool Error::hasCode(long code) const
+{
+    for (long c : m_codes) if (c == code) return true;
+    return false;
+}
+bool Error::isConflict() const { return hasCode(kDeadlock) || hasCode(kLockConflict) || hasCode(kUpdateConflict); }
+bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKey); }
+bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
+bool Error::isConnectionFailure() const
+{
+    return hasCode(kIoError) || hasCode(kUnavailable) || hasCode(kNetworkError) || hasCode(kBadDbFormat);
+}
+
+// ---------------------------------------------------------------------------------------------
+struct Database::Impl {
+    IAttachment* att = nullptr;
+    std::set<Transaction*> transactions;
+    std::set<Query*> queries;
+};
+
+struct Transaction::Impl {
+    ITransaction* tra = nullptr;
+};
+
+struct Query::Impl {
+    IStatement* stmt = nullptr;
+    IResultSet* rs = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    std::vector<unsigned char> inBuf, outBuf;
+    std::vector<Value> params;               // by position
+    QHash<QString, std::vector<int>> names;  // ":NAME" -> positions
+    QString fbSql;                           // with "?" in place of ":NAME"
+    QHash<QString, int> fieldIdx;
+    QStringList fieldNames;
+    std::vector<Value> row;
+    bool prepared = false;
+    unsigned stmtType = 0;
+    void releaseCursor() { if (rs) { CheckStatusWrapper st(master()->getStatus()); rs->close(&st); if (st.getState() & IStatus::STATE_ERRORS) rs->release(); st.dispose(); rs = nullptr; } }
+    void release()
+    {
+        releaseCursor();
+        if (inMeta) { inMeta->release(); inMeta = nullptr; }
+        if (outMeta) { outMeta->release(); outMeta = nullptr; }
+        if (stmt) { stmt->release(); stmt = nullptr; }
+        prepared = false;
+    }
+};
+
+namespace {
+
+std::vector<unsigned char> buildDpb(bool create, int pageSize)
+{
+    return call([&](CheckStatusWrapper* st) {
+        IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+        QByteArray user = envValue("ISC_USER"), pass = envValue("ISC_PASSWORD");
+        if (!user.isEmpty()) b->insertString(st, isc_dpb_user_name, user.constData());
+        if (!pass.isEmpty()) b->insertString(st, isc_dpb_password, pass.constData());
+        b->insertString(st, isc_dpb_lc_ctype, "UTF8");
+        if (create) {
+            b->insertInt(st, isc_dpb_sql_dialect, 3);
+            b->insertInt(st, isc_dpb_page_size, pageSize);
+            b->insertString(st, isc_dpb_set_db_charset, "UTF8");
+        }
+        const unsigned char* p = b->getBuffer(st);
+        std::vector<unsigned char> out(p, p + b->getBufferLength(st));
+        b->dispose();
+        return out;
+    });
+}
+
+} // namespace
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+Database::~Database() { try { close(); } catch (...) {} }
+
+bool Database::isOpen() const { return d->att != nullptr; }
+
+void Database::open(const QString& connection)
+{
+    close();
+    if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
+    auto dpb = buildDpb(false, 0);
+    QByteArray name = connection.toUtf8();
+    d->att = call([&](CheckStatusWrapper* st) {
+        IProvider* prov = master()->getDispatcher();
+        IAttachment* a = prov->attachDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
+        prov->release();
+        return a;
+    });
+    m_connection = connection;
+}
+
+void Database::create(const QString& connection, int pageSize)
+{
+    close();
+    auto dpb = buildDpb(true, pageSize);
+    QByteArray name = connection.toUtf8();
+    d->att = call([&](CheckStatusWrapper* st) {
+        IProvider* prov = master()->getDispatcher();
+        IAttachment* a = prov->createDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
+        prov->release();
+        return a;
+    });
+    m_connection = connection;
+}
+
+void Database::close()
+{
+    if (!d->att) return;
+    for (Query* q : std::set<Query*>(d->queries)) q->d->release();
+    for (Transaction* t : std::set<Transaction*>(d->transactions)) {
+        if (t->d->tra) { try { t->rollback(); } catch (...) {} }
+    }
+    CheckStatusWrapper st(master()->getStatus());
+    d->att->detach(&st);
+    if (st.getState() & IStatus::STATE_ERRORS) d->att->release();
+    st.dispose();
+    d->att = nullptr;
+}
+
+void Database::drop()
+{
+    if (!d->att) return;
+    for (Query* q : std::set<Query*>(d->queries)) q->d->release();
+    for (Transaction* t : std::set<Transaction*>(d->transactions)) {
+        if (t->d->tra) { try { t->rollback(); } catch (...) {} }
+    }
+    call([&](CheckStatusWrapper* st) { d->att->dropDatabase(st); });
+    d->att = nullptr;
+}
+
+void Database::executeImmediate(const QString& sql)
+{
+    Transaction tr(*this);
+    tr.start();
+    QByteArray s = sql.toUtf8();
+    call([&](CheckStatusWrapper* st) {
+        d->att->execute(st, tr.d->tra, 0, s.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+    });
+    tr.commit();
+}
+
+bool Database::tableExists(const QString& name)
+{
+    Transaction tr(*this);
+    Value v = selectValue(tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                          {name.trimmed().toUpper()});
+    tr.commit();
+    return v.toInt() > 0;
+}
+
+QStringList Database::attachedUsers()
+{
+    Transaction tr(*this);
+    Query q(tr, "SELECT TRIM(MON$USER) AS U FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 ORDER BY MON$ATTACHMENT_ID");
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) out << q.field("U").toString();
+    q.close();
+    tr.commit();
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+Transaction::Transaction(Database& db) : m_db(db), d(std::make_unique<Impl>()) { db.d->transactions.insert(this); }
+
+Transaction::~Transaction()
+{
+    if (d->tra) { try { rollback(); } catch (...) {} }
+    m_db.d->transactions.erase(this);
+}
+
+bool Transaction::inTransaction() const { return d->tra != nullptr; }
+
+void Transaction::start()
+{
+    if (d->tra) return;
+    if (!m_db.d->att) throw Error("Die Datenbank ist nicht geöffnet.");
+    d->tra = call([&](CheckStatusWrapper* st) {
+        IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
+        b->insertTag(st, isc_tpb_write);
+        b->insertTag(st, isc_tpb_read_committed);
+        b->insertTag(st, isc_tpb_rec_version);
+        b->insertTag(st, isc_tpb_nowait);
+        ITransaction* t = m_db.d->att->startTransaction(st, b->getBufferLength(st), b->getBuffer(st));
+        b->dispose();
+        return t;
+    });
+}
+
+void Transaction::commit()
+{
+    if (!d->tra) return;
+    for (Query* q : m_db.d->queries) if (&q->m_tr == this) q->d->releaseCursor();
+    call([&](CheckStatusWrapper* st) { d->tra->commit(st); });
+    d->tra = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    if (!d->tra) return;
+    call([&](CheckStatusWrapper* st) { d->tra->commitRetaining(st); });
+}
+
+void Transaction::rollback()
+{
+    if (!d->tra) return;
+    for (Query* q : m_db.d->queries) if (&q->m_tr == this) q->d->releaseCursor();
+    CheckStatusWrapper st(master()->getStatus());
+    d->tra->rollback(&st);
+    bool failed = st.getState() & IStatus::STATE_ERRORS;
+    Error err = failed ? toError(&st) : Error({});
+    st.dispose();
+    if (failed) d->tra->release();
+    d->tra = nullptr;
+    if (failed && m_db.d->att) throw err;
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!d->tra) return;
+    call([&](CheckStatusWrapper* st) { d->tra->rollbackRetaining(st); });
+}
+
+namespace {
+QString checkedSavepointName(const QString& name)
+{
+    static const QRegularExpression re("^[A-Za-z][A-Za-z0-9_]{0,30}$");
+    if (!re.match(name).hasMatch()) throw Error("Ungültiger Savepoint-Name: " + name);
+    return name;
+}
+}
+
+void Transaction::savepoint(const QString& name) { Query(*this, "SAVEPOINT " + checkedSavepointName(name)).exec(); }
+void Transaction::rollbackToSavepoint(const QString& name) { Query(*this, "ROLLBACK TO SAVEPOINT " + checkedSavepointName(name)).exec(); }
+void Transaction::releaseSavepoint(const QString& name) { Query(*this, "RELEASE SAVEPOINT " + checkedSavepointName(name) + " ONLY").exec(); }
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// Replaces ":NAME" outside of quotes and comments by "?" and records the positions.
+QString translateParams(const QString& sql, QHash<QString, std::vector<int>>& names, int& count)
+{
+    QString head = sql.trimmed().left(16).toUpper();
+    const bool ddl = head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("RECREATE")
+        || head.startsWith("EXECUTE BLOCK") || head.startsWith("DECLARE");
+    QString out;
+    out.reserve(sql.size());
+    count = 0;
+    for (int i = 0; i < sql.size(); ++i) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            int j = sql.indexOf(c, i + 1);
+            while (j >= 0 && j + 1 < sql.size() && sql[j + 1] == c) j = sql.indexOf(c, j + 2);
+            if (j < 0) j = sql.size() - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            int j = sql.indexOf('\n', i);
+            if (j < 0) j = sql.size() - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            int j = sql.indexOf("*/", i + 2);
+            j = j < 0 ? sql.size() - 1 : j + 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == '?' && !ddl) {
+            out += c;
+            ++count;
+        } else if (c == ':' && !ddl && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+            names[sql.mid(i + 1, j - i - 1).toUpper()].push_back(count++);
+            out += '?';
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+qint64 pow10i(int n) { qint64 r = 1; while (n-- > 0) r *= 10; return r; }
+
+void writeParam(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i, unsigned char* buf,
+                const Value& v)
+{
+    CheckStatusWrapper stw(master()->getStatus());
+    struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
+    auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
+    unsigned type = meta->getType(&stw, i) & ~1u; check();
+    unsigned off = meta->getOffset(&stw, i); check();
+    unsigned nullOff = meta->getNullOffset(&stw, i); check();
+    unsigned len = meta->getLength(&stw, i); check();
+    int scale = meta->getScale(&stw, i); check();
+    short* nullFlag = reinterpret_cast<short*>(buf + nullOff);
+    if (v.isNull() || type == SQL_NULL) { *nullFlag = v.isNull() ? -1 : 0; return; }
+    *nullFlag = 0;
+    unsigned char* p = buf + off;
+    auto scaled = [&]() -> qint64 {
+        if (scale == 0 && v.type() == Value::Type::Text) {
+            bool ok = false;
+            Decimal d = Decimal::parse(v.toString(), &ok);
+            if (!ok) throw Error("Keine gültige Zahl: " + v.toString());
+            return d.toInt();
+        }
+        if (scale == 0) return v.toInt();
+        if (v.type() == Value::Type::Text) {
+            bool ok = false;
+            Decimal d = Decimal::parse(v.toString(), &ok);
+            if (!ok) throw Error("Keine gültige Zahl: " + v.toString());
+            return d.rescaled(-scale).units();
+        }
+        return v.toDecimal(-scale).units();
+    };
+    switch (type) {
+    case SQL_TEXT: {
+        QByteArray s = v.toString().toUtf8();
+        if (unsigned(s.size()) > len) throw Error("Text zu lang für das Feld (" + QString::number(len) + " Bytes).");
+        memset(p, ' ', len);
+        memcpy(p, s.constData(), size_t(s.size()));
+        break;
+    }
+    case SQL_VARYING: {
+        QByteArray s = v.toString().toUtf8();
+        if (unsigned(s.size()) > len) throw Error("Text zu lang für das Feld (" + QString::number(len) + " Bytes).");
+        unsigned short n = static_cast<unsigned short>(s.size());
+        memcpy(p, &n, 2);
+        memcpy(p + 2, s.constData(), n);
+        break;
+    }
+    case SQL_SHORT: { short x = short(scaled()); memcpy(p, &x, 2); break; }
+    case SQL_LONG: { ISC_LONG x = ISC_LONG(scaled()); memcpy(p, &x, 4); break; }
+    case SQL_INT64: { ISC_INT64 x = scaled(); memcpy(p, &x, 8); break; }
+    case SQL_FLOAT: { float x = float(v.toDouble()); memcpy(p, &x, 4); break; }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double x = v.toDouble(); memcpy(p, &x, 8); break; }
+    case SQL_BOOLEAN: { unsigned char x = v.toBool() ? 1 : 0; *p = x; break; }
+    case SQL_TYPE_DATE: {
+        QDate d = v.toDate();
+        if (!d.isValid()) throw Error("Kein gültiges Datum: " + v.toString());
+        ISC_DATE x = util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+        memcpy(p, &x, 4);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        QTime t = v.toTime();
+        ISC_TIME x = util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec()) * 10);
+        memcpy(p, &x, 4);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) throw Error("Kein gültiger Zeitpunkt: " + v.toString());
+        ISC_TIMESTAMP x;
+        x.timestamp_date = util()->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+        x.timestamp_time = util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                             unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
+        memcpy(p, &x, 8);
+        break;
+    }
+    case SQL_BLOB: {
+        QByteArray data = v.type() == Value::Type::Bytes ? v.toBytes() : v.toString().toUtf8();
+        ISC_QUAD id;
+        IBlob* blob = att->createBlob(&stw, tra, &id, 0, nullptr); check();
+        for (int pos = 0; pos < data.size(); pos += 32768) {
+            int n = std::min(32768, int(data.size()) - pos);
+            blob->putSegment(&stw, unsigned(n), data.constData() + pos);
+            if (stw.getState() & IStatus::STATE_ERRORS) { Error e = toError(&stw); blob->release(); throw e; }
+        }
+        blob->close(&stw); check();
+        memcpy(p, &id, sizeof id);
+        break;
+    }
+    default:
+        throw Error("Nicht unterstützter Parametertyp " + QString::number(type));
+    }
+}
+
+Value readField(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i, const unsigned char* buf)
+{
+    CheckStatusWrapper stw(master()->getStatus());
+    struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
+    auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
+    unsigned type = meta->getType(&stw, i) & ~1u; check();
+    unsigned off = meta->getOffset(&stw, i); check();
+    unsigned nullOff = meta->getNullOffset(&stw, i); check();
+    unsigned len = meta->getLength(&stw, i); check();
+    int scale = meta->getScale(&stw, i); check();
+    unsigned charset = meta->getCharSet(&stw, i); check();
+    int subType = meta->getSubType(&stw, i); check();
+    if (*reinterpret_cast<const short*>(buf + nullOff)) return {};
+    const unsigned char* p = buf + off;
+    auto text = [&](const char* s, int n) -> Value {
+        if (charset == 1 /* OCTETS */) return QByteArray(s, n);
+        return QString::fromUtf8(s, n);
+    };
+    auto number = [&](qint64 x) -> Value { return scale < 0 ? Value(Decimal(x, -scale)) : Value(x * pow10i(scale)); };
+    switch (type) {
+    case SQL_TEXT: {
+        int n = int(len);
+        while (n > 0 && p[n - 1] == ' ') --n;
+        return text(reinterpret_cast<const char*>(p), n);
+    }
+    case SQL_VARYING: {
+        unsigned short n;
+        memcpy(&n, p, 2);
+        return text(reinterpret_cast<const char*>(p + 2), n);
+    }
+    case SQL_SHORT: { short x; memcpy(&x, p, 2); return number(x); }
+    case SQL_LONG: { ISC_LONG x; memcpy(&x, p, 4); return number(x); }
+    case SQL_INT64: { ISC_INT64 x; memcpy(&x, p, 8); return number(x); }
+    case SQL_FLOAT: { float x; memcpy(&x, p, 4); return double(x); }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double x; memcpy(&x, p, 8); return x; }
+    case SQL_BOOLEAN: return bool(*p);
+    case SQL_TYPE_DATE: {
+        ISC_DATE x; memcpy(&x, p, 4);
+        unsigned y, m, d;
+        util()->decodeDate(x, &y, &m, &d);
+        return QDate(int(y), int(m), int(d));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x; memcpy(&x, p, 4);
+        unsigned h, mi, s, f;
+        util()->decodeTime(x, &h, &mi, &s, &f);
+        return QTime(int(h), int(mi), int(s), int(f / 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x; memcpy(&x, p, 8);
+        unsigned y, m, d, h, mi, s, f;
+        util()->decodeDate(x.timestamp_date, &y, &m, &d);
+        util()->decodeTime(x.timestamp_time, &h, &mi, &s, &f);
+        return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id; memcpy(&id, p, sizeof id);
+        IBlob* blob = att->openBlob(&stw, tra, &id, 0, nullptr); check();
+        QByteArray data;
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            int r = blob->getSegment(&stw, sizeof chunk, chunk, &got);
+            if (stw.getState() & IStatus::STATE_ERRORS) { Error e = toError(&stw); blob->release(); throw e; }
+            data.append(chunk, int(got));
+            if (r == IStatus::RESULT_NO_DATA) break;
+        }
+        blob->close(&stw); check();
+        if (subType == 1 && charset != 1) return QString::fromUtf8(data);
+        return data;
+    }
+    default:
+        throw Error("Nicht unterstützter Feldtyp " + QString::number(type));
+    }
+}
+
+} // namespace
+
+Query::Query(Transaction& tr, const QString& sql) : m_tr(tr), d(std::make_unique<Impl>())
+{
+    tr.m_db.d->queries.insert(this);
+    if (!sql.isEmpty()) setSql(sql);
+}
+
+Query::~Query()
+{
+    d->release();
+    m_tr.m_db.d->queries.erase(this);
+}
+
+void Query::setSql(const QString& sql)
+{
+    d->release();
+    m_sql = sql;
+    int count = 0;
+    d->names.clear();
+    d->fbSql = translateParams(sql, d->names, count);
+    d->params.assign(size_t(count), Value());
+    d->row.clear();
+    m_eof = true;
+}
+
+void Query::prepare()
+{
+    if (d->prepared) return;
+    IAttachment* att = m_tr.m_db.d->att;
+    if (!att) throw Error("Die Datenbank ist nicht geöffnet.");
+    m_tr.start();
+    QByteArray s = d->fbSql.toUtf8();
+    d->stmt = call([&](CheckStatusWrapper* st) {
+        return att->prepare(st, m_tr.d->tra, 0, s.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    d->stmtType = call([&](CheckStatusWrapper* st) { return d->stmt->getType(st); });
+    d->inMeta = call([&](CheckStatusWrapper* st) { return d->stmt->getInputMetadata(st); });
+    d->outMeta = call([&](CheckStatusWrapper* st) { return d->stmt->getOutputMetadata(st); });
+    d->inBuf.assign(call([&](CheckStatusWrapper* st) { return d->inMeta->getMessageLength(st); }), 0);
+    d->outBuf.assign(call([&](CheckStatusWrapper* st) { return d->outMeta->getMessageLength(st); }), 0);
+    unsigned n = call([&](CheckStatusWrapper* st) { return d->outMeta->getCount(st); });
+    d->fieldIdx.clear();
+    d->fieldNames.clear();
+    for (unsigned i = 0; i < n; ++i) {
+        QString alias = QString::fromUtf8(call([&](CheckStatusWrapper* st) { return d->outMeta->getAlias(st, i); })).trimmed().toUpper();
+        d->fieldNames << alias;
+        if (!d->fieldIdx.contains(alias)) d->fieldIdx.insert(alias, int(i));
+    }
+    unsigned pin = call([&](CheckStatusWrapper* st) { return d->inMeta->getCount(st); });
+    if (pin != d->params.size()) d->params.resize(pin);
+    d->prepared = true;
+}
+
+Query& Query::bind(int index, const Value& v)
+{
+    if (index < 0 || size_t(index) >= d->params.size()) throw Error("Parameter " + QString::number(index) + " gibt es nicht.");
+    d->params[size_t(index)] = v;
+    return *this;
+}
+
+Query& Query::bind(const QString& name, const Value& v)
+{
+    auto it = d->names.find(name.toUpper());
+    if (it == d->names.end()) throw Error("Parameter :" + name + " gibt es nicht.");
+    for (int i : *it) d->params[size_t(i)] = v;
+    return *this;
+}
+
+void Query::clearBindings() { for (Value& v : d->params) v = Value(); }
+
+void Query::exec()
+{
+    close();
+    prepare();
+    m_tr.start();
+    IAttachment* att = m_tr.m_db.d->att;
+    ITransaction* tra = m_tr.d->tra;
+    unsigned pin = call([&](CheckStatusWrapper* st) { return d->inMeta->getCount(st); });
+    std::fill(d->inBuf.begin(), d->inBuf.end(), 0);
+    for (unsigned i = 0; i < pin; ++i) writeParam(att, tra, d->inMeta, i, d->inBuf.data(), d->params[i]);
+    m_rowsAffected = 0;
+    if (d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd) {
+        d->rs = call([&](CheckStatusWrapper* st) {
+            return d->stmt->openCursor(st, tra, d->inMeta, d->inBuf.data(), d->outMeta, 0);
+        });
+        next();
+    } else {
+        call([&](CheckStatusWrapper* st) {
+            d->stmt->execute(st, tra, d->inMeta, d->inBuf.data(), d->outMeta, d->outBuf.data());
+        });
+        m_rowsAffected = int(call([&](CheckStatusWrapper* st) { return d->stmt->getAffectedRecords(st); }));
+        // EXECUTE PROCEDURE and RETURNING give one row of output.
+        if (!d->fieldNames.isEmpty()) {
+            d->row.clear();
+            for (int i = 0; i < d->fieldNames.size(); ++i)
+                d->row.push_back(readField(att, tra, d->outMeta, unsigned(i), d->outBuf.data()));
+            m_eof = false;
+        }
+    }
+}
+
+bool Query::open()
+{
+    exec();
+    return !m_eof;
+}
+
+bool Query::next()
+{
+    if (!d->rs) { m_eof = true; return false; }
+    int r = call([&](CheckStatusWrapper* st) { return d->rs->fetchNext(st, d->outBuf.data()); });
+    if (r != IStatus::RESULT_OK) {
+        d->releaseCursor();
+        d->row.clear();
+        m_eof = true;
+        return false;
+    }
+    d->row.clear();
+    IAttachment* att = m_tr.m_db.d->att;
+    for (int i = 0; i < d->fieldNames.size(); ++i)
+        d->row.push_back(readField(att, m_tr.d->tra, d->outMeta, unsigned(i), d->outBuf.data()));
+    m_eof = false;
+    return true;
+}
+
+void Query::close()
+{
+    d->releaseCursor();
+    d->row.clear();
+    m_eof = true;
+}
+
+bool Query::isOpen() const { return d->rs != nullptr; }
+
+int Query::fieldCount() const { return int(d->fieldNames.size()); }
+QString Query::fieldName(int i) const { return d->fieldNames.value(i); }
+int Query::fieldIndex(const QString& name) const { return d->fieldIdx.value(name.toUpper(), -1); }
+
+Value Query::field(const QString& name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0) throw Error("Feld " + name + " gibt es nicht in: " + m_sql.left(200));
+    return field(i);
+}
+
+Value Query::field(int i) const
+{
+    if (i < 0 || size_t(i) >= d->row.size()) return {};
+    return d->row[size_t(i)];
+}
+
+Value selectValue(Transaction& tr, const QString& sql, const std::vector<Value>& params)
+{
+    Query q(tr, sql);
+    for (size_t i = 0; i < params.size(); ++i) q.bind(int(i), params[i]);
+    q.open();
+    Value v = q.eof() ? Value() : q.field(0);
+    q.close();
+    return v;
+}
+
+int execute(Transaction& tr, const QString& sql, const std::vector<Value>& params)
+{
+    Query q(tr, sql);
+    for (size_t i = 0; i < params.size(); ++i) q.bind(int(i), params[i]);
+    q.exec();
+    return q.rowsAffected();
+}
+
+} // namespace zdb

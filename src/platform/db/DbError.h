@@ -1,0 +1,33 @@
+#pragma once
+#include <QtCore/QString>
+#include <stdexcept>
+#include <vector>
+
+namespace zdb {
+
+// A failure reported by the database or by this layer. The error codes of the server's status
+// vector are kept so that callers can tell a conflict (another user holds the row) or a key
+// violation apart from other failures.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message, std::vector<long> codes = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)) {}
+    const QString& message() const { return m_message; }
+    const std::vector<long>& codes() const { return m_codes; }
+    long primaryCode() const { return m_codes.empty() ? 0 : m_codes.front(); }
+    bool hasCode(long code) const;
+    // Row locked or changed by another transaction (no wait): deadlock, update or lock conflict.
+    bool isConflict() const;
+    // Unique or primary key violated.
+    bool isKeyViolation() const;
+    // Foreign key violated (a referenced row or a row still referenced).
+    bool isForeignKeyViolation() const;
+    // The database could not be reached or opened.
+    bool isConnectionFailure() const;
+
+private:
+    QString m_message;
+    std::vector<long> m_codes;
+};
+
+} // namespace zdb

@@ -1,0 +1,160 @@
+#include "platform/db/Database.h"
+#include "platform/db/SchemaScript.h"
+#include "support/TestDatabase.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+using namespace zdb;
+
+TEST_F(DbTest, ConflictingUpdateFailsAtOnceAsConflict)
+{
+    auto other = tdb->attach();
+    Transaction a(*db), b(*other);
+    execute(a, "UPDATE SYSDATEN SET SYS_PARWERT = 'A' WHERE SYS_ID = 10");
+    QElapsedTimer t;
+    t.start();
+    try {
+        execute(b, "UPDATE SYSDATEN SET SYS_PARWERT = 'B' WHERE SYS_ID = 10");
+        FAIL() << "the second update must fail";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+        EXPECT_FALSE(e.isKeyViolation());
+    }
+    EXPECT_LT(t.elapsed(), 2000);
+    // After the first commits, the second transaction (read committed) still conflicts on the
+    // version it did not see; a fresh one succeeds.
+    a.commit();
+    b.rollback();
+    EXPECT_EQ(execute(b, "UPDATE SYSDATEN SET SYS_PARWERT = 'B' WHERE SYS_ID = 10"), 1);
+    b.commit();
+}
+
+TEST_F(DbTest, TwoTransactionsCommitRetainingAndSavepoints)
+{
+    Transaction ib1(*db), ibp(*db);
+    execute(ib1, "UPDATE SYSDATEN SET SYS_PARWERT = 'eins' WHERE SYS_ID = 10");
+    ib1.commitRetaining();
+    EXPECT_TRUE(ib1.inTransaction());
+    // The other transaction on the same attachment sees the committed value.
+    EXPECT_EQ(selectValue(ibp, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 10").toString(), "eins");
+
+    // A failed batch rolled back to its savepoint keeps what was done before it.
+    execute(ib1, "UPDATE SYSDATEN SET SYS_PARWERT = 'zwei' WHERE SYS_ID = 11");
+    ib1.savepoint("BATCH");
+    execute(ib1, "UPDATE SYSDATEN SET SYS_PARWERT = 'drei' WHERE SYS_ID = 12");
+    EXPECT_THROW(execute(ib1, "INSERT INTO SYSDATEN (SYS_ID) VALUES (10)"), Error);
+    ib1.rollbackToSavepoint("BATCH");
+    ib1.commit();
+    Transaction check(*db);
+    EXPECT_EQ(selectValue(check, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 11").toString(), "zwei");
+    EXPECT_TRUE(selectValue(check, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 12").isNull());
+    EXPECT_THROW(ib1.savepoint("bad name; drop"), Error);
+}
+
+TEST_F(DbTest, TypedParametersRoundTripExactly)
+{
+    db->executeImmediate("CREATE TABLE T_TYPES (I INTEGER, B BIGINT, D DOUBLE PRECISION, N NUM12_2, "
+                         "S VARCHAR(40), C CHAR(3), DT DATE, TS TIMESTAMP, M BLOB SUB_TYPE TEXT, Z INTEGER)");
+    Transaction tr(*db);
+    Query ins(tr, "INSERT INTO T_TYPES (I, B, D, N, S, C, DT, TS, M, Z) VALUES (:I, :B, :D, :N, :S, :C, :DT, :TS, :M, :Z)");
+    const QDateTime ts(QDate(2026, 12, 31), QTime(23, 59, 58, 120));
+    const QString memo = QString("Zeile ü\n").repeated(5000);
+    ins.bind("I", -2147483647).bind("B", qint64(9007199254740993LL)).bind("D", 0.1)
+       .bind("N", Decimal::parse("1234567890.05")).bind("S", "Grüße, Müller & Söhne 'AG'")
+       .bind("C", "ab").bind("DT", QDate(2020, 2, 29)).bind("TS", ts).bind("M", memo).bind("Z", Value());
+    ins.exec();
+    // A NUMERIC parameter given as text is read with point or comma.
+    Query ins2(tr, "INSERT INTO T_TYPES (I, N) VALUES (2, ?)");
+    ins2.bind(0, "0,15").exec();
+    tr.commit();
+
+    Query q(tr, "SELECT * FROM T_TYPES ORDER BY I");
+    ASSERT_TRUE(q.open());
+    EXPECT_EQ(q.field("i").toInt(), -2147483647);
+    EXPECT_EQ(q.field("B").toInt(), 9007199254740993LL);
+    EXPECT_EQ(q.field("D").toDouble(), 0.1);
+    EXPECT_EQ(q.field("N").type(), Value::Type::Decimal);
+    EXPECT_EQ(q.field("N").toDecimal().units(), 123456789005LL);
+    EXPECT_EQ(q.field("N").toString(), "1234567890.05");
+    EXPECT_EQ(q.field("S").toString(), "Grüße, Müller & Söhne 'AG'");
+    EXPECT_EQ(q.field("C").toString(), "ab");
+    EXPECT_EQ(q.field("DT").toDate(), QDate(2020, 2, 29));
+    EXPECT_EQ(q.field("TS").toDateTime(), ts);
+    EXPECT_EQ(q.field("M").toString(), memo);
+    EXPECT_TRUE(q.field("Z").isNull());
+    EXPECT_THROW(q.field("NOPE"), Error);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.field("N").toDecimal(), Decimal(15, 2));
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(DbTest, TextTooLongForItsColumnIsRefused)
+{
+    Transaction tr(*db);
+    EXPECT_THROW(execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 1", {QString(300, 'x')}), Error);
+}
+
+TEST_F(DbTest, ProceduresAndTableCatalogue)
+{
+    Transaction tr(*db);
+    Query sel(tr, "SELECT ID, BEZEICHNUNG FROM SEG_NEU");
+    ASSERT_TRUE(sel.open());
+    EXPECT_EQ(sel.field("ID").toInt(), 2);
+    EXPECT_EQ(sel.field("BEZEICHNUNG").toString(), "Gruppe 2");
+    sel.close();
+
+    Query ex(tr, "EXECUTE PROCEDURE BEN_NAM_TST(:ID, :NAME)");
+    ex.bind("ID", 99).bind("NAME", "ADMIN").exec();
+    EXPECT_EQ(ex.field("ERR").toInt(), 1);
+    ex.bind("NAME", "neu").exec();
+    EXPECT_EQ(ex.field("ERR").toInt(), 0);
+
+    EXPECT_TRUE(db->tableExists("SYSDATEN"));
+    EXPECT_TRUE(db->tableExists("sysdaten"));
+    EXPECT_FALSE(db->tableExists("Z99DATEN"));
+    auto other = tdb->attach();
+    EXPECT_GE(db->attachedUsers().size(), 2);
+}
+
+TEST(DbCreate, DatabaseIsBuiltInProcessFromTheScripts)
+{
+    QTemporaryDir dir;
+    Database db;
+    createDatabaseFromScripts(db, dir.filePath("neu.fdb"), dbScriptDir());
+    EXPECT_TRUE(db.tableExists("BENDATEN"));
+    Transaction tr(db);
+    EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM ABTDATEN").toInt(), 9);
+    EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID IN (4, 60, 61, 90)").toInt(), 4);
+}
+
+TEST(DbCreate, MissingDatabaseIsAConnectionFailure)
+{
+    Database db;
+    try {
+        db.open("/nonexistent/folder/x.fdb");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isConnectionFailure()) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(SqlScript, SplitsOnTerminatorsAndRespectsQuotesAndSetTerm)
+{
+    const QString script =
+        "-- comment; with a semicolon\n"
+        "CREATE TABLE A (X VARCHAR(5));\n"
+        "INSERT INTO A VALUES ('a;b');\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P AS BEGIN EXIT; END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT;\n"
+        "/* block ; comment */ INSERT INTO A VALUES ('it''s');";
+    const QStringList s = zdb::splitSqlScript(script);
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s[0], "CREATE TABLE A (X VARCHAR(5))");
+    EXPECT_EQ(s[1], "INSERT INTO A VALUES ('a;b')");
+    EXPECT_EQ(s[2], "CREATE PROCEDURE P AS BEGIN EXIT; END");
+    EXPECT_TRUE(s[3].endsWith("INSERT INTO A VALUES ('it''s')"));
+}

@@ -1,0 +1,31 @@
+#include "platform/Decimal.h"
+#include <gtest/gtest.h>
+
+TEST(Decimal, ParseRoundAndFormat)
+{
+    struct Case { const char* in; bool ok; const char* at2; };
+    const Case cases[] = {
+        {"12.5", true, "12.50"}, {"12,5", true, "12.50"}, {"-0.005", true, "-0.01"}, {"0.004", true, "0.00"},
+        {"1'234.567", true, "1234.57"}, {"+7", true, "7.00"}, {"", false, "0.00"}, {"1.2.3", false, "0.00"},
+        {"abc", false, "0.00"}, {"-", false, "0.00"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        Decimal d = Decimal::parse(c.in, &ok);
+        EXPECT_EQ(ok, c.ok) << c.in;
+        EXPECT_EQ(d.rescaled(2).toString(), c.at2) << c.in;
+    }
+}
+
+TEST(Decimal, ArithmeticIsExact)
+{
+    Decimal a = Decimal::parse("0.10"), b = Decimal::parse("0.20");
+    EXPECT_EQ((a + b).toString(), "0.30");
+    EXPECT_EQ((a + b), Decimal::parse("0.3"));
+    EXPECT_EQ((Decimal::parse("19.99") * Decimal::parse("3")).toString(), "59.97");
+    EXPECT_EQ(Decimal::parse("10.024").roundedTo(Decimal::parse("0.05")).toString(2), "10.00");
+    EXPECT_EQ(Decimal::parse("10.025").roundedTo(Decimal::parse("0.05")).toString(2), "10.05");
+    EXPECT_EQ(Decimal::parse("-10.025").roundedTo(Decimal::parse("0.05")).toString(2), "-10.05");
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), "2.68");
+    EXPECT_LT(Decimal::parse("-1"), Decimal::parse("0.5"));
+}

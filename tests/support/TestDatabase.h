@@ -1,0 +1,30 @@
+#pragma once
+// Gives each test a fresh database: a copy of the template built from db/ for this build.
+#include "platform/db/Database.h"
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+class TestDatabase {
+public:
+    TestDatabase();                  // copies the template into a temporary folder
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+    // A new attachment of its own to the test's database.
+    std::unique_ptr<zdb::Database> attach() const;
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// A fixture with a fresh database and one open attachment `db`.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<zdb::Database> db;
+};
+
+// Folder of the repository's db/ scripts and of the built programs.
+QString dbScriptDir();
+QString binDir();
