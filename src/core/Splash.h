@@ -1,0 +1,31 @@
+#pragma once
+// The start window: reads the database path file, test-connects to the database and shows the
+// numbered progress lines of the start.
+#include <QtWidgets/QWidget>
+
+class TSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSplash(QWidget* parent = nullptr);  // runs FormCreate: read and test
+
+    QString DBBez;
+    bool DBOk = false;
+
+    // Sets the progress line and lets it paint.
+    void SetTitel(const QString& text);
+    QString Titel() const { return m_titel; }
+    const QStringList& TitelHistory() const { return m_history; }
+
+    // The path of the database path file: current directory + "/User/" + file name.
+    static QString PfadDatei(const QString& currentDir, const QString& config);
+    // Reads line 1 (database name) and line 2 (shared data folder; empty when it begins with a blank).
+    static void LesePfadDatei(const QString& path, QString* dbBez, QString* pfadDb);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void FormCreate();
+    QString m_titel;
+    QStringList m_history;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// A dataset of rows read by a select, with cached inserts, updates and deletes that are applied
+// by update statements keyed by the key column. Applying runs inside a savepoint of the
+// dataset's transaction: a failure rolls back to the savepoint, the edits stay cached and the
+// error goes to the caller, so nothing of a failed apply becomes durable with a later commit.
+#include "platform/db/Database.h"
+#include <QtCore/QHash>
+#include <functional>
+
+namespace zdb {
+
+class DataSet {
+public:
+    enum class State { Browse, Edit, Insert };
+
+    explicit DataSet(Transaction& tr, const QString& name = {});
+    ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    const QString& name() const { return m_name; }
+    Transaction& transaction() const { return m_tr; }
+
+    // The select; parameters ":NAME" are set with setParam before open.
+    void setSelectSql(const QString& sql);
+    void setParam(const QString& name, const Value& v);
+    // The update statements, built from the table, its key column and the written columns
+    // (insert and update write these columns; update and delete find the row by the key's old value).
+    void setUpdateTable(const QString& table, const QString& keyColumn, const QStringList& columns);
+    // Or given by hand: parameters ":COLUMN" for new values and ":OLD_COLUMN" for the old ones.
+    void setModifySql(const QString& sql) { m_modifySql = sql; }
+    void setInsertSql(const QString& sql) { m_insertSql = sql; }
+    void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
+    const QString& keyColumn() const { return m_key; }
+
+    void open();                     // reads all rows; cached edits are dropped
+    void close();
+    bool isOpen() const { return m_open; }
+    // Reads again and stands on the row with the same key, if it is still there.
+    void refresh();
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const QStringList& fieldNames() const { return m_fields; }
+    int fieldIndex(const QString& name) const;
+    Value value(int row, const QString& column) const;
+
+    // The current row.
+    int recNo() const { return m_cur; }
+    void setRecNo(int row);
+    bool locate(const QString& column, const Value& v);
+    Value field(const QString& column) const { return value(m_cur, column); }
+    State state() const { return m_state; }
+
+    // Editing the current row. setField puts the dataset into edit state when browsing.
+    void append();                   // a new row at the end; runs afterInsert
+    void edit();
+    void setField(const QString& column, const Value& v);
+    // Caches the change and runs afterPost; returns what afterPost returns (true without it).
+    bool post();
+    void cancel();
+    // Caches the deletion of the current row and runs afterDelete.
+    bool remove();
+
+    bool hasPendingUpdates() const;
+    // Applies the cached changes inside a savepoint; throws zdb::Error and keeps the cache on
+    // failure. A key violation of an inserted row is tried once more with a fresh key from
+    // newKey (another workstation took the same key meanwhile).
+    void applyUpdates();
+
+    std::function<void(DataSet&)> afterInsert;
+    std::function<bool(DataSet&)> afterPost;
+    std::function<bool(DataSet&)> afterDelete;
+    std::function<Value(DataSet&)> newKey;
+
+private:
+    struct Row {
+        std::vector<Value> v;
+        std::vector<Value> orig;
+        enum { Clean, Inserted, Modified } st = Clean;
+    };
+    void requireOpen() const;
+    void runStatement(const QString& sql, const Row& row);
+    void applyOnce();
+
+    Transaction& m_tr;
+    QString m_name;
+    QString m_selectSql, m_modifySql, m_insertSql, m_deleteSql, m_key;
+    QHash<QString, Value> m_params;
+    QStringList m_fields;
+    QHash<QString, int> m_fieldIdx;
+    std::vector<Row> m_rows;
+    std::vector<Row> m_deleted;
+    Row m_backup;
+    int m_cur = -1;
+    State m_state = State::Browse;
+    bool m_open = false;
+    static int s_savepointSeq;
+};
+
+} // namespace zdb

@@ -1,0 +1,150 @@
+#include "core/DM1.h"
+#include "core/MessAlgText.h"
+#include "core/Settings.h"
+#include "platform/MsgBox.h"
+#include "support/AppFixture.h"
+
+using zdb::Value;
+
+TEST_F(Dm1Test, MaxIdGivesOneOnAnEmptyTableAndHighestPlusOne)
+{
+    EXPECT_EQ(dm->MaxId("WOCDATEN", "WOC_ID"), 1);
+    zdb::Transaction tr(*db);
+    zdb::execute(tr, "INSERT INTO WOCDATEN VALUES (41, '2026-01-01', '2026-12-31', 42)");
+    tr.commit();
+    EXPECT_EQ(dm->MaxId("WOCDATEN", "WOC_ID"), 42);
+}
+
+TEST_F(Dm1Test, FailedApplyKeepsBothRowsCachedAndWritesNeither)
+{
+    zdb::DataSet ds(dm->IB1, "test");
+    ds.setSelectSql("SELECT * FROM SYSDATEN ORDER BY SYS_ID");
+    ds.setUpdateTable("SYSDATEN", "SYS_ID", {"SYS_ID", "SYS_PARWERT"});
+    ds.open();
+    const int before = ds.rowCount();
+    ds.append();
+    ds.setField("SYS_ID", 500);
+    ds.setField("SYS_PARWERT", "neu");
+    ds.post();
+    ds.append();
+    ds.setField("SYS_ID", 10);  // exists already: key violation
+    ds.post();
+
+    EXPECT_FALSE(dm->Save(ds));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(MsgBox::shown().first().kind, MsgBox::Kind::Error);
+    EXPECT_TRUE(ds.hasPendingUpdates());
+    EXPECT_EQ(ds.rowCount(), before + 2);
+
+    // A later, unrelated commit of IB1 must not make the first row durable.
+    dm->IB1.commitRetaining();
+    zdb::Transaction check(*db);
+    EXPECT_EQ(zdb::selectValue(check, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID = 500").toInt(), 0);
+
+    // Mended, the next save applies both edits.
+    ds.setRecNo(ds.rowCount() - 1);
+    ds.setField("SYS_ID", 501);
+    ds.post();
+    EXPECT_TRUE(dm->Save(ds));
+    check.commit();
+    EXPECT_EQ(zdb::selectValue(check, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID IN (500, 501)").toInt(), 2);
+}
+
+TEST_F(Dm1Test, ConflictingUpdateShowsX3AtOnceAndKeepsTheEdit)
+{
+    auto other = tdb->attach();
+    zdb::Transaction otr(*other);
+    zdb::execute(otr, "UPDATE SYSDATEN SET SYS_PARWERT = 'andere' WHERE SYS_ID = 10");
+
+    EXPECT_FALSE(Settings::write(10, "meine"));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(Settings::text(10), "meine");   // the edit stays in the dataset
+    EXPECT_TRUE(dm->IBQSys.hasPendingUpdates());
+
+    otr.rollback();
+    EXPECT_TRUE(dm->Save(dm->IBQSys));
+    zdb::Transaction check(*db);
+    EXPECT_EQ(zdb::selectValue(check, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 10").toString(), "meine");
+}
+
+TEST_F(Dm1Test, SettingsReadersApplyTheirFallbacks)
+{
+    zdb::Transaction tr(*db);
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '' WHERE SYS_ID = 11");
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '2024' WHERE SYS_ID = 60");
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = 'zwei' WHERE SYS_ID = 61");
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '7,7' WHERE SYS_ID = 24");
+    zdb::execute(tr, "DELETE FROM SYSDATEN WHERE SYS_ID = 25");
+    tr.commit();
+    dm->IBQSys.open();
+
+    struct Case { int nr; bool exists; const char* text; int asInt; double asDouble; };
+    const Case cases[] = {
+        {7, false, "", -1, -1.0},     // no such row
+        {25, false, "", -1, 0.70},    // row removed: the reader's fallback
+        {10, true, "", -1, -1.0},     // null
+        {11, true, "", -1, -1.0},     // empty text
+        {60, true, "2024", 2024, 2024.0},
+        {61, true, "zwei", -1, -1.0}, // not a number
+        {24, true, "7,7", -1, 7.7},   // comma as separator; not a whole number
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Settings::rowExists(c.nr), c.exists) << c.nr;
+        EXPECT_EQ(Settings::text(c.nr), c.text) << c.nr;
+        EXPECT_EQ(Settings::toInt(c.nr, -1), c.asInt) << c.nr;
+        EXPECT_DOUBLE_EQ(Settings::toDouble(c.nr, c.nr == 25 ? 0.70 : -1.0), c.asDouble) << c.nr;
+    }
+    // A missing row is never created.
+    EXPECT_FALSE(Settings::write(7, "x"));
+    zdb::Transaction check(*db);
+    EXPECT_EQ(zdb::selectValue(check, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID IN (7, 25)").toInt(), 0);
+}
+
+TEST_F(Dm1Test, SavingOneSettingWritesThatRowAndCommits)
+{
+    EXPECT_TRUE(Settings::write(12, "8000 Zürich"));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    auto other = tdb->attach();
+    zdb::Transaction check(*other);
+    EXPECT_EQ(zdb::selectValue(check, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 12").toString(), "8000 Zürich");
+    EXPECT_EQ(zdb::selectValue(check, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_PARWERT IS NOT NULL").toInt(), 1);
+}
+
+TEST_F(Dm1Test, WeeklyHoursComeFromTheFirstPeriodContainingTheDay)
+{
+    zdb::DataSet& w = dm->IBQWoc;
+    w.open();
+    auto add = [&](QDate from, QDate to, const char* hours) {
+        w.append();
+        w.setField("WOC_SDATUM", from);
+        w.setField("WOC_EDATUM", to);
+        w.setField("WOC_STD", Decimal::parse(hours));
+        ASSERT_TRUE(w.post());
+    };
+    add(QDate(2025, 1, 1), QDate(2025, 12, 31), "42");
+    add(QDate(2026, 1, 1), QDate(2026, 12, 31), "40.5");
+    add(QDate(2026, 6, 1), QDate(2026, 6, 30), "30");  // overlaps: the earlier period wins
+    EXPECT_EQ(w.value(0, "WOC_ID").toInt(), 1);
+    EXPECT_EQ(w.value(2, "WOC_ID").toInt(), 3);
+
+    struct Case { QDate day; const char* hours; };
+    const Case cases[] = {{QDate(2025, 1, 1), "42.00"}, {QDate(2025, 12, 31), "42.00"},
+                          {QDate(2026, 6, 15), "40.50"}, {QDate(2024, 12, 31), nullptr}, {QDate(2027, 1, 1), nullptr}};
+    for (const Case& c : cases) {
+        auto h = dm->WochenStunden(c.day);
+        if (!c.hours) EXPECT_FALSE(h.has_value()) << c.day.toString().toStdString();
+        else { ASSERT_TRUE(h.has_value()); EXPECT_EQ(h->toString(), c.hours); }
+    }
+}
+
+TEST_F(Dm1Test, KeyAndNameProcedures)
+{
+    auto [id, name] = dm->NeuId("SEG_NEU");
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(name, "Gruppe 2");
+    EXPECT_FALSE(dm->NamTest("BEN_NAM_TST", 5, "Admin"));  // letter case does not count
+    EXPECT_FALSE(dm->NamTest("BEN_NAM_TST", 5, "  "));
+    EXPECT_TRUE(dm->NamTest("BEN_NAM_TST", 1, "admin"));   // its own name
+    EXPECT_FALSE(dm->DelTest("SEG_DEL_TST", 1));
+    EXPECT_FALSE(dm->AttachedUsers().isEmpty());
+}

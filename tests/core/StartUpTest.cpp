@@ -1,0 +1,169 @@
+#include "core/DM1.h"
+#include "core/DmZefDb.h"
+#include "core/MainForm.h"
+#include "core/MessAlgText.h"
+#include "core/StartUp.h"
+#include "platform/MsgBox.h"
+#include "platform/SingleInstance.h"
+#include "shared/VarGlobal.h"
+#include "support/TestDatabase.h"
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+
+namespace {
+
+const QStringList kNormalLines = {" [1] Das MMI wird vorbereitet ....", "[2] Datenbank wird geöffnet ...",
+                                  "[3] Die Datenbanken werden geöffnet ...",
+                                  "[5] Zeiterfassungstabellen werden initialisiert...",
+                                  "[6] Standardformulare werden initialisiert..."};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetVarGlobal();
+        MsgBox::setScripted(true);
+        ProgName = "Zelto Professional ZI102";
+        old = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        QDir().mkpath("User/sub");
+    }
+    void TearDown() override { QDir::setCurrent(old); }
+    void writeFile(const QString& rel, const QByteArray& content)
+    {
+        QFile f(cwd.filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QTemporaryDir cwd;
+    QString old;
+    TestDatabase tdb;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, PathFileCases)
+{
+    const QByteArray good = tdb.path().toUtf8() + "\n" + cwd.filePath("shared").toUtf8() + "\n";
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* file;          // written below User/
+        QByteArray content;
+        TStartUp::Result result;
+        const char* lastLine;
+        bool pathMessage;          // the box about the missing database path
+    };
+    const Case cases[] = {
+        {"no argument", {"ZeltoMain"}, "PfadDB.CFG", good, TStartUp::Result::Started, nullptr, false},
+        {"empty argument", {"ZeltoMain", ""}, "PfadDB.CFG", good, TStartUp::Result::Started, nullptr, false},
+        {"other file", {"ZeltoMain", "Test.cfg"}, "Test.cfg", good, TStartUp::Result::Started, nullptr, false},
+        {"folder part kept", {"ZeltoMain", "sub/x.cfg"}, "sub/x.cfg", good, TStartUp::Result::Started, nullptr, false},
+        {"windows line ends", {"ZeltoMain", "crlf.cfg"}, "crlf.cfg",
+         tdb.path().toUtf8() + "\r\n" + cwd.filePath("shared").toUtf8() + "\r\n", TStartUp::Result::Started, nullptr, false},
+        {"missing file", {"ZeltoMain", "fehlt.cfg"}, nullptr, {}, TStartUp::Result::ErrorEnd, " [Fehler] DBBez ist leer!", true},
+        {"empty line 1", {"ZeltoMain", "leer.cfg"}, "leer.cfg", "\n/tmp\n", TStartUp::Result::ErrorEnd, " [Fehler] DBBez ist leer!", true},
+        {"one line", {"ZeltoMain", "eins.cfg"}, "eins.cfg", tdb.path().toUtf8(), TStartUp::Result::ErrorEnd,
+         " [Fehler] PfadDB ist ungültig!", false},
+        {"line 2 begins with a blank", {"ZeltoMain", "blank.cfg"}, "blank.cfg", tdb.path().toUtf8() + "\n /srv/daten\n",
+         TStartUp::Result::ErrorEnd, " [Fehler] PfadDB ist ungültig!", false},
+        {"line 2 empty", {"ZeltoMain", "leer2.cfg"}, "leer2.cfg", tdb.path().toUtf8() + "\n\n",
+         TStartUp::Result::ErrorEnd, " [Fehler] PfadDB ist ungültig!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetVarGlobal();
+        MsgBox::clearShown();
+        if (c.file) writeFile(QString("User/") + c.file, c.content);
+        TStartUp s;
+        EXPECT_EQ(s.Start(c.args), c.result);
+        if (c.result == TStartUp::Result::Started) {
+            EXPECT_EQ(s.ProgressLines(), kNormalLines);
+            EXPECT_EQ(DBBez, tdb.path());
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+        } else {
+            EXPECT_EQ(s.ProgressLines().last(), c.lastLine);
+            EXPECT_EQ(s.ProgressLines().first(), " [1] Das MMI wird vorbereitet ....");
+            EXPECT_EQ(MainForm, nullptr);
+            ASSERT_EQ(MsgBox::shown().size(), c.pathMessage ? 1 : 0);
+            if (c.pathMessage)
+                EXPECT_EQ(MsgBox::shown().first().text, "Keine gültiger Datenbankpfad in Datei /USER/" + AktConfig
+                                                             + "!\rDie Programmbearbeitung wird abgebrochen!");
+        }
+    }
+}
+
+TEST_F(StartUpTest, UnreachableDatabaseShowsX12ThenTheSplashError)
+{
+    writeFile("User/PfadDB.CFG", "/nirgends/zelto.fdb\n/tmp\n");
+    TStartUp s;
+    EXPECT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::ErrorEnd);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::shown().first().kind, MsgBox::Kind::Error);
+    EXPECT_EQ(MsgBox::shown().first().text, AlgMeldungText(12, "/nirgends/zelto.fdb"));
+    EXPECT_EQ(s.ProgressLines(), (QStringList{" [1] Das MMI wird vorbereitet ....",
+                                              " [Fehler] Datenbank konnte nicht geöffnet werden!"}));
+    EXPECT_EQ(DlgErgebnis, MsgBox::mrOk);
+}
+
+TEST_F(StartUpTest, NormalStartCreatesEverythingInTheFixedOrder)
+{
+    writeFile("User/PfadDB.CFG", tdb.path().toUtf8() + "\n" + cwd.filePath("shared").toUtf8());
+    TStartUp s;
+    ASSERT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::Started);
+    EXPECT_EQ(s.CreationOrder(), (QStringList{"TMainForm", "TFmBldDlg", "TDM1", "TDBKon", "TDBMab", "TDBPro",
+                                              "TDBZef", "TPrnPrevDlg", "TPrnLbDlg", "TLogoDlg"}));
+    ASSERT_NE(DM1, nullptr);
+    EXPECT_TRUE(DM1->DBProf.isOpen());
+    EXPECT_EQ(PfadDB, cwd.filePath("shared"));
+    EXPECT_TRUE(QDir(PfadDB + "/Profiles").exists());
+    EXPECT_TRUE(QDir(PfadDB + "/Vorlagen").exists());
+    EXPECT_EQ(WpFontName, "Calibri");
+    EXPECT_EQ(AktBenId, 1);
+    EXPECT_EQ(ZefModus, -1);
+    EXPECT_EQ(Men[12].DlgName, "ZeitErfDlg");
+    EXPECT_EQ(Men[41].DlgName, "LifUbDlg");
+    EXPECT_TRUE(Men[4].DlgName.isEmpty());
+}
+
+TEST(MainFormStartCounter, CountsStartsInConfigIni)
+{
+    QTemporaryDir d;
+    const QString f = d.filePath("Config.Ini");
+    EXPECT_EQ(TMainForm::ZaehleStart(f), 0);   // first start: no file, counter 0
+    EXPECT_EQ(TMainForm::ZaehleStart(f), 1);
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "AnzLogin=1\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("AnzLogin=abc\n");
+    file.close();
+    EXPECT_EQ(TMainForm::ZaehleStart(f), 1);   // not a number: starts again at 1
+}
+
+// A second start of the real program hands over to the running copy and ends at once.
+TEST(SingleInstanceHandOver, SecondCopyRaisesTheFirstAndEnds)
+{
+    SingleInstance first("MyZeltoXE");
+    ASSERT_TRUE(first.tryBecomePrimary());
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+    QTemporaryDir cwd;
+    QProcess second;
+    second.setWorkingDirectory(cwd.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    second.start(binDir() + "/ZeltoMain", {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(raised.count() > 0 || raised.wait(3000));
+    // It showed nothing: no path file was needed, no splash error.
+    EXPECT_FALSE(QDir(cwd.filePath("User")).exists());
+}
