@@ -9,7 +9,7 @@ PKGS=(
   libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev libcups2-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu fonts-crosextra-carlito
-  breeze-icon-theme
+  breeze-icon-theme libqt6svg6
 )
 missing=()
 for p in "${PKGS[@]}"; do
