@@ -83,7 +83,6 @@ qint64 bar(const QString& path, qint64 zeilen)
                      "ZEF_SOLLSTD NUM12_2, ZEF_ISTSTD NUM12_2, ZEF_ABZSTD NUM12_2, ZEF_GLAZALT NUM12_2, "
                      "ZEF_GLAZNEU NUM12_2, ZEF_FERIST NUM12_2, ZEF_FERALT NUM12_2, ZEF_FERNEU NUM12_2, "
                      "CONSTRAINT ZBARDATEN_PERKW UNIQUE (ZEF_PERNR, ZEF_KW))");
-        zdb::execute(tr, "CREATE DESCENDING INDEX ZBARDATEN_IDDESC ON ZBARDATEN (ZEF_ID)");
         tr.commit();
     }
     QElapsedTimer t;

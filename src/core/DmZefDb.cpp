@@ -85,8 +85,6 @@ QStringList TDBZef::ZefDdl(int yy) const
         "ZEF_ABZSTD NUM12_2, ZEF_GLAZALT NUM12_2, ZEF_GLAZNEU NUM12_2, ZEF_FERIST NUM12_2, "
         "ZEF_FERALT NUM12_2, ZEF_FERNEU NUM12_2, "
         "CONSTRAINT " + t + "_PERKW UNIQUE (ZEF_PERNR, ZEF_KW))",
-        // The highest key is looked up whenever new rows are added.
-        "CREATE DESCENDING INDEX " + t + "_IDDESC ON " + t + " (ZEF_ID)",
     };
 }
 
@@ -101,7 +99,7 @@ QStringList TDBZef::ZpoDdl(int yy) const
         "ZPO_TSA NUM12_2, ZPO_TSO NUM12_2, ZPO_TSUMME NUM12_2, ZPO_SPKM NUM12_2, ZPO_SPAUTO NUM12_2, "
         "ZPO_SPBAHN NUM12_2, ZPO_SPESSEN NUM12_2, ZPO_SPREP NUM12_2, ZPO_SPSUMME NUM12_2)",
         "CREATE INDEX " + t + "_PERKW ON " + t + " (ZPO_PERNR, ZPO_KW, ZPO_POS)",
-        "CREATE INDEX " + t + "_PPOID ON " + t + " (ZPO_PPOID)",
+        // The biggest of the three: each new line looks up the highest key.
         "CREATE DESCENDING INDEX " + t + "_IDDESC ON " + t + " (ZPO_ID)",
     };
 }
@@ -114,7 +112,6 @@ QStringList TDBZef::GlzDdl(int yy) const
         "GLZ_ID INTEGER NOT NULL PRIMARY KEY, GLZ_PERNR VARCHAR(12), GLZ_KW INTEGER, GLZ_DATUM DATE, "
         "GLZ_START TIME, GLZ_MITTAG TIME, GLZ_ENDE TIME, GLZ_KPLUS TIME, GLZ_KMINUS TIME, GLZ_SUMME TIME)",
         "CREATE INDEX " + t + "_PERKW ON " + t + " (GLZ_PERNR, GLZ_KW, GLZ_DATUM)",
-        "CREATE DESCENDING INDEX " + t + "_IDDESC ON " + t + " (GLZ_ID)",
     };
 }
 
