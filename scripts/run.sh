@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, creates the embedded demo database and the shared data folder
+# when they are missing, and starts ZeltoMain from the repository root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+bash scripts/setup.sh
+bash scripts/build.sh
+mkdir -p data/shared User
+if [ ! -f data/zelto.fdb ]; then
+  # The account that runs the demo logs in without a password (setting 4).
+  build/bin/zelto-newdb "$ROOT/data/zelto.fdb" --system-login --scripts "$ROOT/db"
+fi
+if [ ! -f User/PfadDB.CFG ]; then
+  printf '%s\n%s\n' "$ROOT/data/zelto.fdb" "$ROOT/data/shared" > User/PfadDB.CFG
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/ZeltoMain "$@"
+fi
+exec build/bin/ZeltoMain "$@"
