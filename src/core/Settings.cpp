@@ -7,55 +7,55 @@ namespace {
 Source* g_source = nullptr;
 
 const Def kCatalogue[] = {
-    {1, Form::Path, "Projektablageverzeichnis:"},
-    {2, Form::Path, "Updatepfad Zelto Programm:"},
-    {3, Form::Choice, "Automatisch sichern:"},
-    {4, Form::Choice, "Systemlogin verwenden:"},
-    {5, Form::Choice, "Zeiterfassung mit Projekte:"},
-    {6, Form::Choice, "Zeiterfassung \"lückenlos\":"},
-    {10, Form::Text, "Firma :"},
-    {11, Form::Text, "Strasse :"},
-    {12, Form::Text, "Plz/Ort :"},
-    {13, Form::Text, "Telefon :"},
-    {14, Form::Text, "Fax :"},
-    {15, Form::Text, "EMail:"},
-    {16, Form::Text, "Hausbank:"},
-    {17, Form::Text, "Konto:"},
-    {18, Form::Text, "MwSt-Nr:"},
-    {19, Form::Text, "Bearbeiter :"},
-    {21, Form::Float, "AHV Freigrenze ab Pension:"},
-    {22, Form::Float, "AHV/IV/EO:"},
-    {23, Form::Float, "ALV"},
-    {24, Form::Float, "MwSt-Satz:"},
-    {25, Form::Float, "Ansatz PW:"},
-    {37, Form::Choice, "Auftragsnummerierung:"},
-    {38, Form::Text, "Aufträge Vorangestellt:"},
-    {39, Form::Text, "Aufträge Nachgestellt:"},
-    {40, Form::Text, "Angebot erste Nummer:"},
-    {41, Form::Text, "Angebot letzte Nummer:"},
-    {42, Form::Whole, "Aufträge erste Nummer:"},
-    {43, Form::Whole, "Aufträge letzte Nummer:"},
-    {45, Form::Whole, "Kunden-Nr. erste Lauf-Nr.:"},
-    {46, Form::Whole, "Kunden-Nr. letzte Lauf-Nr.:"},
-    {47, Form::Whole, "Kunden-Nr. Anz. Stellen:"},
-    {48, Form::Text, "Kunden-Nr. Vorangestellt:"},
-    {49, Form::Text, "Kunden-Nr. Nachgestellt:"},
-    {50, Form::Choice, "Sichtfenster Couvert :"},
-    {51, Form::Choice, "Absendername :"},
-    {52, Form::Choice, "Telefon-Nr. Bearbeiter :"},
-    {53, Form::Choice, "Drucken mit Fusszeile :"},
-    {54, Form::Choice, "Drucken mit Logo :"},
-    {55, Form::Path, "Druckvorlage Rechnungen:"},
-    {60, Form::Year, "Erstes Jahr der Zeittabellen"},
-    {61, Form::Year, "Letztes Jahr der Zeittabellen"},
-    {64, Form::Choice, "Spesenberechnung:"},
-    {65, Form::Year, "Startjahr Spesenerfassung:"},
-    {66, Form::Whole, "KW:"},
-    {80, Form::Text, "Firmenname :"},
-    {81, Form::Text, "Bereichsname :"},
-    {82, Form::Text, "Abteilung :"},
-    {90, Form::Path, "Firmenlogo"},
-    {91, Form::Choice, "Position:"},
+    {1, Form::Path, "Projektablageverzeichnis:", ""},
+    {2, Form::Path, "Updatepfad Zelto Programm:", ""},
+    {3, Form::Choice, "Automatisch sichern:", "0"},
+    {4, Form::Choice, "Systemlogin verwenden:", "0"},
+    {5, Form::Choice, "Zeiterfassung mit Projekte:", "0"},
+    {6, Form::Choice, "Zeiterfassung \"lückenlos\":", "0"},
+    {10, Form::Text, "Firma :", ""},
+    {11, Form::Text, "Strasse :", ""},
+    {12, Form::Text, "Plz/Ort :", ""},
+    {13, Form::Text, "Telefon :", ""},
+    {14, Form::Text, "Fax :", ""},
+    {15, Form::Text, "EMail:", ""},
+    {16, Form::Text, "Hausbank:", ""},
+    {17, Form::Text, "Konto:", ""},
+    {18, Form::Text, "MwSt-Nr:", ""},
+    {19, Form::Text, "Bearbeiter :", ""},
+    {21, Form::Float, "AHV Freigrenze ab Pension:", "0"},
+    {22, Form::Float, "AHV/IV/EO:", "0"},
+    {23, Form::Float, "ALV", "0"},
+    {24, Form::Float, "MwSt-Satz:", "8"},
+    {25, Form::Float, "Ansatz PW:", "0.75"},
+    {37, Form::Choice, "Auftragsnummerierung:", "0"},
+    {38, Form::Text, "Aufträge Vorangestellt:", ""},
+    {39, Form::Text, "Aufträge Nachgestellt:", ""},
+    {40, Form::Text, "Angebot erste Nummer:", ""},
+    {41, Form::Text, "Angebot letzte Nummer:", ""},
+    {42, Form::Whole, "Aufträge erste Nummer:", "0"},
+    {43, Form::Whole, "Aufträge letzte Nummer:", "0"},
+    {45, Form::Whole, "Kunden-Nr. erste Lauf-Nr.:", "0"},
+    {46, Form::Whole, "Kunden-Nr. letzte Lauf-Nr.:", "0"},
+    {47, Form::Whole, "Kunden-Nr. Anz. Stellen:", "0"},
+    {48, Form::Text, "Kunden-Nr. Vorangestellt:", ""},
+    {49, Form::Text, "Kunden-Nr. Nachgestellt:", ""},
+    {50, Form::Choice, "Sichtfenster Couvert :", "0"},
+    {51, Form::Choice, "Absendername :", "0"},
+    {52, Form::Choice, "Telefon-Nr. Bearbeiter :", "0"},
+    {53, Form::Choice, "Drucken mit Fusszeile :", "0"},
+    {54, Form::Choice, "Drucken mit Logo :", "0"},
+    {55, Form::Path, "Druckvorlage Rechnungen:", ""},
+    {60, Form::Year, "Erstes Jahr der Zeittabellen", "1999"},
+    {61, Form::Year, "Letztes Jahr der Zeittabellen", ""},
+    {64, Form::Choice, "Spesenberechnung:", "0"},
+    {65, Form::Year, "Startjahr Spesenerfassung:", ""},
+    {66, Form::Whole, "KW:", "1"},
+    {80, Form::Text, "Firmenname :", ""},
+    {81, Form::Text, "Bereichsname :", ""},
+    {82, Form::Text, "Abteilung :", ""},
+    {90, Form::Path, "Firmenlogo", ""},
+    {91, Form::Choice, "Position:", "0"},
 };
 }
 
@@ -106,6 +106,16 @@ Decimal toDecimal(int nr, const Decimal& fallback)
     Decimal d = Decimal::parse(text(nr), &ok);
     return ok ? d : fallback;
 }
+
+QString textOrDefault(int nr)
+{
+    const QString t = text(nr);
+    if (!t.isEmpty()) return t;
+    const Def* d = find(nr);
+    return d ? QString::fromUtf8(d->whenEmpty) : QString();
+}
+
+bool writeNumber(int nr, const Decimal& value) { return write(nr, value.toString()); }
 
 bool write(int nr, const QString& value)
 {

@@ -16,6 +16,8 @@ struct Def {
     int nr;
     Form form;
     const char* meaning;   // what the setting is for (the dialog's label)
+    const char* whenEmpty; // the value that counts when the row is missing or empty, unless a
+                           // reader has its own (e.g. 25: the time sheet takes 0.70)
 };
 // The catalogue of setting numbers in use.
 const Def* catalogue(int* count);
@@ -42,8 +44,12 @@ int toInt(int nr, int fallback);
 // Number written with point or comma; fallback when missing, empty or not a number.
 double toDouble(int nr, double fallback);
 Decimal toDecimal(int nr, const Decimal& fallback);
-// Writes only when the row exists and the value differs; numbers use the point.
+// The value, or the catalogue's value for an empty or missing setting.
+QString textOrDefault(int nr);
+// Writes only when the row exists and the value differs.
 bool write(int nr, const QString& value);
+// Numbers are written with the point as decimal separator.
+bool writeNumber(int nr, const Decimal& value);
 
 // A value for tests and small tools: a fixed map of settings.
 class MapSource : public Source {

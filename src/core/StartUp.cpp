@@ -108,6 +108,7 @@ int RunZeltoMain(int argc, char** argv)
     // The title a second copy would look for; our guard finds the running copy by its socket.
     app.setProperty("ApplicationTitle", "Lade Zelto XE");
 
+    TMainForm::RegisterZeltoForms();
     TStartUp start;
     if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;
     QObject::connect(&guard, &SingleInstance::activationRequested, MainForm, [] {

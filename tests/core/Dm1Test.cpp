@@ -1,4 +1,5 @@
 #include "core/DM1.h"
+#include "core/DmMabDb.h"
 #include "core/MessAlgText.h"
 #include "core/Settings.h"
 #include "platform/MsgBox.h"
@@ -147,4 +148,33 @@ TEST_F(Dm1Test, KeyAndNameProcedures)
     EXPECT_TRUE(dm->NamTest("BEN_NAM_TST", 1, "admin"));   // its own name
     EXPECT_FALSE(dm->DelTest("SEG_DEL_TST", 1));
     EXPECT_FALSE(dm->AttachedUsers().isEmpty());
+}
+
+TEST_F(Dm1Test, AbsenceColoursAndStoredColourForm)
+{
+    // $00BBGGRR: red in the lowest byte.
+    EXPECT_EQ(Settings::colorFromStored(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(Settings::colorFromStored(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(Settings::colorToStored(QColor(0x12, 0x34, 0x56)), 0x563412);
+    TDBMab mab(*dm);
+    EXPECT_EQ(mab.IBQAAbt.rowCount(), 9);
+    EXPECT_EQ(mab.AbsenzFarbe(5, Qt::blue), QColor(0, 0, 255));
+    EXPECT_EQ(mab.AbsenzFarbe(42, Qt::blue), QColor(Qt::blue));
+    ASSERT_TRUE(mab.IBQAbt.locate("ABT_ID", 5));
+    mab.IBQAbt.setField("ABT_FARBE", Settings::colorToStored(Qt::green));
+    EXPECT_TRUE(mab.IBQAbt.post());
+    EXPECT_EQ(mab.AbsenzFarbe(5, Qt::blue), QColor(Qt::green));
+    EXPECT_EQ(mab.IBQAAbt.value(5, "ABT_FARBE").toInt(), Settings::colorToStored(Qt::green));
+}
+
+TEST_F(Dm1Test, CatalogueValuesForEmptySettingsAndNumbersWithAPoint)
+{
+    EXPECT_EQ(Settings::textOrDefault(25), "0.75");
+    EXPECT_EQ(Settings::textOrDefault(60), "1999");
+    EXPECT_EQ(Settings::textOrDefault(10), "");
+    EXPECT_TRUE(Settings::writeNumber(24, Decimal::parse("7,70")));
+    EXPECT_EQ(Settings::text(24), "7.70");
+    int count = 0;
+    const Settings::Def* defs = Settings::catalogue(&count);
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(Settings::rowExists(defs[i].nr)) << defs[i].nr;
 }

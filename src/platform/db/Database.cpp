@@ -139,42 +139,38 @@ Database::~Database() { try { close(); } catch (...) {} }
 
 bool Database::isOpen() const { return d->att != nullptr; }
 
-void Database::open(const QString& connection)
+void Database::open(const QString& connection) { attach(connection, false, 0); }
+
+void Database::create(const QString& connection, int pageSize) { attach(connection, true, pageSize); }
+
+void Database::attach(const QString& connection, bool create, int pageSize)
 {
     close();
     if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
-    auto dpb = buildDpb(false, 0);
+    auto dpb = buildDpb(create, pageSize);
     QByteArray name = connection.toUtf8();
     d->att = call([&](CheckStatusWrapper* st) {
         IProvider* prov = master()->getDispatcher();
-        IAttachment* a = prov->attachDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
+        IAttachment* a = create ? prov->createDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data())
+                                : prov->attachDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
         prov->release();
         return a;
     });
     m_connection = connection;
 }
 
-void Database::create(const QString& connection, int pageSize)
+void Database::releaseDependents()
 {
-    close();
-    auto dpb = buildDpb(true, pageSize);
-    QByteArray name = connection.toUtf8();
-    d->att = call([&](CheckStatusWrapper* st) {
-        IProvider* prov = master()->getDispatcher();
-        IAttachment* a = prov->createDatabase(st, name.constData(), unsigned(dpb.size()), dpb.data());
-        prov->release();
-        return a;
-    });
-    m_connection = connection;
+    for (Query* q : std::set<Query*>(d->queries)) q->d->release();
+    for (Transaction* t : std::set<Transaction*>(d->transactions)) {
+        if (t->d->tra) { try { t->rollback(); } catch (...) {} }
+    }
 }
 
 void Database::close()
 {
     if (!d->att) return;
-    for (Query* q : std::set<Query*>(d->queries)) q->d->release();
-    for (Transaction* t : std::set<Transaction*>(d->transactions)) {
-        if (t->d->tra) { try { t->rollback(); } catch (...) {} }
-    }
+    releaseDependents();
     CheckStatusWrapper st(master()->getStatus());
     d->att->detach(&st);
     if (st.getState() & IStatus::STATE_ERRORS) d->att->release();
@@ -185,10 +181,7 @@ void Database::close()
 void Database::drop()
 {
     if (!d->att) return;
-    for (Query* q : std::set<Query*>(d->queries)) q->d->release();
-    for (Transaction* t : std::set<Transaction*>(d->transactions)) {
-        if (t->d->tra) { try { t->rollback(); } catch (...) {} }
-    }
+    releaseDependents();
     call([&](CheckStatusWrapper* st) { d->att->dropDatabase(st); });
     d->att = nullptr;
 }

@@ -44,6 +44,8 @@ public:
 private:
     friend class Transaction;
     friend class Query;
+    void attach(const QString& connection, bool create, int pageSize);
+    void releaseDependents();
     std::unique_ptr<Impl> d;
     QString m_connection;
 };
