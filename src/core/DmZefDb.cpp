@@ -15,6 +15,13 @@ constexpr int MaxPerNrLaenge = 12;   // width of the personnel number in the tim
 
 bool gueltigesJahr(int j) { return j >= ErstesJahr && j <= LetztesJahr; }
 
+// Texts compare without their trailing blanks in the database.
+QString ohneEndLeer(QString s)
+{
+    while (s.endsWith(' ')) s.chop(1);
+    return s;
+}
+
 QString yyText(int yy) { return QString("%1").arg(yy, 2, 10, QChar('0')); }
 
 // Two-digit year of a year text of two or four digits ("24" and "2024" give 24).
@@ -206,12 +213,13 @@ void TDBZef::SetZefJahr(const QString& Jahr)
 QStringList TDBZef::PersonalNummern()
 {
     // The empty number first, then the users' numbers, then the employees' (a null number is
-    // the empty text); each number once, whatever its letter case.
+    // the empty text); each number once, whatever its letter case. Trailing blanks do not count
+    // in the database's comparison of texts, so they do not make another number here either.
     QStringList liste{QString()};
     QSet<QString> gesehen{QString()};
     auto add = [&](const QString& nr) {
         if (nr.size() > MaxPerNrLaenge) return;   // cannot stand in the time tables
-        const QString key = nr.toUpper();
+        const QString key = ohneEndLeer(nr).toUpper();
         if (gesehen.contains(key)) return;
         gesehen.insert(key);
         liste << nr;
@@ -253,12 +261,12 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
         IBQ2.close();
         IBQ2.setSql(fehlendSql);
         QSet<QString> fehlend;
-        for (IBQ2.open(); !IBQ2.eof(); IBQ2.next()) fehlend.insert(IBQ2.field(0).toString());
+        for (IBQ2.open(); !IBQ2.eof(); IBQ2.next()) fehlend.insert(ohneEndLeer(IBQ2.field(0).toString()));
         IBQ2.close();
         if (fehlend.isEmpty()) return;
         QStringList neu;
         for (const QString& nr : liste)
-            if (fehlend.contains(nr)) neu << nr;
+            if (fehlend.contains(ohneEndLeer(nr))) neu << nr;
         if (neu.isEmpty()) return;
 
         try {

@@ -47,6 +47,9 @@ TEST_F(ZefDbTest, NewPersonnelNumberGetsItsWeekRowsWithoutAnyTableCreated)
     mitarbeiter(1, "4711");   // the same number as the user: one set of rows
     mitarbeiter(2, "0815");
     mitarbeiter(3, QString());  // a null number is the empty one, which has its rows
+    mitarbeiter(4, "0815 ");    // the same number for the database
+    // A user's number too long for the time tables is left out; the start goes on.
+    ausfuehren("INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PERNR) VALUES (3, 'Lang', '1234567890123')");
 
     zef->CheckZeitErfassTabellen(false, true);
 
