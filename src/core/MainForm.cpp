@@ -14,6 +14,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -449,6 +450,8 @@ void TMainForm::resizeEvent(QResizeEvent* e)
 void TMainForm::FormShow()
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    // Without a window manager nothing maximizes the window: it takes the screen's free area.
+    if (QScreen* s = screen(); s && !isMaximized()) setGeometry(s->availableGeometry());
     QCoreApplication::processEvents();
     const QRect fr = frameGeometry();
     const QPoint shTop = SH1->mapTo(this, QPoint(0, 0));

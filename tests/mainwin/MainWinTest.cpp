@@ -596,6 +596,25 @@ TEST_F(MainWinTest, RegisteredDialogOpensModally)
     EXPECT_EQ(pos, QPoint(100 + 350, 50 + 133));
 }
 
+TEST_F(MainWinTest, ChildWindowWithoutWriteRightIsReadOnly)
+{
+    for (bool write : {false, true}) {
+        Men[7].MenRo = true;
+        Men[7].MenRw = write;
+        AktMenNr = 7;
+        TChildWindow w("KonDatDlg");
+        auto* edit = new QLineEdit(&w);
+        auto* box = new QWidget(&w);
+        auto* inner = new QLineEdit(box);
+        w.SetCaption("Adresskartei");
+        if (w.ReadOnly()) TChildWindow::SetFieldsReadOnly(&w);
+        EXPECT_EQ(w.MenNr(), 7);
+        EXPECT_EQ(w.windowTitle(), write ? "Adresskartei" : "Adresskartei (RO)");
+        EXPECT_EQ(edit->isReadOnly(), !write);
+        EXPECT_EQ(inner->isReadOnly(), !write);
+    }
+}
+
 // ---------------------------------------------------------------- start values
 
 TEST_F(MainWinTest, FirstActivationReadsSettings)
