@@ -4,6 +4,7 @@
 #include "core/DmMabDb.h"
 #include "core/DmProDb.h"
 #include "core/DmZefDb.h"
+#include "core/ImageLists.h"
 #include "core/MainForm.h"
 #include "core/Splash.h"
 #include "platform/Clock.h"
@@ -108,6 +109,7 @@ int RunZeltoMain(int argc, char** argv)
     // The title a second copy would look for; our guard finds the running copy by its socket.
     app.setProperty("ApplicationTitle", "Lade Zelto XE");
 
+    QApplication::setWindowIcon(ILZelto(2));
     TMainForm::RegisterZeltoForms();
     TStartUp start;
     if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;

@@ -497,12 +497,15 @@ TEST_F(MainWinTest, CloseRefusedByOneWindowKeepsMainWindowAndViewer)
     ASSERT_EQ(form->Mdi()->subWindowList().size(), 1);            // the refusing one stays
     EXPECT_EQ(form->ActiveMDIChild()->objectName(), "KonDatDlg");
     EXPECT_EQ(form->HelpCloseSent(), 0);
+    const QString request = AktDataDir + "/KomFil.txt";
+    EXPECT_FALSE(QFile::exists(request));   // the help viewer stays open
 
     refuse = false;
     AktHilfeNr = 7;
     EXPECT_TRUE(form->close());
     EXPECT_EQ(form->HelpCloseSent(), 1);
     EXPECT_EQ(AktHilfeNr, 0);
+    EXPECT_EQ(readFirstLine(request), "0");
 }
 
 TEST_F(MainWinTest, CloseAllWindowsItem)
