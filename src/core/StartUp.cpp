@@ -5,6 +5,7 @@
 #include "core/DmProDb.h"
 #include "core/DmZefDb.h"
 #include "core/FmBldDialog.h"
+#include "core/ImageLists.h"
 #include "core/MainForm.h"
 #include "core/print/PrintForms.h"
 #include "core/Splash.h"
@@ -113,6 +114,7 @@ int RunZeltoMain(int argc, char** argv)
     // The title a second copy would look for; our guard finds the running copy by its socket.
     app.setProperty("ApplicationTitle", "Lade Zelto XE");
 
+    QApplication::setWindowIcon(ILZelto(2));
     TMainForm::RegisterZeltoForms();
     TStartUp start;
     if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;
