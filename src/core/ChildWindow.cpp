@@ -1,4 +1,6 @@
 #include "core/ChildWindow.h"
+#include "core/FmBldDialog.h"
+#include "core/ImageLists.h"
 #include "shared/VarGlobal.h"
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -14,7 +16,10 @@ TChildWindow::TChildWindow(const QString& formName, QWidget* parent)
     setObjectName(formName);
     setAttribute(Qt::WA_DeleteOnClose);
     m_schreibrecht = m_menNr >= 0 && m_menNr <= MaxMen && Men[size_t(m_menNr)].MenRw;
+    setWindowIcon(ILZeltoKlein(m_menNr));
 }
+
+void TChildWindow::InitFonts() { TFmBldDlg::InitFormFonts(this); }
 
 void TChildWindow::SetCaption(const QString& caption)
 {

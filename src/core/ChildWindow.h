@@ -28,6 +28,8 @@ public:
     virtual void FormCloseQuery(bool& CanClose);
     // Activation inside the main window: AktHilfeNr := HilfeNr.
     virtual void FormActivate();
+    // The program's font on every component (call at the end of the derived window's creation).
+    void InitFonts();
     // Closes the window without asking FormCloseQuery again (the caller asked it already).
     bool CloseApproved();
 

@@ -1,6 +1,11 @@
 #include "core/MainForm.h"
 #include "core/ChildWindow.h"
 #include "core/DM1.h"
+#include "core/FmBldDialog.h"
+#include "core/HelpDialog.h"
+#include "core/HelpLink.h"
+#include "core/ImageLists.h"
+#include "core/ProgramUpdate.h"
 #include "core/NavBar.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -14,6 +19,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -237,9 +243,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     NB1->resize(kNavWidth, NB1->height());
     setCentralWidget(split);
 
+    m_help = new HelpLink(this, this);
     BuildNavigation();
     BuildMenu();
     BuildStatusLine();
+    setWindowIcon(ILZeltoKlein(2));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -276,6 +284,7 @@ void TMainForm::FormCreate()
     AktBenId = 1;
     WpFontName = "Calibri";
     WpFontSize = 11;
+    TFmBldDlg::InitFormFonts(this);
     ZefModus = -1;
     TitelFarbe = 15780518;
     GridLook = 8;
@@ -301,10 +310,10 @@ void TMainForm::FormCreate()
 void TMainForm::BuildNavigation()
 {
     for (const NavGroup& g : navigation()) {
-        const int gi = NB1->AddGroup(g.name, g.caption, QIcon());
+        const int gi = NB1->AddGroup(g.name, g.caption, ILGroup(g.image));
         for (const NavEntry& e : g.entries) {
             if (e.tag < 0) NB1->AddSeparator(gi, e.name);
-            else NB1->AddItem(gi, e.name, e.caption, e.tag, QIcon());
+            else NB1->AddItem(gi, e.name, e.caption, e.tag, ILZeltiGr(e.tag == 0 ? 2 : e.tag));
         }
     }
     NB1->SetGroupExpanded(0, true);
@@ -367,6 +376,13 @@ void TMainForm::BuildMenu()
     QAction* win = hilfe->addAction("Hilfefenster öffnen");
     win->setObjectName("MnuHelpWindow");
     connect(win, &QAction::triggered, this, &TMainForm::MnuHelpWindowClick);
+    m_mnuHelpWindow = win;
+    m_helpSeparator = hilfe->addSeparator();
+    // Once the viewer runs, the item and its separator are gone for the rest of the run.
+    connect(m_help, &HelpLink::viewerStarted, this, [this] {
+        m_mnuHelpWindow->setVisible(false);
+        m_helpSeparator->setVisible(false);
+    });
     QAction* themen = hilfe->addAction("&Hilfethemen (in Hilfsfenster)");
     themen->setObjectName("MnuHilfethemen");
     connect(themen, &QAction::triggered, this, &TMainForm::HilfethemenClick);
@@ -385,7 +401,10 @@ void TMainForm::BuildStatusLine()
         l->setFixedWidth(widths[i]);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        if (i == 3) l->setAlignment(Qt::AlignCenter);
+        if (i == 3) {
+            l->setAlignment(Qt::AlignCenter);
+            l->installEventFilter(this);
+        }
         sb->addWidget(l);
         m_panels[size_t(i)] = l;
     }
@@ -449,6 +468,8 @@ void TMainForm::resizeEvent(QResizeEvent* e)
 void TMainForm::FormShow()
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    // Without a window manager nothing maximizes the window: it takes the screen's free area.
+    if (QScreen* s = screen(); s && !isMaximized()) setGeometry(s->availableGeometry());
     QCoreApplication::processEvents();
     const QRect fr = frameGeometry();
     const QPoint shTop = SH1->mapTo(this, QPoint(0, 0));
@@ -488,6 +509,11 @@ void TMainForm::FormActivate()
         LeseNummernFormate();
         m_panels[1]->setText("Loginzähler : " + QString::number(LoginAnzahl));
         m_panels[2]->setText("   DB = " + (DM1 ? DM1->DBProf.connection() : DBBez) + "   ");
+        m_updateSign = ProgramUpdate::CheckUpdate();
+        if (m_updateSign) {
+            m_panels[3]->setPixmap(ILMenus(MiAktualisieren).pixmap(16, 16));
+            m_panels[3]->setToolTip("Update");
+        }
         m_activated = true;
     }
     FormResize();
@@ -789,10 +815,36 @@ void TMainForm::closeEvent(QCloseEvent* e)
 
 // ---------------------------------------------------------------- help
 
-void TMainForm::SendHelpClose() { ++m_helpCloseSent; }
+void TMainForm::SendHelpClose()
+{
+    ++m_helpCloseSent;
+    m_help->SendClose();
+}
 
-void TMainForm::HilfethemenClick() {}
+void TMainForm::HilfethemenClick() { m_help->HilfethemenClick(); }
 
-void TMainForm::MnuHelpWindowClick() {}
+void TMainForm::MnuHelpWindowClick() { m_help->MnuHelpWindowClick(); }
 
-void TMainForm::MnuInfoClick() {}
+void TMainForm::MnuInfoClick()
+{
+    THelpDlg dlg(this);
+    ExecModal(dlg);
+}
+
+// ---------------------------------------------------------------- update
+
+bool TMainForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (int i = 0; i < 5; ++i)
+            if (o == m_panels[size_t(i)]) StatusLinePanelDblClick(i);
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TMainForm::StatusLinePanelDblClick(int panel)
+{
+    if (panel != 3 || !m_updateSign) return;
+    const bool childrenOpen = !m_mdi->subWindowList().isEmpty();
+    if (ProgramUpdate::StartUpdate(Settings::text(2), childrenOpen, [this] { return SchliesseKindFenster(); }, this))
+        close();
+}

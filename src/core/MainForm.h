@@ -16,6 +16,7 @@ class QTimer;
 class NavBar;
 class NavBarItem;
 class TPassWortDlg;
+class HelpLink;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -108,6 +109,10 @@ public:
     void MnuHelpWindowClick();
     void MnuInfoClick();
     void MenNavigationClick() {}
+    HelpLink* Help() const { return m_help; }
+    // A double click on a status panel: on the update sign (panel 3) it starts the update.
+    void StatusLinePanelDblClick(int panel);
+    bool UpdateSignShown() const { return m_updateSign; }
 
     bool WasShown() const { return m_shown; }
     bool WasActivated() const { return m_activated; }
@@ -117,6 +122,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -130,6 +136,10 @@ private:
     void SendHelpClose();
 
     QMdiArea* m_mdi = nullptr;
+    HelpLink* m_help = nullptr;
+    QAction* m_mnuHelpWindow = nullptr;
+    QAction* m_helpSeparator = nullptr;
+    bool m_updateSign = false;
     std::array<QLabel*, 5> m_panels{};
     bool m_shown = false;
     bool m_activated = false;

@@ -1,5 +1,6 @@
 #include "core/PassWortDialog.h"
 #include "core/DM1.h"
+#include "core/FmBldDialog.h"
 #include "core/MessBenText.h"
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
@@ -128,12 +129,11 @@ TPassWortDlg::~TPassWortDlg() { FormClose(); }
 
 void TPassWortDlg::FormCreate()
 {
-    QFont f(WpFontName.isEmpty() ? QStringLiteral("Calibri") : WpFontName);
-    f.setPointSize(WpFontSize > 0 ? WpFontSize : 11);
-    setFont(f);
-    QFont big = f;
+    TFmBldDlg::InitFormFonts(this);
+    QLabel* name = findChild<QLabel*>("LProgName");
+    QFont big = name->font();
     big.setPointSize(25);
-    findChild<QLabel*>("LProgName")->setFont(big);
+    name->setFont(big);
 
     SetCompactHeight();
     if (QScreen* s = screen()) {

@@ -4,7 +4,10 @@
 #include "core/DmMabDb.h"
 #include "core/DmProDb.h"
 #include "core/DmZefDb.h"
+#include "core/FmBldDialog.h"
+#include "core/ImageLists.h"
 #include "core/MainForm.h"
+#include "core/print/PrintForms.h"
 #include "core/Splash.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -18,6 +21,7 @@ TStartUp::TStartUp() = default;
 TStartUp::~TStartUp()
 {
     // Print forms and data modules live until the end; the main window is the last to go.
+    FreePrintForms();
     delete DBZef; DBZef = nullptr;
     delete DBPro; DBPro = nullptr;
     delete DBMab; DBMab = nullptr;
@@ -57,6 +61,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     try {
         MainForm = new TMainForm();
         m_created << "TMainForm";
+        CreateFmBldDlg(MainForm);
         m_created << "TFmBldDlg";
 
         Progress(*splash, "[2] Datenbank wird geöffnet ...");
@@ -92,6 +97,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     }
 
     Progress(*splash, "[6] Standardformulare werden initialisiert...");
+    CreatePrintForms(MainForm);
     m_created << "TPrnPrevDlg" << "TPrnLbDlg" << "TLogoDlg";
     splash.reset();
     return Result::Started;
@@ -108,6 +114,7 @@ int RunZeltoMain(int argc, char** argv)
     // The title a second copy would look for; our guard finds the running copy by its socket.
     app.setProperty("ApplicationTitle", "Lade Zelto XE");
 
+    QApplication::setWindowIcon(ILZelto(2));
     TMainForm::RegisterZeltoForms();
     TStartUp start;
     if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;

@@ -497,12 +497,15 @@ TEST_F(MainWinTest, CloseRefusedByOneWindowKeepsMainWindowAndViewer)
     ASSERT_EQ(form->Mdi()->subWindowList().size(), 1);            // the refusing one stays
     EXPECT_EQ(form->ActiveMDIChild()->objectName(), "KonDatDlg");
     EXPECT_EQ(form->HelpCloseSent(), 0);
+    const QString request = AktDataDir + "/KomFil.txt";
+    EXPECT_FALSE(QFile::exists(request));   // the help viewer stays open
 
     refuse = false;
     AktHilfeNr = 7;
     EXPECT_TRUE(form->close());
     EXPECT_EQ(form->HelpCloseSent(), 1);
     EXPECT_EQ(AktHilfeNr, 0);
+    EXPECT_EQ(readFirstLine(request), "0");
 }
 
 TEST_F(MainWinTest, CloseAllWindowsItem)
@@ -594,6 +597,25 @@ TEST_F(MainWinTest, RegisteredDialogOpensModally)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(AktMenNr, 25);
     EXPECT_EQ(pos, QPoint(100 + 350, 50 + 133));
+}
+
+TEST_F(MainWinTest, ChildWindowWithoutWriteRightIsReadOnly)
+{
+    for (bool write : {false, true}) {
+        Men[7].MenRo = true;
+        Men[7].MenRw = write;
+        AktMenNr = 7;
+        TChildWindow w("KonDatDlg");
+        auto* edit = new QLineEdit(&w);
+        auto* box = new QWidget(&w);
+        auto* inner = new QLineEdit(box);
+        w.SetCaption("Adresskartei");
+        if (w.ReadOnly()) TChildWindow::SetFieldsReadOnly(&w);
+        EXPECT_EQ(w.MenNr(), 7);
+        EXPECT_EQ(w.windowTitle(), write ? "Adresskartei" : "Adresskartei (RO)");
+        EXPECT_EQ(edit->isReadOnly(), !write);
+        EXPECT_EQ(inner->isReadOnly(), !write);
+    }
 }
 
 // ---------------------------------------------------------------- start values
