@@ -238,6 +238,13 @@ TEST_F(PrintTest, ReportToPdfHasFooterOnEveryPage)
         const QString all = doc.getAllText(p).text();
         EXPECT_TRUE(all.contains(QString("Seite %1/3").arg(p + 1))) << all.toStdString();
         EXPECT_TRUE(all.contains("Druckdatum:"));
+        // the page's units map onto the paper: everything lies within the page, footer at the bottom
+        const QRectF bounds = doc.getAllText(p).boundingRectangle();
+        const QSizeF paper = doc.pagePointSize(p);
+        EXPECT_NEAR(paper.width(), 595, 1);
+        EXPECT_GT(bounds.top(), 0);
+        EXPECT_LT(bounds.bottom(), paper.height());
+        EXPECT_NEAR(bounds.bottom(), (RandUnten - 50) * 72.0 / 254 + 10, 12);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/print/PrintForms.h"
 #include "core/print/PrnFrame.h"
 #include "core/print/PrnPrevDialog.h"
+#include "core/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"
@@ -59,7 +60,7 @@ TPrinterDlg::TPrinterDlg(const QString& jobKey, QWidget* owner) : QDialog(owner)
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     PrnAuswahl1->InitFrame(jobKey);
-    if (!WpFontName.isEmpty() && WpFontSize > 0) setFont(QFont(WpFontName, WpFontSize));
+    TFmBldDlg::InitFormFonts(this);
 }
 
 void TPrinterDlg::SetKopienSichtbar(bool on)

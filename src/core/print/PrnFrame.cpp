@@ -1,4 +1,5 @@
 #include "core/print/PrnFrame.h"
+#include "core/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
@@ -72,7 +73,7 @@ int TPrnAuswahl::Qualitaet() const { return RB0->isChecked() ? 0 : RB2->isChecke
 void TPrnAuswahl::InitFrame(const QString& FBez)
 {
     m_loading = true;
-    if (!WpFontName.isEmpty() && WpFontSize > 0) setFont(QFont(WpFontName, WpFontSize));
+    TFmBldDlg::InitFormFonts(this);
     m_jobKey = FBez;
     g_jobKey = FBez;
 

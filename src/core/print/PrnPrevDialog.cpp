@@ -1,4 +1,5 @@
 #include "core/print/PrnPrevDialog.h"
+#include "core/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrintThumbnails.h"
@@ -46,7 +47,6 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget* owner) : QDialog(owner)
 {
     setObjectName("PrnPrevDlg");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
-    if (!WpFontName.isEmpty() && WpFontSize > 0) setFont(QFont(WpFontName, WpFontSize));
 
     auto* bar = new QWidget(this);
     bar->setObjectName("ToolBar");
@@ -132,6 +132,7 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget* owner) : QDialog(owner)
     connect(Ed1, &QLineEdit::textChanged, this, &TPrnPrevDlg::EdKeyUp);
     connect(ED2, &QLineEdit::textChanged, this, &TPrnPrevDlg::EdKeyUp);
     connect(PP1, &PrintPreview::changed, this, &TPrnPrevDlg::ZeigeSeite);
+    TFmBldDlg::InitFormFonts(this);
 }
 
 void TPrnPrevDlg::showEvent(QShowEvent* e)

@@ -20,6 +20,20 @@ constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
 constexpr int kFine = 10;
 constexpr int kPdfResolution = 1200;
 constexpr int kViewMargin = 10;   // pixels around the page on screen
+
+// Plays a recorded page with `scale` device pixels per 0.1 mm. A picture scales itself by the
+// ratio of the target's resolution to its own on playback; that is undone here, so that the
+// page's units map exactly onto the device.
+void playPage(QPainter& p, const QPicture& pic, double scale)
+{
+    const QPaintDevice* dev = p.device();
+    const double sx = dev && dev->logicalDpiX() > 0 ? double(pic.logicalDpiX()) / dev->logicalDpiX() : 1.0;
+    const double sy = dev && dev->logicalDpiY() > 0 ? double(pic.logicalDpiY()) / dev->logicalDpiY() : 1.0;
+    p.save();
+    p.scale(scale * sx, scale * sy);
+    p.drawPicture(0, 0, pic);
+    p.restore();
+}
 }
 
 PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
@@ -105,11 +119,7 @@ void PrintPreview::finishPage()
     ++m_finished;
     if (m_direct) {
         if (m_printPainter) {
-            const double scale = m_printer->resolution() / kUnitsPerInch;
-            m_printPainter->save();
-            m_printPainter->scale(scale, scale);
-            m_printPainter->drawPicture(0, 0, *m_picture);
-            m_printPainter->restore();
+            playPage(*m_printPainter, *m_picture, m_printer->resolution() / kUnitsPerInch);
         }
     } else {
         m_pages << m_picture;
@@ -291,10 +301,7 @@ QStringList PrintPreview::textsOnPage(int page) const
 void PrintPreview::renderPage(QPainter& p, int page, double scale) const
 {
     if (page < 1 || page > totalPages()) return;
-    p.save();
-    p.scale(scale, scale);
-    p.drawPicture(0, 0, *m_pages[page - 1]);
-    p.restore();
+    playPage(p, *m_pages[page - 1], scale);
 }
 
 int PrintPreview::print(QPrinter& printer, int from, int to)
