@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "helpviewer/HelpViewerApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunHelpViewer(argc, argv);
+}

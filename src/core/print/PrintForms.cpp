@@ -1,0 +1,25 @@
+#include "core/print/PrintForms.h"
+#include "core/print/LogoImg.h"
+#include "core/print/PrnLbDialog.h"
+#include "core/print/PrnPrevDialog.h"
+
+TPrnPrevDlg* PrnPrevDlg = nullptr;
+TPrnLbDlg* PrnLbDlg = nullptr;
+TLogoDlg* LogoDlg = nullptr;
+
+void CreatePrintForms(QWidget* mainWindow)
+{
+    if (!PrnPrevDlg) PrnPrevDlg = new TPrnPrevDlg(mainWindow);
+    if (!PrnLbDlg) PrnLbDlg = new TPrnLbDlg;
+    if (!LogoDlg) LogoDlg = new TLogoDlg;
+}
+
+void FreePrintForms()
+{
+    delete PrnPrevDlg;
+    PrnPrevDlg = nullptr;
+    delete PrnLbDlg;
+    PrnLbDlg = nullptr;
+    delete LogoDlg;
+    LogoDlg = nullptr;
+}

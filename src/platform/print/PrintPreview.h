@@ -1,0 +1,182 @@
+#pragma once
+// The print preview component: a document of pages in 0.1 mm units measured from the paper's
+// top-left corner, drawn on a canvas, shown on screen and sent to a printer or a PDF file.
+//
+// Drawing: between beginDoc() and endDoc() (or beginEdit(n) and endEdit()) canvas() is a painter
+// whose units are 0.1 mm. Texts should be drawn with drawText(), which places a text by the
+// top-left corner of its cell, uses the canvas font set in points and keeps a log of what was
+// drawn where (textLog()), so that prints can be checked in tests.
+//
+// With directPrint on, every page goes to the printer as soon as it is complete and none is kept.
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QPageLayout>
+#include <QtWidgets/QAbstractScrollArea>
+#include <memory>
+#include <optional>
+
+class QPicture;
+class QPrinter;
+class QImage;
+
+class PrintPreview : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Font style bits of the canvas font.
+    enum Style : int { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    enum class ZoomMode { Custom, WholePage, PageHeight, PageWidth };
+
+    struct DrawnText {
+        int page = 0;       // 1-based page the text stands on
+        QRect rect;         // text cell in 0.1 mm (left, top, measured width, height)
+        QString text;
+        QString family;     // family asked for (before substitution)
+        double pointSize = 0;
+        int style = 0;
+        QRect clip;         // for clipped texts: the visible area
+    };
+
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 400;
+
+    explicit PrintPreview(QWidget* parent = nullptr);
+    ~PrintPreview() override;
+
+    // ---- paper and printer
+    void setPrinter(QPrinter* printer);          // not owned; printable area and direct printing
+    QPrinter* printer() const { return m_printer; }
+    void setOrientation(QPageLayout::Orientation o);
+    QPageLayout::Orientation orientation() const { return m_orientation; }
+    int paperWidth() const;                      // A4 in the orientation, 0.1 mm
+    int paperHeight() const;
+    // The printer's printable area in 0.1 mm, in the current orientation.
+    QRect printableArea() const;
+    // Tests and special cases: a fixed printable area instead of the printer's (nullopt: printer's).
+    void setPrintableAreaOverride(std::optional<QRect> area) { m_areaOverride = area; }
+    void setTitle(const QString& t) { m_title = t; }  // name of the job in the printer queue
+    QString title() const { return m_title; }
+
+    // ---- document
+    void beginDoc();
+    void newPage();
+    void endDoc();
+    bool beginEdit(int page);                    // false when there is no such page
+    void endEdit();
+    void clear();
+    // Drops the document being drawn after a failure; a direct print job is aborted, not finished.
+    void abortDoc();
+    bool isDrawing() const { return m_painter != nullptr; }
+    int totalPages() const { return int(m_pages.size()); }
+    // The page being drawn (1-based); 0 outside drawing.
+    int drawingPage() const { return m_drawingPage; }
+    void setDirectPrint(bool on) { m_direct = on; }
+    bool directPrint() const { return m_direct; }
+    // Pages completed in the current document (in direct printing: pages sent to the printer).
+    int finishedPages() const { return m_finished; }
+    bool busy() const { return m_busy || m_painter != nullptr; }
+
+    // ---- canvas
+    QPainter* canvas() const { return m_painter.get(); }
+    // The canvas font, size in points; style is a set of Style bits. Applied to canvas() as well.
+    void setCanvasFont(const QString& family, double pointSize, int style);
+    QString fontFamily() const { return m_family; }
+    double fontSize() const { return m_pointSize; }
+    int fontStyle() const { return m_style; }
+    void setPenColor(const QColor& c);
+    QColor penColor() const { return m_penColor; }
+    // A QFont of the given family and size in points, for the canvas's units (0.1 mm).
+    static QFont unitFont(const QString& family, double pointSize, int style);
+    // Width and height of a text in the canvas font, in 0.1 mm (the face actually used).
+    int textWidth(const QString& text) const;
+    int textHeight() const;
+    // Draws a text with its cell's top-left corner at (x, y); clip (when valid) limits it.
+    void drawText(int x, int y, const QString& text);
+    // As drawText, but only the part inside clip shows (nothing when clip is empty).
+    void drawTextClipped(int x, int y, const QString& text, const QRect& clip);
+    // A line in the current pen colour, 0.1 mm wide.
+    void drawLine(int x1, int y1, int x2, int y2);
+    // A picture scaled into the target rectangle.
+    void drawImage(const QRect& target, const QImage& image);
+
+    struct DrawnLine { int page; QLine line; QColor color; };
+    struct DrawnImage { int page; QRect rect; };
+    // What was drawn where, since the document began (kept also in direct printing).
+    const QList<DrawnText>& textLog() const { return m_log; }
+    const QList<DrawnLine>& lineLog() const { return m_lines; }
+    const QList<DrawnImage>& imageLog() const { return m_images; }
+    QStringList textsOnPage(int page) const;
+    void clearTextLog() { m_log.clear(); m_lines.clear(); m_images.clear(); }
+
+    // ---- output
+    // Prints pages from..to (clamped to the pages that exist); returns the number of pages sent.
+    int print(QPrinter& printer, int from, int to);
+    bool saveAsPdf(const QString& fileName);
+    // Draws page n (1-based) with the given scale (device pixels per 0.1 mm) at the painter's origin.
+    void renderPage(QPainter& p, int page, double scale) const;
+
+    // ---- view
+    int currentPage() const { return m_current; }
+    void setCurrentPage(int page);
+    int zoom() const { return m_zoom; }
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    void setZoom(int percent);
+    void setZoomMode(ZoomMode m);
+    bool zoomIn();                               // +10 % below 400 %
+    bool zoomOut();                              // -10 % from 20 % on
+    void setAnnotations(bool on) { m_annotations = on; viewport()->update(); }
+    bool annotations() const { return m_annotations; }
+    // Screen pixels per 0.1 mm at the current zoom.
+    double screenScale() const;
+    int screenToUnits(int pixels) const;
+    int unitsToScreen(int units) const;
+
+signals:
+    void changed();                              // new document, pages added, another page shown
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void openPainter(std::shared_ptr<QPicture> pic);
+    void closePainter();
+    void finishPage();
+    void applyCanvasState();
+    void updateView();
+    int fitZoom(ZoomMode m) const;
+    QFont fineFont() const;
+    void textAt(int x, int y, const QString& text, const QRect* clip);
+
+    QPrinter* m_printer = nullptr;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    std::optional<QRect> m_areaOverride;
+    QString m_title;
+
+    QList<std::shared_ptr<QPicture>> m_pages;
+    std::shared_ptr<QPicture> m_picture;         // page being drawn
+    std::unique_ptr<QPainter> m_painter;
+    int m_drawingPage = 0;
+    int m_editing = 0;                           // page being edited, 0 when none
+    bool m_direct = false;
+    int m_finished = 0;
+    bool m_busy = false;
+    std::unique_ptr<QPainter> m_printPainter;    // direct printing
+
+    QString m_family = "Arial";
+    double m_pointSize = 10;
+    int m_style = 0;
+    QColor m_penColor = Qt::black;
+
+    QList<DrawnText> m_log;
+    QList<DrawnLine> m_lines;
+    QList<DrawnImage> m_images;
+
+    int m_current = 0;
+    int m_zoom = 100;
+    ZoomMode m_zoomMode = ZoomMode::WholePage;
+    bool m_annotations = true;
+};
