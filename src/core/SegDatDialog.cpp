@@ -4,7 +4,11 @@
 #include "core/MainForm.h"
 #include "core/MessAlgText.h"
 #include "core/MessBenText.h"
+#include "core/ImageLists.h"
 #include "core/NavBar.h"
+#include "core/PrinterSegDialog.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnLbDialog.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
@@ -77,8 +81,7 @@ TSegDatDlg::TSegDatDlg(QWidget* owner) : TChildWindow("SegDatDlg", owner)
     SetHilfeNr(17);
     BuildUi();
     SetCaption("Benutzer / Gruppen bearbeiten");
-    if (MainForm && MainForm->NB1)
-        if (NavBarItem* it = MainForm->NB1->ItemByTag(kMenNr)) setWindowIcon(it->Image());
+    setWindowIcon(ILZeltoKlein(kMenNr));
     if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
     PTreeFaktor = 0.3;
 
@@ -598,7 +601,7 @@ void TSegDatDlg::LadeRechte(int k)
         Sg1->setCell(3, r, " " + it->Caption());
         Sg1->setCellInt(4, r, n);
         Sg1->setCell(0, r, (lesen || schreiben) ? QString::number(n) : QString("0"));
-        if (QTableWidgetItem* i = Sg1->item(r, 0)) i->setData(Qt::DecorationRole, it->Image());
+        if (QTableWidgetItem* i = Sg1->item(r, 0)) i->setData(Qt::DecorationRole, ILZeltiGr(n));
         SetzeRechteZeile(r);
         ++r;
     }
@@ -1024,9 +1027,8 @@ void TSegDatDlg::LoeschenClick()
 
 // ---------------------------------------------------------------- print, help, close
 
-void TSegDatDlg::FuelleDruckListe(StringGrid& sg)
+void TSegDatDlg::FuelleDruckListe(TPrnGrid& sg)
 {
-    sg.clearCells();
     QList<QStringList> rows;
     if (MainForm && MainForm->NB1) {
         NavBar* nb = MainForm->NB1;
@@ -1040,14 +1042,19 @@ void TSegDatDlg::FuelleDruckListe(StringGrid& sg)
                                         QString()};
         }
     }
-    sg.setColCount(5);
-    sg.setRowCount(rows.size() + 1);
-    for (int r = 0; r < rows.size(); ++r) sg.setRowTexts(r + 1, rows[r]);
+    sg.SetColCount(5);
+    sg.Clear();
+    sg.SetRowCount(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r) sg.SetRow(r + 1, rows[r]);
 }
 
 void TSegDatDlg::DruckenClick()
 {
     if (!DatenSichern(true)) return;
+    TPrinterSegDlg dlg(this);
+    dlg.AnzTyp = AnzeigeModus();
+    if (PrnLbDlg) FuelleDruckListe(PrnLbDlg->SgDat);
+    dlg.Ausfuehren();
 }
 
 void TSegDatDlg::HilfeClick()

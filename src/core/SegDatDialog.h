@@ -16,6 +16,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class StringGrid;
+class TPrnGrid;
 
 class TSegDatDlg : public TChildWindow {
     Q_OBJECT
@@ -84,7 +85,7 @@ public:
     void AutoSichernClick();
 
     // Fills the scratch list of the print with the navigation groups and their visible items.
-    static void FuelleDruckListe(StringGrid& sg);
+    static void FuelleDruckListe(TPrnGrid& sg);
 
     void FormCloseQuery(bool& CanClose) override;
     void FormActivate() override;
