@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (CMake + Ninja, ccache when present).
-set -euo pipefail
+set -eo pipefail
 cd "$(dirname "$0")/.."
 GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)
@@ -9,4 +9,14 @@ command -v ccache >/dev/null && LAUNCH=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${GEN[@]}" "${LAUNCH[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 fi
-cmake --build build -j "$(nproc)"
+if ! cmake --build build -j "$(nproc)" 2>&1 | tee build/last-build.log; then
+  # A header that gained Q_OBJECT after the first configure can leave moc's parse cache stale:
+  # drop the caches and build once more.
+  if grep -q "undefined reference to .vtable for\|undefined reference to .*staticMetaObject" build/last-build.log; then
+    find build -name ParseCache.txt -delete
+    find build -maxdepth 3 -type d -name "*_autogen" -prune -exec rm -rf {} +
+    cmake --build build -j "$(nproc)"
+  else
+    exit 1
+  fi
+fi

@@ -1,6 +1,9 @@
 #include "core/DM1.h"
+#include "core/HelpForm.h"
 #include "core/MessAlgText.h"
+#include "core/OpenFile.h"
 #include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 
 TDM1* DM1 = nullptr;
@@ -167,4 +170,11 @@ std::optional<Decimal> TDM1::WochenStunden(const QDate& day)
     return std::nullopt;
 }
 
-void TDM1::InitGrid(StringGrid&) {}
+void TDM1::InitGrid(StringGrid& grid) { ApplyStandardGridLook(grid); }
+
+void TDM1::OpenFile(const QString& FileName) { ::OpenFile(FileName); }
+
+int TDM1::MessageDlgPro(const QString& Msg, int DlgType, int Buttons, QWidget* ParentForm)
+{
+    return ::MessageDlgPro(Msg, DlgType, Buttons, ParentForm);
+}

@@ -61,6 +61,10 @@ public:
 
     // Standard look of a grid (row heights, fonts, colours).
     void InitGrid(StringGrid& grid);
+    // Opens a file, folder, "mailto:" or web target; failures are shown with the shell's texts.
+    void OpenFile(const QString& FileName);
+    // The program's own message box; returns the modal result.
+    int MessageDlgPro(const QString& Msg, int DlgType, int Buttons, QWidget* ParentForm);
 
 private:
     class SysSource;

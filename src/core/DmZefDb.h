@@ -1,7 +1,12 @@
 #pragma once
 // The time-recording data module: the week sheets, the generated yearly tables and the
 // calendar-week and target-hour functions.
+#include "platform/db/DataSet.h"
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <functional>
+#include <optional>
 
 class TDM1;
 
@@ -11,9 +16,63 @@ public:
     explicit TDBZef(TDM1& dm, QObject* parent = nullptr);
     TDM1& dm;
 
-    // Makes sure the yearly time-recording tables exist (ZefTab) and that every personnel
-    // number has its rows (ZefPerNr).
+    // The week rows of one year's Z<yy>DATEN, saved by the common saving convention. No rows are
+    // inserted through it; ZEF_ABZSTD is written by SQL of its own.
+    zdb::DataSet IBQZef;
+    // Time lines of a year's P<yy>DATEN; the reader sets the statement.
+    zdb::DataSet IBQZpo;
+    // All public holidays.
+    zdb::DataSet IBQFet;
+    // Scratch queries on IB1.
+    zdb::Query IBQ1, IBQ2, IBQ3, IBQ4, IBQ5, IBQ6, IBQ7, IBQ8, IBQ9;
+
+    // Points IBQZef and its update statements at the week table of a year, given with two or four
+    // digits. The dataset is closed; the caller opens it. Throws zdb::Error on a bad year text.
+    void SetZefJahr(const QString& Jahr);
+
+    // Keeps the year range (settings 60 and 61, ZefStartJahr, ZefEndJahr); with ZefTab creates
+    // every missing yearly table of the range; with ZefPerNr (or when a week table was created)
+    // gives every personnel number without rows in a year's week table its 53 week rows.
     void CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr);
+    // Creates Z<yy>DATEN when it is missing (two-digit year text).
+    void CheckZefFil(const QString& Jahr);
+    // Creates GLZ<yy>DATEN when it is missing (two- or four-digit year text).
+    void CheckGlazFil(const QString& Jahr);
+
+    // Calendar weeks (ISO 8601).
+    static QDate KwStartDatum(int Jahr, int KW);
+    static QDate KwEndDatum(int Jahr, int KW);
+    static int DatumToKw(const QDate& InDat, int& Jahr);
+
+    // Writes the target hours of every week of Jahr into the personnel number's week rows and
+    // carries the balances forward from week 1.
+    void SollZeitGenerieren(int Jahr, const QString& PerNr);
+    // Carries the flextime and holiday balances of one personnel number forward from week AktKw
+    // to the end of the year's week table (JahrStr: two-digit year).
+    void UpdateGlazFerien(const QString& PerNr, const QString& JahrStr, int AktKw, bool GlazHart);
+    // The same with the four-digit year.
+    void UpdateGlazFerienJahr(const QString& PerNr, int Jahr, int AktKw, bool GlazHart);
+
+    // Table names of a year (1900..2099). Throws zdb::Error for any other year.
+    static QString ZefTabelle(int Jahr);
+    static QString ZpoTabelle(int Jahr);
+    static QString GlzTabelle(int Jahr);
+
+    // The current moment; tests fix it.
+    std::function<QDateTime()> Jetzt;
+
+private:
+    QSet<QString> TabellenNamen();
+    // Creates the table unless `namen` holds it; returns true when it was created.
+    bool ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl);
+    // Creates those of the tables (name, statements) that `namen` lacks; returns the created ones.
+    QSet<QString> ErstelleTabellen(QSet<QString>& namen, const QList<std::pair<QString, QStringList>>& tabellen);
+    QStringList ZefDdl(int yy) const;
+    QStringList ZpoDdl(int yy) const;
+    QStringList GlzDdl(int yy) const;
+    QStringList PersonalNummern();
+    void WochenZeilenErgaenzen(int yy, const QStringList& liste);
+    int JahrAusKurz(int yy) const;
 };
 
 extern TDBZef* DBZef;

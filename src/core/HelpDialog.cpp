@@ -1,4 +1,5 @@
 #include "core/HelpDialog.h"
+#include "core/FmBldDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtGui/QIcon>
 #include <QtGui/QScreen>
@@ -24,7 +25,6 @@ THelpDlg::THelpDlg(QWidget* owner)
     Label1->setObjectName("Label1");
     QFont big = Label1->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
     Label1->setFont(big);
 
     auto* label2 = new QLabel("Version", this);
@@ -49,6 +49,8 @@ THelpDlg::THelpDlg(QWidget* owner)
     g->addWidget(ok, 3, 2, Qt::AlignRight);
     g->setColumnStretch(2, 1);
     g->setSizeConstraint(QLayout::SetFixedSize);
+
+    TFmBldDlg::InitFormFonts(this);
 }
 
 QString THelpDlg::productName() { return QStringLiteral("Zelto Professional"); }

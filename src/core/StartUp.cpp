@@ -4,7 +4,9 @@
 #include "core/DmMabDb.h"
 #include "core/DmProDb.h"
 #include "core/DmZefDb.h"
+#include "core/FmBldDialog.h"
 #include "core/MainForm.h"
+#include "core/print/PrintForms.h"
 #include "core/Splash.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -18,6 +20,7 @@ TStartUp::TStartUp() = default;
 TStartUp::~TStartUp()
 {
     // Print forms and data modules live until the end; the main window is the last to go.
+    FreePrintForms();
     delete DBZef; DBZef = nullptr;
     delete DBPro; DBPro = nullptr;
     delete DBMab; DBMab = nullptr;
@@ -57,6 +60,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     try {
         MainForm = new TMainForm();
         m_created << "TMainForm";
+        CreateFmBldDlg(MainForm);
         m_created << "TFmBldDlg";
 
         Progress(*splash, "[2] Datenbank wird geöffnet ...");
@@ -92,6 +96,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     }
 
     Progress(*splash, "[6] Standardformulare werden initialisiert...");
+    CreatePrintForms(MainForm);
     m_created << "TPrnPrevDlg" << "TPrnLbDlg" << "TLogoDlg";
     splash.reset();
     return Result::Started;
