@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--scripts" && i + 1 < args.size()) o.scriptDir = args[++i];
         else if (args[i] == "--system-login") o.systemLogin = true;
+        else if (args[i] == "--no-forced-writes") o.forcedWrites = false;
         else pos << args[i];
     }
     if (pos.isEmpty() || pos.size() > 2) {

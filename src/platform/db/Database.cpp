@@ -112,7 +112,7 @@ struct Query::Impl {
 
 namespace {
 
-std::vector<unsigned char> buildDpb(bool create, int pageSize)
+std::vector<unsigned char> buildDpb(bool create, int pageSize, bool forcedWrites)
 {
     return call([&](CheckStatusWrapper* st) {
         IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
@@ -124,6 +124,7 @@ std::vector<unsigned char> buildDpb(bool create, int pageSize)
             b->insertInt(st, isc_dpb_sql_dialect, 3);
             b->insertInt(st, isc_dpb_page_size, pageSize);
             b->insertString(st, isc_dpb_set_db_charset, "UTF8");
+            if (!forcedWrites) b->insertInt(st, isc_dpb_force_write, 0);
         }
         const unsigned char* p = b->getBuffer(st);
         std::vector<unsigned char> out(p, p + b->getBufferLength(st));
@@ -139,15 +140,18 @@ Database::~Database() { try { close(); } catch (...) {} }
 
 bool Database::isOpen() const { return d->att != nullptr; }
 
-void Database::open(const QString& connection) { attach(connection, false, 0); }
+void Database::open(const QString& connection) { attach(connection, false, 0, true); }
 
-void Database::create(const QString& connection, int pageSize) { attach(connection, true, pageSize); }
+void Database::create(const QString& connection, int pageSize, bool forcedWrites)
+{
+    attach(connection, true, pageSize, forcedWrites);
+}
 
-void Database::attach(const QString& connection, bool create, int pageSize)
+void Database::attach(const QString& connection, bool create, int pageSize, bool forcedWrites)
 {
     close();
     if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
-    auto dpb = buildDpb(create, pageSize);
+    auto dpb = buildDpb(create, pageSize, forcedWrites);
     QByteArray name = connection.toUtf8();
     d->att = call([&](CheckStatusWrapper* st) {
         IProvider* prov = master()->getDispatcher();

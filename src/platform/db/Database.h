@@ -27,8 +27,9 @@ public:
     bool isOpen() const;
     const QString& connection() const { return m_connection; }
 
-    // Creates an empty dialect-3 UTF8 database and leaves it attached.
-    void create(const QString& connection, int pageSize = 8192);
+    // Creates an empty dialect-3 UTF8 database and leaves it attached. Without forced writes
+    // (scratch databases of tests and tools only) pages are not flushed at every commit.
+    void create(const QString& connection, int pageSize = 8192, bool forcedWrites = true);
     // Drops the attached database (tests, tools).
     void drop();
 
@@ -44,7 +45,7 @@ public:
 private:
     friend class Transaction;
     friend class Query;
-    void attach(const QString& connection, bool create, int pageSize);
+    void attach(const QString& connection, bool create, int pageSize, bool forcedWrites = true);
     void releaseDependents();
     std::unique_ptr<Impl> d;
     QString m_connection;

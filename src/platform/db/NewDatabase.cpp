@@ -39,7 +39,7 @@ void createNewDatabase(const NewDatabaseOptions& o)
     QString login = o.adminLogin.isEmpty() ? systemAccountName() : o.adminLogin;
     if (login.isEmpty()) throw Error("Kein Benutzername für den Administrator.");
     Database db;
-    createDatabaseFromScripts(db, o.connection, o.scriptDir);
+    createDatabaseFromScripts(db, o.connection, o.scriptDir, o.forcedWrites);
     addAdministrator(db, login);
     if (o.systemLogin) {
         Transaction tr(db);

@@ -11,6 +11,7 @@ struct NewDatabaseOptions {
     QString scriptDir;         // folder with the *.sql files
     QString adminLogin;        // login name of user 1 (empty: the operating-system account name)
     bool systemLogin = false;  // turn setting 4 on (log in with the account name)
+    bool forcedWrites = true;  // off only for scratch databases (tests)
 };
 
 void createNewDatabase(const NewDatabaseOptions& options);

@@ -83,12 +83,12 @@ void runSqlScript(Database& db, const QString& script, const QString& fileName)
     }
 }
 
-void createDatabaseFromScripts(Database& db, const QString& connection, const QString& scriptDir)
+void createDatabaseFromScripts(Database& db, const QString& connection, const QString& scriptDir, bool forcedWrites)
 {
     QDir dir(scriptDir);
     const QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
     if (files.isEmpty()) throw Error("Keine SQL-Skripte in " + scriptDir);
-    db.create(connection);
+    db.create(connection, 8192, forcedWrites);
     for (const QString& f : files) {
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly)) throw Error("Skript kann nicht gelesen werden: " + file.fileName());

@@ -16,6 +16,7 @@ QStringList splitSqlScript(const QString& script);
 void runSqlScript(Database& db, const QString& script, const QString& fileName = {});
 
 // Creates the database at `connection` and runs all "*.sql" files of `scriptDir` in name order.
-void createDatabaseFromScripts(Database& db, const QString& connection, const QString& scriptDir);
+void createDatabaseFromScripts(Database& db, const QString& connection, const QString& scriptDir,
+                               bool forcedWrites = true);
 
 } // namespace zdb
