@@ -9,6 +9,7 @@
 #include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/LoginSupport.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -126,17 +127,7 @@ protected:
     }
 
     // Logs in through the dialog with name and password; the dialog is cancelled when the login fails.
-    void loginWith(const QString& name, const QString& password)
-    {
-        TMainForm::RunLoginDialog = [name, password](TPassWortDlg& d) {
-            d.EdLogin->setText(name);
-            d.EdPasswort->setText(password);
-            d.BtnUebernehmenClick();
-            if (d.result() != QDialog::Accepted) d.BtnAbbrechenClick();
-        };
-        form->BenutzerAnmelden();
-        form->ZeigeAktSegDaten();
-    }
+    void loginWith(const QString& name, const QString& password) { LoginThroughDialog(*form, name, password); }
 
     QStringList shownRightsItems() const
     {

@@ -10,6 +10,7 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/LoginSupport.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -41,18 +42,7 @@ protected:
     }
 
     // Logs in through the dialog; returns whether it succeeded.
-    bool loginWith(const QString& name, const QString& password)
-    {
-        TMainForm::RunLoginDialog = [name, password](TPassWortDlg& d) {
-            d.EdLogin->setText(name);
-            d.EdPasswort->setText(password);
-            d.BtnUebernehmenClick();
-            if (d.result() != QDialog::Accepted) d.BtnAbbrechenClick();
-        };
-        form->BenutzerAnmelden();
-        form->ZeigeAktSegDaten();
-        return AktBenId > 0;
-    }
+    bool loginWith(const QString& name, const QString& password) { return LoginThroughDialog(*form, name, password); }
 
     // Opens the window through its navigation number, as the item does.
     TSegDatDlg* open()

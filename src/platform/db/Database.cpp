@@ -343,17 +343,36 @@ QString translateParams(const QString& sql, QHash<QString, std::vector<int>>& na
 
 qint64 pow10i(int n) { qint64 r = 1; while (n-- > 0) r *= 10; return r; }
 
+// Where and how one parameter or field lies in a message buffer.
+struct FieldMeta {
+    unsigned type, offset, nullOffset, length, charset;
+    int scale, subType;
+};
+
+FieldMeta fieldMeta(IMessageMetadata* meta, unsigned i)
+{
+    return call([&](CheckStatusWrapper* st) {
+        FieldMeta m{};
+        m.type = meta->getType(st, i) & ~1u;
+        m.offset = meta->getOffset(st, i);
+        m.nullOffset = meta->getNullOffset(st, i);
+        m.length = meta->getLength(st, i);
+        m.charset = meta->getCharSet(st, i);
+        m.scale = meta->getScale(st, i);
+        m.subType = meta->getSubType(st, i);
+        return m;
+    });
+}
+
 void writeParam(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i, unsigned char* buf,
                 const Value& v)
 {
     CheckStatusWrapper stw(master()->getStatus());
     struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
     auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
-    unsigned type = meta->getType(&stw, i) & ~1u; check();
-    unsigned off = meta->getOffset(&stw, i); check();
-    unsigned nullOff = meta->getNullOffset(&stw, i); check();
-    unsigned len = meta->getLength(&stw, i); check();
-    int scale = meta->getScale(&stw, i); check();
+    const FieldMeta m = fieldMeta(meta, i);
+    const unsigned type = m.type, off = m.offset, nullOff = m.nullOffset, len = m.length;
+    const int scale = m.scale;
     short* nullFlag = reinterpret_cast<short*>(buf + nullOff);
     if (v.isNull() || type == SQL_NULL) { *nullFlag = v.isNull() ? -1 : 0; return; }
     *nullFlag = 0;
@@ -443,13 +462,9 @@ Value readField(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, uns
     CheckStatusWrapper stw(master()->getStatus());
     struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
     auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
-    unsigned type = meta->getType(&stw, i) & ~1u; check();
-    unsigned off = meta->getOffset(&stw, i); check();
-    unsigned nullOff = meta->getNullOffset(&stw, i); check();
-    unsigned len = meta->getLength(&stw, i); check();
-    int scale = meta->getScale(&stw, i); check();
-    unsigned charset = meta->getCharSet(&stw, i); check();
-    int subType = meta->getSubType(&stw, i); check();
+    const FieldMeta m = fieldMeta(meta, i);
+    const unsigned type = m.type, off = m.offset, nullOff = m.nullOffset, len = m.length, charset = m.charset;
+    const int scale = m.scale, subType = m.subType;
     if (*reinterpret_cast<const short*>(buf + nullOff)) return {};
     const unsigned char* p = buf + off;
     auto text = [&](const char* s, int n) -> Value {
