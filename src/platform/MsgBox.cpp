@@ -94,6 +94,12 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString getSaveFileNameUnconfirmed(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (g_scripted) return getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
     if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }

@@ -44,6 +44,9 @@ int defaultResult(int buttons);
 // File dialogs. An empty result means cancelled.
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// As getSaveFileName, but the dialog does not ask about an existing file: the caller asks
+// through a box of its own (scripted like every other box).
+QString getSaveFileNameUnconfirmed(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 
 // ---- test seam

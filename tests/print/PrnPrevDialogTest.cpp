@@ -241,3 +241,18 @@ TEST_F(PrintTest, PrintDialogPreviewAndDirectPrint)
     ASSERT_EQ(doc.load(path("direkt.pdf")), QPdfDocument::Error::None);
     EXPECT_EQ(doc.pageCount(), 3);
 }
+
+TEST_F(PrintTest, PrinterThatCannotStartIsReported)
+{
+    PrinterSystem::printer().setOutputFileName(path("fehlt/ordner/x.pdf"));
+    TestPrintDlg dlg;
+    dlg.BtnDrucken->click();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList({"Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt."}));
+
+    MsgBox::clearShown();
+    pagesReport(2);
+    PrnPrevDlg->ShowPreview();
+    MsgBox::clearShown();
+    PrnPrevDlg->SB1->click();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList({"Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt."}));
+}

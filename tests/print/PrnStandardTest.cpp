@@ -377,3 +377,16 @@ TEST_F(PrintTest, FailingReportLeavesNoDocumentOpen)
     EXPECT_FALSE(pp().busy());
     EXPECT_EQ(pp().totalPages(), 0);
 }
+
+TEST_F(PrintTest, MarginsFromThePrinter)
+{
+    // a printer without unprintable margins (PDF output): the whole paper is printable
+    PrinterSystem::printer().setOutputFileName(path("x.pdf"));
+    pp().setPrintableAreaOverride(std::nullopt);
+    PrnSeiteEinrichten(PrnQuerformat, "Quer");
+    EXPECT_EQ(PrinterSystem::printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(RandLinks, 120);
+    EXPECT_EQ(RandRechts, 2870);
+    EXPECT_EQ(RandOben, 100);
+    EXPECT_EQ(RandUnten, 2100);
+}

@@ -103,9 +103,11 @@ void TPrinterDlg::BtnDruckenClick()
     PrinterSystem::printer().setCopyCount(AnzKopien);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PrnPrevDlg->PP1->setDirectPrint(true);
-    RunReport();
+    const bool ok = RunReport();
     PrnPrevDlg->PP1->setDirectPrint(false);
     QApplication::restoreOverrideCursor();
+    if (ok && PrnPrevDlg->PP1->directPrintFailed())
+        MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
     accept();
 }
 

@@ -211,8 +211,9 @@ void TPrnPrevDlg::SB1Click()
     if (PP1->totalPages() > 0 && !PP1->busy()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const Range r = SeitenBereich();
-        PP1->print(PrinterSystem::printer(), r.from, r.to);
+        const int sent = PP1->print(PrinterSystem::printer(), r.from, r.to);
         QApplication::restoreOverrideCursor();
+        if (sent < 0) MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
     }
     done(QDialog::Accepted);
 }
@@ -220,7 +221,7 @@ void TPrnPrevDlg::SB1Click()
 void TPrnPrevDlg::SB2Click()
 {
     if (PP1->totalPages() > 0 && !PP1->busy()) {
-        QString name = MsgBox::getSaveFileName(this, "Save As PDF", AktDokuDir,
+        QString name = MsgBox::getSaveFileNameUnconfirmed(this, "Save As PDF", AktDokuDir,
                                                "PDF Files (*.pdf);;All Files (*.*)");
         if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".pdf";
         if (!name.isEmpty() && QFileInfo::exists(name)

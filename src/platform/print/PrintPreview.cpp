@@ -68,7 +68,7 @@ QRect PrintPreview::printableArea() const
     l.setUnits(QPageLayout::Millimeter);
     const QMarginsF m = l.minimumMargins();
     return QRect(QPoint(qCeil(m.left() * 10), qCeil(m.top() * 10)),
-                 QPoint(paperWidth() - qCeil(m.right() * 10) - 1, paperHeight() - qCeil(m.bottom() * 10) - 1));
+                 QPoint(paperWidth() - qCeil(m.right() * 10), paperHeight() - qCeil(m.bottom() * 10)));
 }
 
 // ---------------------------------------------------------------- document
@@ -78,12 +78,14 @@ void PrintPreview::beginDoc()
     clear();
     clearTextLog();
     m_finished = 0;
+    m_directFailed = m_direct;
     if (m_direct && m_printer) {
         m_printer->setFullPage(true);
         m_printer->setPageOrientation(m_orientation);
         m_printer->setDocName(m_title);
         m_printPainter = std::make_unique<QPainter>();
-        if (!m_printPainter->begin(m_printer)) m_printPainter.reset();
+        if (m_printPainter->begin(m_printer)) m_directFailed = false;
+        else m_printPainter.reset();
     }
     m_drawingPage = 1;
     openPainter(std::make_shared<QPicture>());
@@ -323,6 +325,8 @@ int PrintPreview::print(QPrinter& printer, int from, int to)
             ++sent;
         }
         p.end();
+    } else {
+        sent = -1;
     }
     m_busy = false;
     return sent;

@@ -76,6 +76,8 @@ public:
     bool directPrint() const { return m_direct; }
     // Pages completed in the current document (in direct printing: pages sent to the printer).
     int finishedPages() const { return m_finished; }
+    // True when the last direct print could not start its job on the printer (no page was sent).
+    bool directPrintFailed() const { return m_directFailed; }
     bool busy() const { return m_busy || m_painter != nullptr; }
 
     // ---- canvas
@@ -111,7 +113,8 @@ public:
     void clearTextLog() { m_log.clear(); m_lines.clear(); m_images.clear(); }
 
     // ---- output
-    // Prints pages from..to (clamped to the pages that exist); returns the number of pages sent.
+    // Prints pages from..to (clamped to the pages that exist); returns the number of pages sent,
+    // -1 when the printer could not start the job.
     int print(QPrinter& printer, int from, int to);
     bool saveAsPdf(const QString& fileName);
     // Draws page n (1-based) with the given scale (device pixels per 0.1 mm) at the painter's origin.
@@ -162,6 +165,7 @@ private:
     int m_drawingPage = 0;
     int m_editing = 0;                           // page being edited, 0 when none
     bool m_direct = false;
+    bool m_directFailed = false;
     int m_finished = 0;
     bool m_busy = false;
     std::unique_ptr<QPainter> m_printPainter;    // direct printing
