@@ -23,3 +23,21 @@ TEST(PrnLbDialog, SortsFirstColumnAsDatesOthersAsText)
     EXPECT_EQ(lb.SgSort.SortKindOf(3), TPrnGrid::SortKind::Text);
     EXPECT_EQ(g.Cells(9, 9), "");
 }
+
+#include "core/print/PrintForms.h"
+#include "core/print/PrnPrevDialog.h"
+#include <QtWidgets/QWidget>
+
+TEST(PrintForms, FreedWithTheMainWindow)
+{
+    FreePrintForms();
+    auto* main = new QWidget;
+    CreatePrintForms(main);
+    ASSERT_NE(PrnPrevDlg, nullptr);
+    ASSERT_NE(PrnLbDlg, nullptr);
+    ASSERT_NE(LogoDlg, nullptr);
+    delete main;
+    EXPECT_EQ(PrnPrevDlg, nullptr);
+    FreePrintForms();
+    EXPECT_EQ(PrnLbDlg, nullptr);
+}

@@ -9,15 +9,18 @@ TLogoDlg* LogoDlg = nullptr;
 
 void CreatePrintForms(QWidget* mainWindow)
 {
-    if (!PrnPrevDlg) PrnPrevDlg = new TPrnPrevDlg(mainWindow);
+    if (!PrnPrevDlg) {
+        PrnPrevDlg = new TPrnPrevDlg(mainWindow);
+        // freed with its owner when the main window goes first
+        QObject::connect(PrnPrevDlg, &QObject::destroyed, [] { PrnPrevDlg = nullptr; });
+    }
     if (!PrnLbDlg) PrnLbDlg = new TPrnLbDlg;
     if (!LogoDlg) LogoDlg = new TLogoDlg;
 }
 
 void FreePrintForms()
 {
-    delete PrnPrevDlg;
-    PrnPrevDlg = nullptr;
+    delete PrnPrevDlg;   // the destroyed signal clears the pointer
     delete PrnLbDlg;
     PrnLbDlg = nullptr;
     delete LogoDlg;
