@@ -714,20 +714,27 @@ void TSegDatDlg::PasswortZuruecksetzenClick()
     SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), true);
 }
 
+// A row being edited that another workstation deleted meanwhile: the edit is dropped, the
+// dataset read again and the user told; returns true in that case.
+bool TSegDatDlg::ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol,
+                                bool gruppe, bool& nameEdited)
+{
+    if (ds.state() != zdb::DataSet::State::Edit) return false;
+    const int id = int(ds.field(key).toInt());
+    const QString sql = QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key);
+    if (zdb::selectValue(DM1->IB1, sql, {id}).toInt() != 0) return false;
+    const QString name = ds.field(nameCol).toString();
+    ds.cancel();
+    ds.open();
+    nameEdited = false;
+    MsgBox::error(deletedText(gruppe, name), this);
+    return true;
+}
+
 bool TSegDatDlg::SpeichereGruppe()
 {
     zdb::DataSet& seg = DM1->IBQSeg;
-    if (seg.state() == zdb::DataSet::State::Edit) {
-        const int id = int(seg.field("SEG_ID").toInt());
-        if (zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM SEGDATEN WHERE SEG_ID = ?", {id}).toInt() == 0) {
-            const QString name = seg.field("SEG_NAME").toString();
-            seg.cancel();
-            seg.open();
-            m_segNameEdited = false;
-            MsgBox::error(deletedText(true, name), this);
-            return false;
-        }
-    }
+    if (ZeileGeloescht(seg, "SEGDATEN", "SEG_ID", "SEG_NAME", true, m_segNameEdited)) return false;
     if (seg.state() != zdb::DataSet::State::Browse) return seg.post();
     return DM1->Save(seg);
 }
@@ -740,17 +747,7 @@ bool TSegDatDlg::SpeichereBenutzer()
         if (ben.field("BEN_PASSWORT").toString().isEmpty() && !ben.field("BEN_NAME").toString().trimmed().isEmpty())
             SetzePasswort(ben.field("BEN_NAME").toString(), false);
     }
-    if (ben.state() == zdb::DataSet::State::Edit) {
-        const int id = int(ben.field("BEN_ID").toInt());
-        if (zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM BENDATEN WHERE BEN_ID = ?", {id}).toInt() == 0) {
-            const QString name = ben.field("BEN_NAME").toString();
-            ben.cancel();
-            ben.open();
-            m_benNameEdited = false;
-            MsgBox::error(deletedText(false, name), this);
-            return false;
-        }
-    }
+    if (ZeileGeloescht(ben, "BENDATEN", "BEN_ID", "BEN_NAME", false, m_benNameEdited)) return false;
     if (ben.state() != zdb::DataSet::State::Browse) return ben.post();
     return DM1->Save(ben);
 }

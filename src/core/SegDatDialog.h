@@ -3,6 +3,7 @@
 // the users with login name, password, group and personnel number.
 #include "core/ChildWindow.h"
 
+namespace zdb { class DataSet; }
 class QAction;
 class QComboBox;
 class QLabel;
@@ -107,6 +108,8 @@ private:
     void SetzeRechteZeile(int row);
     void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
     void SelectSilently(QTreeWidgetItem* n);
+    bool ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol, bool gruppe,
+                        bool& nameEdited);
     bool SpeichereGruppe();
     bool SpeichereBenutzer();
     void ErstpasswortSetzen();

@@ -178,3 +178,28 @@ TEST_F(Dm1Test, CatalogueValuesForEmptySettingsAndNumbersWithAPoint)
     const Settings::Def* defs = Settings::catalogue(&count);
     for (int i = 0; i < count; ++i) EXPECT_TRUE(Settings::rowExists(defs[i].nr)) << defs[i].nr;
 }
+
+TEST_F(Dm1Test, SavingARowThatAnotherUserDeletedIsNotASuccess)
+{
+    zdb::DataSet& w = dm->IBQWoc;
+    w.open();
+    w.append();
+    w.setField("WOC_SDATUM", QDate(2026, 1, 1));
+    w.setField("WOC_EDATUM", QDate(2026, 12, 31));
+    w.setField("WOC_STD", Decimal::parse("42"));
+    ASSERT_TRUE(w.post());
+
+    auto other = tdb->attach();
+    zdb::Transaction otr(*other);
+    zdb::execute(otr, "DELETE FROM WOCDATEN");
+    otr.commit();
+
+    w.setField("WOC_STD", Decimal::parse("40"));
+    EXPECT_FALSE(w.post());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_TRUE(w.hasPendingUpdates());
+    // Deleting it is what the other user did already: that save succeeds.
+    w.remove();
+    EXPECT_TRUE(dm->Save(w));
+    EXPECT_FALSE(w.hasPendingUpdates());
+}

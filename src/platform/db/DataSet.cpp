@@ -197,6 +197,9 @@ void DataSet::runStatement(const QString& sql, const Row& row)
         q.bind(name, old ? row.orig[size_t(i)] : row.v[size_t(i)]);
     }
     q.exec();
+    // An update that finds no row must not pass for a save; a row already deleted is deleted.
+    if (sql == m_modifySql && q.rowsAffected() == 0)
+        throw Error("Der Datensatz wurde zwischenzeitlich von einem andern Benutzer gelöscht.", {Error::RowMissing});
 }
 
 void DataSet::applyOnce()

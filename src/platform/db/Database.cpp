@@ -69,6 +69,7 @@ bool Error::hasCode(long code) const
 bool Error::isConflict() const { return hasCode(kDeadlock) || hasCode(kLockConflict) || hasCode(kUpdateConflict); }
 bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKey); }
 bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
+bool Error::isRowMissing() const { return hasCode(RowMissing); }
 bool Error::isConnectionFailure() const
 {
     return hasCode(kIoError) || hasCode(kUnavailable) || hasCode(kNetworkError) || hasCode(kBadDbFormat);

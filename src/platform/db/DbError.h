@@ -24,6 +24,9 @@ public:
     bool isForeignKeyViolation() const;
     // The database could not be reached or opened.
     bool isConnectionFailure() const;
+    // An update found its row no longer there (another user deleted it).
+    bool isRowMissing() const;
+    static constexpr long RowMissing = -1;
 
 private:
     QString m_message;
