@@ -752,46 +752,42 @@ bool TSegDatDlg::SpeichereBenutzer()
     return DM1->Save(ben);
 }
 
+// The name test of a pending group or user name. A refused name asks B-5 / B-11: Retry keeps
+// the change and puts the focus back into the name field (result false), Abort drops the change.
+// Returns true when the name was refused.
+bool TSegDatDlg::NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
+                               QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch)
+{
+    if (!edited || ds.recNo() < 0) return false;
+    const QString name = ds.field(nameCol).toString();
+    if (DM1->NamTest(proc, int(ds.field(key).toInt()), name)) return false;
+    if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(meldung, name), MsgBox::Abort | MsgBox::Retry, this) ==
+        MsgBox::mrRetry) {
+        result = false;
+        QPointer<QLineEdit> field(ed);
+        QTimer::singleShot(Clock::interval(50), this, [field] { if (field) field->setFocus(); });
+    } else {
+        ds.cancel();
+        edited = false;
+        nachAbbruch();
+    }
+    return true;
+}
+
 bool TSegDatDlg::DatenSichern(bool Fragen)
 {
     if (!DM1) return true;
     zdb::DataSet& seg = DM1->IBQSeg;
     zdb::DataSet& ben = DM1->IBQBen;
     bool result = true;
-    bool refused = false;
 
-    if (m_segNameEdited && seg.recNo() >= 0) {
-        const QString name = seg.field("SEG_NAME").toString();
-        if (!DM1->NamTest("SEG_NAM_TST", int(seg.field("SEG_ID").toInt()), name)) {
-            refused = true;
-            if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(5, name), MsgBox::Abort | MsgBox::Retry, this) ==
-                MsgBox::mrRetry) {
-                result = false;
-                QPointer<QLineEdit> ed(EdSegName);
-                QTimer::singleShot(Clock::interval(50), this, [ed] { if (ed) ed->setFocus(); });
-            } else {
-                seg.cancel();
-                m_segNameEdited = false;
-                if (NodeKind(TV1->currentItem()) == KGruppe) EdSegName->setText(seg.field("SEG_NAME").toString());
-            }
-        }
-    }
-    if (m_benNameEdited && ben.recNo() >= 0) {
-        const QString name = ben.field("BEN_NAME").toString();
-        if (!DM1->NamTest("BEN_NAM_TST", int(ben.field("BEN_ID").toInt()), name)) {
-            refused = true;
-            if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(11, name), MsgBox::Abort | MsgBox::Retry, this) ==
-                MsgBox::mrRetry) {
-                result = false;
-                QPointer<QLineEdit> ed(EdBenName);
-                QTimer::singleShot(Clock::interval(50), this, [ed] { if (ed) ed->setFocus(); });
-            } else {
-                ben.cancel();
-                m_benNameEdited = false;
-                if (NodeKind(TV1->currentItem()) == KBenutzer) ZeigeBenutzer(NodeData(TV1->currentItem()));
-            }
-        }
-    }
+    const bool segRefused = NameAbgelehnt(seg, "SEG_NAM_TST", "SEG_ID", "SEG_NAME", 5, EdSegName, m_segNameEdited, result, [&] {
+        if (NodeKind(TV1->currentItem()) == KGruppe) EdSegName->setText(seg.field("SEG_NAME").toString());
+    });
+    const bool benRefused = NameAbgelehnt(ben, "BEN_NAM_TST", "BEN_ID", "BEN_NAME", 11, EdBenName, m_benNameEdited, result, [&] {
+        if (NodeKind(TV1->currentItem()) == KBenutzer) ZeigeBenutzer(NodeData(TV1->currentItem()));
+    });
+    const bool refused = segRefused || benRefused;
     if (refused) return result;
 
     const bool segPend = pending(seg), benPend = pending(ben);

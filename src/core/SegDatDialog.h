@@ -2,6 +2,7 @@
 // "Benutzer / Gruppen bearbeiten": the user groups with their rights on the navigation items and
 // the users with login name, password, group and personnel number.
 #include "core/ChildWindow.h"
+#include <functional>
 
 namespace zdb { class DataSet; }
 class QAction;
@@ -110,6 +111,8 @@ private:
     void SelectSilently(QTreeWidgetItem* n);
     bool ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol, bool gruppe,
                         bool& nameEdited);
+    bool NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
+                       QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch);
     bool SpeichereGruppe();
     bool SpeichereBenutzer();
     void ErstpasswortSetzen();
