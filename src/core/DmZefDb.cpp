@@ -271,10 +271,7 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
 
         try {
             tr.savepoint("ZEF_FUELLEN");
-            IBQ2.setSql("SELECT MAX(ZEF_ID) FROM " + t);
-            IBQ2.open();
-            qint64 next = IBQ2.field(0).toInt(0) + 1;
-            IBQ2.close();
+            qint64 next = dm.MaxId(t, "ZEF_ID");
             IBQ2.setSql(einfuegenSql);
             IBQ2.prepare();
             for (const QString& nr : neu) {

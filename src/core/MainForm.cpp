@@ -1,4 +1,5 @@
 #include "core/MainForm.h"
+#include "platform/LineFile.h"
 #include "core/ChildWindow.h"
 #include "core/DM1.h"
 #include "core/FmBldDialog.h"
@@ -49,24 +50,7 @@ std::map<int, WindowEntry>& registry()
     return r;
 }
 
-QStringList readLines(const QString& path, bool* ok)
-{
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (!*ok) return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (QString& l : lines) if (l.endsWith('\r')) l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
 
-void writeLines(const QString& path, const QStringList& lines)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-    QTextStream out(&f);
-    for (const QString& l : lines) out << l << "\n";
-}
 
 // The shaded background of the free client area.
 class ShadePanel : public QWidget {
@@ -415,8 +399,8 @@ QString TMainForm::StatusText(int i) const { return m_panels.at(size_t(i))->text
 int TMainForm::ZaehleStart(const QString& configFile)
 {
     bool ok = false;
-    const QStringList lines = readLines(configFile, &ok);
-    if (!ok) writeLines(configFile, {});
+    const QStringList lines = LineFile::read(configFile, &ok);
+    if (!ok) LineFile::write(configFile, {});
     int count = 0;
     for (const QString& l : lines) {
         if (!l.startsWith("AnzLogin=")) continue;
@@ -425,7 +409,7 @@ int TMainForm::ZaehleStart(const QString& configFile)
         // A value that is not a whole number starts the counter again.
         count = (num ? v : 0) + 1;
     }
-    writeLines(configFile, {"AnzLogin=" + QString::number(count)});
+    LineFile::write(configFile, {"AnzLogin=" + QString::number(count)});
     return count;
 }
 

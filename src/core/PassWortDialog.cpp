@@ -1,4 +1,5 @@
 #include "core/PassWortDialog.h"
+#include "platform/LineFile.h"
 #include "core/DM1.h"
 #include "core/FmBldDialog.h"
 #include "core/MessBenText.h"
@@ -44,25 +45,7 @@ protected:
     }
 };
 
-QStringList readLines(const QString& path, bool* ok)
-{
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (!*ok) return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (QString& l : lines)
-        if (l.endsWith('\r')) l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
 
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
-    for (const QString& l : lines) f.write(l.toUtf8() + "\n");
-    return true;
-}
 
 bool isHash(const QString& stored) { return stored.startsWith("$argon2"); }
 }
@@ -146,8 +129,8 @@ void TPassWortDlg::FormCreate()
     if (DM1) DM1->IBQBen.open();
 
     bool ok = false;
-    const QStringList lines = readLines(LoginSavFile(), &ok);
-    if (!ok) writeLines(LoginSavFile(), {});
+    const QStringList lines = LineFile::read(LoginSavFile(), &ok);
+    if (!ok) LineFile::write(LoginSavFile(), {});
     else if (!lines.isEmpty()) EdLogin->setText(lines.first());
     UpdateButtons();
 }
@@ -315,7 +298,7 @@ void TPassWortDlg::FormClose()
 {
     if (m_closed) return;
     m_closed = true;
-    writeLines(LoginSavFile(), {EdLogin->text()});   // a failure to write is ignored
+    LineFile::write(LoginSavFile(), {EdLogin->text()});   // a failure to write is ignored
     if (DM1) DM1->IBQBen.close();
 }
 

@@ -483,20 +483,13 @@ void TSegDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
     ZeigeKnoten(cur);
 }
 
-bool TSegDatDlg::FrischGruppe(int segId)
+// Reads the dataset again (unless it holds unsaved changes) and stands on the row of the key;
+// false when that row is gone.
+bool TSegDatDlg::Frisch(zdb::DataSet& ds, int id)
 {
-    zdb::DataSet& seg = DM1->IBQSeg;
-    if (!seg.isOpen()) seg.open();
-    else reopen(seg);
-    return seg.locate("SEG_ID", segId);
-}
-
-bool TSegDatDlg::FrischBenutzer(int benId)
-{
-    zdb::DataSet& ben = DM1->IBQBen;
-    if (!ben.isOpen()) ben.open();
-    else reopen(ben);
-    return ben.locate("BEN_ID", benId);
+    if (!ds.isOpen()) ds.open();
+    else reopen(ds);
+    return ds.locate(ds.keyColumn(), id);
 }
 
 void TSegDatDlg::ZeigeLeer(const QString& titel)
@@ -514,7 +507,7 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     case KGruppen: ZeigeLeer("Benutzergruppen ...."); break;
     case KBenutzerListe: ZeigeLeer("Benutzer ...."); break;
     case KGruppe:
-        if (!FrischGruppe(NodeData(n))) {
+        if (!Frisch(DM1->IBQSeg, NodeData(n))) {
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
@@ -523,7 +516,7 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         PnlTitel->setText("Name der Benutzergruppe \"" + DM1->IBQSeg.field("SEG_NAME").toString() + "\" bearbeiten ....");
         break;
     case KBereich:
-        if (!FrischGruppe(NodeData(n->parent()))) {
+        if (!Frisch(DM1->IBQSeg, NodeData(n->parent()))) {
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
@@ -532,7 +525,7 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         PnlTitel->setText("Menüpunkte des Bereichs \"" + n->text(0) + "\" festlegen");
         break;
     case KBenutzer:
-        if (!FrischBenutzer(NodeData(n))) {
+        if (!Frisch(DM1->IBQBen, NodeData(n))) {
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
@@ -962,7 +955,7 @@ void TSegDatDlg::LoeschenClick()
         seg.cancel();
         m_segNameEdited = false;
         if (seg.hasPendingUpdates() || !seg.isOpen()) seg.open();
-        if (!FrischGruppe(id)) {
+        if (!Frisch(DM1->IBQSeg, id)) {
             MsgBox::error(deletedText(true, sel->text(0)), this);
             QTreeWidgetItem* parent = sel->parent();
             delete sel;
@@ -994,7 +987,7 @@ void TSegDatDlg::LoeschenClick()
         ben.cancel();
         m_benNameEdited = false;
         if (ben.hasPendingUpdates() || !ben.isOpen()) ben.open();
-        if (!FrischBenutzer(id)) {
+        if (!Frisch(DM1->IBQBen, id)) {
             MsgBox::error(deletedText(false, sel->text(0)), this);
             QTreeWidgetItem* parent = sel->parent();
             delete sel;

@@ -118,8 +118,7 @@ private:
     void ErstpasswortSetzen();
     void SetzePasswort(const QString& klartext, bool zuruecksetzen);
     void RechteAnwenden();
-    bool FrischGruppe(int segId);
-    bool FrischBenutzer(int benId);
+    bool Frisch(zdb::DataSet& ds, int id);
     QTreeWidgetItem* NeuerGruppenKnoten(QTreeWidgetItem* parent, int segId, const QString& name, int index = -1);
     int AktGruppenId() const;   // SEG_ID of the selected group or rights node, else -1
 

@@ -1,4 +1,5 @@
 #include "core/Splash.h"
+#include "platform/LineFile.h"
 #include "core/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
@@ -31,11 +32,7 @@ void TSplash::LesePfadDatei(const QString& path, QString* dbBez, QString* pfadDb
 {
     dbBez->clear();
     pfadDb->clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (QString& l : lines) if (l.endsWith('\r')) l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QStringList lines = LineFile::read(path);
     if (lines.size() >= 1) *dbBez = lines[0];
     if (lines.size() >= 2) {
         *pfadDb = lines[1];

@@ -1,4 +1,5 @@
 #include "core/print/PrnFrame.h"
+#include "platform/LineFile.h"
 #include "core/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrinterSystem.h"
@@ -85,13 +86,8 @@ void TPrnAuswahl::InitFrame(const QString& FBez)
     LBSchachttext.clear();
     LBSchachtNummer.clear();
 
-    LBPrn.clear();
-    QFile f(JobDatei(FBez));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&f);
-        while (!in.atEnd()) LBPrn << in.readLine();
-        while (!LBPrn.isEmpty() && LBPrn.last().isEmpty()) LBPrn.removeLast();
-    }
+    LBPrn = LineFile::read(JobDatei(FBez));
+    while (!LBPrn.isEmpty() && LBPrn.last().isEmpty()) LBPrn.removeLast();
 
     bool ok = true;
     auto selectCurrent = [&] {
@@ -186,10 +182,7 @@ void TPrnAuswahl::Speichern()
                         QString::number(Qualitaet())};
     // A file that cannot be written is passed over; the old one stays as it was.
     QDir().mkpath(AktDataDir + "/User");
-    QSaveFile out(JobDatei(m_jobKey));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-    out.write((LBPrn.join("\n") + "\n").toUtf8());
-    out.commit();
+    LineFile::write(JobDatei(m_jobKey), LBPrn);
 }
 
 void TPrnAuswahl::CBPrnChange()

@@ -1,0 +1,12 @@
+#pragma once
+// The small line-list files of the program (path file, "Config.Ini", "Login.Sav", print-job
+// files): plain lines, UTF-8, "\n" or "\r\n" line ends.
+#include <QtCore/QStringList>
+
+namespace LineFile {
+// The lines without their line ends and without a last empty line; ok=false (and no lines)
+// when the file cannot be read.
+QStringList read(const QString& path, bool* ok = nullptr);
+// Replaces the file's content as a whole (the old content stays when writing fails).
+bool write(const QString& path, const QStringList& lines);
+}
