@@ -3,8 +3,8 @@
 // transaction on the same engine. Prints both times and their ratio.
 //
 //   bench_zeftables [years] [staff]
-#include "core/DM1.h"
-#include "core/DmZefDb.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/NewDatabase.h"

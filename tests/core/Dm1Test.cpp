@@ -1,7 +1,7 @@
-#include "core/DM1.h"
-#include "core/DmMabDb.h"
-#include "core/MessAlgText.h"
-#include "core/Settings.h"
+#include "core/data/DM1.h"
+#include "core/data/DmMabDb.h"
+#include "core/messages/MessAlgText.h"
+#include "core/data/Settings.h"
 #include "platform/MsgBox.h"
 #include "support/AppFixture.h"
 

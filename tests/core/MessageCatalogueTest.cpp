@@ -1,4 +1,4 @@
-#include "core/MessAlgText.h"
+#include "core/messages/MessAlgText.h"
 #include <gtest/gtest.h>
 
 TEST(AlgMeldungText, TagTextAndPlaceholders)

@@ -1,6 +1,6 @@
 // The main program's side of the help: request file, broadcast, starting the viewer.
 #include "../helpviewer/ViewerTestEnv.h"
-#include "core/HelpLink.h"
+#include "core/app/HelpLink.h"
 #include "platform/Broadcast.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"

@@ -1,9 +1,9 @@
 // The update check on the version markers in program files, the updater start, the info box.
 #include "../helpviewer/ViewerTestEnv.h"
-#include "core/HelpDialog.h"
-#include "core/HelpLink.h"
-#include "core/MessAlgText.h"
-#include "core/ProgramUpdate.h"
+#include "core/app/HelpDialog.h"
+#include "core/app/HelpLink.h"
+#include "core/messages/MessAlgText.h"
+#include "core/app/ProgramUpdate.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QLabel>

@@ -1,9 +1,9 @@
-#include "core/ChildWindow.h"
-#include "core/DM1.h"
-#include "core/MainForm.h"
-#include "core/MessBenText.h"
-#include "core/NavBar.h"
-#include "core/PassWortDialog.h"
+#include "core/forms/ChildWindow.h"
+#include "core/data/DM1.h"
+#include "core/app/MainForm.h"
+#include "core/messages/MessBenText.h"
+#include "core/app/NavBar.h"
+#include "core/app/PassWortDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
 #include "platform/db/NewDatabase.h"
@@ -540,6 +540,7 @@ TEST_F(MainWinTest, WindowMenuListsTenWindows)
 
 TEST_F(MainWinTest, TimeSheetKeepsOnlyItsModeEnabled)
 {
+    TMainForm::RegisterZeltoForms();   // the modes come from the time-recording area
     for (int nr : {12, 22, 19}) registerWindow(nr);
     AktSegId = 1;
     form->ZeigeAktSegDaten();

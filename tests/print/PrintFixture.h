@@ -1,7 +1,7 @@
 #pragma once
 // Common set-up of the print tests: the print forms, a settings map, a fake printer list and
 // a temporary per-user data folder.
-#include "core/Settings.h"
+#include "core/data/Settings.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnPrevDialog.h"
 #include "platform/MsgBox.h"

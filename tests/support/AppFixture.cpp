@@ -1,5 +1,5 @@
 #include "support/AppFixture.h"
-#include "core/DM1.h"
+#include "core/data/DM1.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 

@@ -1,6 +1,6 @@
 #include "support/LoginSupport.h"
-#include "core/MainForm.h"
-#include "core/PassWortDialog.h"
+#include "core/app/MainForm.h"
+#include "core/app/PassWortDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QLineEdit>
 

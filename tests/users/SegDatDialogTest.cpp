@@ -1,6 +1,6 @@
 #include "UsersSupport.h"
-#include "core/MessAlgText.h"
-#include "core/MessBenText.h"
+#include "core/messages/MessAlgText.h"
+#include "core/messages/MessBenText.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 

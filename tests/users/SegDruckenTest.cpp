@@ -1,5 +1,5 @@
 #include "UsersSupport.h"
-#include "core/PrinterSegDialog.h"
+#include "core/users/PrinterSegDialog.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
 #include "core/print/PrnPrevDialog.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The users window inside a main window on a fresh database, with helpers that act as a user.
-#include "core/DM1.h"
-#include "core/MainForm.h"
-#include "core/NavBar.h"
-#include "core/PassWortDialog.h"
-#include "core/SegDatDialog.h"
+#include "core/data/DM1.h"
+#include "core/app/MainForm.h"
+#include "core/app/NavBar.h"
+#include "core/app/PassWortDialog.h"
+#include "core/users/SegDatDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
 #include "platform/StringGrid.h"

@@ -1,4 +1,4 @@
-#include "core/FmBldDialog.h"
+#include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include <QtGui/QFontMetrics>

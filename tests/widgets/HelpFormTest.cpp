@@ -1,4 +1,4 @@
-#include "core/HelpForm.h"
+#include "core/forms/HelpForm.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QLabel>

@@ -1,4 +1,4 @@
-#include "core/ImageLists.h"
+#include "core/forms/ImageLists.h"
 #include <QtCore/QDir>
 #include <gtest/gtest.h>
 

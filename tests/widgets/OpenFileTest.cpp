@@ -1,4 +1,4 @@
-#include "core/OpenFile.h"
+#include "core/forms/OpenFile.h"
 #include "platform/MsgBox.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "core/DmZefDb.h"
-#include "core/KwFunktionen.h"
+#include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
 #include <gtest/gtest.h>
 
 namespace {

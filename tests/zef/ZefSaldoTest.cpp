@@ -1,5 +1,5 @@
 #include "ZefTestFixture.h"
-#include "core/Settings.h"
+#include "core/data/Settings.h"
 
 namespace {
 

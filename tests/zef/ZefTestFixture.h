@@ -1,8 +1,8 @@
 #pragma once
 // The general data module and the time-recording data module on a fresh database, with the
 // current moment fixed at 15 June 2025 (next year 2026).
-#include "core/DM1.h"
-#include "core/DmZefDb.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
 #include "support/AppFixture.h"
 
 class ZefDbTest : public Dm1Test {

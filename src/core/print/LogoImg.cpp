@@ -1,5 +1,5 @@
 #include "core/print/LogoImg.h"
-#include "core/Settings.h"
+#include "core/data/Settings.h"
 #include <QtGui/QImageReader>
 
 bool TLogoImage::LoadFromFile(const QString& fileName)

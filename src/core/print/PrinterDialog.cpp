@@ -2,7 +2,7 @@
 #include "core/print/PrintForms.h"
 #include "core/print/PrnFrame.h"
 #include "core/print/PrnPrevDialog.h"
-#include "core/FmBldDialog.h"
+#include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"

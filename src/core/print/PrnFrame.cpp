@@ -1,6 +1,6 @@
 #include "core/print/PrnFrame.h"
 #include "platform/LineFile.h"
-#include "core/FmBldDialog.h"
+#include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"

@@ -1,5 +1,5 @@
 #include "core/print/PrnPrevDialog.h"
-#include "core/FmBldDialog.h"
+#include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrintThumbnails.h"

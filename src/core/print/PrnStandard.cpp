@@ -1,5 +1,5 @@
 #include "core/print/PrnStandard.h"
-#include "core/Settings.h"
+#include "core/data/Settings.h"
 #include "core/print/LogoImg.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"

@@ -1,6 +1,0 @@
-#include "core/DmProDb.h"
-#include "core/DM1.h"
-
-TDBPro* DBPro = nullptr;
-
-TDBPro::TDBPro(TDM1& d, QObject* parent) : QObject(parent), dm(d) {}

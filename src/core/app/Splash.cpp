@@ -1,0 +1,98 @@
+#include "core/app/Splash.h"
+#include "platform/LineFile.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Database.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
+TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
+{
+    setObjectName("Splash");
+    setFixedSize(540, 368);
+    setCursor(Qt::WaitCursor);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+    setWindowIcon(QApplication::windowIcon());
+    FormCreate();
+}
+
+QString TSplash::PfadDatei(const QString& currentDir, const QString& config)
+{
+    return currentDir + "/User/" + config;
+}
+
+void TSplash::LesePfadDatei(const QString& path, QString* dbBez, QString* pfadDb)
+{
+    dbBez->clear();
+    pfadDb->clear();
+    const QStringList lines = LineFile::read(path);
+    if (lines.size() >= 1) *dbBez = lines[0];
+    if (lines.size() >= 2) {
+        *pfadDb = lines[1];
+        if (pfadDb->startsWith(' ')) pfadDb->clear();
+    }
+}
+
+void TSplash::FormCreate()
+{
+    DBBez.clear();
+    PfadDB.clear();
+    LesePfadDatei(PfadDatei(QDir::currentPath(), AktConfig), &DBBez, &PfadDB);
+    if (DBBez.isEmpty()) {
+        MsgBox::plain("Keine gültiger Datenbankpfad in Datei /USER/" + AktConfig + "!\r"
+                      "Die Programmbearbeitung wird abgebrochen!");
+        return;
+    }
+    try {
+        zdb::Database test;
+        test.open(DBBez);
+        DBOk = true;
+        test.close();
+    } catch (const zdb::Error&) {
+        DlgErgebnis = MsgBox::error(AlgMeldungText(12, DBBez));
+        DBOk = false;
+    }
+}
+
+void TSplash::SetTitel(const QString& text)
+{
+    m_titel = text;
+    m_history << text;
+    update();
+    QCoreApplication::processEvents();
+}
+
+void TSplash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x80, 0x80, 0x80));
+    g.setColorAt(1, QColor(0xFF, 0xFB, 0xF0));
+    p.fillRect(rect(), g);
+    auto shadowed = [&](const QString& text, const QFont& f, QPoint at, int offset) {
+        p.setFont(f);
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawText(at + QPoint(offset, offset), text);
+        p.setPen(QColor(0x50, 0x50, 0x50));
+        p.drawText(at, text);
+    };
+    QFont big("Calibri");
+    big.setPixelSize(37);
+    big.setBold(true);
+    shadowed("Projektmanagement", big, QPoint(150, 110), 3);
+    QFont mid("Calibri");
+    mid.setPixelSize(32);
+    mid.setBold(true);
+    shadowed(ProgName, mid, QPoint(150, 160), 3);
+    QFont small("Calibri");
+    small.setPixelSize(16);
+    windowIcon().paint(&p, QRect(12, height() - 44, 32, 32));
+    shadowed(m_titel, small, QPoint(52, height() - 22), 2);
+}

@@ -1,0 +1,131 @@
+#include "core/app/StartUp.h"
+#include "core/data/DM1.h"
+#include "core/data/DmKonDb.h"
+#include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/forms/ImageLists.h"
+#include "core/app/MainForm.h"
+#include "core/print/PrintForms.h"
+#include "core/app/Splash.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/SingleInstance.h"
+#include "platform/db/DbError.h"
+#include "shared/VarGlobal.h"
+#include <QtWidgets/QApplication>
+
+TStartUp::TStartUp() = default;
+
+TStartUp::~TStartUp()
+{
+    // Print forms and data modules live until the end; the main window is the last to go.
+    FreePrintForms();
+    delete DBZef; DBZef = nullptr;
+    delete DBPro; DBPro = nullptr;
+    delete DBMab; DBMab = nullptr;
+    delete DBKon; DBKon = nullptr;
+    delete DM1; DM1 = nullptr;
+    delete MainForm; MainForm = nullptr;
+}
+
+void TStartUp::Progress(TSplash& s, const QString& text)
+{
+    m_lines << text;
+    s.SetTitel(text);
+}
+
+void TStartUp::ErrorEnd(TSplash& s, const QString& text)
+{
+    Progress(s, text);
+    Clock::wait(4000);
+}
+
+TStartUp::Result TStartUp::Start(const QStringList& args)
+{
+    AktConfig = args.value(1);
+    if (AktConfig.isEmpty()) AktConfig = "PfadDB.CFG";
+
+    std::unique_ptr<TSplash> splash = std::make_unique<TSplash>();
+    Progress(*splash, " [1] Das MMI wird vorbereitet ....");
+    splash->show();
+    Clock::wait(200);
+
+    if (splash->DBBez.isEmpty()) { ErrorEnd(*splash, " [Fehler] DBBez ist leer!"); return Result::ErrorEnd; }
+    DBBez = splash->DBBez;
+    QCoreApplication::processEvents();
+    if (PfadDB.isEmpty()) { ErrorEnd(*splash, " [Fehler] PfadDB ist ungültig!"); return Result::ErrorEnd; }
+    if (!splash->DBOk) { ErrorEnd(*splash, " [Fehler] Datenbank konnte nicht geöffnet werden!"); return Result::ErrorEnd; }
+
+    try {
+        MainForm = new TMainForm();
+        m_created << "TMainForm";
+        CreateFmBldDlg(MainForm);
+        m_created << "TFmBldDlg";
+
+        Progress(*splash, "[2] Datenbank wird geöffnet ...");
+        DM1 = new TDM1();
+        m_created << "TDM1";
+        Clock::wait(600);
+
+        Progress(*splash, "[3] Die Datenbanken werden geöffnet ...");
+        DBKon = new TDBKon(*DM1);
+        m_created << "TDBKon";
+        DBMab = new TDBMab(*DM1);
+        m_created << "TDBMab";
+        DBPro = new TDBPro(*DM1);
+        m_created << "TDBPro";
+        DBZef = new TDBZef(*DM1);
+        m_created << "TDBZef";
+    } catch (const StartAbort&) {
+        // X-12 was shown by the data module: the program ends.
+        return Result::ErrorEnd;
+    } catch (const zdb::Error& e) {
+        MsgBox::error(e.message());
+        ErrorEnd(*splash, " [Fehler] Datenbank konnte nicht geöffnet werden!");
+        return Result::ErrorEnd;
+    }
+
+    Progress(*splash, "[5] Zeiterfassungstabellen werden initialisiert...");
+    try {
+        DBZef->CheckZeitErfassTabellen(true, true);
+    } catch (const zdb::Error& e) {
+        MsgBox::error(e.message());
+        ErrorEnd(*splash, " [Fehler] Zeiterfassungstabellen konnten nicht vorbereitet werden!");
+        return Result::ErrorEnd;
+    }
+
+    Progress(*splash, "[6] Standardformulare werden initialisiert...");
+    CreatePrintForms(MainForm);
+    m_created << "TPrnPrevDlg" << "TPrnLbDlg" << "TLogoDlg";
+    splash.reset();
+    return Result::Started;
+}
+
+int RunZeltoMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SingleInstance guard("MyZeltoXE");
+    if (!guard.tryBecomePrimary()) return 0;
+    ResetVarGlobal();
+    QApplication::setApplicationName("ZeltoMain");
+    ProgName = "Zelto Professional ZI102";
+    // The title a second copy would look for; our guard finds the running copy by its socket.
+    app.setProperty("ApplicationTitle", "Lade Zelto XE");
+
+    QApplication::setWindowIcon(ILZelto(2));
+    TMainForm::RegisterZeltoForms();
+    TStartUp start;
+    if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;
+    QObject::connect(&guard, &SingleInstance::activationRequested, MainForm, [] {
+        if (!MainForm) return;
+        if (MainForm->isMinimized()) MainForm->showNormal();
+        MainForm->show();
+        MainForm->raise();
+        MainForm->activateWindow();
+    });
+    MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
+    MainForm->show();
+    return app.exec();
+}

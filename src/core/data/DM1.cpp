@@ -1,0 +1,180 @@
+#include "core/data/DM1.h"
+#include "core/forms/HelpForm.h"
+#include "core/messages/MessAlgText.h"
+#include "core/forms/OpenFile.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+
+TDM1* DM1 = nullptr;
+
+// Settings read from and written to the settings dataset, which stays open for the whole run.
+class TDM1::SysSource : public Settings::Source {
+public:
+    explicit SysSource(TDM1& dm) : m(dm) {}
+    std::optional<QString> value(int nr) const override
+    {
+        zdb::DataSet& s = m.IBQSys;
+        for (int r = 0; r < s.rowCount(); ++r)
+            if (s.value(r, "SYS_ID").toInt() == nr) return s.value(r, "SYS_PARWERT").toString();
+        return std::nullopt;
+    }
+    bool write(int nr, const QString& value) override
+    {
+        zdb::DataSet& s = m.IBQSys;
+        if (!s.locate("SYS_ID", nr)) return false;
+        s.setField("SYS_PARWERT", value);
+        return s.post();
+    }
+    TDM1& m;
+};
+
+TDM1::TDM1(QObject* parent) : QObject(parent)
+{
+    MFormat = QLocale::system();
+    try {
+        DBProf.close();
+        DBProf.open(DBBez);
+    } catch (const zdb::Error&) {
+        MsgBox::error(AlgMeldungText(12, DBBez));
+        throw StartAbort{1};
+    }
+
+    IBQBen.setSelectSql("SELECT * FROM BENDATEN ORDER BY BEN_NAME");
+    IBQBen.setUpdateTable("BENDATEN", "BEN_ID", {"BEN_ID", "BEN_IDOLD", "BEN_NAME", "BEN_PASSWORT", "BEN_SEGID", "BEN_PERNR"});
+    IBQBen.afterInsert = [this](zdb::DataSet& ds) {
+        auto [id, name] = NeuId("BEN_NEU");
+        ds.setField("BEN_ID", id);
+        ds.setField("BEN_NAME", name);
+    };
+    IBQBen.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("BEN_NEU").first); };
+
+    QStringList segCols{"SEG_ID", "SEG_IDOLD", "SEG_NAME"};
+    for (int i = 1; i <= MaxMen; ++i) segCols << QString("SEG_MB%1").arg(i);
+    for (int i = 1; i <= MaxMen; ++i) segCols << QString("SEG_MR%1").arg(i);
+    IBQSeg.setSelectSql("SELECT * FROM SEGDATEN ORDER BY SEG_NAME");
+    IBQSeg.setUpdateTable("SEGDATEN", "SEG_ID", segCols);
+    IBQSeg.afterInsert = [this](zdb::DataSet& ds) {
+        auto [id, name] = NeuId("SEG_NEU");
+        ds.setField("SEG_ID", id);
+        ds.setField("SEG_NAME", name);
+    };
+    IBQSeg.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("SEG_NEU").first); };
+
+    IBQSys.setSelectSql("SELECT * FROM SYSDATEN ORDER BY SYS_ID");
+    IBQSys.setModifySql("UPDATE SYSDATEN SET SYS_PARBEZEICHNUNG = :SYS_PARBEZEICHNUNG, SYS_PARWERT = :SYS_PARWERT "
+                        "WHERE SYS_ID = :OLD_SYS_ID");
+    IBQSys.setInsertSql("INSERT INTO SYSDATEN (SYS_ID, SYS_PARBEZEICHNUNG, SYS_PARWERT) "
+                        "VALUES (:SYS_ID, :SYS_PARBEZEICHNUNG, :SYS_PARWERT)");
+    IBQSys.setDeleteSql("DELETE FROM SYSDATEN WHERE SYS_ID = :OLD_SYS_ID");
+
+    IBQWoc.setSelectSql("SELECT * FROM WOCDATEN ORDER BY WOC_SDATUM");
+    IBQWoc.setUpdateTable("WOCDATEN", "WOC_ID", {"WOC_ID", "WOC_SDATUM", "WOC_EDATUM", "WOC_STD"});
+    IBQWoc.afterInsert = [this](zdb::DataSet& ds) { ds.setField("WOC_ID", MaxId("WOCDATEN", "WOC_ID")); };
+    IBQWoc.newKey = [this](zdb::DataSet&) { return zdb::Value(MaxId("WOCDATEN", "WOC_ID")); };
+
+    for (zdb::DataSet* ds : {&IBQBen, &IBQSeg, &IBQSys, &IBQWoc}) {
+        ds->afterPost = [this](zdb::DataSet& d) { return Save(d); };
+        ds->afterDelete = [this](zdb::DataSet& d) { return Save(d); };
+    }
+
+    IBQSys.open();
+    m_sysSource = std::make_unique<SysSource>(*this);
+    Settings::setSource(m_sysSource.get());
+}
+
+TDM1::~TDM1()
+{
+    if (Settings::source() == m_sysSource.get()) Settings::setSource(nullptr);
+    if (DM1 == this) DM1 = nullptr;
+    try {
+        IB1.commit();
+        IBP.commit();
+        DBProf.close();
+    } catch (const zdb::Error&) {
+    }
+}
+
+int TDM1::MaxId(const QString& TabName, const QString& Spalte)
+{
+    IBQMax.close();
+    IBQMax.setSql("SELECT MAX(" + Spalte + ") FROM " + TabName);
+    IBQMax.open();
+    const int next = int(IBQMax.field("MAX").toInt(0)) + 1;
+    IBQMax.close();
+    return next;
+}
+
+std::pair<int, QString> TDM1::NeuId(const QString& procName)
+{
+    zdb::Query q(IBP, "SELECT ID, BEZEICHNUNG FROM " + procName);
+    q.open();
+    std::pair<int, QString> r{int(q.field("ID").toInt()), q.field("BEZEICHNUNG").toString()};
+    q.close();
+    IBP.commit();
+    return r;
+}
+
+bool TDM1::DelTest(const QString& procName, int id)
+{
+    zdb::Query q(IBP, "SELECT OK FROM " + procName + "(?)");
+    q.bind(0, id);
+    q.open();
+    const bool ok = !q.eof() && q.field("OK").toInt() == 1;
+    q.close();
+    IBP.commit();
+    return ok;
+}
+
+bool TDM1::NamTest(const QString& procName, int id, const QString& name)
+{
+    if (name.trimmed().isEmpty()) return false;
+    zdb::Query q(IBP, "SELECT ERR FROM " + procName + "(?, ?)");
+    q.bind(0, id).bind(1, name);
+    q.open();
+    const bool ok = !q.eof() && q.field("ERR").toInt() < 1;
+    q.close();
+    IBP.commit();
+    return ok;
+}
+
+bool TDM1::Save(zdb::DataSet& ds)
+{
+    try {
+        ds.applyUpdates();
+        IB1.commitRetaining();
+    } catch (const zdb::Error&) {
+        MsgBox::error(AlgMeldungText(3));
+        return false;
+    }
+    if (&ds == &IBQWoc) m_wochenLoaded = false;
+    return true;
+}
+
+QStringList TDM1::AttachedUsers() { return DBProf.attachedUsers(); }
+
+void TDM1::ReloadWochenStunden()
+{
+    m_wochen.clear();
+    zdb::Query q(IB1, "SELECT WOC_SDATUM, WOC_EDATUM, WOC_STD FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
+    for (q.open(); !q.eof(); q.next())
+        m_wochen.push_back({q.field("WOC_SDATUM").toDate(), q.field("WOC_EDATUM").toDate(), q.field("WOC_STD").toDecimal(2)});
+    m_wochenLoaded = true;
+}
+
+std::optional<Decimal> TDM1::WochenStunden(const QDate& day)
+{
+    if (!m_wochenLoaded) ReloadWochenStunden();
+    for (const Period& p : m_wochen)
+        if (p.from.isValid() && p.to.isValid() && p.from <= day && p.to >= day) return p.hours;
+    return std::nullopt;
+}
+
+void TDM1::InitGrid(StringGrid& grid) { ApplyStandardGridLook(grid); }
+
+void TDM1::OpenFile(const QString& FileName) { ::OpenFile(FileName); }
+
+int TDM1::MessageDlgPro(const QString& Msg, int DlgType, int Buttons, QWidget* ParentForm)
+{
+    return ::MessageDlgPro(Msg, DlgType, Buttons, ParentForm);
+}

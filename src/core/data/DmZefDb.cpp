@@ -1,0 +1,494 @@
+#include "core/data/DmZefDb.h"
+#include "core/data/DM1.h"
+#include "core/data/KwFunktionen.h"
+#include "core/data/Settings.h"
+#include "platform/Clock.h"
+#include "shared/VarGlobal.h"
+
+TDBZef* DBZef = nullptr;
+
+namespace {
+
+constexpr int ErstesJahr = 1900;
+constexpr int LetztesJahr = 2099;
+constexpr int MaxPerNrLaenge = 12;   // width of the personnel number in the time tables
+
+bool gueltigesJahr(int j) { return j >= ErstesJahr && j <= LetztesJahr; }
+
+// Texts compare without their trailing blanks in the database.
+QString ohneEndLeer(QString s)
+{
+    while (s.endsWith(' ')) s.chop(1);
+    return s;
+}
+
+QString yyText(int yy) { return QString("%1").arg(yy, 2, 10, QChar('0')); }
+
+// Two-digit year of a year text of two or four digits ("24" and "2024" give 24).
+int kurzJahr(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digits = (t.size() == 2 || t.size() == 4);
+    for (QChar c : t) digits = digits && c.isDigit() && c.unicode() < 128;
+    if (!digits) throw zdb::Error("Ungültige Jahresangabe: <" + text + ">");
+    return t.right(2).toInt();
+}
+
+QString zefName(int yy) { return "Z" + yyText(yy) + "DATEN"; }
+QString zpoName(int yy) { return "P" + yyText(yy) + "DATEN"; }
+QString glzName(int yy) { return "GLZ" + yyText(yy) + "DATEN"; }
+
+int pruefeJahr(int Jahr)
+{
+    if (!gueltigesJahr(Jahr)) throw zdb::Error("Ungültiges Jahr: " + QString::number(Jahr));
+    return Jahr % 100;
+}
+
+Decimal dec(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+
+// A week row that another workstation is writing at the same moment.
+bool istGleichzeitig(const zdb::Error& e) { return e.isKeyViolation() || e.isConflict(); }
+
+const QStringList kZefSpalten{"ZEF_ID", "ZEF_PERNR", "ZEF_KW", "ZEF_STATUS", "ZEF_PRUEFER", "ZEF_PRUEDAT",
+                              "ZEF_SOLLSTD", "ZEF_ISTSTD", "ZEF_GLAZALT", "ZEF_GLAZNEU", "ZEF_FERIST",
+                              "ZEF_FERALT", "ZEF_FERNEU"};
+
+} // namespace
+
+TDBZef::TDBZef(TDM1& d, QObject* parent)
+    : QObject(parent), dm(d), IBQZef(d.IB1, "IBQZef"), IBQZpo(d.IB1, "IBQZpo"), IBQFet(d.IB1, "IBQFet"),
+      IBQ1(d.IB1), IBQ2(d.IB1), IBQ3(d.IB1), IBQ4(d.IB1), IBQ5(d.IB1), IBQ6(d.IB1), IBQ7(d.IB1),
+      IBQ8(d.IB1), IBQ9(d.IB1)
+{
+    Jetzt = [] { return QDateTime::currentDateTime(); };
+    IBQZef.afterPost = [this](zdb::DataSet& ds) { return dm.Save(ds); };
+    IBQZef.afterDelete = [this](zdb::DataSet& ds) { return dm.Save(ds); };
+    IBQZpo.afterPost = [this](zdb::DataSet& ds) { return dm.Save(ds); };
+    IBQZpo.afterDelete = [this](zdb::DataSet& ds) { return dm.Save(ds); };
+    IBQFet.setSelectSql("SELECT * FROM FETDATEN ORDER BY FET_JAHR, FET_MONAT, FET_TAG");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calendar weeks
+
+QDate TDBZef::KwStartDatum(int Jahr, int KW) { return Kw::StartDatum(Jahr, KW); }
+QDate TDBZef::KwEndDatum(int Jahr, int KW) { return Kw::EndDatum(Jahr, KW); }
+int TDBZef::DatumToKw(const QDate& InDat, int& Jahr) { return Kw::DatumToKw(InDat, Jahr); }
+
+// ---------------------------------------------------------------------------------------------
+// Table names and layouts
+
+QString TDBZef::ZefTabelle(int Jahr) { return zefName(pruefeJahr(Jahr)); }
+QString TDBZef::ZpoTabelle(int Jahr) { return zpoName(pruefeJahr(Jahr)); }
+QString TDBZef::GlzTabelle(int Jahr) { return glzName(pruefeJahr(Jahr)); }
+
+QStringList TDBZef::ZefDdl(int yy) const
+{
+    const QString t = zefName(yy);
+    return {
+        "CREATE TABLE " + t + " ("
+        "ZEF_ID INTEGER NOT NULL PRIMARY KEY, ZEF_PERNR VARCHAR(12), ZEF_KW INTEGER, ZEF_STATUS INTEGER, "
+        "ZEF_PRUEFER VARCHAR(30), ZEF_PRUEDAT TIMESTAMP, ZEF_SOLLSTD NUM12_2, ZEF_ISTSTD NUM12_2, "
+        "ZEF_ABZSTD NUM12_2, ZEF_GLAZALT NUM12_2, ZEF_GLAZNEU NUM12_2, ZEF_FERIST NUM12_2, "
+        "ZEF_FERALT NUM12_2, ZEF_FERNEU NUM12_2, "
+        "CONSTRAINT " + t + "_PERKW UNIQUE (ZEF_PERNR, ZEF_KW))",
+    };
+}
+
+QStringList TDBZef::ZpoDdl(int yy) const
+{
+    const QString t = zpoName(yy);
+    return {
+        "CREATE TABLE " + t + " ("
+        "ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_POS INTEGER, ZPO_PERNR VARCHAR(12), ZPO_KW INTEGER, "
+        "ZPO_PPOID INTEGER, ZPO_BEZEICHNUNG VARCHAR(60), ZPO_AZEIT INTEGER, "
+        "ZPO_TMO NUM12_2, ZPO_TDI NUM12_2, ZPO_TMI NUM12_2, ZPO_TDO NUM12_2, ZPO_TFR NUM12_2, "
+        "ZPO_TSA NUM12_2, ZPO_TSO NUM12_2, ZPO_TSUMME NUM12_2, ZPO_SPKM NUM12_2, ZPO_SPAUTO NUM12_2, "
+        "ZPO_SPBAHN NUM12_2, ZPO_SPESSEN NUM12_2, ZPO_SPREP NUM12_2, ZPO_SPSUMME NUM12_2)",
+        "CREATE INDEX " + t + "_PERKW ON " + t + " (ZPO_PERNR, ZPO_KW, ZPO_POS)",
+        // The biggest of the three: each new line looks up the highest key.
+        "CREATE DESCENDING INDEX " + t + "_IDDESC ON " + t + " (ZPO_ID)",
+    };
+}
+
+QStringList TDBZef::GlzDdl(int yy) const
+{
+    const QString t = glzName(yy);
+    return {
+        "CREATE TABLE " + t + " ("
+        "GLZ_ID INTEGER NOT NULL PRIMARY KEY, GLZ_PERNR VARCHAR(12), GLZ_KW INTEGER, GLZ_DATUM DATE, "
+        "GLZ_START TIME, GLZ_MITTAG TIME, GLZ_ENDE TIME, GLZ_KPLUS TIME, GLZ_KMINUS TIME, GLZ_SUMME TIME)",
+        "CREATE INDEX " + t + "_PERKW ON " + t + " (GLZ_PERNR, GLZ_KW, GLZ_DATUM)",
+    };
+}
+
+QSet<QString> TDBZef::TabellenNamen()
+{
+    QSet<QString> namen;
+    IBQ1.close();
+    IBQ1.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS");
+    for (IBQ1.open(); !IBQ1.eof(); IBQ1.next()) namen.insert(IBQ1.field(0).toString().toUpper());
+    IBQ1.close();
+    return namen;
+}
+
+bool TDBZef::ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl)
+{
+    return ErstelleTabellen(namen, {{name, ddl}}).contains(name.toUpper());
+}
+
+QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pair<QString, QStringList>>& tabellen)
+{
+    QList<std::pair<QString, QStringList>> fehlend;
+    for (const auto& t : tabellen)
+        if (!namen.contains(t.first.toUpper())) fehlend << t;
+    QSet<QString> erstellt;
+    if (fehlend.isEmpty()) return erstellt;
+
+    zdb::Transaction& tr = dm.IB1;
+    auto ausfuehren = [&](const QStringList& ddl) {
+        for (const QString& s : ddl) {
+            IBQ1.close();
+            IBQ1.setSql(s);
+            IBQ1.exec();
+        }
+    };
+    // All missing tables in one go: a commit after DDL costs far more than the DDL itself.
+    try {
+        for (const auto& t : fehlend) ausfuehren(t.second);
+        tr.commitRetaining();
+        for (const auto& t : fehlend) {
+            namen.insert(t.first.toUpper());
+            erstellt.insert(t.first.toUpper());
+        }
+        return erstellt;
+    } catch (const zdb::Error&) {
+        // Another workstation may be creating some of them at the same moment. Undo ours and go
+        // table by table, taking as done what is there by now.
+        tr.rollback();
+    }
+    for (const auto& t : fehlend) {
+        namen = TabellenNamen();
+        if (namen.contains(t.first.toUpper())) continue;
+        try {
+            ausfuehren(t.second);
+            tr.commitRetaining();
+        } catch (const zdb::Error&) {
+            tr.rollback();
+            namen = TabellenNamen();
+            if (namen.contains(t.first.toUpper())) continue;
+            throw;
+        }
+        namen.insert(t.first.toUpper());
+        erstellt.insert(t.first.toUpper());
+    }
+    return erstellt;
+}
+
+void TDBZef::CheckZefFil(const QString& Jahr)
+{
+    const int yy = kurzJahr(Jahr);
+    QSet<QString> namen = TabellenNamen();
+    ErstelleTabelle(namen, zefName(yy), ZefDdl(yy));
+}
+
+void TDBZef::CheckGlazFil(const QString& Jahr)
+{
+    const int yy = kurzJahr(Jahr);
+    QSet<QString> namen = TabellenNamen();
+    ErstelleTabelle(namen, glzName(yy), GlzDdl(yy));
+}
+
+void TDBZef::SetZefJahr(const QString& Jahr)
+{
+    const QString t = zefName(kurzJahr(Jahr));
+    IBQZef.close();
+    IBQZef.setSelectSql("SELECT * FROM " + t);
+    IBQZef.setUpdateTable(t, "ZEF_ID", kZefSpalten);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The yearly tables and the week rows
+
+QStringList TDBZef::PersonalNummern()
+{
+    // The empty number first, then the users' numbers, then the employees' (a null number is
+    // the empty text); each number once, whatever its letter case. Trailing blanks do not count
+    // in the database's comparison of texts, so they do not make another number here either.
+    QStringList liste{QString()};
+    QSet<QString> gesehen{QString()};
+    auto add = [&](const QString& nr) {
+        if (nr.size() > MaxPerNrLaenge) return;   // cannot stand in the time tables
+        const QString key = ohneEndLeer(nr).toUpper();
+        if (gesehen.contains(key)) return;
+        gesehen.insert(key);
+        liste << nr;
+    };
+    IBQ2.close();
+    IBQ2.setSql("SELECT BEN_PERNR FROM BENDATEN WHERE BEN_PERNR IS NOT NULL ORDER BY BEN_NAME, BEN_ID");
+    for (IBQ2.open(); !IBQ2.eof(); IBQ2.next()) add(IBQ2.field(0).toString());
+    IBQ2.close();
+    IBQ2.setSql("SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_NAME, MAB_ID");
+    for (IBQ2.open(); !IBQ2.eof(); IBQ2.next()) add(IBQ2.field(0).toString());
+    IBQ2.close();
+    return liste;
+}
+
+void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
+{
+    const QString t = zefName(yy);
+    zdb::Transaction& tr = dm.IB1;
+    // Which numbers of the users and employees have no row yet: one indexed look-up each.
+    const QString fehlendSql =
+        "SELECT L.P FROM (SELECT CAST('' AS VARCHAR(20)) AS P FROM RDB$DATABASE "
+        "UNION SELECT BEN_PERNR FROM BENDATEN WHERE BEN_PERNR IS NOT NULL "
+        "UNION SELECT COALESCE(MAB_PERNR, '') FROM MABDATEN) L "
+        "WHERE CHAR_LENGTH(L.P) <= 12 AND NOT EXISTS (SELECT 1 FROM " + t + " Z WHERE Z.ZEF_PERNR = L.P)";
+    // 53 rows of one number, keys counting up from ID0.
+    const QString einfuegenSql =
+        "EXECUTE BLOCK (P VARCHAR(12) = ?, ID0 INTEGER = ?) AS "
+        "DECLARE K INTEGER = 1; "
+        "BEGIN "
+        "  WHILE (K <= 53) DO BEGIN "
+        "    INSERT INTO " + t + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
+        "      ZEF_GLAZALT, ZEF_GLAZNEU, ZEF_FERALT, ZEF_FERNEU) "
+        "    VALUES (:ID0 + :K - 1, :P, :K, 0, 0, 0, 0, 0, 0, 0); "
+        "    K = K + 1; "
+        "  END "
+        "END";
+
+    for (int versuch = 1;; ++versuch) {
+        IBQ2.close();
+        IBQ2.setSql(fehlendSql);
+        QSet<QString> fehlend;
+        for (IBQ2.open(); !IBQ2.eof(); IBQ2.next()) fehlend.insert(ohneEndLeer(IBQ2.field(0).toString()));
+        IBQ2.close();
+        if (fehlend.isEmpty()) return;
+        QStringList neu;
+        for (const QString& nr : liste)
+            if (fehlend.contains(ohneEndLeer(nr))) neu << nr;
+        if (neu.isEmpty()) return;
+
+        try {
+            tr.savepoint("ZEF_FUELLEN");
+            qint64 next = dm.MaxId(t, "ZEF_ID");
+            IBQ2.setSql(einfuegenSql);
+            IBQ2.prepare();
+            for (const QString& nr : neu) {
+                IBQ2.bind(0, nr).bind(1, next);
+                IBQ2.exec();
+                next += 53;
+            }
+            tr.releaseSavepoint("ZEF_FUELLEN");
+            tr.commitRetaining();
+            return;
+        } catch (const zdb::Error& e) {
+            if (!istGleichzeitig(e)) throw;
+            // Another workstation prepared the same year at the same moment: read again.
+            tr.rollbackToSavepoint("ZEF_FUELLEN");
+            tr.releaseSavepoint("ZEF_FUELLEN");
+            if (versuch >= 5) return;   // it is still busy there; its rows will do
+            Clock::wait(100 * versuch);
+        }
+    }
+}
+
+void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
+{
+    const int naechstesJahr = Jetzt().date().year() + 1;
+
+    // A setting that is empty, not a whole number or no usable year counts as empty.
+    auto jahrAusSetting = [](int nr) -> std::optional<int> {
+        const int j = Settings::toInt(nr, 0);
+        if (gueltigesJahr(j)) return j;
+        return std::nullopt;
+    };
+    if (Settings::rowExists(60)) {
+        if (std::optional<int> j = jahrAusSetting(60)) {
+            ZefStartJahr = *j;
+        } else {
+            ZefStartJahr = 1999;
+            Settings::write(60, "1999");
+        }
+    }
+    if (Settings::rowExists(61)) {
+        ZefEndJahr = jahrAusSetting(61).value_or(ZefStartJahr);
+        if (ZefEndJahr < naechstesJahr) {
+            ZefEndJahr = naechstesJahr;
+            Settings::write(61, QString::number(ZefEndJahr));
+        }
+    }
+    if (!gueltigesJahr(ZefStartJahr)) return;
+    const int bis = std::min(ZefEndJahr, LetztesJahr);
+
+    // Each two-digit year once, even when the range spans a century.
+    QList<int> jahre;
+    QSet<int> gesehen;
+    for (int j = ZefStartJahr; j <= bis; ++j)
+        if (!gesehen.contains(j % 100)) { gesehen.insert(j % 100); jahre << j % 100; }
+
+    QSet<QString> namen = TabellenNamen();
+    if (ZefTab) {
+        QList<std::pair<QString, QStringList>> tabellen;
+        for (int yy : jahre) {
+            tabellen.append({zefName(yy), ZefDdl(yy)});
+            tabellen.append({zpoName(yy), ZpoDdl(yy)});
+            tabellen.append({glzName(yy), GlzDdl(yy)});
+        }
+        const QSet<QString> erstellt = ErstelleTabellen(namen, tabellen);
+        for (int yy : jahre)
+            if (erstellt.contains(zefName(yy))) ZefPerNr = true;
+    }
+    if (!ZefPerNr) return;
+
+    const QStringList liste = PersonalNummern();
+    for (int yy : jahre)
+        if (namen.contains(zefName(yy))) WochenZeilenErgaenzen(yy, liste);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target hours and balances
+
+int TDBZef::JahrAusKurz(int yy) const
+{
+    // The year of the range with these two digits; outside the range the 21st century.
+    if (gueltigesJahr(ZefStartJahr))
+        for (int j = ZefStartJahr; j <= std::min(ZefEndJahr, LetztesJahr); ++j)
+            if (j % 100 == yy) return j;
+    return 2000 + yy;
+}
+
+void TDBZef::SollZeitGenerieren(int Jahr, const QString& PerNr)
+{
+    const QString t = ZefTabelle(Jahr);
+    const bool GlazHart = Settings::toInt(6, 0) != 0;
+
+    Kw::SollGrundlagen g;
+    g.wochenStunden = [this](const QDate& d) { return dm.WochenStunden(d); };
+
+    IBQ9.close();
+    IBQ9.setSql("SELECT FET_JAHR, FET_MONAT, FET_TAG, FET_HALBTAG FROM FETDATEN "
+                "WHERE FET_JAHR IN (0, ?, ?, ?)");
+    IBQ9.bind(0, Jahr - 1).bind(1, Jahr).bind(2, Jahr + 1);
+    for (IBQ9.open(); !IBQ9.eof(); IBQ9.next()) {
+        const int fj = int(IBQ9.field("FET_JAHR").toInt());
+        const int key = Kw::SollGrundlagen::Feiertagskey(fj, int(IBQ9.field("FET_MONAT").toInt()),
+                                                         int(IBQ9.field("FET_TAG").toInt()));
+        // A year's own row goes before an every-year row of the same day; both are kept apart by key.
+        if (!g.feiertage.contains(key)) g.feiertage.insert(key, IBQ9.field("FET_HALBTAG").toBool());
+    }
+    IBQ9.close();
+
+    IBQ9.setSql("SELECT A.ANS_SDATUM, A.ANS_EDATUM, A.ANS_PROZENT FROM ANSDATEN A "
+                "JOIN MABDATEN M ON A.ANS_MABID = M.MAB_ID WHERE M.MAB_PERNR = ? "
+                "ORDER BY A.ANS_SDATUM, A.ANS_ID");
+    IBQ9.bind(0, PerNr);
+    for (IBQ9.open(); !IBQ9.eof(); IBQ9.next())
+        g.anstellungen.push_back({IBQ9.field("ANS_SDATUM").toDate(), IBQ9.field("ANS_EDATUM").toDate(),
+                                  dec(IBQ9.field("ANS_PROZENT"))});
+    IBQ9.close();
+
+    IBQ8.close();
+    IBQ8.setSql("UPDATE " + t + " SET ZEF_SOLLSTD = ? WHERE ZEF_PERNR = ? AND ZEF_KW = ?");
+    IBQ8.prepare();
+    const int wochen = Kw::AnzahlWochen(Jahr);
+    for (int kw = 1; kw <= wochen; ++kw) {
+        IBQ8.bind(0, Kw::SollStunden(Jahr, kw, g)).bind(1, PerNr).bind(2, kw);
+        IBQ8.exec();
+    }
+    IBQ8.close();
+    dm.IB1.commitRetaining();
+
+    UpdateGlazFerienJahr(PerNr, Jahr, 1, GlazHart);
+}
+
+void TDBZef::UpdateGlazFerien(const QString& PerNr, const QString& JahrStr, int AktKw, bool GlazHart)
+{
+    UpdateGlazFerienJahr(PerNr, JahrAusKurz(kurzJahr(JahrStr)), AktKw, GlazHart);
+}
+
+void TDBZef::UpdateGlazFerienJahr(const QString& PerNr, int Jahr, int AktKw, bool GlazHart)
+{
+    const QString t = ZefTabelle(Jahr);
+
+    // Start of the employee's time recording: its ISO week; without a date week 1 of 1999.
+    int startJahr = 1999, startKw = 1;
+    IBQ6.close();
+    IBQ6.setSql("SELECT FIRST 1 MAB_STARTZEF, MAB_EINTRITT FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID");
+    IBQ6.bind(0, PerNr);
+    if (IBQ6.open()) {
+        QDate start = IBQ6.field("MAB_STARTZEF").toDate();
+        if (!start.isValid()) start = IBQ6.field("MAB_EINTRITT").toDate();
+        if (start.isValid()) startKw = Kw::DatumToKw(start, startJahr);
+    }
+    IBQ6.close();
+
+    struct Zeile {
+        qint64 id;
+        int kw;
+        Decimal soll, ist, abz, glazAlt, glazNeu, ferIst, ferAlt, ferNeu;
+        bool ferIstGesetzt;
+    };
+    std::vector<Zeile> zeilen;
+    IBQ7.close();
+    IBQ7.setSql("SELECT ZEF_ID, ZEF_KW, ZEF_SOLLSTD, ZEF_ISTSTD, ZEF_ABZSTD, ZEF_GLAZALT, ZEF_GLAZNEU, "
+                "ZEF_FERIST, ZEF_FERALT, ZEF_FERNEU FROM " + t +
+                " WHERE ZEF_PERNR = ? AND ZEF_KW >= ? ORDER BY ZEF_KW");
+    IBQ7.bind(0, PerNr).bind(1, AktKw);
+    for (IBQ7.open(); !IBQ7.eof(); IBQ7.next()) {
+        const zdb::Value ferIst = IBQ7.field("ZEF_FERIST");
+        zeilen.push_back({IBQ7.field("ZEF_ID").toInt(), int(IBQ7.field("ZEF_KW").toInt()),
+                          dec(IBQ7.field("ZEF_SOLLSTD")), dec(IBQ7.field("ZEF_ISTSTD")),
+                          dec(IBQ7.field("ZEF_ABZSTD")), dec(IBQ7.field("ZEF_GLAZALT")),
+                          dec(IBQ7.field("ZEF_GLAZNEU")), dec(ferIst), dec(IBQ7.field("ZEF_FERALT")),
+                          dec(IBQ7.field("ZEF_FERNEU")), !ferIst.isNull()});
+    }
+    IBQ7.close();
+    if (zeilen.empty() || zeilen.front().kw != AktKw) return;
+
+    const int wochen = Kw::AnzahlWochen(Jahr);
+    const QDateTime jetzt = Jetzt();
+    auto zaehlt = [&](const Zeile& z) {
+        if (z.kw > wochen) return false;
+        // From the end of the week's Monday on.
+        if (jetzt < QDateTime(Kw::StartDatum(Jahr, z.kw), QTime(23, 59, 59, 999))) return false;
+        if (Jahr < startJahr || (Jahr == startJahr && z.kw < startKw)) return false;
+        return !z.ist.isZero() || GlazHart;
+    };
+    // Flextime after the week and payout; holiday after the week.
+    auto abschluss = [&](Zeile& z) {
+        Decimal glaz = z.glazAlt;
+        if (zaehlt(z)) glaz += z.ist - z.soll;
+        z.glazNeu = (glaz - z.abz).rescaled(2);
+        z.ferNeu = (z.ferIstGesetzt && !z.ferIst.isZero()) ? (z.ferAlt - z.ferIst).rescaled(2) : z.ferAlt;
+    };
+
+    IBQ8.close();
+    IBQ8.setSql("UPDATE " + t + " SET ZEF_GLAZALT = ?, ZEF_GLAZNEU = ?, ZEF_FERALT = ?, ZEF_FERNEU = ? "
+                "WHERE ZEF_ID = ?");
+    IBQ8.prepare();
+    auto schreibe = [&](const Zeile& z) {
+        IBQ8.bind(0, z.glazAlt).bind(1, z.glazNeu).bind(2, z.ferAlt).bind(3, z.ferNeu).bind(4, z.id);
+        IBQ8.exec();
+    };
+
+    Zeile& erste = zeilen.front();
+    if (AktKw == 1) {
+        // Week 1 carries the opening balances of the year; its end balances are recomputed.
+        abschluss(erste);
+        schreibe(erste);
+    }
+    Decimal glaz = erste.glazNeu, fer = erste.ferNeu;
+    for (size_t i = 1; i < zeilen.size(); ++i) {
+        Zeile& z = zeilen[i];
+        z.glazAlt = glaz;
+        z.ferAlt = fer;
+        abschluss(z);
+        schreibe(z);
+        glaz = z.glazNeu;
+        fer = z.ferNeu;
+    }
+    IBQ8.close();
+    dm.IB1.commitRetaining();
+    if (IBQZef.isOpen()) IBQZef.refresh();
+}

@@ -1,6 +1,0 @@
-#include "core/StartUp.h"
-
-int main(int argc, char** argv)
-{
-    return RunZeltoMain(argc, argv);
-}

@@ -1,0 +1,1094 @@
+#include "core/users/SegDatDialog.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
+#include "core/app/MainForm.h"
+#include "core/messages/MessAlgText.h"
+#include "core/messages/MessBenText.h"
+#include "core/forms/ImageLists.h"
+#include "core/app/NavBar.h"
+#include "core/users/PrinterSegDialog.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnLbDialog.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/PasswordHash.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+constexpr int kMenNr = 3;
+
+// Colours are kept as the system writes them: $00BBGGRR.
+QColor bgr(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+
+bool rightSet(const zdb::Value& v)
+{
+    const QString s = v.toString().trimmed().toUpper();
+    return s == "T" || s == "Y";
+}
+
+bool pending(const zdb::DataSet& ds)
+{
+    return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
+}
+
+// Opens a dataset again unless it holds changes that are not saved yet.
+void reopen(zdb::DataSet& ds)
+{
+    if (!pending(ds)) ds.open();
+}
+
+// The navigation number k of a navigation group named "G" + k.
+int groupNumber(const QString& name)
+{
+    bool ok = false;
+    const int k = name.mid(1).toInt(&ok);
+    return name.startsWith('G') && ok ? k : -1;
+}
+
+QString deletedText(bool gruppe, const QString& name)
+{
+    return gruppe ? QString("Die Benutzergruppe <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name)
+                  : QString("Der Benutzer <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name);
+}
+}
+
+// ---------------------------------------------------------------- creation
+
+TSegDatDlg::TSegDatDlg(QWidget* owner) : TChildWindow("SegDatDlg", owner)
+{
+    SetHilfeNr(17);
+    BuildUi();
+    SetCaption("Benutzer / Gruppen bearbeiten");
+    setWindowIcon(ILZeltoKlein(kMenNr));
+    if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+    PTreeFaktor = 0.3;
+
+    DM1->IBQSeg.open();
+    DM1->IBQBen.open();
+    LadeBaum();
+
+    if (ReadOnly()) {
+        SetFieldsReadOnly(EdSegName);
+        SetFieldsReadOnly(EdBenName);
+        SetFieldsReadOnly(CbSegId);
+        SetFieldsReadOnly(EdPerNr);
+        BtnPasswort->setEnabled(false);
+        Sg1->setEnabled(false);
+    }
+    MnuAutoSichern->setChecked(AutoSichern);
+
+    if (MainForm && MainForm->Mdi()) {
+        connect(MainForm->Mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            const bool mine = sub && sub->widget() == this;
+            if (m_wasActive && !mine) Men[kMenNr].DlgDDat = QDateTime::currentDateTime();
+            m_wasActive = mine;
+        });
+    }
+}
+
+TSegDatDlg::~TSegDatDlg() = default;
+
+void TSegDatDlg::BuildUi()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuNeu = datei->addAction("&Neu");
+    MnuSichern = datei->addAction("Daten &Sichern");
+    datei->addSeparator();
+    MnuBeenden = datei->addAction("&Beenden");
+    QMenu* bearb = MainMenu->addMenu("Bearbeiten");
+    MnuKopieren = bearb->addAction("Kopieren");
+    MnuLoeschen = bearb->addAction("Löschen");
+    QMenu* extras = MainMenu->addMenu("Extras");
+    MnuAutoSichern = extras->addAction("Autosichern");
+    MnuAutoSichern->setCheckable(true);
+    MnuNavigation = extras->addAction("Navigationsmenü");
+    MnuNavigation->setCheckable(true);
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDrucken = drucken->addAction("Daten drucken");
+    MnuNeu->setObjectName("MnuNeu");
+    MnuSichern->setObjectName("MnuSichern");
+    MnuBeenden->setObjectName("MnuBeenden");
+    MnuKopieren->setObjectName("MnuKopieren");
+    MnuLoeschen->setObjectName("MnuLoeschen");
+    MnuAutoSichern->setObjectName("MnuAutoSichern");
+    MnuNavigation->setObjectName("MnuNavigation");
+    MnuDrucken->setObjectName("MnuDrucken");
+    top->addWidget(MainMenu);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    QStyle* st = style();
+    BtnNeu = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileIcon), "Neues Objekt");
+    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
+    BtnLoeschen = ToolBar1->addAction(st->standardIcon(QStyle::SP_TrashIcon), "Objekt löschen");
+    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Daten drucken");
+    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
+    BtnNeu->setObjectName("BtnNeu");
+    BtnSichern->setObjectName("BtnSichern");
+    BtnLoeschen->setObjectName("BtnLoeschen");
+    BtnDrucken->setObjectName("BtnDrucken");
+    BtnHilfe->setObjectName("BtnHilfe");
+    ToolBar1->addSeparator();
+    CbAnsicht = new QComboBox(ToolBar1);
+    CbAnsicht->setObjectName("CbAnsicht");
+    CbAnsicht->addItems({"Benutzer und Benutzergruppen", "Benutzergruppen", "Benutzer"});
+    ToolBar1->addWidget(CbAnsicht);
+    top->addWidget(ToolBar1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    top->addWidget(Splitter1, 1);
+
+    PnlTree = new QWidget(Splitter1);
+    PnlTree->setObjectName("PnlTree");
+    auto* tl = new QVBoxLayout(PnlTree);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    PnlTreeTitel = new QLabel("Übersicht Benutzer / Gruppen", PnlTree);
+    PnlTreeTitel->setObjectName("PnlTreeTitel");
+    TV1 = new QTreeWidget(PnlTree);
+    TV1->setObjectName("TV1");
+    TV1->setHeaderHidden(true);
+    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette tp = TV1->palette();
+    tp.setColor(QPalette::Base, bgr(15793151));
+    TV1->setPalette(tp);
+    tl->addWidget(PnlTreeTitel);
+    tl->addWidget(TV1, 1);
+
+    auto* right = new QWidget(Splitter1);
+    right->setObjectName("PnlRechts");
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    PnlTitel = new QLabel(right);
+    PnlTitel->setObjectName("PnlTitel");
+    for (QLabel* l : {PnlTreeTitel, PnlTitel}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, bgr(TitelFarbe));
+        l->setPalette(p);
+        l->setMinimumHeight(26);
+        l->setContentsMargins(6, 0, 6, 0);
+    }
+    PC1 = new QStackedWidget(right);
+    PC1->setObjectName("PC1");
+    rl->addWidget(PnlTitel);
+    rl->addWidget(PC1, 1);
+
+    TsLeer = new QWidget;
+    TsLeer->setObjectName("TsLeer");
+
+    TsGruppe = new QWidget;
+    TsGruppe->setObjectName("TsGruppe");
+    auto* gl = new QFormLayout(TsGruppe);
+    EdSegName = new QLineEdit(TsGruppe);
+    EdSegName->setObjectName("EdSegName");
+    EdSegName->setMaxLength(60);
+    gl->addRow("Name der Benutzergruppe:", EdSegName);
+
+    TsRechte = new QWidget;
+    TsRechte->setObjectName("TsRechte");
+    auto* rgl = new QVBoxLayout(TsRechte);
+    Sg1 = new StringGrid(5, 3, TsRechte);
+    Sg1->setObjectName("Sg1");
+    rgl->addWidget(Sg1);
+
+    TsBenutzer = new QWidget;
+    TsBenutzer->setObjectName("TsBenutzer");
+    auto* bl = new QFormLayout(TsBenutzer);
+    EdBenName = new QLineEdit(TsBenutzer);
+    EdBenName->setObjectName("EdBenName");
+    EdBenName->setMaxLength(60);
+    EdPasswort = new QLineEdit(TsBenutzer);
+    EdPasswort->setObjectName("EdPasswort");
+    EdPasswort->setReadOnly(true);
+    EdPasswort->setFocusPolicy(Qt::NoFocus);
+    BtnPasswort = new QPushButton("Passwort zurücksetzen", TsBenutzer);
+    BtnPasswort->setObjectName("BtnPasswort");
+    auto* pw = new QWidget(TsBenutzer);
+    auto* pwl = new QHBoxLayout(pw);
+    pwl->setContentsMargins(0, 0, 0, 0);
+    pwl->addWidget(EdPasswort, 1);
+    pwl->addWidget(BtnPasswort);
+    CbSegId = new QComboBox(TsBenutzer);
+    CbSegId->setObjectName("CbSegId");
+    EdPerNr = new QLineEdit(TsBenutzer);
+    EdPerNr->setObjectName("EdPerNr");
+    EdPerNr->setMaxLength(20);
+    bl->addRow("Loginname :", EdBenName);
+    bl->addRow("Passwort:", pw);
+    bl->addRow("Benutzergrp.:", CbSegId);
+    bl->addRow("Per.-Nr. :", EdPerNr);
+
+    for (QWidget* p : {TsLeer, TsGruppe, TsRechte, TsBenutzer}) PC1->addWidget(p);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PmNeu = PopupMenu1->addAction("Neues Objekt");
+    PmKopieren = PopupMenu1->addAction("Kopieren");
+    PmLoeschen = PopupMenu1->addAction("Löschen");
+    PmNeu->setObjectName("PmNeu");
+    PmKopieren->setObjectName("PmKopieren");
+    PmLoeschen->setObjectName("PmLoeschen");
+
+    // The rights grid.
+    Sg1->setFixedRows(1);
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setRowSelect(false);
+    Sg1->setDefaultRowHeight(70);
+    Sg1->setFixedRowHeight(26);
+    Sg1->setIconSize(QSize(60, 46));
+    for (int c = 0; c <= 2; ++c) Sg1->setColAlignment(c, Qt::AlignCenter);
+    Sg1->setColWidth(4, 0);
+    Sg1->setCanEditHook([](int col, int) { return col == 1 || col == 2; });
+    Sg1->setCell(1, 0, "Lesen");
+    Sg1->setCell(2, 0, "Schreiben");
+    Sg1->setCell(3, 0, "Menüpunkt");
+
+    // Events.
+    for (QAction* a : {MnuNeu, BtnNeu, PmNeu}) connect(a, &QAction::triggered, this, &TSegDatDlg::NeuClick);
+    for (QAction* a : {MnuSichern, BtnSichern}) connect(a, &QAction::triggered, this, &TSegDatDlg::SichernClick);
+    for (QAction* a : {MnuKopieren, PmKopieren}) connect(a, &QAction::triggered, this, &TSegDatDlg::KopierenClick);
+    for (QAction* a : {BtnLoeschen, PmLoeschen}) connect(a, &QAction::triggered, this, &TSegDatDlg::LoeschenClick);
+    for (QAction* a : {MnuDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TSegDatDlg::DruckenClick);
+    connect(BtnHilfe, &QAction::triggered, this, &TSegDatDlg::HilfeClick);
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        w->close();
+    });
+    connect(MnuAutoSichern, &QAction::triggered, this, &TSegDatDlg::AutoSichernClick);
+    connect(MnuNavigation, &QAction::triggered, this, [this] {
+        if (MainForm) {
+            MainForm->MenNavigationClick();
+            if (MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+        }
+    });
+    connect(CbAnsicht, &QComboBox::currentIndexChanged, this, [this](int) {
+        static bool busy = false;
+        if (busy) return;
+        if (!DatenSichern(true)) {
+            busy = true;
+            CbAnsicht->setCurrentIndex(CbAnsicht->property("last").toInt());
+            busy = false;
+            return;
+        }
+        CbAnsicht->setProperty("last", CbAnsicht->currentIndex());
+        LadeBaum();
+    });
+    CbAnsicht->setProperty("last", 0);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) {
+        if (width() > 0) PTreeFaktor = double(PnlTree->width()) / width();
+    });
+    connect(TV1, &QTreeWidget::currentItemChanged, this, &TSegDatDlg::OnCurrentChanged);
+    connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        SetzeBefehle();
+        PopupMenu1->popup(TV1->viewport()->mapToGlobal(p));
+    });
+    connect(Sg1, &StringGrid::checkBoxClicked, this, &TSegDatDlg::Sg1CheckBoxClick);
+    connect(BtnPasswort, &QPushButton::clicked, this, &TSegDatDlg::PasswortZuruecksetzenClick);
+
+    connect(EdSegName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        zdb::DataSet& seg = DM1->IBQSeg;
+        if (seg.recNo() < 0) return;
+        seg.setField("SEG_NAME", t.trimmed());
+        m_segNameEdited = true;
+    });
+    connect(EdBenName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        zdb::DataSet& ben = DM1->IBQBen;
+        if (ben.recNo() < 0) return;
+        ben.setField("BEN_NAME", t.trimmed());
+        m_benNameEdited = true;
+    });
+    connect(EdPerNr, &QLineEdit::textEdited, this, [](const QString& t) {
+        zdb::DataSet& ben = DM1->IBQBen;
+        if (ben.recNo() < 0) return;
+        ben.setField("BEN_PERNR", t.trimmed().isEmpty() ? zdb::Value() : zdb::Value(t.trimmed()));
+    });
+    connect(EdBenName, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
+    connect(EdPerNr, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
+    connect(CbSegId, &QComboBox::activated, this, [this](int i) {
+        zdb::DataSet& ben = DM1->IBQBen;
+        if (ben.recNo() < 0 || i < 0) return;
+        const zdb::Value v = CbSegId->itemData(i).isNull() ? zdb::Value() : zdb::Value(CbSegId->itemData(i).toInt());
+        if (ben.field("BEN_SEGID").toInt(-1) != v.toInt(-1)) ben.setField("BEN_SEGID", v);
+    });
+}
+
+// ---------------------------------------------------------------- tree
+
+int TSegDatDlg::NodeKind(const QTreeWidgetItem* n) { return n ? n->data(0, RoleKind).toInt() : -1; }
+int TSegDatDlg::NodeData(const QTreeWidgetItem* n) { return n ? n->data(0, RoleData).toInt() : -1; }
+bool TSegDatDlg::NodeInUse(const QTreeWidgetItem* n) { return n && n->data(0, RoleInUse).toBool(); }
+bool TSegDatDlg::NodeOwnUser(const QTreeWidgetItem* n) { return n && n->data(0, RoleOwnUser).toBool(); }
+
+QTreeWidgetItem* TSegDatDlg::FindNode(int kind, int data) const
+{
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
+        if (NodeKind(*it) == kind && (data < 0 || NodeData(*it) == data)) return *it;
+    return nullptr;
+}
+
+namespace {
+QTreeWidgetItem* makeNode(QTreeWidgetItem* parent, const QString& text, int kind, int data, QStyle::StandardPixmap icon,
+                          QStyle* st, int index = -1)
+{
+    auto* n = new QTreeWidgetItem(QStringList{text});
+    n->setData(0, TSegDatDlg::RoleKind, kind);
+    n->setData(0, TSegDatDlg::RoleData, data);
+    n->setIcon(0, st->standardIcon(icon));
+    if (parent) {
+        if (index >= 0) parent->insertChild(index, n);
+        else parent->addChild(n);
+    }
+    return n;
+}
+}
+
+QTreeWidgetItem* TSegDatDlg::NeuerGruppenKnoten(QTreeWidgetItem* parent, int segId, const QString& name, int index)
+{
+    QTreeWidgetItem* n = makeNode(parent, name, KGruppe, segId, QStyle::SP_DirClosedIcon, style(), index);
+    LadeBereiche(n);
+    return n;
+}
+
+void TSegDatDlg::LadeBereiche(QTreeWidgetItem* groupNode)
+{
+    if (!MainForm || !MainForm->NB1) return;
+    NavBar* nb = MainForm->NB1;
+    for (int g = 0; g < nb->GroupCount(); ++g) {
+        const QString prefix = nb->GroupName(g) + "_";
+        bool any = false;
+        for (NavBarItem* it : nb->Items())
+            if (!it->IsSeparator() && it->Name().startsWith(prefix)) any = true;
+        if (!any) continue;
+        makeNode(groupNode, nb->GroupCaption(g), KBereich, groupNumber(nb->GroupName(g)), QStyle::SP_FileDialogListView,
+                 style());
+    }
+}
+
+void TSegDatDlg::LadeBaum()
+{
+    m_silent = true;
+    TV1->clear();
+    const int mode = AnzeigeModus();
+    QTreeWidgetItem* root = makeNode(nullptr, "BENUTZERVERWALTUNG", KRoot, 0, QStyle::SP_ComputerIcon, style());
+    TV1->addTopLevelItem(root);
+    if (mode != 2) {
+        QTreeWidgetItem* gs = makeNode(root, "BENUTZERGRUPPEN", KGruppen, 0, QStyle::SP_DirIcon, style());
+        zdb::Query q(DM1->IB1, "SELECT SEG_ID, SEG_NAME FROM SEGDATEN WHERE SEG_ID > 1 ORDER BY SEG_NAME");
+        for (q.open(); !q.eof(); q.next())
+            NeuerGruppenKnoten(gs, int(q.field("SEG_ID").toInt()), q.field("SEG_NAME").toString());
+        q.close();
+    }
+    if (mode != 1) {
+        QTreeWidgetItem* us = makeNode(root, "BENUTZER", KBenutzerListe, 0, QStyle::SP_DirIcon, style());
+        zdb::Query q(DM1->IB1, "SELECT BEN_ID, BEN_NAME FROM BENDATEN WHERE BEN_ID > 1 ORDER BY BEN_NAME");
+        for (q.open(); !q.eof(); q.next()) {
+            const int id = int(q.field("BEN_ID").toInt());
+            QTreeWidgetItem* n = makeNode(us, q.field("BEN_NAME").toString(), KBenutzer, id, QStyle::SP_FileIcon, style());
+            if (id == AktBenId) {
+                n->setData(0, RoleOwnUser, true);
+                QFont f = n->font(0);
+                f.setItalic(true);
+                n->setFont(0, f);
+            }
+        }
+        q.close();
+    }
+    TV1->expandItem(root);
+    for (int i = 0; i < root->childCount(); ++i) TV1->expandItem(root->child(i));
+    TV1->setCurrentItem(root);
+    m_silent = false;
+    ZeigeKnoten(root);
+    PruefeGruppenBelegung();
+}
+
+void TSegDatDlg::PruefeGruppenBelegung()
+{
+    QHash<int, int> count;
+    zdb::Query q(DM1->IB1, "SELECT BEN_SEGID, COUNT(*) AS ANZ FROM BENDATEN WHERE BEN_SEGID IS NOT NULL GROUP BY BEN_SEGID");
+    for (q.open(); !q.eof(); q.next()) count.insert(int(q.field("BEN_SEGID").toInt()), int(q.field("ANZ").toInt()));
+    q.close();
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
+        if (NodeKind(*it) != KGruppe) continue;
+        const bool used = count.value(NodeData(*it)) > 0;
+        (*it)->setData(0, RoleInUse, used);
+        (*it)->setIcon(0, style()->standardIcon(used ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+    }
+    SetzeBefehle();
+}
+
+int TSegDatDlg::AnzeigeModus() const { return CbAnsicht->currentIndex(); }
+void TSegDatDlg::SetAnzeigeModus(int mode) { CbAnsicht->setCurrentIndex(mode); }
+
+void TSegDatDlg::SelectSilently(QTreeWidgetItem* n)
+{
+    m_silent = true;
+    TV1->setCurrentItem(n);
+    m_silent = false;
+    ZeigeKnoten(n);
+}
+
+bool TSegDatDlg::SelectNode(QTreeWidgetItem* n)
+{
+    TV1->setCurrentItem(n);
+    return TV1->currentItem() == n;
+}
+
+void TSegDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
+{
+    if (m_silent) return;
+    // Save what belongs to the node being left; a refused or failed save keeps it selected.
+    bool ok = DatenSichern(true);
+    // A change left pending by an abort of the other name is saved by the next save.
+    if (ok && (pending(DM1->IBQSeg) || pending(DM1->IBQBen))) ok = DatenSichern(true);
+    if (!ok && prev) {
+        QPointer<QTreeWidget> tv(TV1);
+        m_silent = true;
+        TV1->setCurrentItem(prev);
+        m_silent = false;
+        return;
+    }
+    ZeigeKnoten(cur);
+}
+
+// Reads the dataset again (unless it holds unsaved changes) and stands on the row of the key;
+// false when that row is gone.
+bool TSegDatDlg::Frisch(zdb::DataSet& ds, int id)
+{
+    if (!ds.isOpen()) ds.open();
+    else reopen(ds);
+    return ds.locate(ds.keyColumn(), id);
+}
+
+void TSegDatDlg::ZeigeLeer(const QString& titel)
+{
+    PC1->setCurrentWidget(TsLeer);
+    PnlTitel->setText(titel);
+}
+
+void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
+{
+    m_segNameEdited = m_benNameEdited = false;
+    m_rechteBereich = -1;
+    switch (NodeKind(n)) {
+    case KRoot: ZeigeLeer("Rootverzeichnis ...."); break;
+    case KGruppen: ZeigeLeer("Benutzergruppen ...."); break;
+    case KBenutzerListe: ZeigeLeer("Benutzer ...."); break;
+    case KGruppe:
+        if (!Frisch(DM1->IBQSeg, NodeData(n))) {
+            ZeigeLeer("Benutzergruppe ist unbekannt ...");
+            break;
+        }
+        EdSegName->setText(DM1->IBQSeg.field("SEG_NAME").toString());
+        PC1->setCurrentWidget(TsGruppe);
+        PnlTitel->setText("Name der Benutzergruppe \"" + DM1->IBQSeg.field("SEG_NAME").toString() + "\" bearbeiten ....");
+        break;
+    case KBereich:
+        if (!Frisch(DM1->IBQSeg, NodeData(n->parent()))) {
+            ZeigeLeer("Benutzergruppe ist unbekannt ...");
+            break;
+        }
+        LadeRechte(NodeData(n));
+        PC1->setCurrentWidget(TsRechte);
+        PnlTitel->setText("Menüpunkte des Bereichs \"" + n->text(0) + "\" festlegen");
+        break;
+    case KBenutzer:
+        if (!Frisch(DM1->IBQBen, NodeData(n))) {
+            ZeigeLeer("Benutzergruppe ist unbekannt ...");
+            break;
+        }
+        ZeigeBenutzer(NodeData(n));
+        PC1->setCurrentWidget(TsBenutzer);
+        PnlTitel->setText("Benutzerdaten bearbeiten ....");
+        break;
+    default: ZeigeLeer({}); break;
+    }
+    SetzeBefehle();
+}
+
+void TSegDatDlg::ZeigeBenutzer(int)
+{
+    zdb::DataSet& ben = DM1->IBQBen;
+    EdBenName->setText(ben.field("BEN_NAME").toString());
+    EdPasswort->setText(ben.field("BEN_PASSWORT").toString().isEmpty() ? QString() : QString("************"));
+    EdPerNr->setText(ben.field("BEN_PERNR").toString());
+    FuelleGruppenAuswahl(ben.field("BEN_SEGID").isNull() ? -1 : int(ben.field("BEN_SEGID").toInt()));
+}
+
+void TSegDatDlg::FuelleGruppenAuswahl(int currentSegId)
+{
+    // Group 1 (administrators) is offered only to administrators, so that no one can raise
+    // himself into it; a user already in it keeps showing it.
+    CbSegId->clear();
+    zdb::Query q(DM1->IB1, "SELECT SEG_ID, SEG_NAME FROM SEGDATEN ORDER BY SEG_NAME");
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = int(q.field("SEG_ID").toInt());
+        if (id == 1 && AktSegId != 1 && currentSegId != 1) continue;
+        CbSegId->addItem(q.field("SEG_NAME").toString(), id);
+    }
+    q.close();
+    CbSegId->setCurrentIndex(CbSegId->findData(currentSegId));
+}
+
+void TSegDatDlg::LadeRechte(int k)
+{
+    m_rechteBereich = k;
+    zdb::DataSet& seg = DM1->IBQSeg;
+    QList<NavBarItem*> items;
+    if (MainForm && MainForm->NB1) {
+        const QString prefix = QString("G%1_").arg(k);
+        for (NavBarItem* it : MainForm->NB1->Items())
+            if (!it->IsSeparator() && it->Name().startsWith(prefix) && it->Tag() > 0) items << it;
+    }
+    Sg1->setRowCount(1 + std::max<qsizetype>(items.size(), 2));
+    Sg1->clearNormalCells();
+    for (int r = 1; r < Sg1->rowCount(); ++r) {
+        if (QTableWidgetItem* i = Sg1->item(r, 0)) i->setData(Qt::DecorationRole, QVariant());
+        Sg1->removeCheckBox(1, r);
+        Sg1->removeCheckBox(2, r);
+    }
+    const int w = std::max(Sg1->viewport()->width(), 400);
+    Sg1->setColWidth(0, w / 5);
+    Sg1->setColWidth(1, w / 5);
+    Sg1->setColWidth(2, w / 5);
+    Sg1->setColWidth(3, w - 3 * (w / 5));
+    int r = 1;
+    for (NavBarItem* it : items) {
+        const int n = it->Tag();
+        const bool lesen = n <= MaxMen && rightSet(seg.field(QString("SEG_MR%1").arg(n)));
+        const bool schreiben = n <= MaxMen && rightSet(seg.field(QString("SEG_MB%1").arg(n)));
+        Sg1->addCheckBox(1, r, lesen);
+        Sg1->addCheckBox(2, r, schreiben);
+        Sg1->setCell(3, r, " " + it->Caption());
+        Sg1->setCellInt(4, r, n);
+        Sg1->setCell(0, r, (lesen || schreiben) ? QString::number(n) : QString("0"));
+        if (QTableWidgetItem* i = Sg1->item(r, 0)) i->setData(Qt::DecorationRole, ILZeltiGr(n));
+        SetzeRechteZeile(r);
+        ++r;
+    }
+}
+
+void TSegDatDlg::SetzeRechteZeile(int row)
+{
+    const bool set = Sg1->isChecked(1, row) || Sg1->isChecked(2, row);
+    Sg1->setRowColor(row, bgr(15793151));
+    Sg1->setRowFontColor(row, set ? QColor(Qt::black) : bgr(8421504));
+}
+
+void TSegDatDlg::Sg1CheckBoxClick(int col, int row, bool checked)
+{
+    const int n = Sg1->cellInt(4, row);
+    if (n <= 0 || n > MaxMen || ReadOnly()) return;
+    if (checked) Sg1->setChecked(col == 1 ? 2 : 1, row, false);
+    const bool lesen = Sg1->isChecked(1, row), schreiben = Sg1->isChecked(2, row);
+    Sg1->setCell(0, row, (lesen || schreiben) ? QString::number(n) : QString("0"));
+    SetzeRechteZeile(row);
+    zdb::DataSet& seg = DM1->IBQSeg;
+    const int segId = AktGruppenId();
+    if (segId < 0 || seg.recNo() < 0 || seg.field("SEG_ID").toInt() != segId) return;
+    seg.setField(QString("SEG_MR%1").arg(n), lesen ? "T" : "F");
+    seg.setField(QString("SEG_MB%1").arg(n), schreiben ? "T" : "F");
+}
+
+int TSegDatDlg::AktGruppenId() const
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    if (NodeKind(n) == KGruppe) return NodeData(n);
+    if (NodeKind(n) == KBereich) return NodeData(n->parent());
+    return -1;
+}
+
+// ---------------------------------------------------------------- commands enabled
+
+void TSegDatDlg::SetzeBefehle()
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    const int kind = NodeKind(n);
+    const bool rw = Schreibrecht();
+    bool neu = false, kopie = false, loeschen = false;
+    QString neuText = "Neu", kopieText = "Kopie erstellen";
+    switch (kind) {
+    case KRoot: break;
+    case KGruppen:
+        neu = true;
+        neuText = "Neue Benutzergruppe";
+        break;
+    case KGruppe:
+        neuText = "Neue Benutzergruppe";
+        kopieText = "Kopie von \"" + n->text(0) + "\" erstellen";
+        if (PC1->currentWidget() == TsGruppe) {
+            kopie = true;
+            loeschen = !NodeInUse(n);
+        }
+        break;
+    case KBenutzerListe:
+        neu = true;
+        neuText = "Neuer Benutzer";
+        break;
+    case KBenutzer:
+        neuText = "Neuer Benutzer";
+        loeschen = PC1->currentWidget() == TsBenutzer && !NodeOwnUser(n) && NodeData(n) != AktBenId;
+        break;
+    default: break;
+    }
+    neu = neu && rw;
+    kopie = kopie && rw;
+    loeschen = loeschen && rw;
+    for (QAction* a : {BtnNeu, MnuNeu, PmNeu}) a->setEnabled(neu);
+    for (QAction* a : {MnuKopieren, PmKopieren}) a->setEnabled(kopie);
+    for (QAction* a : {BtnLoeschen, PmLoeschen}) a->setEnabled(loeschen);
+    MnuLoeschen->setEnabled(loeschen);
+    for (QAction* a : {BtnSichern, MnuSichern}) a->setEnabled(rw);
+    MnuNeu->setText(neuText);
+    PmNeu->setText(neuText);
+    MnuKopieren->setText(kopieText);
+    PmKopieren->setText(kopieText);
+}
+
+// ---------------------------------------------------------------- saving
+
+void TSegDatDlg::SetzePasswort(const QString& klartext, bool zuruecksetzen)
+{
+    zdb::DataSet& ben = DM1->IBQBen;
+    if (ben.recNo() < 0 || klartext.trimmed().isEmpty()) return;
+    ben.setField("BEN_PASSWORT", PasswordHash::hash(klartext.trimmed()));
+    EdPasswort->setText("************");
+    MsgBox::info(QString(zuruecksetzen ? "Das Passwort des Benutzers <%1> wurde auf den Loginnamen zurückgesetzt."
+                                       : "Das Passwort des Benutzers <%1> wurde auf den Loginnamen gesetzt.")
+                     .arg(klartext.trimmed()),
+                 this);
+}
+
+void TSegDatDlg::ErstpasswortSetzen()
+{
+    if (ReadOnly() || PC1->currentWidget() != TsBenutzer) return;
+    zdb::DataSet& ben = DM1->IBQBen;
+    if (ben.recNo() < 0 || NodeKind(TV1->currentItem()) != KBenutzer) return;
+    if (!ben.field("BEN_PASSWORT").toString().isEmpty()) return;
+    SetzePasswort(ben.field("BEN_NAME").toString(), false);
+}
+
+void TSegDatDlg::PasswortZuruecksetzenClick()
+{
+    if (ReadOnly() || PC1->currentWidget() != TsBenutzer) return;
+    if (DM1->IBQBen.recNo() < 0) return;
+    SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), true);
+}
+
+// A row being edited that another workstation deleted meanwhile: the edit is dropped, the
+// dataset read again and the user told; returns true in that case.
+bool TSegDatDlg::ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol,
+                                bool gruppe, bool& nameEdited)
+{
+    if (ds.state() != zdb::DataSet::State::Edit) return false;
+    const int id = int(ds.field(key).toInt());
+    const QString sql = QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key);
+    if (zdb::selectValue(DM1->IB1, sql, {id}).toInt() != 0) return false;
+    const QString name = ds.field(nameCol).toString();
+    ds.cancel();
+    ds.open();
+    nameEdited = false;
+    MsgBox::error(deletedText(gruppe, name), this);
+    return true;
+}
+
+bool TSegDatDlg::SpeichereGruppe()
+{
+    zdb::DataSet& seg = DM1->IBQSeg;
+    if (ZeileGeloescht(seg, "SEGDATEN", "SEG_ID", "SEG_NAME", true, m_segNameEdited)) return false;
+    if (seg.state() != zdb::DataSet::State::Browse) return seg.post();
+    return DM1->Save(seg);
+}
+
+bool TSegDatDlg::SpeichereBenutzer()
+{
+    zdb::DataSet& ben = DM1->IBQBen;
+    if (ben.recNo() >= 0 && ben.state() != zdb::DataSet::State::Browse) {
+        // A user never stays without a password: it starts as the login name.
+        if (ben.field("BEN_PASSWORT").toString().isEmpty() && !ben.field("BEN_NAME").toString().trimmed().isEmpty())
+            SetzePasswort(ben.field("BEN_NAME").toString(), false);
+    }
+    if (ZeileGeloescht(ben, "BENDATEN", "BEN_ID", "BEN_NAME", false, m_benNameEdited)) return false;
+    if (ben.state() != zdb::DataSet::State::Browse) return ben.post();
+    return DM1->Save(ben);
+}
+
+// The name test of a pending group or user name. A refused name asks B-5 / B-11: Retry keeps
+// the change and puts the focus back into the name field (result false), Abort drops the change.
+// Returns true when the name was refused.
+bool TSegDatDlg::NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
+                               QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch)
+{
+    if (!edited || ds.recNo() < 0) return false;
+    const QString name = ds.field(nameCol).toString();
+    if (DM1->NamTest(proc, int(ds.field(key).toInt()), name)) return false;
+    if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(meldung, name), MsgBox::Abort | MsgBox::Retry, this) ==
+        MsgBox::mrRetry) {
+        result = false;
+        QPointer<QLineEdit> field(ed);
+        QTimer::singleShot(Clock::interval(50), this, [field] { if (field) field->setFocus(); });
+    } else {
+        ds.cancel();
+        edited = false;
+        nachAbbruch();
+    }
+    return true;
+}
+
+bool TSegDatDlg::DatenSichern(bool Fragen)
+{
+    if (!DM1) return true;
+    zdb::DataSet& seg = DM1->IBQSeg;
+    zdb::DataSet& ben = DM1->IBQBen;
+    bool result = true;
+
+    const bool segRefused = NameAbgelehnt(seg, "SEG_NAM_TST", "SEG_ID", "SEG_NAME", 5, EdSegName, m_segNameEdited, result, [&] {
+        if (NodeKind(TV1->currentItem()) == KGruppe) EdSegName->setText(seg.field("SEG_NAME").toString());
+    });
+    const bool benRefused = NameAbgelehnt(ben, "BEN_NAM_TST", "BEN_ID", "BEN_NAME", 11, EdBenName, m_benNameEdited, result, [&] {
+        if (NodeKind(TV1->currentItem()) == KBenutzer) ZeigeBenutzer(NodeData(TV1->currentItem()));
+    });
+    const bool refused = segRefused || benRefused;
+    if (refused) return result;
+
+    const bool segPend = pending(seg), benPend = pending(ben);
+    if (!segPend && !benPend) return true;
+    bool ja = true;
+    if (!AutoSichern && Fragen)
+        ja = MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes;
+
+    bool ok = true;
+    bool saved = false;
+    if (segPend) {
+        if (ja) {
+            Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
+            const int id = int(seg.field("SEG_ID").toInt());
+            const QString name = seg.field("SEG_NAME").toString();
+            if (SpeichereGruppe()) {
+                m_segNameEdited = false;
+                saved = true;
+                if (QTreeWidgetItem* n = FindNode(KGruppe, id)) n->setText(0, name);
+                if (NodeKind(TV1->currentItem()) == KGruppe && NodeData(TV1->currentItem()) == id)
+                    PnlTitel->setText("Name der Benutzergruppe \"" + name + "\" bearbeiten ....");
+            } else {
+                ok = false;
+            }
+        } else {
+            seg.cancel();
+            if (seg.hasPendingUpdates()) seg.open();
+            m_segNameEdited = false;
+            ZeigeKnoten(TV1->currentItem());
+        }
+    }
+    if (benPend) {
+        if (ja) {
+            Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
+            const int id = int(ben.field("BEN_ID").toInt());
+            const QString name = ben.field("BEN_NAME").toString();
+            const zdb::Value segId = ben.field("BEN_SEGID");
+            if (SpeichereBenutzer()) {
+                m_benNameEdited = false;
+                saved = true;
+                if (QTreeWidgetItem* n = FindNode(KBenutzer, id)) n->setText(0, name);
+                if (id == AktBenId) AktSegId = segId.isNull() ? -1 : int(segId.toInt());
+                PruefeGruppenBelegung();
+            } else {
+                ok = false;
+            }
+        } else {
+            ben.cancel();
+            if (ben.hasPendingUpdates()) ben.open();
+            m_benNameEdited = false;
+            ZeigeKnoten(TV1->currentItem());
+        }
+    }
+    if (saved && ok) RechteAnwenden();
+    return ok;
+}
+
+void TSegDatDlg::RechteAnwenden()
+{
+    // The main window reads the groups dataset for the rights; put it back where it stood.
+    if (!MainForm || pending(DM1->IBQSeg) || pending(DM1->IBQBen)) return;
+    const int segId = DM1->IBQSeg.recNo() >= 0 ? int(DM1->IBQSeg.field("SEG_ID").toInt()) : -1;
+    MainForm->ZeigeAktSegDaten();
+    DM1->IBQSeg.open();
+    if (segId >= 0) DM1->IBQSeg.locate("SEG_ID", segId);
+}
+
+void TSegDatDlg::SichernClick()
+{
+    if (ReadOnly()) return;
+    DatenSichern(false);
+}
+
+// ---------------------------------------------------------------- new, copy, delete
+
+void TSegDatDlg::NeuClick()
+{
+    QTreeWidgetItem* sel = TV1->currentItem();
+    const int kind = NodeKind(sel);
+    if (ReadOnly() || (kind != KGruppen && kind != KBenutzerListe)) return;
+    if (!DatenSichern(true)) return;
+    if (kind == KGruppen) {
+        zdb::DataSet& seg = DM1->IBQSeg;
+        if (!seg.isOpen()) seg.open();
+        seg.append();
+        for (int i = 1; i <= MaxMen; ++i) seg.setField(QString("SEG_MR%1").arg(i), "Y");
+        const int id = int(seg.field("SEG_ID").toInt());
+        const QString name = seg.field("SEG_NAME").toString();
+        if (!seg.post()) {
+            seg.open();   // the failed insert is dropped; X-3 was shown
+            return;
+        }
+        RechteAnwenden();
+        QTreeWidgetItem* n = NeuerGruppenKnoten(sel, id, name);
+        TV1->expandItem(sel);
+        PruefeGruppenBelegung();
+        SelectSilently(n);
+    } else {
+        zdb::DataSet& ben = DM1->IBQBen;
+        if (!ben.isOpen()) ben.open();
+        ben.append();
+        const int id = int(ben.field("BEN_ID").toInt());
+        const QString name = ben.field("BEN_NAME").toString();
+        if (!ben.post()) {
+            ben.open();
+            return;
+        }
+        QTreeWidgetItem* n = makeNode(sel, name, KBenutzer, id, QStyle::SP_FileIcon, style());
+        TV1->expandItem(sel);
+        SelectSilently(n);
+    }
+}
+
+void TSegDatDlg::KopierenClick()
+{
+    QTreeWidgetItem* sel = TV1->currentItem();
+    if (ReadOnly() || NodeKind(sel) != KGruppe) return;
+    if (!DatenSichern(true)) return;
+    const int srcId = NodeData(sel);
+    zdb::DataSet& seg = DM1->IBQSeg;
+    // The source as it stands in the database now.
+    zdb::Query q(DM1->IB1, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
+    q.bind(0, srcId);
+    q.open();
+    if (q.eof()) {
+        q.close();
+        MsgBox::error(deletedText(true, sel->text(0)), this);
+        ZeigeKnoten(sel);
+        return;
+    }
+    QHash<QString, zdb::Value> src;
+    for (int i = 0; i < q.fieldCount(); ++i) src.insert(q.fieldName(i).toUpper(), q.field(i));
+    q.close();
+    const QString srcName = src.value("SEG_NAME").toString();
+
+    QString name;
+    for (int i = 1;; ++i) {
+        name = QString("Kopie %1 von %2").arg(i).arg(srcName).left(60);
+        if (zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM SEGDATEN WHERE UPPER(SEG_NAME) = UPPER(?)", {name}).toInt() == 0)
+            break;
+    }
+    if (!seg.isOpen()) seg.open();
+    seg.append();
+    const int id = int(seg.field("SEG_ID").toInt());
+    for (const QString& f : seg.fieldNames())
+        if (src.contains(f.toUpper())) seg.setField(f, src.value(f.toUpper()));
+    seg.setField("SEG_ID", id);
+    seg.setField("SEG_NAME", name);
+    if (!seg.post()) {
+        seg.open();
+        return;
+    }
+    RechteAnwenden();
+    QTreeWidgetItem* parent = sel->parent();
+    QTreeWidgetItem* n = NeuerGruppenKnoten(parent, id, name, parent->indexOfChild(sel) + 1);
+    PruefeGruppenBelegung();
+    SelectSilently(n);
+}
+
+void TSegDatDlg::LoeschenClick()
+{
+    QTreeWidgetItem* sel = TV1->currentItem();
+    const int kind = NodeKind(sel);
+    if (ReadOnly() || !sel) return;
+    if (kind == KGruppe) {
+        if (NodeInUse(sel)) return;
+        const int id = NodeData(sel);
+        if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(4, sel->text(0)), MsgBox::Yes | MsgBox::No, this) !=
+            MsgBox::mrYes)
+            return;
+        zdb::DataSet& seg = DM1->IBQSeg;
+        seg.cancel();
+        m_segNameEdited = false;
+        if (seg.hasPendingUpdates() || !seg.isOpen()) seg.open();
+        if (!Frisch(DM1->IBQSeg, id)) {
+            MsgBox::error(deletedText(true, sel->text(0)), this);
+            QTreeWidgetItem* parent = sel->parent();
+            delete sel;
+            SelectSilently(parent);
+            return;
+        }
+        // Users may have joined the group meanwhile, here or at another workstation.
+        if (!DM1->DelTest("SEG_DEL_TST", id)) {
+            MsgBox::error(AlgMeldungText(2), this);
+            PruefeGruppenBelegung();
+            return;
+        }
+        if (!seg.remove()) {
+            seg.open();
+            ZeigeKnoten(sel);
+            return;
+        }
+        QTreeWidgetItem* parent = sel->parent();
+        delete sel;
+        RechteAnwenden();
+        SelectSilently(parent);
+    } else if (kind == KBenutzer) {
+        const int id = NodeData(sel);
+        if (NodeOwnUser(sel) || id == AktBenId) return;
+        if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(12, sel->text(0)), MsgBox::Yes | MsgBox::No, this) !=
+            MsgBox::mrYes)
+            return;
+        zdb::DataSet& ben = DM1->IBQBen;
+        ben.cancel();
+        m_benNameEdited = false;
+        if (ben.hasPendingUpdates() || !ben.isOpen()) ben.open();
+        if (!Frisch(DM1->IBQBen, id)) {
+            MsgBox::error(deletedText(false, sel->text(0)), this);
+            QTreeWidgetItem* parent = sel->parent();
+            delete sel;
+            SelectSilently(parent);
+            PruefeGruppenBelegung();
+            return;
+        }
+        if (!DM1->DelTest("BEN_DEL_TST", id)) {
+            MsgBox::error(AlgMeldungText(2), this);
+            return;
+        }
+        if (!ben.remove()) {
+            ben.open();
+            ZeigeKnoten(sel);
+            return;
+        }
+        QTreeWidgetItem* parent = sel->parent();
+        delete sel;
+        SelectSilently(parent);
+        PruefeGruppenBelegung();
+    }
+}
+
+// ---------------------------------------------------------------- print, help, close
+
+void TSegDatDlg::FuelleDruckListe(TPrnGrid& sg)
+{
+    QList<QStringList> rows;
+    if (MainForm && MainForm->NB1) {
+        NavBar* nb = MainForm->NB1;
+        for (int g = 0; g < nb->GroupCount(); ++g) {
+            rows << QStringList{QString::number(groupNumber(nb->GroupName(g)) - 1), nb->GroupCaption(g), QString(),
+                                QString(), QString()};
+            const QString prefix = nb->GroupName(g) + "_";
+            for (NavBarItem* it : nb->Items())
+                if (!it->IsSeparator() && it->Name().startsWith(prefix) && it->Shown() && it->Tag() > 0)
+                    rows << QStringList{QString::number(it->Tag()), it->Caption(), QString::number(it->Tag()), QString(),
+                                        QString()};
+        }
+    }
+    sg.SetColCount(5);
+    sg.Clear();
+    sg.SetRowCount(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r) sg.SetRow(r + 1, rows[r]);
+}
+
+void TSegDatDlg::DruckenClick()
+{
+    if (!DatenSichern(true)) return;
+    TPrinterSegDlg dlg(this);
+    dlg.AnzTyp = AnzeigeModus();
+    if (PrnLbDlg) FuelleDruckListe(PrnLbDlg->SgDat);
+    dlg.Ausfuehren();
+}
+
+void TSegDatDlg::HilfeClick()
+{
+    AktHilfeNr = PC1->currentWidget() == TsBenutzer ? 13 : 12;
+    if (MainForm) MainForm->HilfethemenClick();
+}
+
+void TSegDatDlg::AutoSichernClick()
+{
+    AutoSichern = !AutoSichern;
+    MnuAutoSichern->setChecked(AutoSichern);
+}
+
+void TSegDatDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    AktHilfeNr = 17;
+    MnuAutoSichern->setChecked(AutoSichern);
+    if (DM1) PruefeGruppenBelegung();
+}
+
+void TSegDatDlg::FormCloseQuery(bool& CanClose)
+{
+    TV1->setFocus();
+    CanClose = DatenSichern(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (DBZef) DBZef->CheckZeitErfassTabellen(false, true);
+    QApplication::restoreOverrideCursor();
+}
+
+void TSegDatDlg::closeEvent(QCloseEvent* e)
+{
+    TChildWindow::closeEvent(e);
+    if (!e->isAccepted()) return;
+    AktHilfeNr = 1;
+    if (DM1) {
+        DM1->IBQBen.close();
+        DM1->IBQSeg.close();
+    }
+    if (MainForm) MainForm->ZeigeAktSegDaten();
+}
+
+void TSegDatDlg::resizeEvent(QResizeEvent* e)
+{
+    TChildWindow::resizeEvent(e);
+    if (Splitter1 && width() > 0) {
+        const int tree = int(std::lround(width() * PTreeFaktor));
+        Splitter1->setSizes({tree, std::max(0, width() - tree)});
+    }
+}

@@ -1,0 +1,131 @@
+#pragma once
+// "Benutzer / Gruppen bearbeiten": the user groups with their rights on the navigation items and
+// the users with login name, password, group and personnel number.
+#include "core/forms/ChildWindow.h"
+#include <functional>
+
+namespace zdb { class DataSet; }
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StringGrid;
+class TPrnGrid;
+
+class TSegDatDlg : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TSegDatDlg(QWidget* owner = nullptr);
+    ~TSegDatDlg() override;
+
+    // Kinds of the tree nodes.
+    enum Kind { KRoot = 0, KGruppen = 10, KGruppe = 11, KBereich = 12, KBenutzerListe = 20, KBenutzer = 21 };
+    // Roles of a node's item data.
+    enum Role { RoleKind = 0x0100 + 1, RoleData, RoleInUse, RoleOwnUser };
+
+    // ---- components
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
+    QAction *MnuKopieren = nullptr, *MnuLoeschen = nullptr;
+    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
+    QComboBox* CbAnsicht = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* PnlTree = nullptr;
+    QLabel* PnlTreeTitel = nullptr;
+    QTreeWidget* TV1 = nullptr;
+    QLabel* PnlTitel = nullptr;
+    QStackedWidget* PC1 = nullptr;
+    QWidget *TsLeer = nullptr, *TsGruppe = nullptr, *TsRechte = nullptr, *TsBenutzer = nullptr;
+    QLineEdit* EdSegName = nullptr;
+    StringGrid* Sg1 = nullptr;
+    QLineEdit* EdBenName = nullptr;
+    QLineEdit* EdPasswort = nullptr;
+    QPushButton* BtnPasswort = nullptr;
+    QComboBox* CbSegId = nullptr;
+    QLineEdit* EdPerNr = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *PmNeu = nullptr, *PmKopieren = nullptr, *PmLoeschen = nullptr;
+
+    // ---- the tree
+    static int NodeKind(const QTreeWidgetItem* n);
+    static int NodeData(const QTreeWidgetItem* n);
+    static bool NodeInUse(const QTreeWidgetItem* n);
+    static bool NodeOwnUser(const QTreeWidgetItem* n);
+    // The first node of this kind (and data, when data >= 0), or none.
+    QTreeWidgetItem* FindNode(int kind, int data = -1) const;
+    void LadeBaum();
+    void PruefeGruppenBelegung();
+    // Selects a node as the user would (saving first); false when the change was refused.
+    bool SelectNode(QTreeWidgetItem* n);
+    // View mode: 0 users and groups, 1 groups, 2 users.
+    int AnzeigeModus() const;
+    void SetAnzeigeModus(int mode);
+
+    // ---- commands
+    // Validates and saves pending changes; false when the user chose to retype a refused name
+    // or the save failed.
+    bool DatenSichern(bool Fragen);
+    void NeuClick();
+    void KopierenClick();
+    void LoeschenClick();
+    void SichernClick();
+    void DruckenClick();
+    void HilfeClick();
+    void PasswortZuruecksetzenClick();
+    // A click on a check box of the rights grid (column 1 read, 2 write).
+    void Sg1CheckBoxClick(int col, int row, bool checked);
+    void AutoSichernClick();
+
+    // Fills the scratch list of the print with the navigation groups and their visible items.
+    static void FuelleDruckListe(TPrnGrid& sg);
+
+    void FormCloseQuery(bool& CanClose) override;
+    void FormActivate() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildUi();
+    void LadeBereiche(QTreeWidgetItem* groupNode);
+    void LadeRechte(int k);
+    void ZeigeKnoten(QTreeWidgetItem* n);
+    void ZeigeLeer(const QString& titel);
+    void ZeigeGruppe(int segId);
+    void ZeigeBenutzer(int benId);
+    void FuelleGruppenAuswahl(int currentSegId);
+    void SetzeBefehle();
+    void SetzeRechteZeile(int row);
+    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
+    void SelectSilently(QTreeWidgetItem* n);
+    bool ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol, bool gruppe,
+                        bool& nameEdited);
+    bool NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
+                       QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch);
+    bool SpeichereGruppe();
+    bool SpeichereBenutzer();
+    void ErstpasswortSetzen();
+    void SetzePasswort(const QString& klartext, bool zuruecksetzen);
+    void RechteAnwenden();
+    bool Frisch(zdb::DataSet& ds, int id);
+    QTreeWidgetItem* NeuerGruppenKnoten(QTreeWidgetItem* parent, int segId, const QString& name, int index = -1);
+    int AktGruppenId() const;   // SEG_ID of the selected group or rights node, else -1
+
+    bool m_segNameEdited = false;
+    bool m_benNameEdited = false;
+    bool m_silent = false;
+    bool m_readOnlyApplied = false;
+    int m_rechteBereich = -1;
+    bool m_wasActive = false;
+};
