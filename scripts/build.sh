@@ -9,13 +9,13 @@ command -v ccache >/dev/null && LAUNCH=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${GEN[@]}" "${LAUNCH[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 fi
-if ! cmake --build build -j "$(nproc)" 2>&1 | tee build/last-build.log; then
+if ! cmake --build build -j "${ZELTO_JOBS:-$(nproc)}" 2>&1 | tee build/last-build.log; then
   # A header that gained Q_OBJECT after the first configure can leave moc's parse cache stale:
   # drop the caches and build once more.
   if grep -q "undefined reference to .vtable for\|undefined reference to .*staticMetaObject" build/last-build.log; then
     find build -name ParseCache.txt -delete
     find build -maxdepth 3 -type d -name "*_autogen" -prune -exec rm -rf {} +
-    cmake --build build -j "$(nproc)"
+    cmake --build build -j "${ZELTO_JOBS:-$(nproc)}"
   else
     exit 1
   fi
