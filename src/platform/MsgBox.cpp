@@ -25,6 +25,31 @@ QString captionFor(MsgBox::Kind k)
 
 namespace MsgBox {
 
+QString shorten(const QString& text, int maxLine)
+{
+    constexpr int kMaxLines = 40;
+    const int keep = std::max(8, maxLine / 2 - 2);
+    QString out;
+    int start = 0;
+    const int n = int(text.size());
+    QList<QString> all;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && text[i] != '\n' && text[i] != '\r') continue;
+        QString line = text.mid(start, i - start);
+        if (line.size() > maxLine) line = line.left(keep) + " … " + line.right(keep);
+        all << line + (i < n ? QString(text[i]) : QString());
+        start = i + 1;
+    }
+    if (all.size() > kMaxLines) {
+        const QList<QString> head = all.mid(0, kMaxLines / 2), tail = all.mid(all.size() - kMaxLines / 2);
+        all = head;
+        all << "…\n";
+        all << tail;
+    }
+    for (const QString& l : all) out += l;
+    return out;
+}
+
 int defaultResult(int buttons)
 {
     if (buttons & Ok) return mrOk;
@@ -48,8 +73,9 @@ void clearShown() { g_shown.clear(); }
 void record(const Shown& s) { g_shown << s; }
 int takeAnswer(int buttons) { return g_answers.isEmpty() ? defaultResult(buttons) : g_answers.takeFirst(); }
 
-int show(Kind kind, const QString& text, int buttons, QWidget* parent)
+int show(Kind kind, const QString& fullText, int buttons, QWidget* parent)
 {
+    const QString text = shorten(fullText);
     int result;
     if (g_scripted) {
         record({kind, text, buttons, captionFor(kind)});

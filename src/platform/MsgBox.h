@@ -38,6 +38,11 @@ inline int plain(const QString& text, QWidget* parent = nullptr) { return show(K
 inline bool confirm(const QString& text, QWidget* parent = nullptr)
 { return show(Kind::Confirmation, text, Yes | No, parent) == mrYes; }
 
+// Every box shows its text through this: a line longer than maxLine characters (a path or name
+// from outside) keeps its start and end around " … ", and a text of very many lines keeps its
+// first and last lines, so that no input makes a box slow to lay out or too large to read.
+QString shorten(const QString& text, int maxLine = 300);
+
 // The answer a box gives without a user: its first button's result (OK, yes, ...).
 int defaultResult(int buttons);
 

@@ -683,17 +683,19 @@ void TMainForm::LadeForm(int n)
         auto it = registry().find(n);
         if (it != registry().end() && it->second.beimOeffnen) it->second.beimOeffnen();
         QWidget* w = (it != registry().end() && it->second.form) ? it->second.form(this) : nullptr;
+        QPointer<QMdiSubWindow> sub;
         if (w) {
-            QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+            sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
-            m_mdi->setActiveSubWindow(sub);
         }
-        QMdiSubWindow* cur = m_mdi->currentSubWindow();
         QApplication::restoreOverrideCursor();
-        if (cur) {
-            cur->showMaximized();
-            cur->show();
+        // The area activates only a shown window: show the new one first, then make it active,
+        // so that one click on the item brings it up.
+        if (sub) {
+            sub->showMaximized();
+            m_mdi->setActiveSubWindow(sub);
+            if (sub) sub->widget()->setFocus();
             Timer2->start();
         } else if (SH1->isHidden()) {
             SH1->show();

@@ -143,7 +143,9 @@ bool TDM1::Save(zdb::DataSet& ds)
     try {
         ds.applyUpdates();
         IB1.commitRetaining();
-    } catch (const zdb::Error&) {
+    } catch (const zdb::Error& e) {
+        // A lost connection is not a conflict: the program's guard says so and reconnects.
+        if (e.isConnectionLost()) throw;
         MsgBox::error(AlgMeldungText(3));
         return false;
     }

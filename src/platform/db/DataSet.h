@@ -63,6 +63,9 @@ public:
     bool remove();
 
     bool hasPendingUpdates() const;
+    // After a reconnect: reads again every open dataset of the database that holds no edits;
+    // a dataset with edits keeps them, to be saved on the new attachment.
+    static void reopenUnchanged(Database& db);
     // Applies the cached changes inside a savepoint; throws zdb::Error and keeps the cache on
     // failure. A key violation of an inserted row is tried once more with a fresh key from
     // newKey (another workstation took the same key meanwhile).
