@@ -15,8 +15,20 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
 fi
 lpstat -r 2>/dev/null | grep -q "is running" || { echo "echo 'print queue: cupsd does not start, the CUPS print test is skipped' >&2"; exit 0; }
-lpstat -p "$QUEUE" >/dev/null 2>&1 || lpadmin -p "$QUEUE" -E -v cups-pdf:/ -P "$PPD" >/dev/null 2>&1 || {
+# The PDF printer's description with two paper bins, so that the bin travels as a job option too.
+OWNPPD=$(mktemp --suffix=.ppd)
+{ cat "$PPD"; cat <<'PPD'
+*OpenUI *InputSlot/Papierfach: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Upper
+*InputSlot Upper/Fach 1: ""
+*InputSlot Lower/Fach 2: ""
+*CloseUI: *InputSlot
+PPD
+} > "$OWNPPD"
+lpstat -p "$QUEUE" >/dev/null 2>&1 || lpadmin -p "$QUEUE" -E -v cups-pdf:/ -P "$OWNPPD" >/dev/null 2>&1 || {
   echo "echo 'print queue: lpadmin failed, the CUPS print test is skipped' >&2"; exit 0; }
+rm -f "$OWNPPD"
 cupsenable "$QUEUE" >/dev/null 2>&1; cupsaccept "$QUEUE" >/dev/null 2>&1
 # Where cups-pdf writes a job of this user: its "Out" setting with ${HOME} filled in.
 OUT=$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)

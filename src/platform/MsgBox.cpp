@@ -32,12 +32,15 @@ QString shorten(const QString& text, int maxLine)
     QString out;
     int start = 0;
     const int n = int(text.size());
+    const QStringView view(text);
     QList<QString> all;
     for (int i = 0; i <= n; ++i) {
-        if (i < n && text[i] != '\n' && text[i] != '\r') continue;
-        QString line = text.mid(start, i - start);
-        if (line.size() > maxLine) line = line.left(keep) + " … " + line.right(keep);
-        all << line + (i < n ? QString(text[i]) : QString());
+        if (i < n && view[i] != '\n' && view[i] != '\r') continue;
+        const QStringView line = view.mid(start, i - start);
+        QString kept = line.size() > maxLine ? line.left(keep).toString() + " … " + line.right(keep).toString()
+                                             : line.toString();
+        if (i < n) kept += view[i];
+        all << kept;
         start = i + 1;
     }
     if (all.size() > kMaxLines) {

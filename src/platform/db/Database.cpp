@@ -172,9 +172,9 @@ void Database::create(const QString& connection, int pageSize, bool forcedWrites
 void Database::attach(const QString& connection, bool create, int pageSize, bool forcedWrites)
 {
     close();
-    if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
     // No file system takes a longer path; the client library would only spend time on it.
     if (connection.size() > 4096) throw Error("Der Datenbankname ist zu lang.");
+    if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
     auto dpb = buildDpb(create, pageSize, forcedWrites);
     QByteArray name = connection.toUtf8();
     d->att = call([&](CheckStatusWrapper* st) {
