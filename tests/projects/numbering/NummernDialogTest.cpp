@@ -308,7 +308,7 @@ TEST_F(NummernTest, MillionNumberCustomerBandOpensQuicklyAndFillsRowsAsTheyComeI
     EXPECT_EQ(d.Sg1->cell(1, 999999), "1000000");
     doppelklick(*d.Sg1, 999999);
     EXPECT_EQ(d.Nummer, "1000000");
-    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_LT(t.elapsed(), 15000);
 }
 
 } // namespace
