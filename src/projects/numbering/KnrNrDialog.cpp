@@ -69,6 +69,7 @@ void TKnrNrDlg::FormCreate()
     Sg1->setColAlignment(0, Qt::AlignCenter);
     Sg1->setColAlignment(1, Qt::AlignCenter);
     Sg1->setCell(0, 0, "Wählbare Nummern");
+    Sg1->setCellAlignment(0, 0, Qt::AlignCenter);
 
     const qint64 erste = ganzeZahl(45), letzte = ganzeZahl(46);
     LB0.clear();
