@@ -76,7 +76,7 @@ void TSplash::FormCreate()
         DBOk = true;
         test.close();
     } catch (const zdb::Error&) {
-        DlgErgebnis = MsgBox::error(AlgMeldungText(12, DBBez));
+        DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
         DBOk = false;
     }
 }
