@@ -13,6 +13,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,8 +34,9 @@ void fuellen(const QString& path, int personen)
         const int k = (i * 5 - 1) % firmen + 1;
         pro.bind(0, i).bind(1, 1000 + i).bind(2, k).bind(3, k).exec();
     }
+    // External costs name the first quarter of the companies (the suppliers).
     zdb::Query hwk(tr, "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_KONID, HWK_TEXT) VALUES (?, ?, ?, 'Material')");
-    for (int i = 1; i <= 20000; ++i) hwk.bind(0, i).bind(1, i % 1000 + 1).bind(2, (i * 7) % firmen + 1).exec();
+    for (int i = 1; i <= 20000; ++i) hwk.bind(0, i).bind(1, i % 1000 + 1).bind(2, (i * 7) % std::max(1, firmen / 4) + 1).exec();
     zdb::Query pad(tr, "INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_ADRID) VALUES (?, ?, ?, ?)");
     for (int i = 1; i <= 2000; ++i) pad.bind(0, i).bind(1, 1000 + i % 1000).bind(2, i % 10).bind(3, i % 3 ? (i * 11) % firmen + 1 : 0).exec();
     tr.commit();
@@ -67,10 +69,10 @@ int main(int argc, char** argv)
 
         QElapsedTimer t;
         t.start();
-        DBKon->LadeDelKop();
+        const bool kopOk = DBKon->LadeDelKop();
         const qint64 tKop = t.elapsed();
         t.restart();
-        DBKon->LadeDelKon();
+        const bool konOk = DBKon->LadeDelKon();
         const qint64 tKon = t.elapsed();
 
         // The delete test asked for every contact person, one call each.
@@ -96,6 +98,7 @@ int main(int argc, char** argv)
         std::printf("delete test per contact person: %d in use, %lld ms\n", belegt, static_cast<long long>(tEinzeln));
         std::printf("ratio per-person / one query: %.1f\n", tKop > 0 ? double(tEinzeln) / double(tKop) : 0.0);
 
+        if (!kopOk || !konOk) std::printf("the in-use sets could not be read\n");
         delete DBKon;
         DBKon = nullptr;
         delete DM1;
