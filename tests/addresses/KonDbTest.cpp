@@ -343,8 +343,7 @@ TEST_F(KonDbTest, ListColumnsOfAUser)
 
 namespace {
 
-// Runs once the dataset sets only the changed columns and finds its row by their old values.
-TEST_F(KonDbTest, DISABLED_AChangeOfAnotherWorkstationIsNotUndoneBySaving)
+TEST_F(KonDbTest, AChangeOfAnotherWorkstationIsNotUndoneBySaving)
 {
     AktPwLogin = "meier";
     firma(1, "Muster AG");
