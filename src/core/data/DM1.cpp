@@ -138,7 +138,8 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
         // A lost connection is not a conflict: the program's guard says so and reconnects.
         if (e.isConnectionFailure() || e.isConnectionLost()) throw;
         const bool gone = e.isRowMissing();
-        MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(3));
+        const bool refused = !gone && e.isStillReferenced();
+        MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(refused ? 2 : 3));
         return gone ? SaveResult::RowGone : SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -146,7 +147,19 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
 
 bool TDM1::Save(zdb::DataSet& ds, const QString& deletedText)
 {
-    return RunSave([&ds] { ds.applyUpdates(); }, deletedText) == SaveResult::Saved;
+    bool refused = false;
+    const SaveResult r = RunSave([&ds, &refused] {
+        try {
+            ds.applyUpdates();
+        } catch (const zdb::Error& e) {
+            refused = e.isStillReferenced();
+            throw;
+        }
+    }, deletedText);
+    // The database refuses the delete for good: the row comes back instead of staying cached for
+    // every later save to fail on.
+    if (refused) ds.revertDeletes();
+    return r == SaveResult::Saved;
 }
 
 void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)
