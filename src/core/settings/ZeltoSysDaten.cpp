@@ -118,7 +118,7 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
         SgWoc->setEditable(false);
         BtnUebernehmen->setEnabled(false);
     }
-    resize(760, 560);
+    setFixedSize(920, 600);
 }
 
 TZelToSysDlg::~TZelToSysDlg() = default;
@@ -275,6 +275,7 @@ void TZelToSysDlg::BuildUi()
         });
         SgWoc->setContextMenuPolicy(Qt::CustomContextMenu);
         SgWoc->installEventFilter(this);
+        SgWoc->viewport()->installEventFilter(this);
         SgWoc->setMinimumHeight(360);
         s.g->addWidget(SgWoc, 0, 0);
         PmWoc = new QMenu(this);
@@ -368,7 +369,7 @@ void TZelToSysDlg::BuildUi()
         LLogo->setObjectName("LLogo");
         LLogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
         zeile(s, "Datei:", LLogo);
-        s.g->setColumnStretch(1, 1);
+        s.g->setColumnStretch(3, 1);
     }
     // Nummern-Bänder: two columns, each with "Bereich:" and "Nummer:" above.
     {
@@ -536,11 +537,6 @@ void TZelToSysDlg::showEvent(QShowEvent* e)
     }
 }
 
-void TZelToSysDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    SgWocResize();
-}
 
 // ---------------------------------------------------------------- the fields
 
@@ -669,6 +665,7 @@ bool TZelToSysDlg::eventFilter(QObject* o, QEvent* e)
                 AbcDblClick(k);
                 return true;
             }
+    if (SgWoc && o == SgWoc->viewport() && e->type() == QEvent::Resize) SgWocResize();
     if (o == SgWoc && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // An open cell editor keeps Enter for itself; the grid sees it only between edits.
