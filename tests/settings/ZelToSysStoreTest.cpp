@@ -79,3 +79,27 @@ TEST(Nummern, CustomerAndProjectNumbersAsPrinted)
     EXPECT_EQ(Nummern::ProNrText(123456, 4, "", ""), "123456");
     EXPECT_EQ(Nummern::ProNrText(0, 3, "", ""), "000");
 }
+
+TEST_F(SettingsTest, StoreChangesTheInternalProjectsNumberInTheSameUnit)
+{
+    if (!db->tableExists("PRODATEN"))
+        db->executeImmediate("CREATE TABLE PRODATEN (PRO_ID INTEGER NOT NULL PRIMARY KEY, PRO_NUMMER INTEGER)");
+    dbExec("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER) VALUES (0, 9000)");
+    Store st(*dm);
+    st.Laden();
+    ASSERT_EQ(st.GkNummer(), 9000);
+    Store::Aenderungen a;
+    a.gkNummer = "9100";
+    a.abt.push_back({3, "Militär/Zivildienst", st.Absenzen()[3].farbe});
+    // Another workstation holds the absence type, which is written after the number.
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Konflikt);
+    EXPECT_EQ(dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(), 9000);
+    halter.rollback();
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    EXPECT_EQ(dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(), 9100);
+    a.gkNummer = "";
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Ungueltig);
+}

@@ -138,7 +138,6 @@ std::vector<bool> ZelToSysStore::PruefeWochen(const std::vector<WocZeile>& zeile
 ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
 {
     m_konflikt.clear();
-    m_neueWocIds.clear();
     zdb::Transaction& tr = m_dm.IB1;
     tr.savepoint(kSavepoint);
     try {
@@ -153,17 +152,17 @@ ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
         if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
     } catch (const Abbruch& x) {
         try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
-        m_neueWocIds.clear();
-        m_konflikt = x.text;
+            m_konflikt = x.text;
         return x.ergebnis;
     } catch (const zdb::Error& e) {
         try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
-        m_neueWocIds.clear();
-        if (e.isConflict()) return Ergebnis::Konflikt;
+            if (e.isConflict()) return Ergebnis::Konflikt;
         throw;
     }
     tr.releaseSavepoint(kSavepoint);
     tr.commitRetaining();
+    // What is stored now is what a further save starts from.
+    Laden();
     return Ergebnis::Gespeichert;
 }
 
@@ -222,8 +221,7 @@ void ZelToSysStore::LeseWocZeile(int id)
 
 void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
 {
-    for (size_t i = 0; i < zeilen.size(); ++i) {
-        const WocZeile& z = zeilen[i];
+    for (const WocZeile& z : zeilen) {
         Woche neu;
         const bool leer = IstLeer(z);
         if (!leer && !LeseWoche(z, neu)) throw Abbruch{Ergebnis::Ungueltig, {}};
@@ -235,7 +233,6 @@ void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
                 try {
                     zdb::execute(m_dm.IB1, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",
                                  {id, neu.std, neu.von, neu.bis});
-                    m_neueWocIds[int(i)] = id;
                     break;
                 } catch (const zdb::Error& e) {
                     if (!e.isKeyViolation() || versuch > 0) throw;

@@ -72,11 +72,10 @@ public:
     // Stores everything that differs, in one unit; on any failure nothing of it stays. After a
     // conflict the rows concerned are read again, so that saving once more writes the user's
     // values knowingly. Database failures other than conflicts reach the caller (rolled back).
+    // After a save everything is read afresh.
     Ergebnis Sichern(const Aenderungen& a);
     // The setting, absence type or weekly-hours row of the last conflict (for the message).
     const QString& KonfliktText() const { return m_konflikt; }
-    // Keys given to the weekly-hours rows inserted by the last save, in the order of the rows.
-    const std::map<int, int>& NeueWocIds() const { return m_neueWocIds; }
 
     // Deletes one stored weekly-hours row at once, found by its values as read.
     enum class Loeschung { Geloescht, SchonWeg, Konflikt };
@@ -100,5 +99,4 @@ private:
     std::optional<qint64> m_gk;
     zdb::Value m_gkAlt;
     QString m_konflikt;
-    std::map<int, int> m_neueWocIds;
 };

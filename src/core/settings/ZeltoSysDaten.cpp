@@ -792,6 +792,13 @@ std::map<int, QString> TZelToSysDlg::SysWerte() const
 void TZelToSysDlg::BtnUebernehmenClick()
 {
     if (!m_schreibrecht || !SgWocPruefen()) return;
+    if (m_store->GkNummer() && Sys44->text().trimmed().isEmpty()) {
+        // The internal project keeps a number: an empty field is refused before anything is written.
+        MsgBox::error("Die GK-Nummer (Intern) muss eine ganze Zahl sein!", this);
+        PC1->setCurrentIndex(7);
+        Sys44->setFocus();
+        return;
+    }
     using V = ZelToSysStore::Vergleich;
     ZelToSysStore::Aenderungen a;
     for (const auto& [nr, wert] : SysWerte()) {
