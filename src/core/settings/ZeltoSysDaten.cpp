@@ -761,7 +761,6 @@ void TZelToSysDlg::MnuWocLoeschenClick()
             }
         break;
     }
-    DM1->ReloadWochenStunden();
     SgWocPruefen();
 }
 
@@ -843,7 +842,6 @@ void TZelToSysDlg::BtnUebernehmenClick()
         DBMab->IBQAAbt.open();
     }
     if (DM1->IBQWoc.isOpen() && !DM1->IBQWoc.hasPendingUpdates()) DM1->IBQWoc.open();
-    DM1->ReloadWochenStunden();
     AutoSichern = Settings::text(3).trimmed() == "1";
     TMainForm::LeseNummernFormate();
     accept();
