@@ -1,6 +1,7 @@
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -9,6 +10,7 @@ namespace {
 bool g_scripted = false;
 QList<int> g_answers;
 QStringList g_fileNames;
+QList<QColor> g_colors;
 QList<MsgBox::Shown> g_shown;
 
 QString captionFor(MsgBox::Kind k)
@@ -66,10 +68,11 @@ int defaultResult(int buttons)
     return mrNone;
 }
 
-void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_shown.clear(); }
+void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_colors.clear(); g_shown.clear(); }
 bool isScripted() { return g_scripted; }
 void queueAnswer(int r) { g_answers << r; }
 void queueFileName(const QString& n) { g_fileNames << n; }
+void queueColor(const QColor& c) { g_colors << c; }
 const QList<Shown>& shown() { return g_shown; }
 QStringList shownTexts() { QStringList l; for (auto& s : g_shown) l << s.text; return l; }
 void clearShown() { g_shown.clear(); }
@@ -133,6 +136,12 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
 {
     if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QColor getColor(QWidget* parent, const QColor& initial)
+{
+    if (g_scripted) { record({Kind::Custom, "Farbe", 0, "color"}); return g_colors.isEmpty() ? QColor() : g_colors.takeFirst(); }
+    return QColorDialog::getColor(initial, parent);
 }
 
 } // namespace MsgBox

@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <functional>
 
 class QWidget;
@@ -53,6 +54,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 // through a box of its own (scripted like every other box).
 QString getSaveFileNameUnconfirmed(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+// The colour dialog preset with `initial`; an invalid colour means cancelled.
+QColor getColor(QWidget* parent, const QColor& initial);
 
 // ---- test seam
 // In scripted mode no modal window is shown: each call records what it would show and takes
@@ -61,6 +64,8 @@ void setScripted(bool on);
 bool isScripted();
 void queueAnswer(int result);
 void queueFileName(const QString& name);
+// The answer of the next colour dialog (none queued: cancelled).
+void queueColor(const QColor& c);
 const QList<Shown>& shown();
 QStringList shownTexts();
 void clearShown();
