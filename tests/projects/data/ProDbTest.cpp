@@ -1,0 +1,362 @@
+#include "../ProTestFixture.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/MsgBox.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QElapsedTimer>
+
+namespace {
+
+TEST(ProNummernText, ProjectNumbersGetLeadingZerosPrefixAndSuffix)
+{
+    struct Fall { qint64 nr; int laenge; const char* vor; const char* nach; const char* text; };
+    const Fall faelle[] = {
+        {57, 5, "A", "", "A00057"},
+        {123456, 4, "", "", "123456"},
+        {0, 3, "", "", "000"},
+        {4711, 1, "P-", "/Z", "P-4711/Z"},
+        {26003, 5, "", "", "26003"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nr);
+        ProNrLaenge = f.laenge;
+        ProNrVorangestellt = f.vor;
+        ProNrNachgestellt = f.nach;
+        EXPECT_EQ(TDBPro::ErstelleProNr(f.nr), f.text);
+    }
+    ResetVarGlobal();
+}
+
+TEST(ProNummernText, CustomerNumbersHaveNoLeadingZerosOfTheirOwn)
+{
+    struct Fall { qint64 nr; const char* vor; const char* nach; const char* text; };
+    const Fall faelle[] = {
+        {7, "K", "-Z", "K7-Z"},
+        {0, "", "", "0"},
+        {123, "00", "", "00123"},   // the zeros of setting 47 stand in the prefix
+        {10, "", "", "10"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nr);
+        KnrNrLaenge = 5;
+        KnrNrVorangestellt = f.vor;
+        KnrNrNachgestellt = f.nach;
+        EXPECT_EQ(TDBPro::ErstelleKnrNr(f.nr), f.text);
+    }
+    ResetVarGlobal();
+}
+
+TEST_F(ProDbTest, LookupListsAreOpenWithTheRowsOfTheDatabaseAndEveryReadDatasetOpens)
+{
+    ASSERT_TRUE(pro->IBQZam.locate("ZAM_ID", 5));
+    EXPECT_EQ(pro->IBQZam.field("ZAM_BEZEICHNUNG").toString(), "Nach Aufwand");
+    ASSERT_TRUE(pro->IBQDst.locate("DST_ID", 3));
+    EXPECT_EQ(pro->IBQDst.field("DST_BEZEICHNUNG").toString(), "Erledigt");
+    EXPECT_TRUE(pro->IBQHst.locate("HST_ID", 4));
+    EXPECT_TRUE(pro->IBQPst.locate("PST_ID", 1));
+    EXPECT_TRUE(pro->IBQPst.locate("PST_ID", 5));
+    EXPECT_TRUE(pro->IBQPrs.locate("PRS_ID", 4));
+    ASSERT_EQ(pro->IBQRet.rowCount(), 5);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(pro->IBQRet.value(r, "RET_ID").toInt(), r + 1);
+
+    for (zdb::DataSet* ds : {&pro->IBQPpo, &pro->IBQKpo, &pro->IBQZep, &pro->IBQBeb, &pro->IBQVsp, &pro->IBQPot,
+                             &pro->IBQZap, &pro->IBQARec, &pro->IBQHwk, &pro->IBQDlk, &pro->IBQRec}) {
+        SCOPED_TRACE(ds->name().toStdString());
+        EXPECT_NO_THROW(ds->open());
+    }
+}
+
+TEST_F(ProDbTest, ReleasedPositionsComeWithProjectAndCustomerInNumberAndPositionOrder)
+{
+    kunde(1, 10);
+    projekt(1, 4712);
+    projekt(2, 4711);
+    ausfuehren("UPDATE PRODATEN SET PRO_KNRID = 1 WHERE PRO_ID = 1");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (1, 1, '020', 'Bau')");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (2, 1, '010', 'Plan')");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (3, 2, '010', 'Intern')");
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (1, 1)");
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (2, 2)");
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (3, 3)");
+    pro->IBQZep.open();
+    ASSERT_EQ(pro->IBQZep.rowCount(), 3);
+    EXPECT_EQ(pro->IBQZep.value(0, "PPO_ID").toInt(), 3);
+    EXPECT_TRUE(pro->IBQZep.value(0, "KNR_FIRMA").isNull());   // a project without customer
+    EXPECT_EQ(pro->IBQZep.value(1, "PPO_POS").toString(), "010");
+    EXPECT_EQ(pro->IBQZep.value(2, "PPO_POS").toString(), "020");
+    EXPECT_EQ(pro->IBQZep.value(2, "KNR_FIRMA").toString(), "Kunde 1");
+}
+
+TEST_F(ProDbTest, RatePickListTextCarriesTheCurrencySymbolOfTheProgram)
+{
+    MFormat = QLocale(QLocale::German, QLocale::Switzerland);
+    ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Beratung', 120)");
+    ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (2, 'Ausführung', 95.5)");
+    pro->IBQAEts.open();
+    ASSERT_EQ(pro->IBQAEts.rowCount(), 2);
+    EXPECT_EQ(pro->AEtsAnzeige(0), "Ausführung     CHF 95.50 / Std. ");
+    EXPECT_EQ(pro->AEtsAnzeige(1), "Beratung     CHF 120.00 / Std. ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cost tables
+
+TEST_F(ProDbTest, ProjectCostTableIsCreatedOnceWithItsColumnsAndIndexes)
+{
+    pro->CheckProKosten("4711");
+    ASSERT_TRUE(tabelle("P4711KOSTEN"));
+    // A second call finds it and changes nothing.
+    EXPECT_NO_THROW(pro->CheckProKosten("4711"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P4711'"), 1);
+
+    QStringList spalten;
+    zdb::Query q(dm->IB1, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'P4711KOSTEN' "
+                          "ORDER BY RDB$FIELD_POSITION");
+    for (q.open(); !q.eof(); q.next()) spalten << q.field(0).toString();
+    q.close();
+    EXPECT_EQ(spalten, (QStringList{"PKO_ID", "PKO_PERNR", "PKO_JAHR", "PKO_KW", "PKO_ZPOID", "PKO_BEZEICHNUNG",
+                                    "PKO_PPOID", "PKO_AZEIT", "PKO_STD", "PKO_STDSATZ1", "PKO_STDSATZ2", "PKO_SPESEN",
+                                    "PKO_KOSTEN", "PKO_BUCHDAT"}));
+    QStringList indexe;
+    q.setSql("SELECT TRIM(S.RDB$INDEX_NAME) || ':' || LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS S "
+             "JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+             "WHERE I.RDB$RELATION_NAME = 'P4711KOSTEN' AND I.RDB$INDEX_NAME NOT STARTING WITH 'RDB$' "
+             "GROUP BY S.RDB$INDEX_NAME ORDER BY 1");
+    for (q.open(); !q.eof(); q.next()) indexe << q.field(0).toString();
+    q.close();
+    EXPECT_EQ(indexe, (QStringList{"P4711KOSTEN_PERKW:PKO_PERNR,PKO_JAHR,PKO_KW", "P4711KOSTEN_POS:PKO_PPOID"}));
+    // The booking writes into it with the key, exact amounts and its flags.
+    ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_STD, PKO_SPESEN, PKO_KOSTEN) "
+               "VALUES (1, '0815', 2026, 53, 7.25, 0, 906.25)");
+    pro->SetPkoProjekt(4711);
+    pro->IBQPko.open();
+    ASSERT_EQ(pro->IBQPko.rowCount(), 1);
+    EXPECT_EQ(pro->IBQPko.field("PKO_KOSTEN").toDecimal(2), betrag("906.25"));
+    EXPECT_THROW(pro->SetPkoProjekt(-1), zdb::Error);
+}
+
+TEST_F(ProDbTest, YearCostTableHasTheSameLayoutWithItsOwnPrefix)
+{
+    pro->CheckJahrKosten("2026");
+    ASSERT_TRUE(tabelle("J2026KOSTEN"));
+    pro->CheckJahrKosten("2026");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'J2026KOSTEN' "
+                     "AND RDB$FIELD_NAME STARTING WITH 'JKO_'"), 14);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'J2026KOSTEN' "
+                     "AND RDB$INDEX_NAME IN ('J2026KOSTEN_POS', 'J2026KOSTEN_PERKW')"), 2);
+}
+
+TEST_F(ProDbTest, ATableNameIsBuiltOnlyFromAPlainNumber)
+{
+    const qint64 vorher = anzahl("SELECT COUNT(*) FROM RDB$RELATIONS");
+    for (const char* nr : {"", "47a1", "-5", "47 11", "1;DROP", "12345678901", "99999999999999"}) {
+        SCOPED_TRACE(nr);
+        EXPECT_THROW(pro->CheckProKosten(nr), zdb::Error);
+    }
+    for (const char* jahr : {"", "26", "20266", "2O26", "-202"}) {
+        SCOPED_TRACE(jahr);
+        EXPECT_THROW(pro->CheckJahrKosten(jahr), zdb::Error);
+    }
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$RELATIONS"), vorher);
+    // Surrounding blanks of a number are no part of it.
+    pro->CheckProKosten(" 0 ");
+    EXPECT_TRUE(tabelle("P0KOSTEN"));
+}
+
+TEST_F(ProDbTest, TableCreatedByTheOtherWorkstationCountsAsDoneAndWorkOfIB1StaysUntouched)
+{
+    // Uncommitted work of this workstation survives the creation of a table.
+    zdb::execute(dm->IB1, "UPDATE SYSDATEN SET SYS_PARWERT = 'x' WHERE SYS_ID = 80");
+    andere("CREATE TABLE P5000KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)");
+    EXPECT_NO_THROW(pro->CheckProKosten("5000"));
+    pro->CheckProKosten("5001");
+    EXPECT_TRUE(tabelle("P5001KOSTEN"));
+    EXPECT_EQ(wert("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 80").toString(), "x");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sums
+
+TEST_F(ProDbTest, InvoicedAndPlannedAmountsAreSplitByTheInvoiceDate)
+{
+    projekt(1, 100);
+    projekt(2, 200);
+    EXPECT_EQ(pro->VerBetrag(1), betrag("0"));
+    EXPECT_EQ(pro->GplBetrag(1), betrag("0"));
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_BETRAG, ZAP_IDATUM) VALUES (1, 1, 1000.10, NULL)");
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_BETRAG, ZAP_IDATUM) VALUES (2, 1, 0.20, NULL)");
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_BETRAG, ZAP_IDATUM) VALUES (3, 2, 77, '2026-01-05')");
+    EXPECT_EQ(pro->VerBetrag(1), betrag("0"));
+    EXPECT_EQ(pro->GplBetrag(1), betrag("1000.30"));
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_BETRAG, ZAP_IDATUM) VALUES (4, 1, 500.05, '2026-02-01')");
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_BETRAG, ZAP_IDATUM) VALUES (5, 1, NULL, '2026-03-01')");
+    EXPECT_EQ(pro->VerBetrag(1), betrag("500.05"));
+    EXPECT_EQ(pro->GplBetrag(1), betrag("1000.30"));
+    EXPECT_EQ(pro->VerBetrag(2), betrag("77"));
+}
+
+TEST_F(ProDbTest, FixedPriceProjectIsWorthItsOrderedAmounts)
+{
+    projekt(1, 300, 1);
+    EXPECT_EQ(pro->BebBetrag(1), betrag("0"));
+    EXPECT_TRUE(tabelle("P300KOSTEN"));
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (1, 1, '010')");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (2, 1, '020')");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (3, 1, '030')");   // no amounts
+    ausfuehren("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER) VALUES (1, 1, 0)");
+    ausfuehren("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER) VALUES (2, 1, 1)");
+    ausfuehren("INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (1, 1, 1, 10000.50)");
+    ausfuehren("INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (2, 1, 2, 0)");
+    ausfuehren("INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (3, 2, 2, 2500.25)");
+    // Another project's amounts do not count.
+    projekt(2, 301, 1);
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (4, 2, '010')");
+    ausfuehren("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER) VALUES (3, 2, 0)");
+    ausfuehren("INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (4, 3, 4, 99)");
+    EXPECT_EQ(pro->BebBetrag(1), betrag("12500.75"));
+    // No project, or one without number, is worth nothing.
+    EXPECT_EQ(pro->BebBetrag(99), betrag("0"));
+    projekt(3, zdb::Value(), 1);
+    EXPECT_EQ(pro->BebBetrag(3), betrag("0"));
+}
+
+TEST_F(ProDbTest, EffortProjectIsWorthHoursExternalCostsWithSurchargeAndOpenPlannedServices)
+{
+    projekt(1, 4711, 5);
+    EXPECT_EQ(pro->BebBetrag(1), betrag("0"));   // nothing booked, bought or planned
+
+    ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Beratung', 100)");
+    ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (2, 'Ausführung', 80.50)");
+    // '' sorts first and has no number: it is skipped, the positions after it still count.
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (1, 1, '010', 1, 10)");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (2, 1, '020', 2, NULL)");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (3, 1, '', 1, 0)");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (4, 1, '030', NULL, 0)");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (5, 1, NULL, 1, 0)");
+    // Booked rows: hours count, expenses rows do not.
+    const char* buchung = "INSERT INTO P4711KOSTEN (PKO_ID, PKO_PPOID, PKO_STD, PKO_SPESEN) VALUES (?, ?, ?, ?)";
+    ausfuehren(buchung, {1, 1, Decimal::parse("2.5"), 0});
+    ausfuehren(buchung, {2, 1, Decimal::parse("9"), 1});
+    ausfuehren(buchung, {3, 2, Decimal::parse("4"), 0});
+    ausfuehren(buchung, {4, 3, Decimal::parse("10"), 0});
+    ausfuehren(buchung, {5, 4, Decimal::parse("3"), 0});
+    ausfuehren(buchung, {6, 5, Decimal::parse("10"), 0});
+    const char* extern_ = "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_PPOID, HWK_BETRAG, HWK_HSTID) VALUES (?, 1, ?, ?, 1)";
+    ausfuehren(extern_, {1, 1, Decimal::parse("1000")});
+    ausfuehren(extern_, {2, 1, Decimal::parse("200")});
+    ausfuehren(extern_, {3, 2, Decimal::parse("50")});
+    ausfuehren(extern_, {4, 3, Decimal::parse("999")});
+    const char* dienst = "INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_PPOID, DLK_STUNDEN, DLK_DSTID) VALUES (?, 1, ?, ?, ?)";
+    ausfuehren(dienst, {1, 1, Decimal::parse("5"), 1});
+    ausfuehren(dienst, {2, 1, Decimal::parse("7"), 3});   // done: left out
+    ausfuehren(dienst, {3, 2, Decimal::parse("2"), zdb::Value()});
+
+    // 010: 100 x 2.5 + 1.1 x 1200 + 100 x 5 = 2070; 020: 80.50 x 4 + 50 + 80.50 x 2 = 533;
+    // 030: no rate, 0.
+    EXPECT_EQ(pro->BebBetrag(1), betrag("2603.00"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving, with a second workstation on the same database
+
+TEST_F(ProDbTest, NewProjectTakesTheNextKeyEvenWhenTheOtherWorkstationTookItMeanwhile)
+{
+    projekt(1, 100);
+    pro->IBQPro.open();
+    pro->IBQPro.append();
+    EXPECT_EQ(pro->IBQPro.field("PRO_ID").toInt(), 2);
+    pro->IBQPro.setField("PRO_NUMMER", 101);
+    pro->IBQPro.setField("PRO_BEZEICHNUNG", "Neubau");
+    andere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (2, 102, 'Drüben')");
+    EXPECT_TRUE(pro->IBQPro.post());
+    EXPECT_EQ(anzahl("SELECT PRO_ID FROM PRODATEN WHERE PRO_NUMMER = 101"), 3);
+    EXPECT_EQ(wert("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 2").toString(), "Drüben");
+    EXPECT_FALSE(pro->IBQPro.hasPendingUpdates());
+}
+
+TEST_F(ProDbTest, ProjectNumberTakenByTheOtherWorkstationMeanwhileIsNotStoredTwice)
+{
+    pro->IBQPro.open();
+    pro->IBQPro.append();
+    pro->IBQPro.setField("PRO_NUMMER", 26001);
+    andere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (7, 26001, 'Drüben')");
+    EXPECT_FALSE(pro->IBQPro.post());
+    EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(3));
+    EXPECT_TRUE(pro->IBQPro.hasPendingUpdates());
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = 26001"), 1);
+    EXPECT_EQ(wert("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_NUMMER = 26001").toString(), "Drüben");
+    EXPECT_FALSE(pro->ProNummerFrei(26001));
+}
+
+TEST_F(ProDbTest, EditOfAProjectTheOtherWorkstationDeletedIsNotWrittenAnywhere)
+{
+    projekt(1, 100);
+    projekt(2, 200);
+    pro->IBQPro.open();
+    ASSERT_TRUE(pro->IBQPro.locate("PRO_ID", 1));
+    andere("DELETE FROM PRODATEN WHERE PRO_ID = 1");
+    pro->IBQPro.setField("PRO_BEZEICHNUNG", "Geändert");
+    EXPECT_FALSE(pro->IBQPro.post());
+    EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(3));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = 1"), 0);
+    EXPECT_EQ(wert("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 2").toString(), "Projekt 2");
+}
+
+TEST_F(ProDbTest, CustomerSaveRecordsWhoAndWhenWhileTheOtherWorkstationEditsAnotherCustomer)
+{
+    AktPwLogin = "Muster";
+    kunde(1, 10);
+    kunde(2, 11);
+    pro->IBQKnr.open();
+    ASSERT_TRUE(pro->IBQKnr.locate("KNR_ID", 1));
+    andere("UPDATE KNRDATEN SET KNR_FIRMA = 'Drüben AG' WHERE KNR_ID = 2");
+    const QDateTime vorher = QDateTime::currentDateTime().addSecs(-1);
+    pro->IBQKnr.setField("KNR_FIRMA", "Hier GmbH");
+    EXPECT_TRUE(pro->IBQKnr.post());
+    EXPECT_FALSE(pro->IBQKnr.hasPendingUpdates());
+
+    zdb::Transaction tr(*db);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT KNR_FIRMA FROM KNRDATEN WHERE KNR_ID = 1").toString(), "Hier GmbH");
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT KNR_MODNAME FROM KNRDATEN WHERE KNR_ID = 1").toString(), "Muster");
+    EXPECT_GE(zdb::selectValue(tr, "SELECT KNR_MODDAT FROM KNRDATEN WHERE KNR_ID = 1").toDateTime(), vorher);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT KNR_FIRMA FROM KNRDATEN WHERE KNR_ID = 2").toString(), "Drüben AG");
+    tr.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free numbers
+
+TEST_F(ProDbTest, NumbersOfProjectsAndOfLeftoverCostTablesAreNotFree)
+{
+    projekt(1, 101);
+    pro->CheckProKosten("103");   // a deleted project's table
+    pro->CheckProKosten("2000");  // outside the band
+    EXPECT_EQ(pro->FreieProNummern(100, 105, 200), (QList<qint64>{100, 102, 104, 105}));
+    EXPECT_EQ(pro->FreieProNummern(100, 105, 2), (QList<qint64>{100, 102}));
+    EXPECT_TRUE(pro->ProNummerFrei(100));
+    EXPECT_FALSE(pro->ProNummerFrei(101));
+    EXPECT_FALSE(pro->ProNummerFrei(103));
+}
+
+TEST_F(ProDbTest, MillionNumberBandIsComputedQuickly)
+{
+    kunde(1, 1);
+    kunde(2, 500000);
+    kunde(3, 1000000);
+    projekt(1, 999999);
+    QElapsedTimer t;
+    t.start();
+    const QList<qint64> frei = pro->FreieKnrNummern(1, 1000000);
+    const QList<qint64> proFrei = pro->FreieProNummern(1, 1000000, -1);
+    EXPECT_LT(t.elapsed(), 6000);
+    ASSERT_EQ(frei.size(), 999997);
+    EXPECT_EQ(frei.first(), 2);
+    EXPECT_EQ(frei.last(), 999999);
+    EXPECT_EQ(proFrei.size(), 999999);
+    EXPECT_EQ(proFrei.last(), 1000000);
+    // The customer being changed keeps its own number.
+    EXPECT_EQ(pro->FreieKnrNummern(1, 3, "1"), (QList<qint64>{1, 2, 3}));
+    EXPECT_TRUE(pro->KnrNummerFrei(1, 1));
+    EXPECT_FALSE(pro->KnrNummerFrei(1, 2));
+}
+
+} // namespace
