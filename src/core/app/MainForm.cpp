@@ -581,14 +581,14 @@ void TMainForm::ZeigeAktSegDaten()
 {
     bool found = false;
     if (DM1) {
-        zdb::DataSet& seg = DM1->IBQSeg;
-        seg.open();
-        found = seg.locate("SEG_ID", AktSegId);
+        // A query of its own: the groups dataset may hold unsaved edits of the users window.
+        zdb::Query seg(DM1->IB1, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
+        seg.bind(0, AktSegId);
+        found = seg.open();
         for (int i = 1; i <= MaxMen; ++i) {
             Men[size_t(i)].MenRw = found && rightSet(seg.field(QString("SEG_MB%1").arg(i)));
             Men[size_t(i)].MenRo = found && rightSet(seg.field(QString("SEG_MR%1").arg(i)));
         }
-        seg.close();
     }
     if (!found)
         for (int i = 1; i <= MaxMen; ++i) Men[size_t(i)].MenRw = Men[size_t(i)].MenRo = false;
@@ -728,20 +728,36 @@ void TMainForm::ModalItemClick(int n)
 
 bool TMainForm::SchliesseKindFenster()
 {
-    bool flag = true;
+    bool alle = true;
     // From the end of the child list (the lowest window) to its start (the active window).
     QList<QPointer<QMdiSubWindow>> list;
     for (QMdiSubWindow* s : m_mdi->subWindowList(QMdiArea::StackingOrder)) list.append(s);
     for (const QPointer<QMdiSubWindow>& sub : list) {
         if (!sub) continue;
+        // Each window's query gets the flag as it stands and gives its own answer, which closes
+        // that window only: a later window's yes cannot overrule one that refused.
+        bool darf = alle;
         if (auto* cw = qobject_cast<TChildWindow*>(sub->widget())) {
-            cw->FormCloseQuery(flag);
-            if (flag) flag = cw->CloseApproved();
-        } else if (flag) {
-            flag = sub->close();
+            cw->FormCloseQuery(darf);
+            if (darf) darf = cw->CloseApproved();
+        } else {
+            darf = darf && sub->close();
         }
+        alle = alle && darf;
     }
-    return flag;
+    return alle;
+}
+
+bool TMainForm::SichereKindFenster()
+{
+    QList<QPointer<QMdiSubWindow>> list;
+    for (QMdiSubWindow* s : m_mdi->subWindowList(QMdiArea::StackingOrder)) list.append(s);
+    for (const QPointer<QMdiSubWindow>& sub : list) {
+        if (!sub) continue;
+        if (auto* cw = qobject_cast<TChildWindow*>(sub->widget()))
+            if (!cw->SichernVorAnmeldung()) return false;
+    }
+    return true;
 }
 
 void TMainForm::AlleFensterSchliessen()
