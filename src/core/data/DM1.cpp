@@ -145,7 +145,25 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
 
 bool TDM1::Save(zdb::DataSet& ds, const QString& deletedText)
 {
-    return RunSave([&ds] { ds.applyUpdates(); }, deletedText) == SaveResult::Saved;
+    bool verweigert = false;
+    const SaveResult r = RunSave(
+        [&ds, &verweigert] {
+            try {
+                ds.applyUpdates();
+            } catch (const zdb::Error& e) {
+                // The database refuses the delete for good: the row comes back instead of staying
+                // cached for every later save to fail on.
+                verweigert = ds.hasPendingDeletes() && e.isStillReferenced();
+                if (!verweigert) throw;
+            }
+        },
+        deletedText);
+    if (verweigert) {
+        ds.revertDeletes();
+        MsgBox::error(AlgMeldungText(2));
+        return false;
+    }
+    return r == SaveResult::Saved;
 }
 
 void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)

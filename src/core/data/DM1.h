@@ -58,6 +58,7 @@ public:
     enum class SaveResult { Saved, RowGone, Failed };
     SaveResult RunSave(const std::function<void()>& work, const QString& deletedText = {});
     // The saving convention: the dataset's cached changes applied by RunSave; true when saved.
+    // A delete that other rows still refer to shows X-2 and the row comes back.
     bool Save(zdb::DataSet& ds, const QString& deletedText = {});
 
     // Gives a dataset of BENDATEN the select, update table and key rules of the users dataset
