@@ -7,6 +7,7 @@
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
 #include "platform/LineFile.h"
+#include "platform/RecordBinding.h"
 #include "projects/numbering/KnrNrDialog.h"
 #include "projects/numbering/ProNeuDialog.h"
 #include "projects/window/KonAusDialog.h"
@@ -48,8 +49,6 @@ std::function<void(TProDatDlg&)> TProDatDlg::KosGraphOeffnen;
 namespace {
 constexpr int kMenNr = 10;
 const QColor kCreme(0xff, 0xfb, 0xf0);   // $F0FBFF
-
-enum class Typ { Text, Datum, Betrag, Zahl };
 
 bool offen(const zdb::DataSet& ds)
 {
@@ -364,17 +363,6 @@ void TProDatDlg::BuildUi()
     connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { ProTreeBreite = Ptree->width(); });
 }
 
-namespace {
-// Fields of a page bound to a column of its dataset.
-void binde(QWidget* w, const char* spalte, Typ typ = Typ::Text)
-{
-    w->setProperty("spalte", QString::fromLatin1(spalte));
-    w->setProperty("typ", int(typ));
-}
-QString spalte(const QWidget* w) { return w->property("spalte").toString(); }
-Typ typ(const QWidget* w) { return Typ(w->property("typ").toInt()); }
-}
-
 QWidget* TProDatDlg::BuildKundenSeite()
 {
     auto* seite = new QWidget;
@@ -407,16 +395,6 @@ QWidget* TProDatDlg::BuildKundenSeite()
     EdKnrWeb = feld(gb, "EdKnrWeb", 100);
     EdKnrInfo = new QPlainTextEdit(gb);
     EdKnrInfo->setObjectName("EdKnrInfo");
-    binde(EdKnrFirma, "KNR_FIRMA");
-    binde(EdKnrZusatz, "KNR_ZUSATZ");
-    binde(EdKnrStrasse, "KNR_STRASSE");
-    binde(EdKnrPlz, "KNR_PLZ");
-    binde(EdKnrOrt, "KNR_ORT");
-    binde(EdKnrTel, "KNR_TEL");
-    binde(EdKnrFax, "KNR_FAX");
-    binde(EdKnrMail, "KNR_EMAIL");
-    binde(EdKnrWeb, "KNR_URL");
-    binde(EdKnrInfo, "KNR_INFO");
     auto* plzOrt = new QHBoxLayout;
     plzOrt->addWidget(EdKnrPlz, 1);
     plzOrt->addWidget(EdKnrOrt, 4);
@@ -465,8 +443,6 @@ QWidget* TProDatDlg::BuildKundenSeite()
     auto* rg = new QGridLayout(gr);
     CBKnrBeratung = liste(gr, "CBKnrBeratung");
     CBKnrAusfuehrung = liste(gr, "CBKnrAusfuehrung");
-    binde(CBKnrBeratung, "KNR_ETSID1");
-    binde(CBKnrAusfuehrung, "KNR_ETSID2");
     rg->addWidget(new QLabel("Beratung :", gr), 0, 0);
     rg->addWidget(CBKnrBeratung, 0, 1);
     rg->addWidget(new QLabel("Ausführung :", gr), 0, 2);
@@ -476,24 +452,23 @@ QWidget* TProDatDlg::BuildKundenSeite()
     sl->addWidget(gr);
     sl->addStretch();
 
-    for (QLineEdit* e : {EdKnrFirma, EdKnrZusatz, EdKnrStrasse, EdKnrPlz, EdKnrOrt, EdKnrTel, EdKnrFax, EdKnrMail, EdKnrWeb})
-        connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) {
-            zdb::DataSet& ds = DBPro->IBQKnr;
-            if (m_fuellt || KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
-            ds.setField(spalte(e), t.isEmpty() ? zdb::Value() : zdb::Value(t));
-        });
-    connect(EdKnrInfo, &QPlainTextEdit::textChanged, this, [this] {
-        zdb::DataSet& ds = DBPro->IBQKnr;
-        if (m_fuellt || KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
-        const QString t = EdKnrInfo->toPlainText();
-        ds.setField("KNR_INFO", t.isEmpty() ? zdb::Value() : zdb::Value(t));
+    m_knrBind = std::make_unique<RecordBinding>();
+    m_knrBind->setDataSet(&DBPro->IBQKnr);
+    const std::pair<QLineEdit*, const char*> texte[] = {
+        {EdKnrFirma, "KNR_FIRMA"}, {EdKnrZusatz, "KNR_ZUSATZ"}, {EdKnrStrasse, "KNR_STRASSE"}, {EdKnrPlz, "KNR_PLZ"},
+        {EdKnrOrt, "KNR_ORT"},     {EdKnrTel, "KNR_TEL"},       {EdKnrFax, "KNR_FAX"},         {EdKnrMail, "KNR_EMAIL"},
+        {EdKnrWeb, "KNR_URL"}};
+    for (auto [e, spalte] : texte) m_knrBind->bindText(e, spalte, e->maxLength());
+    m_knrBind->bindMemo(EdKnrInfo, "KNR_INFO");
+    m_knrBind->bindKeyCombo(CBKnrBeratung, "KNR_ETSID1");
+    m_knrBind->bindKeyCombo(CBKnrAusfuehrung, "KNR_ETSID2");
+    // Saved with the change stamp and the window's own "deleted meanwhile" text.
+    m_knrBind->setSaver([this](zdb::DataSet& ds) {
+        ds.setField("KNR_MODDAT", QDateTime::currentDateTime());
+        ds.setField("KNR_MODNAME", AktPwLogin);
+        ds.post();
+        return DM1->Save(ds, kundeWegText(ds.field("KNR_FIRMA").toString()));
     });
-    for (QComboBox* c : {CBKnrBeratung, CBKnrAusfuehrung})
-        connect(c, &QComboBox::activated, this, [this, c](int i) {
-            zdb::DataSet& ds = DBPro->IBQKnr;
-            if (KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId || i < 0) return;
-            ds.setField(spalte(c), c->itemData(i).isNull() ? zdb::Value() : zdb::Value(c->itemData(i).toInt()));
-        });
     connect(BtnKnr, &QPushButton::clicked, this, &TProDatDlg::BtnKnrClick);
     connect(BtnKon, &QPushButton::clicked, this, &TProDatDlg::BtnKonClick);
     connect(BtnLogo, &QPushButton::clicked, this, &TProDatDlg::BtnLogoClick);
@@ -590,43 +565,47 @@ QWidget* TProDatDlg::BuildProjektSeite()
     sl->addWidget(gk);
     sl->addStretch();
 
-    binde(DBEdit1, "PRO_BEZEICHNUNG");
-    binde(DBEdit6, "PRO_RECTEXT");
-    binde(DBEdit2, "PRO_DATVERTRAG", Typ::Datum);
-    binde(DBEdit3, "PRO_DATSTARTDL", Typ::Datum);
-    binde(DBEdit4, "PRO_DATENDEDL", Typ::Datum);
-    binde(DBEdit5, "PRO_DATPROENDE", Typ::Datum);
-    binde(DBEdit7, "PRO_DATTEUERUNG", Typ::Datum);
-    binde(DBEdit8, "PRO_ZFRIST", Typ::Zahl);
-    binde(DBAdvEdit1, "PRO_KOSTENDACH", Typ::Betrag);
-    binde(DBLookupComboBox5, "PRO_MABID");
-    binde(DBLookupComboBox2, "PRO_APPID");
-    binde(DBLookupComboBox1, "PRO_PSTID");
-    binde(DBLookupComboBox4, "PRO_PRSID");
-    binde(DBLookupComboBox3, "PRO_ZAMID");
-
-    auto projektDa = [this] {
-        zdb::DataSet& ds = DBPro->IBQPro;
-        return !m_fuellt && ProId > 0 && ds.recNo() >= 0 && ds.field("PRO_ID").toInt() == ProId;
-    };
-    for (QLineEdit* e : {DBEdit1, DBEdit6})
-        connect(e, &QLineEdit::textEdited, this, [e, projektDa](const QString& t) {
-            if (projektDa()) DBPro->IBQPro.setField(spalte(e), t.isEmpty() ? zdb::Value() : zdb::Value(t));
-        });
-    // Dates, the amount and the payment term are checked when the entry is taken over.
-    for (QLineEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7, DBEdit8, DBAdvEdit1}) {
-        connect(e, &QLineEdit::textEdited, this, [e] { e->setProperty("getippt", true); });
-        connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (e->property("getippt").toBool()) UebernimmEingaben();
-        });
-    }
-    for (QComboBox* c : {DBLookupComboBox5, DBLookupComboBox2, DBLookupComboBox1, DBLookupComboBox4, DBLookupComboBox3})
-        connect(c, &QComboBox::activated, this, [this, c, projektDa](int i) {
-            if (!projektDa() || i < 0) return;
-            DBPro->IBQPro.setField(spalte(c), c->itemData(i).isNull() ? zdb::Value() : zdb::Value(c->itemData(i).toInt()));
-            if (c == DBLookupComboBox1) StatusGewaehlt();
-            if (c == DBLookupComboBox3 || c == DBLookupComboBox4) AbrechnungGewaehlt();
-        });
+    EdRecKon = new QLineEdit(gk);
+    EdRecKon->setObjectName("EdRecKon");
+    EdRecKon->hide();
+    EdRecKop = new QLineEdit(gk);
+    EdRecKop->setObjectName("EdRecKop");
+    EdRecKop->hide();
+    m_proBind = std::make_unique<RecordBinding>();
+    m_proBind->setDataSet(&DBPro->IBQPro);
+    m_proBind->bindText(DBEdit1, "PRO_BEZEICHNUNG", 100);
+    m_proBind->bindText(DBEdit6, "PRO_RECTEXT", 200);
+    m_proBind->bindDate(DBEdit2, "PRO_DATVERTRAG");
+    m_proBind->bindDate(DBEdit3, "PRO_DATSTARTDL");
+    m_proBind->bindDate(DBEdit4, "PRO_DATENDEDL");
+    m_proBind->bindDate(DBEdit5, "PRO_DATPROENDE");
+    m_proBind->bindDate(DBEdit7, "PRO_DATTEUERUNG");
+    m_proBind->bindInteger(DBEdit8, "PRO_ZFRIST");
+    m_proBind->bindDecimal(DBAdvEdit1, "PRO_KOSTENDACH", 2);
+    m_proBind->bindKeyCombo(DBLookupComboBox5, "PRO_MABID");
+    m_proBind->bindKeyCombo(DBLookupComboBox2, "PRO_APPID");
+    m_proBind->bindKeyCombo(DBLookupComboBox1, "PRO_PSTID");
+    m_proBind->bindKeyCombo(DBLookupComboBox4, "PRO_PRSID");
+    m_proBind->bindKeyCombo(DBLookupComboBox3, "PRO_ZAMID");
+    m_proBind->bindInteger(EdRecKon, "PRO_RECKONID");
+    m_proBind->bindInteger(EdRecKop, "PRO_RECKOPID");
+    // The project row and the release of its positions for a changed status are one unit.
+    m_proBind->setSaver([this](zdb::DataSet& ds) {
+        const int status = m_freigabeStatus;
+        const int id = ProId;
+        return DM1->RunSave(
+                   [&ds, status, id] {
+                       if (status > 0 && ProFrames::Freigabe()) ProFrames::Freigabe()(id, status);
+                       ds.applyUpdates();
+                   },
+                   projektWegText(ds.field("PRO_BEZEICHNUNG").toString()))
+            == TDM1::SaveResult::Saved;
+    });
+    connect(m_proBind.get(), &RecordBinding::fieldEdited, this, [this](const QString& spalte) {
+        if (m_fuellt) return;
+        if (spalte == "PRO_PSTID") StatusGewaehlt();
+        if (spalte == "PRO_ZAMID" || spalte == "PRO_PRSID") AbrechnungGewaehlt();
+    });
     connect(SB3, &QPushButton::clicked, this, &TProDatDlg::SB3Click);
     return seite;
 }
@@ -679,6 +658,8 @@ void TProDatDlg::FuelleListen()
 void TProDatDlg::RechteAnwenden()
 {
     if (!ReadOnly()) return;
+    m_knrBind->setReadOnly(true);
+    m_proBind->setReadOnly(true);
     for (QWidget* w : {static_cast<QWidget*>(tsKundenNr), static_cast<QWidget*>(tsAllgemein)}) SetFieldsReadOnly(w);
     for (QPushButton* b : {BtnKnr, BtnKon, BtnLogo, SB3}) b->setEnabled(false);
     BtnSichern->setEnabled(false);
@@ -858,22 +839,24 @@ int TProDatDlg::AktSeite() const { return PC1->isHidden() ? -1 : PC1->currentInd
 bool TProDatDlg::LadeKunde(int knrId)
 {
     zdb::DataSet& ds = DBPro->IBQKnr;
-    if (offen(ds)) ds.cancel();
-    ds.setSelectSql("SELECT * FROM KNRDATEN WHERE KNR_ID = :ID");
-    ds.setParam("ID", knrId);
-    ds.open();
-    return ds.rowCount() > 0;
+    if (!ds.isOpen()) ds.open();
+    m_logoNeu = false;
+    const bool da = ds.fetchRow(knrId);
+    m_fuellt = true;
+    m_knrBind->load();
+    m_fuellt = false;
+    return da;
 }
 
 bool TProDatDlg::LadeProjekt(int proId)
 {
     zdb::DataSet& ds = DBPro->IBQPro;
-    if (offen(ds)) ds.cancel();
-    ds.setSelectSql("SELECT * FROM PRODATEN WHERE PRO_ID = :ID");
-    ds.setParam("ID", proId);
-    ds.open();
-    m_statusAlt = ds.rowCount() > 0 ? int(ds.field("PRO_PSTID").toInt(-1)) : -1;
-    return ds.rowCount() > 0;
+    if (!ds.isOpen()) ds.open();
+    const bool da = ds.fetchRow(proId);
+    m_fuellt = true;
+    m_proBind->load();
+    m_fuellt = false;
+    return da;
 }
 
 void TProDatDlg::KnotenWeg(QTreeWidgetItem* n, const QString& meldung)
@@ -933,24 +916,10 @@ void TProDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     BtnProjektkosten->setEnabled(kind == KProjekt || kind > 9);
 }
 
-void TProDatDlg::SetzeEintrag(QComboBox* cb, const QString& column, zdb::DataSet& ds)
-{
-    const zdb::Value v = ds.field(column);
-    cb->setCurrentIndex(v.isNull() ? -1 : cb->findData(int(v.toInt())));
-}
-
 void TProDatDlg::ZeigeKunde()
 {
-    zdb::DataSet& ds = DBPro->IBQKnr;
-    m_fuellt = true;
-    EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
-    for (QLineEdit* e : {EdKnrFirma, EdKnrZusatz, EdKnrStrasse, EdKnrPlz, EdKnrOrt, EdKnrTel, EdKnrFax, EdKnrMail, EdKnrWeb})
-        e->setText(ds.field(spalte(e)).toString());
-    EdKnrInfo->setPlainText(ds.field("KNR_INFO").toString());
-    SetzeEintrag(CBKnrBeratung, "KNR_ETSID1", ds);
-    SetzeEintrag(CBKnrAusfuehrung, "KNR_ETSID2", ds);
+    EdKnr->setText(knrText(DBPro->IBQKnr.field("KNR_NUMMER")));
     ZeigeLogo();
-    m_fuellt = false;
 }
 
 void TProDatDlg::ZeigeLogo()
@@ -965,81 +934,7 @@ void TProDatDlg::ZeigeLogo()
     }
 }
 
-void TProDatDlg::ZeigeProjekt()
-{
-    zdb::DataSet& ds = DBPro->IBQPro;
-    m_fuellt = true;
-    DBEdit1->setText(ds.field("PRO_BEZEICHNUNG").toString());
-    DBEdit6->setText(ds.field("PRO_RECTEXT").toString());
-    for (QLineEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7}) {
-        const QDate d = ds.field(spalte(e)).toDate();
-        e->setText(d.isValid() ? d.toString("dd.MM.yyyy") : QString());
-        e->setProperty("getippt", false);
-    }
-    DBEdit8->setText(ds.field("PRO_ZFRIST").isNull() ? QString() : QString::number(ds.field("PRO_ZFRIST").toInt()));
-    DBEdit8->setProperty("getippt", false);
-    const zdb::Value dach = ds.field("PRO_KOSTENDACH");
-    DBAdvEdit1->setText(dach.isNull() ? QString() : MFormat.toString(dach.toDecimal(2).toDouble(), 'f', 2));
-    DBAdvEdit1->setProperty("getippt", false);
-    for (QComboBox* c : {DBLookupComboBox5, DBLookupComboBox2, DBLookupComboBox1, DBLookupComboBox4, DBLookupComboBox3})
-        SetzeEintrag(c, spalte(c), ds);
-    ZeigeRechAdresse();
-    m_fuellt = false;
-}
-
-// ---------------------------------------------------------------- typed values
-
-bool TProDatDlg::UebernimmEingaben()
-{
-    zdb::DataSet& ds = DBPro->IBQPro;
-    for (QLineEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7, DBEdit8, DBAdvEdit1}) {
-        if (!e->property("getippt").toBool()) continue;
-        if (ProId <= 0 || ds.recNo() < 0 || ds.field("PRO_ID").toInt() != ProId) {
-            e->setProperty("getippt", false);
-            continue;
-        }
-        const QString t = e->text().trimmed();
-        zdb::Value v;
-        bool ok = true;
-        if (!t.isEmpty()) {
-            switch (typ(e)) {
-            case Typ::Datum: {
-                QDate d = QDate::fromString(t, "d.M.yyyy");
-                if (!d.isValid()) {
-                    d = QDate::fromString(t, "d.M.yy");
-                    if (d.isValid() && d.year() < 2000) d = d.addYears(100);   // a two-digit year means 20yy
-                }
-                ok = d.isValid();
-                v = d;
-                break;
-            }
-            case Typ::Zahl: {
-                const int n = t.toInt(&ok);
-                ok = ok && n >= 0;
-                v = n;
-                break;
-            }
-            case Typ::Betrag: {
-                const Decimal d = Decimal::parse(t, &ok);
-                ok = ok && d.rescaled(2) == d && d.units() < 1000000000000LL && d.units() > -1000000000000LL;
-                v = d.rescaled(2);
-                break;
-            }
-            default: v = t; break;
-            }
-        }
-        if (!ok) {
-            if (typ(e) == Typ::Datum) MsgBox::error(AlgMeldungText(97, t.left(40)), this);
-            else MsgBox::error(QString("<%1> ist keine gültige Zahl !").arg(t.left(40)), this);
-            e->setFocus();
-            e->selectAll();
-            return false;
-        }
-        e->setProperty("getippt", false);
-        if (!(ds.field(spalte(e)) == v)) ds.setField(spalte(e), v);
-    }
-    return true;
-}
+void TProDatDlg::ZeigeProjekt() { ZeigeRechAdresse(); }
 
 // ---------------------------------------------------------------- saving
 
@@ -1047,10 +942,7 @@ bool TProDatDlg::SeiteSichern(bool Fragen)
 {
     if (PC1->isHidden()) return true;
     const int seite = PC1->currentIndex();
-    if (seite == TProFrame::SeiteAllgemein) {
-        if (!UebernimmEingaben()) return false;
-        return SpeichereProjekt(Fragen);
-    }
+    if (seite == TProFrame::SeiteAllgemein) return SpeichereProjekt(Fragen);
     if (seite == TProFrame::SeiteKunde) return SpeichereKunde(Fragen);
     TProFrame* f = Frame(seite);
     if (!f) return true;
@@ -1063,52 +955,31 @@ bool TProDatDlg::SeiteSichern(bool Fragen)
 bool TProDatDlg::SpeichereProjekt(bool Fragen)
 {
     zdb::DataSet& ds = DBPro->IBQPro;
-    if (!offen(ds)) return true;
+    if (!m_proBind->hasRecord() || (!m_proBind->isModified() && !offen(ds))) return true;
     if (Fragen && !MsgBox::confirm(AlgMeldungText(10), this)) {
-        const int id = ProId;
-        ds.cancel();
-        if (ds.hasPendingUpdates()) LadeProjekt(id);
+        m_proBind->cancel();
         return true;
     }
-    const int status = int(ds.field("PRO_PSTID").toInt(-1));
-    const bool statusNeu = status != m_statusAlt && status > 0;
-    const QString name = DBEdit1->text();
-    // The project row and the release of its positions for a changed status are one unit.
+    const FieldBinding* status = m_proBind->field("PRO_PSTID");
+    m_freigabeStatus = status->changed() ? int(m_proBind->value("PRO_PSTID").toInt()) : 0;
+    // The window saves the row itself (with the release of the positions), not the module's post.
     auto nachPost = std::exchange(ds.afterPost, {});
-    ds.post();
+    const bool ok = m_proBind->save();
     ds.afterPost = nachPost;
-    static int folge = 0;
-    const QString sp = QString("PRO_SEITE_%1").arg(++folge);
-    try {
-        DM1->IB1.savepoint(sp);
-        try {
-            if (statusNeu && ProFrames::Freigabe()) ProFrames::Freigabe()(ProId, status);
-            ds.applyUpdates();
-        } catch (...) {
-            try {
-                DM1->IB1.rollbackToSavepoint(sp);
-                DM1->IB1.releaseSavepoint(sp);
-            } catch (...) {
-            }
-            throw;
-        }
-        DM1->IB1.releaseSavepoint(sp);
-        DM1->IB1.commitRetaining();
-    } catch (const zdb::Error&) {
+    m_freigabeStatus = 0;
+    if (!ok) {
+        // Deleted by another workstation: nothing is left to save (the message was shown); the
+        // node goes when it is selected again.
         if (!m_store->ProjektExistiert(ProId)) {
-            // Deleted by another workstation: nothing is left to save; the node goes when selected.
-            MsgBox::error(projektWegText(name), this);
             LadeProjekt(ProId);
             return true;
         }
-        MsgBox::error(AlgMeldungText(3), this);
         return false;
     }
-    m_statusAlt = status;
     // The tree shows the new name and whether the project is closed.
     if (QTreeWidgetItem* n = FindNode(KProjekt, ProId)) {
         n->setText(0, proNrText(ProNr) + " " + ds.field("PRO_BEZEICHNUNG").toString());
-        SetzeUeberlagerung(n, status);
+        SetzeUeberlagerung(n, int(ds.field("PRO_PSTID").toInt()));
     }
     return true;
 }
@@ -1116,24 +987,28 @@ bool TProDatDlg::SpeichereProjekt(bool Fragen)
 bool TProDatDlg::SpeichereKunde(bool Fragen)
 {
     zdb::DataSet& ds = DBPro->IBQKnr;
-    if (!offen(ds)) return true;
+    if (!m_knrBind->hasRecord() || (!m_knrBind->isModified() && !m_logoNeu && !offen(ds))) return true;
     if (Fragen && !MsgBox::confirm(AlgMeldungText(10), this)) {
-        const int id = KnrId;
-        ds.cancel();
-        if (ds.hasPendingUpdates()) LadeKunde(id);
+        m_knrBind->cancel();
+        m_logoNeu = false;
+        ZeigeKunde();
         return true;
     }
     const int id = int(ds.field("KNR_ID").toInt());
-    const QString firma = ds.field("KNR_FIRMA").toString();
-    const bool ok = ds.post();
-    if (!ok && !m_store->KundeExistiert(id)) {
-        // Deleted by another workstation: nothing is left to save; the node goes when selected.
-        LadeKunde(id);
-        return true;
+    auto nachPost = std::exchange(ds.afterPost, {});
+    const bool ok = m_knrBind->save();
+    ds.afterPost = nachPost;
+    if (!ok) {
+        if (!m_store->KundeExistiert(id)) {
+            LadeKunde(id);
+            return true;
+        }
+        return false;
     }
-    if (ok)
-        if (QTreeWidgetItem* n = FindNode(KKunde, id)) n->setText(0, firma);
-    return ok;
+    m_logoNeu = false;
+    if (QTreeWidgetItem* n = FindNode(KKunde, id)) n->setText(0, ds.field("KNR_FIRMA").toString());
+    EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
+    return true;
 }
 
 void TProDatDlg::BtnSichernClick()
@@ -1142,13 +1017,10 @@ void TProDatDlg::BtnSichernClick()
     if (PC1->isHidden()) return;
     const int seite = PC1->currentIndex();
     if (TProFrame* f = Frame(seite)) {
-        if (!UebernimmEingaben()) return;
         f->DatenSichern(ProNr, ProId);
         return;
     }
     SeiteSichern(false);
-    if (seite == TProFrame::SeiteAllgemein) ZeigeProjekt();
-    else if (seite == TProFrame::SeiteKunde) ZeigeKunde();
 }
 
 // ---------------------------------------------------------------- the customer and project pages
@@ -1156,18 +1028,17 @@ void TProDatDlg::BtnSichernClick()
 void TProDatDlg::ZeigeRechAdresse()
 {
     Memo1->clear();
-    zdb::DataSet& ds = DBPro->IBQPro;
-    if (ds.recNo() < 0 || ds.field("PRO_RECKONID").isNull()) return;
-    Memo1->setPlainText(m_store->RechAdresse(int(ds.field("PRO_RECKONID").toInt()), int(ds.field("PRO_RECKOPID").toInt()))
-                            .join('\n'));
+    if (!m_proBind->hasRecord()) return;
+    const zdb::Value kon = m_proBind->value("PRO_RECKONID");
+    if (kon.isNull()) return;
+    Memo1->setPlainText(m_store->RechAdresse(int(kon.toInt()), int(m_proBind->value("PRO_RECKOPID").toInt())).join('\n'));
 }
 
 void TProDatDlg::SB3Click()
 {
-    zdb::DataSet& ds = DBPro->IBQPro;
-    if (ReadOnly() || ProId <= 0 || ds.recNo() < 0 || ds.field("PRO_ID").toInt() != ProId) return;
-    int konId = int(ds.field("PRO_RECKONID").toInt());
-    int kopId = int(ds.field("PRO_RECKOPID").toInt());
+    if (ReadOnly() || ProId <= 0 || !m_proBind->hasRecord()) return;
+    int konId = int(m_proBind->value("PRO_RECKONID").toInt());
+    int kopId = int(m_proBind->value("PRO_RECKOPID").toInt());
     if (const auto& wahl = ProFrames::RechAdressWahl()) {
         wahl(this, konId, kopId);
     } else {
@@ -1179,8 +1050,8 @@ void TProDatDlg::SB3Click()
             kopId = d.KopId;
         }
     }
-    if (konId != 0) ds.setField("PRO_RECKONID", konId);
-    if (kopId != 0) ds.setField("PRO_RECKOPID", kopId);
+    if (konId != 0) m_proBind->setValue("PRO_RECKONID", konId);
+    if (kopId != 0) m_proBind->setValue("PRO_RECKOPID", kopId);
     ZeigeRechAdresse();
     DBEdit8->setFocus();
 }
@@ -1192,16 +1063,16 @@ void TProDatDlg::StatusGewaehlt()
 
 void TProDatDlg::AbrechnungGewaehlt()
 {
-    zdb::DataSet& ds = DBPro->IBQPro;
-    if (ds.field("PRO_ZAMID").toInt() == 5 && m_store->BestellSumme(ProId) > Decimal()) {
-        MsgBox::error(ProMeldungText(9, {}, {}), this);
-        ds.setField("PRO_ZAMID", 4);
-        SetzeEintrag(DBLookupComboBox3, "PRO_ZAMID", ds);
+    if (m_proBind->value("PRO_ZAMID").toInt() == 5 && m_store->BestellSumme(ProId) > Decimal()) {
+        MsgBox::error(ProMeldungText(9), this);
+        m_fuellt = true;
+        m_proBind->setValue("PRO_ZAMID", 4);
+        m_fuellt = false;
     }
     QTreeWidgetItem* projekt = TV1->currentItem();
     if (NodeKind(projekt) != KProjekt) return;
     QTreeWidgetItem* teil = FindChild(projekt, KTeilAuftraege);
-    if (ds.field("PRO_ZAMID").toInt() == 5) delete teil;
+    if (m_proBind->value("PRO_ZAMID").toInt() == 5) delete teil;
     else if (!teil) NeuerSeitenKnoten(projekt, KTeilAuftraege);
 }
 
@@ -1218,8 +1089,8 @@ void TProDatDlg::BtnKnrClick()
     const int n = d.Nummer.toInt(&zahl);
     if (!zahl) return;
     ds.setField("KNR_NUMMER", n);
-    if (SpeichereKunde(false)) ZeigeKunde();
-    else EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
+    SpeichereKunde(false);
+    EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
 }
 
 void TProDatDlg::BtnKonClick()
@@ -1239,9 +1110,8 @@ void TProDatDlg::BtnKonClick()
         {"KNR_URL", "KON_URL"},     {"KNR_INFO", "KON_INFO"}};
     for (auto [knr, kon] : paare) {
         const QString v = firma->value(kon);
-        ds.setField(knr, v.isEmpty() ? zdb::Value() : zdb::Value(v));
+        m_knrBind->setValue(knr, v.isEmpty() ? zdb::Value() : zdb::Value(v));
     }
-    ZeigeKunde();
 }
 
 void TProDatDlg::BtnLogoClick()
@@ -1260,6 +1130,7 @@ void TProDatDlg::BtnLogoClick()
         return;
     }
     ds.setField("KNR_LOGO", bytes);
+    m_logoNeu = true;
     ZeigeLogo();
 }
 
@@ -1392,9 +1263,8 @@ void TProDatDlg::KundeLoeschenClick()
         return;
     case ProDatStore::Loeschen::Geloescht: break;
     }
-    zdb::DataSet& ds = DBPro->IBQKnr;
-    if (offen(ds)) ds.cancel();
-    if (ds.hasPendingUpdates()) LadeKunde(NodeData(n));
+    m_knrBind->cancel();
+    LadeKunde(NodeData(n));
     KnrId = 0;
     QTreeWidgetItem* root = n->parent();
     m_silent = true;
@@ -1422,9 +1292,8 @@ void TProDatDlg::AuftragLoeschenClick()
     case ProDatStore::Loeschen::Geloescht: break;
     }
     // What was typed on the page of the deleted project is dropped with it.
-    zdb::DataSet& ds = DBPro->IBQPro;
-    if (offen(ds)) ds.cancel();
-    if (ds.hasPendingUpdates()) LadeProjekt(id);
+    m_proBind->cancel();
+    LadeProjekt(id);
     ProId = ProNr = 0;
     QTreeWidgetItem* ordner = n->parent();
     m_silent = true;

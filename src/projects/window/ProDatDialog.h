@@ -11,6 +11,7 @@
 
 namespace zdb { class DataSet; }
 class ProDatStore;
+class RecordBinding;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -84,6 +85,7 @@ public:
     QLabel* LWar1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* SB3 = nullptr;
+    QLineEdit *EdRecKon = nullptr, *EdRecKop = nullptr;   // hidden: the invoice address's keys
 
     // ---- the tree
     static int NodeKind(const QTreeWidgetItem* n);
@@ -159,13 +161,10 @@ private:
     void ZeigeKunde();
     void ZeigeProjekt();
     void FuelleListen();
-    void SetzeEintrag(QComboBox* cb, const QString& column, zdb::DataSet& ds);
     void KnotenWeg(QTreeWidgetItem* n, const QString& meldung);
     QTreeWidgetItem* NeuerProjektKnoten(QTreeWidgetItem* ordner, int id, int nummer, const QString& bez, int pstId);
     QTreeWidgetItem* NeuerSeitenKnoten(QTreeWidgetItem* projekt, int kind);
     void SetzeUeberlagerung(QTreeWidgetItem* n, int pstId);
-    // Takes over what is typed in the page's fields; false when a typed value is refused.
-    bool UebernimmEingaben();
     bool SpeichereProjekt(bool Fragen);
     bool SpeichereKunde(bool Fragen);
     void Timer2Timer();
@@ -175,10 +174,12 @@ private:
     void ZeigeLogo();
 
     std::unique_ptr<ProDatStore> m_store;
+    std::unique_ptr<RecordBinding> m_knrBind, m_proBind;
+    bool m_logoNeu = false;      // a logo was loaded into the customer row and is not saved yet
+    int m_freigabeStatus = 0;    // the status whose release goes with the project's save
     std::array<TProFrame*, 9> m_frames{};
     QTreeWidgetItem* m_restore = nullptr;
     bool m_firstActivation = true;
     bool m_silent = false;
     bool m_fuellt = false;
-    int m_statusAlt = -1;   // the saved status of the shown project, while another one is picked
 };
