@@ -196,6 +196,14 @@ void TDBPro::CheckProKosten(const QString& ProNr) { ErstelleKostenTabelle(IBQ1, 
 
 void TDBPro::CheckJahrKosten(const QString& Jahr) { ErstelleKostenTabelle(IBQ2, JahrKostenTabelle(Jahr), "JKO"); }
 
+void TDBPro::SetPkoProjekt(qint64 ProNr)
+{
+    const QString t = ProKostenTabelle(QString::number(ProNr));
+    CheckProKosten(QString::number(ProNr));
+    IBQPko.close();
+    IBQPko.setSelectSql("SELECT * FROM " + t + " ORDER BY PKO_ID");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Project sums
 

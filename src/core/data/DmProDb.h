@@ -48,6 +48,8 @@ public:
     // database lacks it. Throws zdb::Error for a text that is not such a number.
     void CheckProKosten(const QString& ProNr);
     void CheckJahrKosten(const QString& Jahr);
+    // Points IBQPko at the cost table of a project (created when missing); the caller opens it.
+    void SetPkoProjekt(qint64 ProNr);
     // Table names from checked numbers; throw zdb::Error otherwise.
     static QString ProKostenTabelle(const QString& ProNr);
     static QString JahrKostenTabelle(const QString& Jahr);

@@ -69,6 +69,7 @@ void TKnrNrDlg::FormCreate()
     Sg1->setColAlignment(0, Qt::AlignCenter);
     Sg1->setColAlignment(1, Qt::AlignCenter);
     Sg1->setCell(0, 0, "Wählbare Nummern");
+    Sg1->setCellAlignment(0, 0, Qt::AlignCenter);
 
     const qint64 erste = ganzeZahl(45), letzte = ganzeZahl(46);
     LB0.clear();
@@ -125,7 +126,7 @@ void TKnrNrDlg::ZeilenFuellen(int zeile)
     int oben = Sg1->rowAt(0), unten = Sg1->rowAt(Sg1->viewport()->height() - 1);
     if (oben < 1) oben = 1;
     if (unten < oben) unten = oben;
-    if (zeile > 0) { oben = std::min(oben, zeile); unten = std::max(unten, zeile); }
+    if (zeile > 0) oben = unten = zeile;
     const int von = std::max(1, oben - kBlock / 4);
     const int bis = int(std::min<qsizetype>(LB0.size(), unten + kBlock));
     for (int row = von; row <= bis; ++row) {

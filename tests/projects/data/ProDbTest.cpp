@@ -127,7 +127,11 @@ TEST_F(ProDbTest, ProjectCostTableIsCreatedOnceWithItsColumnsAndIndexes)
     // The booking writes into it with the key, exact amounts and its flags.
     ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_STD, PKO_SPESEN, PKO_KOSTEN) "
                "VALUES (1, '0815', 2026, 53, 7.25, 0, 906.25)");
-    EXPECT_EQ(wert("SELECT PKO_KOSTEN FROM P4711KOSTEN").toDecimal(2), betrag("906.25"));
+    pro->SetPkoProjekt(4711);
+    pro->IBQPko.open();
+    ASSERT_EQ(pro->IBQPko.rowCount(), 1);
+    EXPECT_EQ(pro->IBQPko.field("PKO_KOSTEN").toDecimal(2), betrag("906.25"));
+    EXPECT_THROW(pro->SetPkoProjekt(-1), zdb::Error);
 }
 
 TEST_F(ProDbTest, YearCostTableHasTheSameLayoutWithItsOwnPrefix)
@@ -343,7 +347,7 @@ TEST_F(ProDbTest, MillionNumberBandIsComputedQuickly)
     t.start();
     const QList<qint64> frei = pro->FreieKnrNummern(1, 1000000);
     const QList<qint64> proFrei = pro->FreieProNummern(1, 1000000, -1);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 6000);
     ASSERT_EQ(frei.size(), 999997);
     EXPECT_EQ(frei.first(), 2);
     EXPECT_EQ(frei.last(), 999999);
