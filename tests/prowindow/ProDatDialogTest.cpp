@@ -1,5 +1,6 @@
 #include "ProWindowSupport.h"
 #include "platform/LineFile.h"
+#include <QtGui/QImage>
 
 using K = TProDatDlg;
 
@@ -452,4 +453,115 @@ TEST_F(ProWindowTest, AStatusChangeReleasesThePositionsInTheSaveOfTheProject)
     EXPECT_EQ(freigaben, (QList<QPair<int, int>>{{1, 5}}));
     EXPECT_EQ(rows->value("SELECT PRO_PSTID FROM PRODATEN WHERE PRO_ID = 1").toInt(), 5);
     ProFrames::SetStatusFreigabe({});
+}
+
+TEST_F(ProWindowTest, TheCustomerPageIsSavedAgainstASecondWorkstation)
+{
+    numberBands();
+    rows->kunde(1, "Beta AG", 110);
+    rows->kunde(2, "Gamma AG", 111);
+    rows->projekt(1, 1, 26001, "A");
+    rows->projekt(2, 2, 26002, "B");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    select(d, K::KKunde, 1);
+
+    // Another field changed meanwhile: both stay, and the node takes the new name.
+    type(d->EdKnrFirma, "Beta Holding AG");
+    rows->sql("UPDATE KNRDATEN SET KNR_TEL = '044 000' WHERE KNR_ID = 1");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(rows->value("SELECT KNR_FIRMA FROM KNRDATEN WHERE KNR_ID = 1").toString(), "Beta Holding AG");
+    EXPECT_EQ(rows->value("SELECT KNR_TEL FROM KNRDATEN WHERE KNR_ID = 1").toString(), "044 000");
+    EXPECT_EQ(rows->value("SELECT KNR_MODNAME FROM KNRDATEN WHERE KNR_ID = 1").toString(), AktPwLogin);
+    EXPECT_EQ(d->FindNode(K::KKunde, 1)->text(0), "Beta Holding AG");
+    EXPECT_EQ(d->EdKnrTel->text(), "044 000");
+
+    // The same field: X-3, the typed name stays and the selection too.
+    type(d->EdKnrFirma, "Beta Nord AG");
+    rows->sql("UPDATE KNRDATEN SET KNR_FIRMA = 'Beta Süd AG' WHERE KNR_ID = 1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    d->SelectNode(d->FindNode(K::KKunde, 2));
+    EXPECT_EQ(MsgBox::shownTexts().value(1), AlgMeldungText(3));
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KKunde, 1));
+    EXPECT_EQ(d->EdKnrFirma->text(), "Beta Nord AG");
+
+    // Deleted meanwhile: its message; the selection moves on.
+    rows->sql("DELETE FROM PRODATEN WHERE PRO_KNRID = 1");
+    rows->sql("DELETE FROM KNRDATEN WHERE KNR_ID = 1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    d->SelectNode(d->FindNode(K::KKunde, 2));
+    EXPECT_TRUE(MsgBox::shownTexts().value(1).contains("gelöscht")) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KKunde, 2));
+    EXPECT_EQ(d->EdKnrFirma->text(), "Gamma AG");
+
+    // A new customer number from the customer number dialog.
+    answerDialogs({chooseCustomerNumber(150)});
+    d->BtnKnr->click();
+    EXPECT_EQ(rows->value("SELECT KNR_NUMMER FROM KNRDATEN WHERE KNR_ID = 2").toInt(), 150);
+    EXPECT_EQ(d->EdKnr->text(), TDBPro::ErstelleKnrNr(150));
+}
+
+TEST_F(ProWindowTest, TheLogoIsTakenFromAPictureFileOnly)
+{
+    rows->kunde(1, "Beta AG", 110);
+    rows->projekt(1, 1, 26001, "A");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    select(d, K::KKunde, 1);
+    const QString bild = dataDir.filePath("logo.png");
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(bild));
+    const QString kaputt = dataDir.filePath("logo.txt");
+    QFile f(kaputt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Bild");
+    f.close();
+
+    MsgBox::clearShown();
+    MsgBox::queueFileName(kaputt);
+    d->BtnLogo->click();
+    EXPECT_EQ(MsgBox::shownTexts().value(1), "Die Datei <logo.txt> ist kein lesbares Bild.");
+    EXPECT_TRUE(d->DBImage1->pixmap().isNull());
+    MsgBox::queueFileName(bild);
+    d->BtnLogo->click();
+    ASSERT_FALSE(d->DBImage1->pixmap().isNull());
+    d->BtnSichern->trigger();
+    QImage gelesen;
+    EXPECT_TRUE(gelesen.loadFromData(rows->value("SELECT KNR_LOGO FROM KNRDATEN WHERE KNR_ID = 1").toBytes()));
+    EXPECT_EQ(gelesen.size(), QSize(40, 20));
+}
+
+TEST_F(ProWindowTest, NewPagesOfAProjectComeFromTheTreePopup)
+{
+    rows->kunde(1, "Beta AG", 110);
+    rows->projekt(1, 1, 26001, "A");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    select(d, K::KProjekt, 1);
+    fromPopup(d, d->PmNeueDienstleistungen);
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KDienstleistungen);
+    EXPECT_EQ(rows->value("SELECT DLK_TEXT FROM DLKDATEN WHERE DLK_PROID = 1").toString(), "Neue Dienstleistung 1");
+    select(d, K::KProjekt, 1);
+    fromPopup(d, d->PmNeueKosten);
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KExterneKosten);
+    EXPECT_EQ(rows->value("SELECT HWK_TEXT FROM HWKDATEN WHERE HWK_PROID = 1").toString(), "Neue Hardware 1");
+    select(d, K::KProjekt, 1);
+    fromPopup(d, d->PmNeueAdressen);
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KAdressen);
+    select(d, K::KProjekt, 1);
+    d->PmTreePopup();
+    EXPECT_FALSE(d->PmNeueAdressen->isEnabled());
+    EXPECT_FALSE(d->PmNeueDienstleistungen->isEnabled());
+    EXPECT_FALSE(d->PmNeueKosten->isEnabled());
+    // Now the project holds planned services: it is not deleted.
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    fromPopup(d, d->PmAuftragLoeschen);
+    EXPECT_TRUE(MsgBox::shownTexts().value(1).contains("geplante Dienstleistungen, externe Kosten"))
+        << MsgBox::shownTexts().join("\n").toStdString();
 }

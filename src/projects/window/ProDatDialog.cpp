@@ -376,6 +376,7 @@ QWidget* TProDatDlg::BuildKundenSeite()
     creme(EdKnr);
     BtnKnr = new QPushButton("...", gb);
     BtnKnr->setObjectName("BtnKnr");
+    BtnKnr->setFixedWidth(32);
     BtnKnr->setToolTip("Kundennummer auswählen");
     BtnKon = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "", gb);
     BtnKon->setObjectName("BtnKon");
@@ -529,6 +530,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     creme(Memo1);
     SB3 = new QPushButton("...", gk);
     SB3->setObjectName("SB3");
+    SB3->setFixedWidth(32);
     SB3->setToolTip("Rechnugsadresse auswählen");
     DBEdit8 = feld(gk, "DBEdit8", 5);
     DBEdit8->setAlignment(Qt::AlignRight);
@@ -976,6 +978,9 @@ bool TProDatDlg::SpeichereProjekt(bool Fragen)
         }
         return false;
     }
+    // The page shows the row as stored now, with the changes of other workstations to other fields.
+    LadeProjekt(ProId);
+    ZeigeRechAdresse();
     // The tree shows the new name and whether the project is closed.
     if (QTreeWidgetItem* n = FindNode(KProjekt, ProId)) {
         n->setText(0, proNrText(ProNr) + " " + ds.field("PRO_BEZEICHNUNG").toString());
@@ -1006,7 +1011,12 @@ bool TProDatDlg::SpeichereKunde(bool Fragen)
         return false;
     }
     m_logoNeu = false;
-    if (QTreeWidgetItem* n = FindNode(KKunde, id)) n->setText(0, ds.field("KNR_FIRMA").toString());
+    LadeKunde(id);
+    ZeigeLogo();
+    if (QTreeWidgetItem* n = FindNode(KKunde, id)) {
+        n->setText(0, ds.field("KNR_FIRMA").toString());
+        if (n == TV1->currentItem()) LProjekt->setText(n->text(0));
+    }
     EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
     return true;
 }
@@ -1202,6 +1212,7 @@ void TProDatDlg::NeuerAuftragClick()
     for (int k : {KKostenstruktur, KZahlungsplan, KTeilAuftraege, KKostenuebersicht}) NeuerSeitenKnoten(p, k);
     ordner->setExpanded(true);
     kunde->setExpanded(true);
+    p->setExpanded(true);
     TV1->scrollToItem(p);
     SelectNode(p);
 }
@@ -1391,6 +1402,8 @@ void TProDatDlg::FormActivate()
         ProTreeBreite = Ptree->width();
         m_firstActivation = false;
     }
+    // The number formats may have changed in the settings meanwhile.
+    if (m_knrBind->hasRecord()) EdKnr->setText(knrText(DBPro->IBQKnr.field("KNR_NUMMER")));
     TV1->setFocus();
 }
 
