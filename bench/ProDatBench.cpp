@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/NewDatabase.h"
 #include "projects/window/ProDatDialog.h"
+#include "projects/window/ProDatStore.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -105,6 +106,12 @@ int main(int argc, char** argv)
         for (auto& m : Men) m.MenRw = m.MenRo = true;
         QElapsedTimer t;
         t.start();
+        {
+            ProDatStore store(DM1->IB1);
+            store.LadeBaum(true);
+        }
+        const qint64 tStore = t.elapsed();
+        t.restart();
         MainForm->LadeForm(10);
         TProDatDlg* d = nullptr;
         for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList())
@@ -121,6 +128,7 @@ int main(int argc, char** argv)
         std::printf("customers %d, projects %d, tree nodes after the filter %d\n", kunden, projekte, knoten);
         std::printf("bare queries of the tree's rows (%lld rows): %lld ms\n", static_cast<long long>(zeilen),
                     static_cast<long long>(tBar));
+        std::printf("the window's own queries of the tree: %lld ms\n", static_cast<long long>(tStore));
         std::printf("window opened with its tree: %lld ms\n", static_cast<long long>(tOpen));
         std::printf("filter switched, tree rebuilt: %lld ms\n", static_cast<long long>(tFilter));
         std::printf("ratio (opening / bare queries): %.2f\n", tBar > 0 ? double(tOpen) / double(tBar) : 0.0);
