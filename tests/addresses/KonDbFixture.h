@@ -51,7 +51,10 @@ protected:
     }
     void fremdkosten(int id, int konId)
     {
-        anderer("INSERT INTO HWKDATEN (HWK_ID, HWK_KONID, HWK_TEXT) VALUES (?, ?, 'Material')", {id, konId});
+        // An external cost belongs to a project: one that names no company carries them.
+        anderer("UPDATE OR INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (9000, 9000, 'Kosten') "
+                "MATCHING (PRO_ID)");
+        anderer("INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_KONID, HWK_TEXT) VALUES (?, 9000, ?, 'Material')", {id, konId});
     }
     // A project address line: a company, or a heading with 0.
     void projektadresse(int id, int adrId)
