@@ -2,14 +2,8 @@
 -- Billing modes 4 (the fallback) and 5 (by effort) and pricing kind 4 (billing rates) are
 -- relied on by their keys and always count as in use.
 
+-- The project columns have the indexes of their foreign keys; the employees' rate gets its own.
 CREATE INDEX MABDATEN_STSID ON MABDATEN (MAB_STSID);
-CREATE INDEX PPODATEN_STSID ON PPODATEN (PPO_STSID);
-CREATE INDEX PPODATEN_ETSID ON PPODATEN (PPO_ETSID);
-CREATE INDEX KNRDATEN_ETSID1 ON KNRDATEN (KNR_ETSID1);
-CREATE INDEX KNRDATEN_ETSID2 ON KNRDATEN (KNR_ETSID2);
-CREATE INDEX PRODATEN_APPID ON PRODATEN (PRO_APPID);
-CREATE INDEX PRODATEN_PRSID ON PRODATEN (PRO_PRSID);
-CREATE INDEX PRODATEN_ZAMID ON PRODATEN (PRO_ZAMID);
 
 SET TERM ^ ;
 

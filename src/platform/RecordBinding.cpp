@@ -492,7 +492,8 @@ void RecordBinding::reload()
 bool RecordBinding::isModified() const
 {
     if (!m_hasRecord) return false;
-    if (m_pending || m_ds->state() == zdb::DataSet::State::Insert) return true;
+    // A new row, or a column the window set in the dataset itself (a picked address), counts too.
+    if (m_pending || m_ds->state() != zdb::DataSet::State::Browse) return true;
     for (const auto& f : m_fields)
         if (f->changed()) return true;
     return false;

@@ -107,7 +107,8 @@ public:
     bool hasRecord() const { return m_hasRecord; }
     const zdb::Value& key() const { return m_key; }
 
-    // The user changed a field since the load or the last save, or a failed save left changes.
+    // The user changed a field since the load or the last save, a failed save left changes, or
+    // the dataset's row is new or in edit.
     bool isModified() const;
     struct Change {
         QString column;

@@ -206,6 +206,8 @@ TEST_F(Dm1Test, SavingARowThatAnotherUserDeletedIsNotASuccess)
     MsgBox::clearShown();
     w.append();
     w.setField("WOC_SDATUM", QDate(2027, 1, 1));
+    w.setField("WOC_EDATUM", QDate(2027, 12, 31));
+    w.setField("WOC_STD", Decimal::parse("42"));
     ASSERT_TRUE(w.post());
     zdb::execute(otr, "DELETE FROM WOCDATEN");
     otr.commit();
@@ -220,11 +222,11 @@ TEST_F(Dm1Test, ASaveUnitLeavesNothingOfAFailedSave)
     w.open();
     auto other = tdb->attach();
     zdb::Transaction lock(*other);
-    zdb::execute(lock, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD) VALUES (7, 40)");
+    zdb::execute(lock, "INSERT INTO WOCDATEN VALUES (7, '2026-01-01', '2026-12-31', 40)");
     // Two rows written in one unit; the second meets the other workstation's row.
     const auto r = dm->RunSave([&] {
-        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD) VALUES (6, 42)");
-        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD) VALUES (7, 42)");
+        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN VALUES (6, '2025-01-01', '2025-12-31', 42)");
+        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN VALUES (7, '2026-01-01', '2026-12-31', 42)");
     });
     EXPECT_EQ(r, TDM1::SaveResult::Failed);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});

@@ -117,7 +117,7 @@ TEST_F(DefTest, TheRowsOtherPartsRelyOnCannotBeDeletedButOthersCan)
     EXPECT_EQ(d->PmGridLoeschen->text(), "Zahlungsart löschen");
     struct Fall { const char* name; const char* status; };
     const Fall faelle[] = {
-        {"Gemäss Zahlungsplan", "1"},   // mode 4, the fallback
+        {"Nach Bestellung", "1"},       // mode 4, the fallback
         {"Nach Aufwand", "1"},          // mode 5, billing by effort
         {"Vorauszahlung", "0"},
     };
@@ -128,11 +128,11 @@ TEST_F(DefTest, TheRowsOtherPartsRelyOnCannotBeDeletedButOthersCan)
         EXPECT_EQ(d->SgDat->cell(0, r), f.status);
     }
     select(d, 30);
-    EXPECT_EQ(d->SgDat->cell(0, rowOf(d, "Nach Verrechnungsansätzen")), "1");
-    pick(d, rowOf(d, "Pauschal"));
+    EXPECT_EQ(d->SgDat->cell(0, rowOf(d, "Regie")), "1");   // pricing kind 4
+    pick(d, rowOf(d, "Festpreis"));
     MsgBox::queueAnswer(MsgBox::mrYes);
     d->BtnLoeschen->trigger();
-    EXPECT_EQ(MsgBox::shownTexts().last(), DefMeldungText(5, "PREISSTELLUNG  Pauschal"));
+    EXPECT_EQ(MsgBox::shownTexts().last(), DefMeldungText(5, "PREISSTELLUNG  Festpreis"));
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM PRSDATEN WHERE PRS_ID = 1").toInt(), 0);
 }
 
@@ -193,19 +193,19 @@ TEST_F(DefTest, ARowDeletedByAnotherWorkstationIsReportedAndShownAsGone)
 TEST_F(DefTest, WithoutAutosaveSwitchingListsAsksAndNoDiscards)
 {
     AutoSichern = false;
-    sql("INSERT INTO APPDATEN (APP_ID, APP_BEZEICHNUNG) VALUES (1, 'Montage')");
+    sql("INSERT INTO APPDATEN (APP_ID, APP_BEZEICHNUNG) VALUES (9, 'Montage')");
     TDefDatDlg* d = open();
     select(d, 20);
-    type(d, 1, 1, "Demontage");
+    type(d, 1, rowOf(d, "Montage"), "Demontage");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrNo);
     EXPECT_TRUE(d->SelectNode(d->FindNode(31)));
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
-    EXPECT_EQ(dbValue("SELECT APP_BEZEICHNUNG FROM APPDATEN WHERE APP_ID = 1").toString(), "Montage");
+    EXPECT_EQ(dbValue("SELECT APP_BEZEICHNUNG FROM APPDATEN WHERE APP_ID = 9").toString(), "Montage");
     select(d, 20);
-    EXPECT_EQ(d->SgDat->cell(1, 1), "Montage");
+    EXPECT_EQ(rowOf(d, "Demontage"), -1);
     // D-6 for an order type.
-    pick(d, 1);
+    pick(d, rowOf(d, "Montage"));
     MsgBox::queueAnswer(MsgBox::mrNo);
     d->BtnLoeschen->trigger();
     EXPECT_EQ(MsgBox::shownTexts().last(), DefMeldungText(6, "AUFTRAGSART Montage"));

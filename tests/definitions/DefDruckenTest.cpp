@@ -79,9 +79,9 @@ TEST_F(DefDruckTest, FromAGroupEveryListIsPrintedOnPagesOfItsOwn)
 {
     addRate(1, "Ingenieur", "1250.5");
     sql("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Beratung', 180)");
-    sql("INSERT INTO APPDATEN (APP_ID, APP_BEZEICHNUNG) VALUES (1, 'Montage')");
-    sql("INSERT INTO PRODATEN (PRO_ID, PRO_APPID, PRO_ZAMID) VALUES (1, 1, 5)");
-    sql("INSERT INTO PRODATEN (PRO_ID, PRO_APPID, PRO_ZAMID) VALUES (2, 1, 5)");
+    sql("INSERT INTO APPDATEN (APP_ID, APP_BEZEICHNUNG) VALUES (9, 'Montage')");
+    sql("INSERT INTO PRODATEN (PRO_ID, PRO_APPID, PRO_ZAMID) VALUES (1, 9, 5)");
+    sql("INSERT INTO PRODATEN (PRO_ID, PRO_APPID, PRO_ZAMID) VALUES (2, 9, 5)");
     TDefDatDlg* d = open();
     select(d, 3);
     drucken(d, [](TPrinterDefDlg& p) {
@@ -102,9 +102,9 @@ TEST_F(DefDruckTest, FromAGroupEveryListIsPrintedOnPagesOfItsOwn)
         {"Montage", 3},
         {"(2)", 3},
         {"Definitionen \"Preisstellung\"", 4},
-        {"Pauschal", 4},
+        {"Festpreis", 4},
         {"Definitionen \"Zahlungsarten\"", 5},
-        {"Gemäss Zahlungsplan", 5},            // used by no project
+        {"Nach Bestellung", 5},                // used by no project
     };
     for (const Erwartet& x : e) {
         SCOPED_TRACE(x.text);

@@ -4,6 +4,7 @@
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
 #include "core/definitions/DefDatDialog.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessDefText.h"
@@ -28,6 +29,7 @@ protected:
         Dm1Test::SetUp();
         MsgBox::clearShown();
         DBMab = new TDBMab(*dm);
+        DBPro = new TDBPro(*dm);
         MainForm = form = new TMainForm();
         AktDataDir = dataDir.path();
         TMainForm::RegisterZeltoForms();
@@ -40,6 +42,8 @@ protected:
         for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
         delete MainForm;
         MainForm = form = nullptr;
+        delete DBPro;
+        DBPro = nullptr;
         delete DBMab;
         DBMab = nullptr;
         Dm1Test::TearDown();

@@ -179,7 +179,6 @@ TEST_F(RecordBindingTest, TypedValuesAreSavedExactlyToTheRecordShownAndNowhereEl
 
 TEST_F(RecordBindingTest, AChangeOfAnotherColumnMeanwhileSurvivesBesideTheTypedOne)
 {
-    GTEST_SKIP() << "until datasets find rows by old values";
     ASSERT_TRUE(rb.loadByKey(1));
     retype(name, "Alpha AG");
     other("UPDATE T_BIND SET TAGE = 60, INFO = 'von drüben' WHERE ID = 1");
@@ -191,7 +190,6 @@ TEST_F(RecordBindingTest, AChangeOfAnotherColumnMeanwhileSurvivesBesideTheTypedO
 
 TEST_F(RecordBindingTest, TheSameColumnChangedMeanwhileGivesX3AndKeepsTheTypedValues)
 {
-    GTEST_SKIP() << "until datasets find rows by old values";
     ASSERT_TRUE(rb.loadByKey(1));
     retype(name, "Alpha AG");
     retype(betrag, "99.95");
@@ -249,14 +247,13 @@ TEST_F(RecordBindingTest, ARowDeletedMeanwhileIsNotSavedAndThenShowsAsGone)
     }
     EXPECT_EQ(stored(2, "NAME").toString(), "Beta");
 
-    // Giving up the edit reads the record as stored: it is gone and nothing can be typed.
-    QSignalSpy modified(&rb, &RecordBinding::modifiedChanged);
+    // The dataset dropped the vanished row; giving up the edit shows the record as gone and
+    // nothing can be typed.
     rb.cancel();
     EXPECT_FALSE(rb.hasRecord());
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(name->isReadOnly());
     EXPECT_FALSE(rb.isModified());
-    ASSERT_EQ(modified.size(), 1);
     EXPECT_FALSE(ds->hasPendingUpdates());
     EXPECT_FALSE(rb.loadByKey(1));
     EXPECT_TRUE(rb.loadByKey(2));

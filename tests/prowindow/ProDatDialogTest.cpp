@@ -80,7 +80,7 @@ TEST_F(ProWindowTest, ACustomerAndAProjectAreCreatedEditedAndTheTreeStateComesBa
     type(d->DBAdvEdit1, "12500.50");
     type(d->DBEdit3, "1.3.2026");
     choose(d->DBLookupComboBox1, "In Bearbeitung");
-    choose(d->DBLookupComboBox4, "Richtpreis");
+    choose(d->DBLookupComboBox4, "Festpreis");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
@@ -89,7 +89,7 @@ TEST_F(ProWindowTest, ACustomerAndAProjectAreCreatedEditedAndTheTreeStateComesBa
     EXPECT_EQ(rows->value("SELECT PRO_KOSTENDACH FROM PRODATEN WHERE PRO_ID = ?", {proId}).toDecimal(2).toString(), "12500.50");
     EXPECT_EQ(rows->value("SELECT PRO_DATSTARTDL FROM PRODATEN WHERE PRO_ID = ?", {proId}).toDate(), QDate(2026, 3, 1));
     EXPECT_EQ(rows->value("SELECT PRO_PSTID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(), 2);
-    EXPECT_EQ(rows->value("SELECT PRO_PRSID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(), 2);
+    EXPECT_EQ(rows->value("SELECT PRO_PRSID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(), 1);
 
     // Closing with the positions page selected; the next opening selects it again.
     selectPage(d, proId, K::KKostenstruktur);
@@ -310,7 +310,7 @@ TEST_F(ProWindowTest, BillingByEffortIsRefusedWithOrderedAmountsAndMovesTheOrder
     MsgBox::clearShown();
     choose(d->DBLookupComboBox3, "Nach Aufwand");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(9)});
-    EXPECT_EQ(d->DBLookupComboBox3->currentText(), "Gemäss Zahlungsplan");
+    EXPECT_EQ(d->DBLookupComboBox3->currentText(), "Nach Bestellung");
     EXPECT_NE(K::FindChild(d->FindNode(K::KProjekt, 1), K::KTeilAuftraege), nullptr);
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->value("SELECT PRO_ZAMID FROM PRODATEN WHERE PRO_ID = 1").toInt(), 4);

@@ -1,4 +1,5 @@
 #include "core/app/MainForm.h"
+#include "core/data/Nummern.h"
 #include "platform/LineFile.h"
 #include "core/forms/ChildWindow.h"
 #include "core/data/DM1.h"
@@ -483,13 +484,10 @@ void TMainForm::LeseNummernFormate()
 {
     ProNrVorangestellt = Settings::text(38);
     ProNrNachgestellt = Settings::text(39);
-    ProNrLaenge = qMax(1, int(qMax(Settings::text(42).size(), Settings::text(43).size())));
-    KnrNrVorangestellt = Settings::text(48);
+    ProNrLaenge = Nummern::BandLaenge(Settings::text(42), Settings::text(43));
+    KnrNrLaenge = Nummern::BandLaenge(Settings::text(45), Settings::text(46));
+    KnrNrVorangestellt = Nummern::KnrVorangestellt(Settings::text(48), Settings::text(47), KnrNrLaenge);
     KnrNrNachgestellt = Settings::text(49);
-    KnrNrLaenge = qMax(1, int(qMax(Settings::text(45).size(), Settings::text(46).size())));
-    bool ok = false;
-    const int n = Settings::text(47).trimmed().toInt(&ok);
-    if (ok && n > KnrNrLaenge) KnrNrVorangestellt += QString(n - KnrNrLaenge, QChar('0'));
 }
 
 void TMainForm::FormActivate()
@@ -683,17 +681,19 @@ void TMainForm::LadeForm(int n)
         auto it = registry().find(n);
         if (it != registry().end() && it->second.beimOeffnen) it->second.beimOeffnen();
         QWidget* w = (it != registry().end() && it->second.form) ? it->second.form(this) : nullptr;
+        QPointer<QMdiSubWindow> sub;
         if (w) {
-            QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+            sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
-            m_mdi->setActiveSubWindow(sub);
         }
-        QMdiSubWindow* cur = m_mdi->currentSubWindow();
         QApplication::restoreOverrideCursor();
-        if (cur) {
-            cur->showMaximized();
-            cur->show();
+        // The area activates only a shown window: show the new one first, then make it active,
+        // so that one click on the item brings it up.
+        if (sub) {
+            sub->showMaximized();
+            m_mdi->setActiveSubWindow(sub);
+            if (sub) sub->widget()->setFocus();
             Timer2->start();
         } else if (SH1->isHidden()) {
             SH1->show();

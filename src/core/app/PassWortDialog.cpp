@@ -186,11 +186,17 @@ void TPassWortDlg::UpdateButtons()
 
 bool TPassWortDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(o)) {
-        UpdateButtons();
+    // Enter acts when pressed: the release of an Enter that closed an error box lands in the
+    // field again and must not run "Übernehmen" once more.
+    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(o)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnUebernehmen->isEnabled()) BtnUebernehmenClick();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            UpdateButtons();
+            if (BtnUebernehmen->isEnabled()) BtnUebernehmenClick();
+            return true;
+        }
     }
+    if (e->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(o)) UpdateButtons();
     return QDialog::eventFilter(o, e);
 }
 

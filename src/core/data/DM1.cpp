@@ -135,9 +135,11 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
         work();
         unit.commit();
     } catch (const zdb::Error& e) {
-        if (e.isConnectionFailure()) throw;
+        // A lost connection is not a conflict: the program's guard says so and reconnects.
+        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
         const bool gone = e.isRowMissing();
-        MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(3));
+        const bool refused = !gone && e.isStillReferenced();
+        MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(refused ? 2 : 3));
         return gone ? SaveResult::RowGone : SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -145,24 +147,18 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
 
 bool TDM1::Save(zdb::DataSet& ds, const QString& deletedText)
 {
-    bool verweigert = false;
-    const SaveResult r = RunSave(
-        [&ds, &verweigert] {
-            try {
-                ds.applyUpdates();
-            } catch (const zdb::Error& e) {
-                // The database refuses the delete for good: the row comes back instead of staying
-                // cached for every later save to fail on.
-                verweigert = ds.hasPendingDeletes() && e.isStillReferenced();
-                if (!verweigert) throw;
-            }
-        },
-        deletedText);
-    if (verweigert) {
-        ds.revertDeletes();
-        MsgBox::error(AlgMeldungText(2));
-        return false;
-    }
+    bool refused = false;
+    const SaveResult r = RunSave([&ds, &refused] {
+        try {
+            ds.applyUpdates();
+        } catch (const zdb::Error& e) {
+            refused = e.isStillReferenced();
+            throw;
+        }
+    }, deletedText);
+    // The database refuses the delete for good: the row comes back instead of staying cached for
+    // every later save to fail on.
+    if (refused) ds.revertDeletes();
     return r == SaveResult::Saved;
 }
 

@@ -53,12 +53,13 @@ public:
     // The one save path of every window and module: the work runs inside a savepoint of IB1,
     // which is committed (with retaining) when the work succeeds and rolled back when it fails.
     // A failure is shown once: a row another workstation deleted with deletedText (the window's
-    // "gelöscht" text; X-3 when it has none), anything else as X-3. A lost connection is not a
+    // "gelöscht" text; X-3 when it has none), a delete that other rows still refer to as X-2,
+    // anything else as X-3. A lost connection is not a
     // save's failure: it goes up to the program's guard. The window stays with its edits.
     enum class SaveResult { Saved, RowGone, Failed };
     SaveResult RunSave(const std::function<void()>& work, const QString& deletedText = {});
     // The saving convention: the dataset's cached changes applied by RunSave; true when saved.
-    // A delete that other rows still refer to shows X-2 and the row comes back.
+    // A delete the database refuses puts the row back instead of leaving it cached.
     bool Save(zdb::DataSet& ds, const QString& deletedText = {});
 
     // Gives a dataset of BENDATEN the select, update table and key rules of the users dataset

@@ -619,6 +619,7 @@ void TDefDatDlg::closeEvent(QCloseEvent* e)
 {
     TChildWindow::closeEvent(e);
     if (!e->isAccepted()) return;
+    if (DM1) DefDatStore::ListenNeuLesen();
     AktHilfeNr = 1;
 }
 

@@ -1,7 +1,9 @@
 #include "core/definitions/DefDatStore.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
 #include "platform/db/DataSet.h"
+#include <algorithm>
 
 namespace {
 const DefListe kListen[] = {
@@ -28,32 +30,7 @@ bool offen(const zdb::DataSet& ds)
 }
 }
 
-// The lists of the project data module live here until that module keeps them itself.
-struct DefDatStore::Impl {
-    zdb::DataSet ets{DM1->IB1, "IBQEts"}, app{DM1->IB1, "IBQApp"}, prs{DM1->IB1, "IBQPrs"}, zam{DM1->IB1, "IBQZam"};
-};
-
-DefDatStore::DefDatStore() : d(std::make_unique<Impl>())
-{
-    for (const DefListe& l : kListen) {
-        if (l.code == 10) continue;
-        zdb::DataSet& ds = Daten(l.code);
-        const QString table = l.table, key = l.key, name = l.nameCol;
-        QString sql = "SELECT " + key + ", " + name;
-        QStringList cols{key};
-        if (l.hatAnsatz()) {
-            sql += QString(", ") + l.rateCol + ", ETS_IDOLD";
-            cols << "ETS_IDOLD" << name << l.rateCol;
-        } else {
-            cols << name;
-        }
-        ds.setSelectSql(sql + " FROM " + table + " ORDER BY " + name + ", " + key);
-        ds.setUpdateTable(table, key, cols);
-        ds.afterInsert = [table, key](zdb::DataSet& x) { x.setField(key, DM1->MaxId(table, key)); };
-        ds.newKey = [table, key](zdb::DataSet&) { return zdb::Value(DM1->MaxId(table, key)); };
-        ds.afterPost = ds.afterDelete = [](zdb::DataSet& x) { return DM1->Save(x); };
-    }
-}
+DefDatStore::DefDatStore() = default;
 
 DefDatStore::~DefDatStore() = default;
 
@@ -68,10 +45,10 @@ zdb::DataSet& DefDatStore::Daten(int code)
 {
     switch (code) {
     case 10: return DBMab->IBQSts;
-    case 11: return d->ets;
-    case 20: return d->app;
-    case 30: return d->prs;
-    default: return d->zam;
+    case 11: return DBPro->IBQEts;
+    case 20: return DBPro->IBQApp;
+    case 30: return DBPro->IBQPrs;
+    default: return DBPro->IBQZam;
     }
 }
 
@@ -89,6 +66,9 @@ std::vector<DefDatStore::Zeile> DefDatStore::Lade(int code)
         if (l->hatAnsatz() && !ds.value(r, l->rateCol).isNull()) z.ansatz = ds.value(r, l->rateCol).toDecimal(2);
         out.push_back(z);
     }
+    std::stable_sort(out.begin(), out.end(), [](const Zeile& a, const Zeile& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
     return out;
 }
 
@@ -96,6 +76,12 @@ bool DefDatStore::Loeschbar(int code, int id)
 {
     const DefListe* l = Liste(code);
     return l && DM1->DelTest(l->delProc, id);
+}
+
+void DefDatStore::ListenNeuLesen()
+{
+    for (zdb::DataSet* ds : {&DBPro->IBQApp, &DBPro->IBQPrs, &DBPro->IBQZam})
+        if (!offen(*ds)) ds->open();
 }
 
 void DefDatStore::Verwerfen(int code)

@@ -4,7 +4,6 @@
 // and the save and delete of one row. No widget code.
 #include "platform/Decimal.h"
 #include <QtCore/QString>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,7 +66,7 @@ public:
 
     zdb::DataSet& Daten(int code);
 
-private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    // Reads the order types, pricing kinds and billing modes of the project data module again,
+    // so that other windows see the edited lists (datasets with unsaved edits are left alone).
+    static void ListenNeuLesen();
 };

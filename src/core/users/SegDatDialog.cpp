@@ -343,12 +343,16 @@ void TSegDatDlg::BuildUi()
         m_benId = NodeData(TV1->currentItem());
     });
     // The rights grid is laid out from its real width, also on its first display.
-    Sg1->viewport()->installEventFilter(this);
+    Sg1->installEventFilter(this);
 }
 
 bool TSegDatDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (Sg1 && o == Sg1->viewport() && e->type() == QEvent::Resize) RechteSpalten();
+    if (Sg1 && o == Sg1 && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        // The grid places its viewport after this event: lay the columns out once it has.
+        QPointer<StringGrid> sg(Sg1);
+        QTimer::singleShot(0, this, [this, sg] { if (sg) RechteSpalten(); });
+    }
     return TChildWindow::eventFilter(o, e);
 }
 

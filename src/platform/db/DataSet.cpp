@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Savepoint.h"
 #include <QtCore/QRegularExpression>
+#include <set>
 
 namespace zdb {
 
@@ -17,8 +18,19 @@ bool sameKey(const Value& a, const Value& b)
 }
 } // namespace
 
-DataSet::DataSet(Transaction& tr, const QString& name) : m_tr(tr), m_name(name) {}
-DataSet::~DataSet() = default;
+namespace {
+std::set<DataSet*>& allDataSets() { static std::set<DataSet*> s; return s; }
+}
+
+DataSet::DataSet(Transaction& tr, const QString& name) : m_tr(tr), m_name(name) { allDataSets().insert(this); }
+DataSet::~DataSet() { allDataSets().erase(this); }
+
+void DataSet::reopenUnchanged(Database& db)
+{
+    for (DataSet* ds : std::set<DataSet*>(allDataSets()))
+        if (&ds->m_tr.database() == &db && ds->isOpen() && ds->m_state == State::Browse && !ds->hasPendingUpdates())
+            ds->refresh();
+}
 
 void DataSet::setSelectSql(const QString& sql)
 {

@@ -83,6 +83,9 @@ public:
     void cancelUpdates();
 
     bool hasPendingUpdates() const;
+    // After a reconnect: reads again every open dataset of the database that holds no edits;
+    // a dataset with edits keeps them, to be saved on the new attachment.
+    static void reopenUnchanged(Database& db);
     bool hasPendingDeletes() const { return !m_deleted.empty(); }
     // Puts the rows of the cached deletions back (the database refused to delete them).
     void revertDeletes();
