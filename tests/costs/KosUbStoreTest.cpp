@@ -233,6 +233,25 @@ TEST_F(KosTest, FilterFilesAreWrittenAndReadBack)
     EXPECT_EQ(g.EndDatum.date(), jetzt.date().addDays(3));
 }
 
+TEST_F(KosTest, FilterDatesReadBackInEveryLocale)
+{
+    struct Fall { QLocale locale; const char* getippt; QDate erwartet; };
+    const Fall faelle[] = {
+        {QLocale(QLocale::German, QLocale::Switzerland), "5.3.25", QDate(2025, 3, 5)},   // 20yy
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2025", QDate(2025, 3, 5)},
+        {QLocale::c(), "05.03.2025", QDate(2025, 3, 5)},   // month in words: day.month.year instead
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        MFormat = c.locale;
+        const QDate d(2031, 12, 24);
+        EXPECT_TRUE(KosUbStore::DatumText(d).contains("2031"));
+        EXPECT_EQ(KosUbStore::DatumLesen(KosUbStore::DatumText(d)), d);
+        EXPECT_EQ(KosUbStore::DatumLesen(c.getippt), c.erwartet);
+        EXPECT_FALSE(KosUbStore::DatumLesen("31.02.2025").isValid());   // no such day in any order
+    }
+}
+
 TEST_F(KosTest, FilterFileValuesThatNoLongerFitFallBack)
 {
     beispiel();

@@ -39,9 +39,13 @@ QString profilDatei(const QString& name)
     return ordner.filePath(voll);
 }
 
+// The user's short date format with a four-digit year; a format that names the month in words
+// (the C locale's "d MMM yyyy") is replaced by day.month.year, so that files read back everywhere.
 QString kurzFormat()
 {
     QString f = MFormat.dateFormat(QLocale::ShortFormat);
+    if (f.contains("MMM") || f.contains("ddd") || !f.contains('d') || !f.contains('M') || !f.contains('y'))
+        return "dd.MM.yyyy";
     if (!f.contains("yyyy")) f.replace("yy", "yyyy");
     return f;
 }
@@ -122,9 +126,8 @@ QDate KosUbStore::DatumLesen(const QString& text)
     static const QRegularExpression form("^(\\d{1,4})\\D(\\d{1,4})\\D(\\d{1,4})$");
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch()) return {};
-    const QString f = MFormat.dateFormat(QLocale::ShortFormat);
+    const QString f = kurzFormat();
     const int pd = int(f.indexOf('d')), pm = int(f.indexOf('M')), py = int(f.indexOf('y'));
-    if (pd < 0 || pm < 0 || py < 0) return {};
     auto stelle = [&](int p) { return 1 + (p > pd) + (p > pm) + (p > py); };
     const QString tag = m.captured(stelle(pd)), monat = m.captured(stelle(pm)), jahr = m.captured(stelle(py));
     if (tag.size() > 2 || monat.size() > 2 || jahr.size() == 3) return {};
@@ -569,15 +572,37 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         }
     }
 
+    // Names sort as the user's language sorts them: each distinct name is ranked once, so that
+    // sorting many entries compares whole numbers.
+    QHash<QString, int> rang;
+    {
+        QStringList namen;
+        for (const Position& p : positionen)
+            for (const Eintrag& e : p.eintraege)
+                if (!rang.contains(e.name)) {
+                    rang.insert(e.name, 0);
+                    namen << e.name;
+                }
+        std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+        for (int i = 0; i < namen.size(); ++i) rang[namen[i]] = i;
+    }
+    // Dates repeat a lot: each is written once.
+    QHash<qint64, QString> datumTexte;
+    auto datumText = [&datumTexte](const QDate& d) -> const QString& {
+        auto it = datumTexte.find(d.toJulianDay());
+        if (it == datumTexte.end()) it = datumTexte.insert(d.toJulianDay(), DatumText(d));
+        return *it;
+    };
+
     // The lines: per position a title, the column heads, the entries and the sum.
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";
     Decimal summeStd(0, 2), summeKosten(0, 2);
     std::vector<KosZeile>& z = u.Zeilen;
     for (Position& p : positionen) {
         if (versteckt.contains(p.id) || p.eintraege.empty()) continue;
-        std::stable_sort(p.eintraege.begin(), p.eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
+        std::stable_sort(p.eintraege.begin(), p.eintraege.end(), [&rang](const Eintrag& a, const Eintrag& b) {
             if (a.datum != b.datum) return a.datum < b.datum;
-            return QString::localeAwareCompare(a.name, b.name) < 0;
+            return rang.value(a.name) < rang.value(b.name);
         });
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
@@ -592,7 +617,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         z.reserve(z.size() + p.eintraege.size() + 3);
         for (const Eintrag& e : p.eintraege) {
             KosZeile l;
-            l[0] = DatumText(e.datum);
+            l[0] = datumText(e.datum);
             l[1] = e.name;
             l[2] = e.text;
             if (p.dl) {
