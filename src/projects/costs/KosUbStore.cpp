@@ -492,7 +492,9 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                 }
             }
             if (f.KosTyp != 2) {
-                // Hours: one query per year, the cost rows joined with that year's time lines.
+                // Hours: one query per year, the cost rows joined with that year's time lines by
+                // the line's key. "+ 0" keeps the engine from joining through the position index,
+                // which would pair every time line with every cost row of its position.
                 static const char* const tage[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO",
                                                     "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
                 for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
@@ -501,7 +503,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                     zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, K." + satzSpalte +
                                        " AS SATZ, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, Z.ZPO_TDO, "
                                        "Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + kosten + " K JOIN " + zpo +
-                                       " Z ON Z.ZPO_ID = K.PKO_ZPOID AND Z.ZPO_PPOID = K.PKO_PPOID "
+                                       " Z ON Z.ZPO_ID = K.PKO_ZPOID AND Z.ZPO_PPOID = K.PKO_PPOID + 0 "
                                        "WHERE K.PKO_JAHR = ? AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)" + scope);
                     q.bind(0, jahr);
                     for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 1, scopeWert[i]);
