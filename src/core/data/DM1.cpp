@@ -143,7 +143,14 @@ bool TDM1::Save(zdb::DataSet& ds)
     try {
         ds.applyUpdates();
         IB1.commitRetaining();
-    } catch (const zdb::Error&) {
+    } catch (const zdb::Error& e) {
+        if (ds.hasPendingDeletes() && e.isStillReferenced()) {
+            // The database refuses the delete for good: the row comes back instead of staying
+            // cached for every later save to fail on.
+            ds.revertDeletes();
+            MsgBox::error(AlgMeldungText(2));
+            return false;
+        }
         MsgBox::error(AlgMeldungText(3));
         return false;
     }

@@ -48,6 +48,7 @@ public:
 
     // The saving convention: apply the dataset's cached changes, then commit IB1 with retaining.
     // On failure X-3 is shown once, nothing is committed, the edits stay cached; returns false.
+    // A delete that other rows still refer to shows X-2 and the row comes back.
     bool Save(zdb::DataSet& ds);
 
     // Login names of all users attached to the database (this workstation included).

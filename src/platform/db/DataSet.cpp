@@ -144,6 +144,8 @@ void DataSet::setField(const QString& column, const Value& v)
 bool DataSet::post()
 {
     if (m_state == State::Browse) return true;
+    if (beforePost && (m_state == State::Insert || m_rows[size_t(m_cur)].v != m_rows[size_t(m_cur)].orig))
+        beforePost(*this);
     Row& r = m_rows[size_t(m_cur)];
     if (m_state == State::Edit && r.st == Row::Clean && r.v != r.orig) r.st = Row::Modified;
     m_state = State::Browse;
@@ -179,6 +181,13 @@ bool DataSet::hasPendingUpdates() const
     if (!m_deleted.empty()) return true;
     for (const Row& r : m_rows) if (r.st != Row::Clean) return true;
     return false;
+}
+
+void DataSet::revertDeletes()
+{
+    for (Row& r : m_deleted) m_rows.push_back(std::move(r));
+    m_deleted.clear();
+    if (m_cur < 0 && !m_rows.empty()) m_cur = 0;
 }
 
 void DataSet::runStatement(const QString& sql, const Row& row)

@@ -56,19 +56,25 @@ public:
     void append();                   // a new row at the end; runs afterInsert
     void edit();
     void setField(const QString& column, const Value& v);
-    // Caches the change and runs afterPost; returns what afterPost returns (true without it).
+    // Runs beforePost when the row holds something to save, caches the change and runs afterPost;
+    // returns what afterPost returns (true without it).
     bool post();
     void cancel();
     // Caches the deletion of the current row and runs afterDelete.
     bool remove();
 
     bool hasPendingUpdates() const;
+    bool hasPendingDeletes() const { return !m_deleted.empty(); }
+    // Puts the rows of the cached deletions back (the database refused to delete them).
+    void revertDeletes();
     // Applies the cached changes inside a savepoint; throws zdb::Error and keeps the cache on
     // failure. A key violation of an inserted row is tried once more with a fresh key from
     // newKey (another workstation took the same key meanwhile).
     void applyUpdates();
 
     std::function<void(DataSet&)> afterInsert;
+    // Last changes to a row that is about to be cached (a change stamp); setField works here.
+    std::function<void(DataSet&)> beforePost;
     std::function<bool(DataSet&)> afterPost;
     std::function<bool(DataSet&)> afterDelete;
     std::function<Value(DataSet&)> newKey;

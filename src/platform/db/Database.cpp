@@ -21,6 +21,7 @@ constexpr long kUpdateConflict = 335544451L;
 constexpr long kNoDup = 335544349L;
 constexpr long kUniqueKey = 335544665L;
 constexpr long kForeignKey = 335544466L;
+constexpr long kReferencesPresent = 335544839L;
 constexpr long kIoError = 335544344L;
 constexpr long kUnavailable = 335544375L;
 constexpr long kNetworkError = 335544721L;
@@ -69,6 +70,7 @@ bool Error::hasCode(long code) const
 bool Error::isConflict() const { return hasCode(kDeadlock) || hasCode(kLockConflict) || hasCode(kUpdateConflict); }
 bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKey); }
 bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
+bool Error::isStillReferenced() const { return hasCode(kForeignKey) && hasCode(kReferencesPresent); }
 bool Error::isRowMissing() const { return hasCode(RowMissing); }
 bool Error::isConnectionFailure() const
 {

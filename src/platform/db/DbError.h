@@ -22,6 +22,8 @@ public:
     bool isKeyViolation() const;
     // Foreign key violated (a referenced row or a row still referenced).
     bool isForeignKeyViolation() const;
+    // A delete refused because other rows still refer to the row.
+    bool isStillReferenced() const;
     // The database could not be reached or opened.
     bool isConnectionFailure() const;
     // An update found its row no longer there (another user deleted it).
