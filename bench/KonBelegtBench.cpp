@@ -37,8 +37,6 @@ void fuellen(const QString& path, int personen)
     // External costs name the first quarter of the companies (the suppliers).
     zdb::Query hwk(tr, "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_KONID, HWK_TEXT) VALUES (?, ?, ?, 'Material')");
     for (int i = 1; i <= 20000; ++i) hwk.bind(0, i).bind(1, i % 1000 + 1).bind(2, (i * 7) % std::max(1, firmen / 4) + 1).exec();
-    zdb::Query pad(tr, "INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_ADRID) VALUES (?, ?, ?, ?)");
-    for (int i = 1; i <= 2000; ++i) pad.bind(0, i).bind(1, 1000 + i % 1000).bind(2, i % 10).bind(3, i % 3 ? (i * 11) % firmen + 1 : 0).exec();
     tr.commit();
 }
 

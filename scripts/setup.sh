@@ -8,6 +8,7 @@ PKGS=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libxlsxwriter-dev libquazip1-qt6-dev libsodium-dev libcups2-dev
   libgtest-dev libgmock-dev
+  cups-daemon cups-client printer-driver-cups-pdf
   xvfb xauth fonts-dejavu fonts-crosextra-carlito
   breeze-icon-theme libqt6svg6
 )

@@ -1,6 +1,7 @@
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -9,6 +10,7 @@ namespace {
 bool g_scripted = false;
 QList<int> g_answers;
 QStringList g_fileNames;
+QList<QColor> g_colors;
 QList<MsgBox::Shown> g_shown;
 
 QString captionFor(MsgBox::Kind k)
@@ -25,6 +27,34 @@ QString captionFor(MsgBox::Kind k)
 
 namespace MsgBox {
 
+QString shorten(const QString& text, int maxLine)
+{
+    constexpr int kMaxLines = 40;
+    const int keep = std::max(8, maxLine / 2 - 2);
+    QString out;
+    int start = 0;
+    const int n = int(text.size());
+    const QStringView view(text);
+    QList<QString> all;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && view[i] != '\n' && view[i] != '\r') continue;
+        const QStringView line = view.mid(start, i - start);
+        QString kept = line.size() > maxLine ? line.left(keep).toString() + " … " + line.right(keep).toString()
+                                             : line.toString();
+        if (i < n) kept += view[i];
+        all << kept;
+        start = i + 1;
+    }
+    if (all.size() > kMaxLines) {
+        const QList<QString> head = all.mid(0, kMaxLines / 2), tail = all.mid(all.size() - kMaxLines / 2);
+        all = head;
+        all << "…\n";
+        all << tail;
+    }
+    for (const QString& l : all) out += l;
+    return out;
+}
+
 int defaultResult(int buttons)
 {
     if (buttons & Ok) return mrOk;
@@ -38,18 +68,20 @@ int defaultResult(int buttons)
     return mrNone;
 }
 
-void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_shown.clear(); }
+void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_colors.clear(); g_shown.clear(); }
 bool isScripted() { return g_scripted; }
 void queueAnswer(int r) { g_answers << r; }
 void queueFileName(const QString& n) { g_fileNames << n; }
+void queueColor(const QColor& c) { g_colors << c; }
 const QList<Shown>& shown() { return g_shown; }
 QStringList shownTexts() { QStringList l; for (auto& s : g_shown) l << s.text; return l; }
 void clearShown() { g_shown.clear(); }
 void record(const Shown& s) { g_shown << s; }
 int takeAnswer(int buttons) { return g_answers.isEmpty() ? defaultResult(buttons) : g_answers.takeFirst(); }
 
-int show(Kind kind, const QString& text, int buttons, QWidget* parent)
+int show(Kind kind, const QString& fullText, int buttons, QWidget* parent)
 {
+    const QString text = shorten(fullText);
     int result;
     if (g_scripted) {
         record({kind, text, buttons, captionFor(kind)});
@@ -104,6 +136,12 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
 {
     if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QColor getColor(QWidget* parent, const QColor& initial)
+{
+    if (g_scripted) { record({Kind::Custom, "Farbe", 0, "color"}); return g_colors.isEmpty() ? QColor() : g_colors.takeFirst(); }
+    return QColorDialog::getColor(initial, parent);
 }
 
 } // namespace MsgBox

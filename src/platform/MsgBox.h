@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <functional>
 
 class QWidget;
@@ -38,6 +39,11 @@ inline int plain(const QString& text, QWidget* parent = nullptr) { return show(K
 inline bool confirm(const QString& text, QWidget* parent = nullptr)
 { return show(Kind::Confirmation, text, Yes | No, parent) == mrYes; }
 
+// Every box shows its text through this: a line longer than maxLine characters (a path or name
+// from outside) keeps its start and end around " … ", and a text of very many lines keeps its
+// first and last lines, so that no input makes a box slow to lay out or too large to read.
+QString shorten(const QString& text, int maxLine = 300);
+
 // The answer a box gives without a user: its first button's result (OK, yes, ...).
 int defaultResult(int buttons);
 
@@ -48,6 +54,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 // through a box of its own (scripted like every other box).
 QString getSaveFileNameUnconfirmed(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+// The colour dialog preset with `initial`; an invalid colour means cancelled.
+QColor getColor(QWidget* parent, const QColor& initial);
 
 // ---- test seam
 // In scripted mode no modal window is shown: each call records what it would show and takes
@@ -56,6 +64,8 @@ void setScripted(bool on);
 bool isScripted();
 void queueAnswer(int result);
 void queueFileName(const QString& name);
+// The answer of the next colour dialog (none queued: cancelled).
+void queueColor(const QColor& c);
 const QList<Shown>& shown();
 QStringList shownTexts();
 void clearShown();

@@ -180,7 +180,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!m_grid->canEdit(index.column(), index.row())) return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* ed = QStyledItemDelegate::createEditor(parent, option, index);
+        if (ed && m_grid->m_editorHook) m_grid->m_editorHook(index.column(), index.row(), ed);
+        return ed;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override

@@ -139,6 +139,9 @@ public:
     using CanEditFn = std::function<bool(int col, int row)>;
     void setCanEditHook(CanEditFn fn) { m_canEdit = std::move(fn); }
     bool canEdit(int col, int row) const;
+    // Called with each cell editor when it is made: a list sets its length limit or validator there.
+    using EditorFn = std::function<void(int col, int row, QWidget* editor)>;
+    void setEditorHook(EditorFn fn) { m_editorHook = std::move(fn); }
     // Whole-row selection (default) or single cells.
     void setRowSelect(bool on);
     void setMultiSelect(bool on);
@@ -208,6 +211,7 @@ private:
     QList<Merge> m_merges;
     CellStyleFn m_styleHook;
     CanEditFn m_canEdit;
+    EditorFn m_editorHook;
     bool m_editable = false;
     bool m_emptyHidden = false;
     bool m_sortOnClick = false;

@@ -49,15 +49,12 @@ protected:
                 {id, 1000 + id, "Projekt " + QString::number(id), recKon ? zdb::Value(recKon) : zdb::Value(),
                  recKop ? zdb::Value(recKop) : zdb::Value()});
     }
+    // An external cost of project 900, which is made when missing.
     void fremdkosten(int id, int konId)
     {
-        anderer("INSERT INTO HWKDATEN (HWK_ID, HWK_KONID, HWK_TEXT) VALUES (?, ?, 'Material')", {id, konId});
-    }
-    // A project address line: a company, or a heading with 0.
-    void projektadresse(int id, int adrId)
-    {
-        anderer("INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_ADRID, PAD_TEXT) VALUES (?, 1001, ?, ?, ?)",
-                {id, id, adrId, adrId ? zdb::Value() : zdb::Value("Bauherr")});
+        anderer("UPDATE OR INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (900, 1900, 'Kosten') "
+                "MATCHING (PRO_ID)");
+        anderer("INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_KONID, HWK_TEXT) VALUES (?, 900, ?, 'Material')", {id, konId});
     }
     // The program's datasets read again, as after the address book's reload.
     void neuLaden()

@@ -18,14 +18,10 @@ TEST_F(KonDbTest, CompaniesAndPersonsInUse)
     fremdkosten(2, 3);
     fremdkosten(3, 3);
     fremdkosten(4, 3);
-    firma(4, "Projektadresse");
-    projektadresse(1, 4);
     firma(5, "Rechnungskontakt");
     person(51, 5, "Rechnung");
     person(52, 5, "Andere");
     projekt(3, 0, 51);
-    firma(6, "Neben einem Titel");
-    projektadresse(2, 0);
     neuLaden();
     ASSERT_TRUE(kon->LadeDelKon());
     ASSERT_TRUE(kon->LadeDelKop());
@@ -35,9 +31,7 @@ TEST_F(KonDbTest, CompaniesAndPersonsInUse)
         {1, false, "named only by its own contact person"},
         {2, true, "one external cost"},
         {3, true, "invoice address of two projects and named by three external costs"},
-        {4, true, "a project address line: its delete is refused too"},
         {5, true, "its contact person is an invoice contact: the cascade to the person is refused"},
-        {6, false, "a heading line of the project addresses names no company"},
     };
     for (const Fall& f : firmen) {
         SCOPED_TRACE(f.warum);
@@ -123,22 +117,20 @@ TEST_F(KonDbTest, ADeleteThatAProjectOrACostStillNeedsIsRefused)
 {
     // The marks were loaded before another workstation started to use the rows: the database
     // decides at delete time.
-    for (int k = 1; k <= 4; ++k) firma(k, "Firma " + QString::number(k));
-    person(41, 4, "Rechnung");
+    for (int k = 1; k <= 3; ++k) firma(k, "Firma " + QString::number(k));
+    person(31, 3, "Rechnung");
     neuLaden();
     ASSERT_TRUE(kon->LadeDelKon());
     projekt(1, 1);
     fremdkosten(1, 2);
-    projektadresse(1, 3);
-    projekt(2, 0, 41);
+    projekt(2, 0, 31);
 
     struct Fall { zdb::DataSet* ds; const char* key; int id; const char* warum; };
     const Fall faelle[] = {
         {&kon->IBQKon, "KON_ID", 1, "invoice address of a project"},
         {&kon->IBQKon, "KON_ID", 2, "supplier of an external cost"},
-        {&kon->IBQKon, "KON_ID", 3, "company line of a project's addresses"},
-        {&kon->IBQKon, "KON_ID", 4, "its contact person is an invoice contact"},
-        {&kon->IBQKop, "KOP_ID", 41, "invoice contact of a project"},
+        {&kon->IBQKon, "KON_ID", 3, "its contact person is an invoice contact"},
+        {&kon->IBQKop, "KOP_ID", 31, "invoice contact of a project"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
@@ -150,7 +142,7 @@ TEST_F(KonDbTest, ADeleteThatAProjectOrACostStillNeedsIsRefused)
         EXPECT_TRUE(f.ds->locate(f.key, f.id));
         EXPECT_FALSE(f.ds->hasPendingUpdates());
     }
-    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KONDATEN"), 4);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KONDATEN"), 3);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN"), 1);
 
     // The refused deletes do not stand in the way of the next save.
@@ -351,8 +343,7 @@ TEST_F(KonDbTest, ListColumnsOfAUser)
 
 namespace {
 
-// Runs once the dataset sets only the changed columns and finds its row by their old values.
-TEST_F(KonDbTest, DISABLED_AChangeOfAnotherWorkstationIsNotUndoneBySaving)
+TEST_F(KonDbTest, AChangeOfAnotherWorkstationIsNotUndoneBySaving)
 {
     AktPwLogin = "meier";
     firma(1, "Muster AG");

@@ -196,10 +196,42 @@ TEST_F(Dm1Test, SavingARowThatAnotherUserDeletedIsNotASuccess)
 
     w.setField("WOC_STD", Decimal::parse("40"));
     EXPECT_FALSE(w.post());
+    // Without a window's own "gelöscht" text the message is X-3; the row has left the dataset
+    // and no row is current, so no later edit can land on another row.
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
-    EXPECT_TRUE(w.hasPendingUpdates());
-    // Deleting it is what the other user did already: that save succeeds.
-    w.remove();
-    EXPECT_TRUE(dm->Save(w));
     EXPECT_FALSE(w.hasPendingUpdates());
+    EXPECT_EQ(w.recNo(), -1);
+    EXPECT_EQ(w.rowCount(), 0);
+    // With the window's text, that text is shown instead.
+    MsgBox::clearShown();
+    w.append();
+    w.setField("WOC_SDATUM", QDate(2027, 1, 1));
+    w.setField("WOC_EDATUM", QDate(2027, 12, 31));
+    w.setField("WOC_STD", Decimal::parse("42"));
+    ASSERT_TRUE(w.post());
+    zdb::execute(otr, "DELETE FROM WOCDATEN");
+    otr.commit();
+    w.setField("WOC_STD", Decimal::parse("38"));
+    EXPECT_EQ(dm->RunSave([&w] { w.applyUpdates(); }, "gelöscht"), TDM1::SaveResult::RowGone);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"gelöscht"});
+}
+
+TEST_F(Dm1Test, ASaveUnitLeavesNothingOfAFailedSave)
+{
+    zdb::DataSet& w = dm->IBQWoc;
+    w.open();
+    auto other = tdb->attach();
+    zdb::Transaction lock(*other);
+    zdb::execute(lock, "INSERT INTO WOCDATEN VALUES (7, '2026-01-01', '2026-12-31', 40)");
+    // Two rows written in one unit; the second meets the other workstation's row.
+    const auto r = dm->RunSave([&] {
+        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN VALUES (6, '2025-01-01', '2025-12-31', 42)");
+        zdb::execute(dm->IB1, "INSERT INTO WOCDATEN VALUES (7, '2026-01-01', '2026-12-31', 42)");
+    });
+    EXPECT_EQ(r, TDM1::SaveResult::Failed);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    lock.rollback();
+    dm->IB1.commitRetaining();   // a later commit makes nothing of it durable
+    zdb::Transaction check(*db);
+    EXPECT_EQ(zdb::selectValue(check, "SELECT COUNT(*) FROM WOCDATEN").toInt(), 0);
 }

@@ -167,3 +167,51 @@ TEST(SingleInstanceHandOver, SecondCopyRaisesTheFirstAndEnds)
     // It showed nothing: no path file was needed, no splash error.
     EXPECT_FALSE(QDir(cwd.filePath("User")).exists());
 }
+
+// A database the start cannot use gives a German message that says why, then the splash error.
+TEST_F(StartUpTest, ForeignOrUnreadableDatabaseIsSaidInGerman)
+{
+    const QString fremd = cwd.filePath("fremd.fdb");
+    {
+        zdb::Database x;
+        x.create(fremd, 4096, false);
+        x.executeImmediate("CREATE TABLE FREMD (A INTEGER)");
+    }
+    struct Fall { const char* why; QString db; const char* user; QString text; };
+    const Fall faelle[] = {
+        {"tables of another schema", fremd, nullptr,
+         "Die Datenbank <" + fremd + "> ist keine Datenbank dieses Systems: ihr fehlen die Tabellen des Programms."},
+        {"an account without rights on the tables", tdb.path(), "FREMDER",
+         "Keine Berechtigung: das Konto <FREMDER> darf die Tabellen der Datenbank <" + tdb.path() + "> nicht lesen."},
+    };
+    const QByteArray oldUser = qgetenv("ISC_USER");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.why);
+        MsgBox::clearShown();
+        writeFile("User/PfadDB.CFG", f.db.toUtf8() + "\n/tmp\n");
+        if (f.user) qputenv("ISC_USER", f.user);
+        TStartUp s;
+        EXPECT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::ErrorEnd);
+        if (f.user) { if (oldUser.isEmpty()) qunsetenv("ISC_USER"); else qputenv("ISC_USER", oldUser); }
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{f.text});
+        EXPECT_EQ(s.ProgressLines().last(), " [Fehler] Datenbank konnte nicht geöffnet werden!");
+    }
+}
+
+// A path line of 10 MB: the message comes at once and shows the start and end of the name.
+TEST_F(StartUpTest, AHugePathLineGivesItsMessageAtOnce)
+{
+    const QByteArray name = "/nirgends/" + QByteArray(10 * 1024 * 1024, 'x') + "/ende.fdb";
+    writeFile("User/PfadDB.CFG", name + "\n/tmp\n");
+    QElapsedTimer t;
+    t.start();
+    TStartUp s;
+    EXPECT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::ErrorEnd);
+    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    const QString shown = MsgBox::shown().first().text;
+    EXPECT_LT(shown.size(), 1000);
+    EXPECT_TRUE(shown.contains("/nirgends/xxx")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("xxx/ende.fdb")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(" … "));
+}

@@ -15,6 +15,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -332,9 +333,8 @@ TEST_F(MainWinTest, PasswordChange)
         EXPECT_EQ(MsgBox::shownTexts().value(1), BenMeldungText(14));
         EXPECT_EQ(d.result(), QDialog::Rejected);
         d.EdBestaetigen->setText("neu");
-        // Enter released in the confirmation field runs the change.
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(d.EdBestaetigen, &release);
+        // Enter in the confirmation field runs the change.
+        QTest::keyClick(d.EdBestaetigen, Qt::Key_Return);
         EXPECT_EQ(MsgBox::shownTexts().value(2), "(Meldung B-15) Das Kennwort wurde fehlerfrei geaendert !");
         EXPECT_EQ(d.result(), QDialog::Accepted);
     };

@@ -145,15 +145,21 @@ TEST_F(PrintTest, PageTextCaptionAndPaging)
     EXPECT_TRUE(PrnPrevDlg->SB2->isEnabled());
 }
 
-TEST_F(PrintTest, NoPrinterDisablesPrintAndPdf)
+// A PDF needs no printer: without one only "Drucken" is off, and the PDF is laid out on A4.
+TEST_F(PrintTest, NoPrinterDisablesPrintButNotPdf)
 {
     printers.printers.clear();
     PrinterSystem::setBackend(&printers);
     pagesReport(1);
     PrnPrevDlg->ShowPreview();
     EXPECT_FALSE(PrnPrevDlg->SB1->isEnabled());
-    EXPECT_FALSE(PrnPrevDlg->SB2->isEnabled());
+    ASSERT_TRUE(PrnPrevDlg->SB2->isEnabled());
     EXPECT_EQ(PrnPrevDlg->LSeite->text(), "Seite 1 / 1");
+    MsgBox::queueFileName(path("ohne-drucker"));
+    PrnPrevDlg->SB2->click();
+    QFile f(path("ohne-drucker.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("/MediaBox [0 0 595"));   // A4: 595 x 842 points
 }
 
 TEST_F(PrintTest, PlacedOnFirstActivationOnly)

@@ -1,4 +1,5 @@
-// Test entry: an offscreen application, scripted message boxes and waits run at zero.
+// Test entry: an offscreen application with the program's guard, scripted message boxes and waits run at zero.
+#include "core/app/ZeltoApp.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include <QtCore/QStandardPaths>
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    ZeltoApplication app(argc, argv);   // with the program's guard around every event
     QStandardPaths::setTestModeEnabled(true);
     Clock::setScale(0);
     MsgBox::setScripted(true);

@@ -439,6 +439,7 @@ TEST_F(UsersTest, RowsDeletedByAnotherWorkstation)
 {
     addGroup(2, "Zeichner", {}, {});
     addGroup(3, "Planer", {}, {});
+    addGroup(4, "Leer", {}, {});
     addUser(5, "Meier", "x", 3);
     ASSERT_TRUE(loginWith("admin", "admin"));
     TSegDatDlg* d = open();
@@ -457,9 +458,14 @@ TEST_F(UsersTest, RowsDeletedByAnotherWorkstation)
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_TRUE(MsgBox::shownTexts()[0].contains("gelöscht"));
     EXPECT_EQ(dbCount("SELECT COUNT(*) FROM SEGDATEN WHERE SEG_NAME = 'Neuer Name'"), 0);
-    // Selecting it again shows it as unknown.
-    select(d, K::KGruppen);
-    select(d, K::KGruppe, 2);
+    EXPECT_EQ(d->FindNode(K::KGruppe, 2), nullptr);
+    // Selecting a group that vanished without an edit shows it as unknown.
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, "DELETE FROM SEGDATEN WHERE SEG_ID = 4");
+        tr.commit();
+    }
+    select(d, K::KGruppe, 4);
     EXPECT_EQ(d->PnlTitel->text(), "Benutzergruppe ist unbekannt ...");
     EXPECT_EQ(d->PC1->currentWidget(), d->TsLeer);
 
@@ -499,4 +505,64 @@ TEST_F(UsersTest, AFailedSaveKeepsTheEditsAndIsNotASuccess)
     lock.rollback();
     EXPECT_TRUE(d->DatenSichern(false));
     EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
+}
+
+TEST_F(UsersTest, RightsGridIsLaidOutFromItsRealWidthOnItsFirstDisplay)
+{
+    addGroup(2, "Team", {30}, {43});
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->resize(1400, 900);
+    form->show();
+    TSegDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->parentWidget()->showMaximized();   // shown as the user sees it
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_TRUE(d->SelectNode(bereich(d->FindNode(K::KGruppe, 2), 4)));
+    QCoreApplication::processEvents();
+    const int w = d->Sg1->viewport()->width();
+    ASSERT_GT(w, 0);
+    int summe = 0;
+    for (int c = 0; c <= 4; ++c) summe += d->Sg1->colWidth(c);
+    EXPECT_EQ(summe, w);
+    EXPECT_EQ(d->Sg1->colWidth(0), w / 5);
+    EXPECT_EQ(d->Sg1->colWidth(4), 0);
+    for (int n : {30, 43}) {
+        SCOPED_TRACE(n);
+        const int r = rowOf(d, n);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(d->Sg1->cell(0, r), QString::number(n));
+    }
+    // A wider window lays the columns out again.
+    form->resize(1800, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->Sg1->colWidth(0), d->Sg1->viewport()->width() / 5);
+}
+
+TEST_F(UsersTest, AfterRetryTheTreeHighlightsTheNodeThePageEdits)
+{
+    addGroup(2, "Zeichner", {}, {});
+    addGroup(3, "Planer", {}, {});
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->resize(1200, 800);
+    form->show();
+    TSegDatDlg* d = open();
+    d->parentWidget()->showMaximized();   // shown as the user sees it
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d->TV1->isVisible());
+    select(d, K::KGruppe, 3);
+    type(d->EdSegName, "zeichner");
+    QTreeWidgetItem* ziel = d->FindNode(K::KBenutzerListe);
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrRetry);
+    const QRect rect = d->TV1->visualItemRect(ziel);
+    ASSERT_TRUE(rect.isValid());
+    QTest::mouseClick(d->TV1->viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MsgBox::shownTexts().value(0), BenMeldungText(5, "zeichner"));
+    QTreeWidgetItem* gruppe = d->FindNode(K::KGruppe, 3);
+    EXPECT_EQ(d->TV1->currentItem(), gruppe);
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{gruppe});
+    EXPECT_EQ(d->PC1->currentWidget(), d->TsGruppe);
+    EXPECT_EQ(d->EdSegName->text(), "zeichner");
 }

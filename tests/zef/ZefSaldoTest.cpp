@@ -166,3 +166,21 @@ TEST_F(ZefSaldoTest, TwoDigitYearOfTheLastCenturyIsThatYear)
 }
 
 } // namespace
+
+TEST_F(ZefSaldoTest, WeeklyHoursChangedAtAnotherWorkstationCountInTheNextRun)
+{
+    ausfuehren("INSERT INTO WOCDATEN VALUES (1, '2025-01-01', '2025-12-31', 42)");
+    mitarbeiter(1, "A1");
+    ausfuehren("INSERT INTO ANSDATEN VALUES (1, 1, 100, '2020-01-01', NULL)");
+    zef->CheckZeitErfassTabellen(false, true);
+    zef->SollZeitGenerieren(2025, "A1");
+    EXPECT_EQ(spalte("ZEF_SOLLSTD", 2), "42.00");
+
+    auto other = tdb->attach();
+    zdb::Transaction otr(*other);
+    zdb::execute(otr, "UPDATE WOCDATEN SET WOC_STD = 40 WHERE WOC_ID = 1");
+    otr.commit();
+    zef->SollZeitGenerieren(2025, "A1");
+    EXPECT_EQ(spalte("ZEF_SOLLSTD", 2), "40.00");
+    EXPECT_EQ(dm->WochenStunden(QDate(2025, 5, 5))->toString(), "40.00");
+}

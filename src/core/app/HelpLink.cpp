@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include "platform/TerminationSignals.h"
 #include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
@@ -42,6 +43,7 @@ bool HelpLink::startProgram(const QString& name, const QStringList& args, QWidge
         return false;
     }
     // No working folder: the program runs in the current folder (the viewer finds its manual there).
+    const TerminationSignals::ForChildren signalsAsUsual;
     if (!QProcess::startDetached(path, args, QString(), pid)) {
         MsgBox::error(QString("Das Programm \"%1\" konnte nicht gestartet werden.")
                           .arg(QDir::toNativeSeparators(path)), parent);

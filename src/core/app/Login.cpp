@@ -22,18 +22,17 @@ QString TMainForm::WindowsBenutzerName()
 void TMainForm::BenutzerAnmelden()
 {
     bool automatisch = false;
+    // The login reads users through queries of its own: the users dataset may hold unsaved
+    // edits of the users window.
     if (WindowsLogin && DM1) {
-        zdb::DataSet& ben = DM1->IBQBen;
-        ben.open();
-        const QString account = WindowsBenutzerName();
-        for (int r = 0; r < ben.rowCount(); ++r) {
-            if (ben.value(r, "BEN_NAME").toString() != account) continue;   // exact, case-sensitive
+        zdb::Query ben(DM1->IB1, "SELECT BEN_ID, BEN_SEGID, BEN_PERNR FROM BENDATEN WHERE BEN_NAME = ? ORDER BY BEN_ID");
+        ben.bind(0, WindowsBenutzerName());   // exact, case-sensitive
+        if (ben.open()) {
             MnuPasswort->setEnabled(false);
-            AktBenId = int(ben.value(r, "BEN_ID").toInt());
-            AktSegId = int(ben.value(r, "BEN_SEGID").toInt(-1));
-            AktPwPerNr = ben.value(r, "BEN_PERNR").toString().trimmed();
+            AktBenId = int(ben.field("BEN_ID").toInt());
+            AktSegId = int(ben.field("BEN_SEGID").toInt(-1));
+            AktPwPerNr = ben.field("BEN_PERNR").toString().trimmed();
             automatisch = true;
-            break;
         }
     }
     if (!automatisch) {
@@ -45,15 +44,12 @@ void TMainForm::BenutzerAnmelden()
     AktPwLogin.clear();
     QString text = "Benutzer : Unbekannt";
     if (AktBenId > 0 && DM1) {
-        zdb::DataSet& ben = DM1->IBQBen;
-        ben.open();
-        if (ben.locate("BEN_ID", AktBenId)) {
+        zdb::Query ben(DM1->IB1, "SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = ?");
+        ben.bind(0, AktBenId);
+        if (ben.open()) {
             AktPwLogin = ben.field("BEN_NAME").toString();
             text = "Benutzer : " + AktPwLogin;
         }
-        ben.close();
-    } else if (DM1) {
-        DM1->IBQBen.close();
     }
     StatusPanel(0)->setText(text);
     QCoreApplication::processEvents();
@@ -62,11 +58,10 @@ void TMainForm::BenutzerAnmelden()
 
 void TMainForm::MnuPasswortClick()
 {
-    if (AktBenId == -1) {
-        BenutzerAnmelden();
-    } else if (MsgBox::show(MsgBox::Kind::Confirmation, BenMeldungText(16), MsgBox::Yes | MsgBox::No, this)
-               == MsgBox::mrYes) {
-        BenutzerAnmelden();
-    }
+    const bool abmelden = AktBenId == -1 ||
+        MsgBox::show(MsgBox::Kind::Confirmation, BenMeldungText(16), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes;
+    // The open windows first save or drop their edits, as before closing; "Abbrechen" keeps the
+    // login as it is.
+    if (abmelden && SichereKindFenster()) BenutzerAnmelden();
     ZeigeAktSegDaten();
 }

@@ -1,4 +1,5 @@
 #include "core/app/MainForm.h"
+#include "core/data/Nummern.h"
 #include "platform/LineFile.h"
 #include "core/forms/ChildWindow.h"
 #include "core/data/DM1.h"
@@ -483,13 +484,10 @@ void TMainForm::LeseNummernFormate()
 {
     ProNrVorangestellt = Settings::text(38);
     ProNrNachgestellt = Settings::text(39);
-    ProNrLaenge = qMax(1, int(qMax(Settings::text(42).size(), Settings::text(43).size())));
-    KnrNrVorangestellt = Settings::text(48);
+    ProNrLaenge = Nummern::BandLaenge(Settings::text(42), Settings::text(43));
+    KnrNrLaenge = Nummern::BandLaenge(Settings::text(45), Settings::text(46));
+    KnrNrVorangestellt = Nummern::KnrVorangestellt(Settings::text(48), Settings::text(47), KnrNrLaenge);
     KnrNrNachgestellt = Settings::text(49);
-    KnrNrLaenge = qMax(1, int(qMax(Settings::text(45).size(), Settings::text(46).size())));
-    bool ok = false;
-    const int n = Settings::text(47).trimmed().toInt(&ok);
-    if (ok && n > KnrNrLaenge) KnrNrVorangestellt += QString(n - KnrNrLaenge, QChar('0'));
 }
 
 void TMainForm::FormActivate()
@@ -581,14 +579,14 @@ void TMainForm::ZeigeAktSegDaten()
 {
     bool found = false;
     if (DM1) {
-        zdb::DataSet& seg = DM1->IBQSeg;
-        seg.open();
-        found = seg.locate("SEG_ID", AktSegId);
+        // A query of its own: the groups dataset may hold unsaved edits of the users window.
+        zdb::Query seg(DM1->IB1, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
+        seg.bind(0, AktSegId);
+        found = seg.open();
         for (int i = 1; i <= MaxMen; ++i) {
             Men[size_t(i)].MenRw = found && rightSet(seg.field(QString("SEG_MB%1").arg(i)));
             Men[size_t(i)].MenRo = found && rightSet(seg.field(QString("SEG_MR%1").arg(i)));
         }
-        seg.close();
     }
     if (!found)
         for (int i = 1; i <= MaxMen; ++i) Men[size_t(i)].MenRw = Men[size_t(i)].MenRo = false;
@@ -683,17 +681,19 @@ void TMainForm::LadeForm(int n)
         auto it = registry().find(n);
         if (it != registry().end() && it->second.beimOeffnen) it->second.beimOeffnen();
         QWidget* w = (it != registry().end() && it->second.form) ? it->second.form(this) : nullptr;
+        QPointer<QMdiSubWindow> sub;
         if (w) {
-            QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+            sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
-            m_mdi->setActiveSubWindow(sub);
         }
-        QMdiSubWindow* cur = m_mdi->currentSubWindow();
         QApplication::restoreOverrideCursor();
-        if (cur) {
-            cur->showMaximized();
-            cur->show();
+        // The area activates only a shown window: show the new one first, then make it active,
+        // so that one click on the item brings it up.
+        if (sub) {
+            sub->showMaximized();
+            m_mdi->setActiveSubWindow(sub);
+            if (sub) sub->widget()->setFocus();
             Timer2->start();
         } else if (SH1->isHidden()) {
             SH1->show();
@@ -728,20 +728,36 @@ void TMainForm::ModalItemClick(int n)
 
 bool TMainForm::SchliesseKindFenster()
 {
-    bool flag = true;
+    bool alle = true;
     // From the end of the child list (the lowest window) to its start (the active window).
     QList<QPointer<QMdiSubWindow>> list;
     for (QMdiSubWindow* s : m_mdi->subWindowList(QMdiArea::StackingOrder)) list.append(s);
     for (const QPointer<QMdiSubWindow>& sub : list) {
         if (!sub) continue;
+        // Each window's query gets the flag as it stands and gives its own answer, which closes
+        // that window only: a later window's yes cannot overrule one that refused.
+        bool darf = alle;
         if (auto* cw = qobject_cast<TChildWindow*>(sub->widget())) {
-            cw->FormCloseQuery(flag);
-            if (flag) flag = cw->CloseApproved();
-        } else if (flag) {
-            flag = sub->close();
+            cw->FormCloseQuery(darf);
+            if (darf) darf = cw->CloseApproved();
+        } else {
+            darf = darf && sub->close();
         }
+        alle = alle && darf;
     }
-    return flag;
+    return alle;
+}
+
+bool TMainForm::SichereKindFenster()
+{
+    QList<QPointer<QMdiSubWindow>> list;
+    for (QMdiSubWindow* s : m_mdi->subWindowList(QMdiArea::StackingOrder)) list.append(s);
+    for (const QPointer<QMdiSubWindow>& sub : list) {
+        if (!sub) continue;
+        if (auto* cw = qobject_cast<TChildWindow*>(sub->widget()))
+            if (!cw->SichernVorAnmeldung()) return false;
+    }
+    return true;
 }
 
 void TMainForm::AlleFensterSchliessen()

@@ -89,7 +89,10 @@ public:
     // The name of the operating-system user; "Unknown" when it cannot be read.
     static QString WindowsBenutzerName();
     // Asks every child window, the lowest in the stacking order first; true when all closed.
+    // Each window answers for itself: one that refuses stays open whatever the others answer.
     bool SchliesseKindFenster();
+    // Asks every child window's save question before a re-login; false when one was cancelled.
+    bool SichereKindFenster();
     // "Alle Fenster schliessen".
     void AlleFensterSchliessen();
     // Number formats of project and customer numbers from the settings.

@@ -126,7 +126,11 @@ void TPassWortDlg::FormCreate()
 
     AktBenId = -1;
     AktSegId = -1;
-    if (DM1) DM1->IBQBen.open();
+    if (DM1) {
+        m_ben = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQABen");
+        DM1->SetUpUsersDataSet(*m_ben);
+        m_ben->open();
+    }
 
     bool ok = false;
     const QStringList lines = LineFile::read(LoginSavFile(), &ok);
@@ -182,11 +186,17 @@ void TPassWortDlg::UpdateButtons()
 
 bool TPassWortDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(o)) {
-        UpdateButtons();
+    // Enter acts when pressed: the release of an Enter that closed an error box lands in the
+    // field again and must not run "Übernehmen" once more.
+    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(o)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnUebernehmen->isEnabled()) BtnUebernehmenClick();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            UpdateButtons();
+            if (BtnUebernehmen->isEnabled()) BtnUebernehmenClick();
+            return true;
+        }
     }
+    if (e->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(o)) UpdateButtons();
     return QDialog::eventFilter(o, e);
 }
 
@@ -208,8 +218,8 @@ void TPassWortDlg::BtnAbbrechenClick() { reject(); }
 
 int TPassWortDlg::FindeBenutzer(const QString& login, const QString& password)
 {
-    if (!DM1 || login.isEmpty() || password.isEmpty()) return -1;
-    zdb::DataSet& ben = DM1->IBQBen;
+    if (!m_ben || login.isEmpty() || password.isEmpty()) return -1;
+    zdb::DataSet& ben = *m_ben;
     if (!ben.isOpen()) ben.open();
     for (int r = 0; r < ben.rowCount(); ++r) {
         if (ben.value(r, "BEN_NAME").toString().compare(login, Qt::CaseInsensitive) != 0) continue;
@@ -236,7 +246,7 @@ int TPassWortDlg::FindeBenutzer(const QString& login, const QString& password)
 
 void TPassWortDlg::UebernehmeBenutzer(int row)
 {
-    zdb::DataSet& ben = DM1->IBQBen;
+    zdb::DataSet& ben = *m_ben;
     AktBenId = int(ben.value(row, "BEN_ID").toInt());
     AktSegId = int(ben.value(row, "BEN_SEGID").toInt(-1));
     AktPwPerNr = ben.value(row, "BEN_PERNR").toString().trimmed();
@@ -260,7 +270,7 @@ void TPassWortDlg::BtnUebernehmenClick()
             EdBestaetigen->setFocus();
             return;
         }
-        zdb::DataSet& ben = DM1->IBQBen;
+        zdb::DataSet& ben = *m_ben;
         ben.setRecNo(row);
         ben.setField("BEN_PASSWORT", PasswordHash::hash(EdPasswortneu->text()));
         if (!ben.post()) {
@@ -299,7 +309,7 @@ void TPassWortDlg::FormClose()
     if (m_closed) return;
     m_closed = true;
     LineFile::write(LoginSavFile(), {EdLogin->text()});   // a failure to write is ignored
-    if (DM1) DM1->IBQBen.close();
+    if (m_ben) m_ben->close();
 }
 
 void TPassWortDlg::done(int r)

@@ -2,7 +2,9 @@
 // The login dialog " Anmelden .....": login by name and password, or change of the own password.
 // It reports only through AktBenId, AktSegId and AktPwPerNr (AktBenId stays -1 without a login).
 #include <QtWidgets/QDialog>
+#include <memory>
 
+namespace zdb { class DataSet; }
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,4 +60,7 @@ private:
     QWidget* m_title;
     bool m_changeMode = false;
     bool m_closed = false;
+    // The users as the dialog reads and writes them: a dataset of its own, so that a login never
+    // closes or reopens the users dataset that the users window may be editing.
+    std::unique_ptr<zdb::DataSet> m_ben;
 };

@@ -53,10 +53,30 @@ void TSplash::FormCreate()
     try {
         zdb::Database test;
         test.open(DBBez);
+        // Reachable is not enough: the tables the start reads first must be there and readable.
+        try {
+            zdb::Transaction tr(test);
+            zdb::selectValue(tr, "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM SYSDATEN) "
+                                 "OR EXISTS (SELECT 1 FROM BENDATEN) OR EXISTS (SELECT 1 FROM SEGDATEN)");
+            tr.commit();
+        } catch (const zdb::Error& e) {
+            if (e.isUnknownTable()) {
+                DlgErgebnis = MsgBox::error("Die Datenbank <" + DBBez + "> ist keine Datenbank dieses Systems: "
+                                            "ihr fehlen die Tabellen des Programms.");
+                return;
+            }
+            if (e.isNoPermission()) {
+                const QString konto = qEnvironmentVariable("ISC_USER");
+                DlgErgebnis = MsgBox::error("Keine Berechtigung: das Konto" + (konto.isEmpty() ? QString() : " <" + konto + ">")
+                                            + " darf die Tabellen der Datenbank <" + DBBez + "> nicht lesen.");
+                return;
+            }
+            throw;
+        }
         DBOk = true;
         test.close();
     } catch (const zdb::Error&) {
-        DlgErgebnis = MsgBox::error(AlgMeldungText(12, DBBez));
+        DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
         DBOk = false;
     }
 }

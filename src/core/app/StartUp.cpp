@@ -9,10 +9,11 @@
 #include "core/app/MainForm.h"
 #include "core/print/PrintForms.h"
 #include "core/app/Splash.h"
+#include "core/app/ZeltoApp.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
 
@@ -81,8 +82,8 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     } catch (const StartAbort&) {
         // X-12 was shown by the data module: the program ends.
         return Result::ErrorEnd;
-    } catch (const zdb::Error& e) {
-        MsgBox::error(e.message());
+    } catch (const zdb::Error&) {
+        MsgBox::error(ZeltoApplication::errorText(std::current_exception()));
         ErrorEnd(*splash, " [Fehler] Datenbank konnte nicht geöffnet werden!");
         return Result::ErrorEnd;
     }
@@ -90,8 +91,8 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     Progress(*splash, "[5] Zeiterfassungstabellen werden initialisiert...");
     try {
         DBZef->CheckZeitErfassTabellen(true, true);
-    } catch (const zdb::Error& e) {
-        MsgBox::error(e.message());
+    } catch (const zdb::Error&) {
+        MsgBox::error(ZeltoApplication::errorText(std::current_exception()));
         ErrorEnd(*splash, " [Fehler] Zeiterfassungstabellen konnten nicht vorbereitet werden!");
         return Result::ErrorEnd;
     }
@@ -105,7 +106,10 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
 
 int RunZeltoMain(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ZeltoApplication::blockTerminationSignals();
+    zdb::Database::keepEngineOnSignals();
+    ZeltoApplication app(argc, argv);
+    app.catchTerminationSignals();
     SingleInstance guard("MyZeltoXE");
     if (!guard.tryBecomePrimary()) return 0;
     ResetVarGlobal();
@@ -117,7 +121,8 @@ int RunZeltoMain(int argc, char** argv)
     QApplication::setWindowIcon(ILZelto(2));
     TMainForm::RegisterZeltoForms();
     TStartUp start;
-    if (start.Start(app.arguments()) != TStartUp::Result::Started) return 1;
+    if (start.Start(app.arguments()) != TStartUp::Result::Started) return ZeltoApplication::ending() ? 0 : 1;
+    app.catchTerminationSignals();
     QObject::connect(&guard, &SingleInstance::activationRequested, MainForm, [] {
         if (!MainForm) return;
         if (MainForm->isMinimized()) MainForm->showNormal();

@@ -4,6 +4,7 @@
 #include "core/forms/OpenFile.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/db/Savepoint.h"
 #include "shared/VarGlobal.h"
 
 TDM1* DM1 = nullptr;
@@ -40,14 +41,7 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
         throw StartAbort{1};
     }
 
-    IBQBen.setSelectSql("SELECT * FROM BENDATEN ORDER BY BEN_NAME");
-    IBQBen.setUpdateTable("BENDATEN", "BEN_ID", {"BEN_ID", "BEN_IDOLD", "BEN_NAME", "BEN_PASSWORT", "BEN_SEGID", "BEN_PERNR"});
-    IBQBen.afterInsert = [this](zdb::DataSet& ds) {
-        auto [id, name] = NeuId("BEN_NEU");
-        ds.setField("BEN_ID", id);
-        ds.setField("BEN_NAME", name);
-    };
-    IBQBen.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("BEN_NEU").first); };
+    SetUpUsersDataSet(IBQBen);
 
     QStringList segCols{"SEG_ID", "SEG_IDOLD", "SEG_NAME"};
     for (int i = 1; i <= MaxMen; ++i) segCols << QString("SEG_MB%1").arg(i);
@@ -62,18 +56,14 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
     IBQSeg.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("SEG_NEU").first); };
 
     IBQSys.setSelectSql("SELECT * FROM SYSDATEN ORDER BY SYS_ID");
-    IBQSys.setModifySql("UPDATE SYSDATEN SET SYS_PARBEZEICHNUNG = :SYS_PARBEZEICHNUNG, SYS_PARWERT = :SYS_PARWERT "
-                        "WHERE SYS_ID = :OLD_SYS_ID");
-    IBQSys.setInsertSql("INSERT INTO SYSDATEN (SYS_ID, SYS_PARBEZEICHNUNG, SYS_PARWERT) "
-                        "VALUES (:SYS_ID, :SYS_PARBEZEICHNUNG, :SYS_PARWERT)");
-    IBQSys.setDeleteSql("DELETE FROM SYSDATEN WHERE SYS_ID = :OLD_SYS_ID");
+    IBQSys.setUpdateTable("SYSDATEN", "SYS_ID", {"SYS_ID", "SYS_PARBEZEICHNUNG", "SYS_PARWERT"});
 
     IBQWoc.setSelectSql("SELECT * FROM WOCDATEN ORDER BY WOC_SDATUM");
     IBQWoc.setUpdateTable("WOCDATEN", "WOC_ID", {"WOC_ID", "WOC_SDATUM", "WOC_EDATUM", "WOC_STD"});
     IBQWoc.afterInsert = [this](zdb::DataSet& ds) { ds.setField("WOC_ID", MaxId("WOCDATEN", "WOC_ID")); };
     IBQWoc.newKey = [this](zdb::DataSet&) { return zdb::Value(MaxId("WOCDATEN", "WOC_ID")); };
 
-    for (zdb::DataSet* ds : {&IBQBen, &IBQSeg, &IBQSys, &IBQWoc}) {
+    for (zdb::DataSet* ds : {&IBQSeg, &IBQSys, &IBQWoc}) {
         ds->afterPost = [this](zdb::DataSet& d) { return Save(d); };
         ds->afterDelete = [this](zdb::DataSet& d) { return Save(d); };
     }
@@ -115,14 +105,14 @@ std::pair<int, QString> TDM1::NeuId(const QString& procName)
     return r;
 }
 
-bool TDM1::DelTest(const QString& procName, int id)
+bool TDM1::DelTest(const QString& procName, int id, zdb::Transaction* tr)
 {
-    zdb::Query q(IBP, "SELECT OK FROM " + procName + "(?)");
+    zdb::Query q(tr ? *tr : IBP, "SELECT OK FROM " + procName + "(?)");
     q.bind(0, id);
     q.open();
     const bool ok = !q.eof() && q.field("OK").toInt() == 1;
     q.close();
-    IBP.commit();
+    if (!tr) IBP.commit();
     return ok;
 }
 
@@ -138,44 +128,73 @@ bool TDM1::NamTest(const QString& procName, int id, const QString& name)
     return ok;
 }
 
-bool TDM1::Save(zdb::DataSet& ds)
+TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString& deletedText)
 {
     try {
-        ds.applyUpdates();
-        IB1.commitRetaining();
+        zdb::Savepoint unit(IB1);
+        work();
+        unit.commit();
     } catch (const zdb::Error& e) {
-        if (ds.hasPendingDeletes() && e.isStillReferenced()) {
-            // The database refuses the delete for good: the row comes back instead of staying
-            // cached for every later save to fail on.
-            ds.revertDeletes();
-            MsgBox::error(AlgMeldungText(2));
-            return false;
-        }
-        MsgBox::error(AlgMeldungText(3));
-        return false;
+        // A lost connection is not a conflict: the program's guard says so and reconnects.
+        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
+        const bool gone = e.isRowMissing();
+        const bool refused = !gone && e.isStillReferenced();
+        MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(refused ? 2 : 3));
+        return gone ? SaveResult::RowGone : SaveResult::Failed;
     }
-    if (&ds == &IBQWoc) m_wochenLoaded = false;
-    return true;
+    return SaveResult::Saved;
+}
+
+bool TDM1::Save(zdb::DataSet& ds, const QString& deletedText)
+{
+    bool refused = false;
+    const SaveResult r = RunSave([&ds, &refused] {
+        try {
+            ds.applyUpdates();
+        } catch (const zdb::Error& e) {
+            refused = e.isStillReferenced();
+            throw;
+        }
+    }, deletedText);
+    // The database refuses the delete for good: the row comes back instead of staying cached for
+    // every later save to fail on.
+    if (refused) ds.revertDeletes();
+    return r == SaveResult::Saved;
+}
+
+void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)
+{
+    ds.setSelectSql("SELECT * FROM BENDATEN ORDER BY BEN_NAME");
+    ds.setUpdateTable("BENDATEN", "BEN_ID", {"BEN_ID", "BEN_IDOLD", "BEN_NAME", "BEN_PASSWORT", "BEN_SEGID", "BEN_PERNR"});
+    ds.afterInsert = [this](zdb::DataSet& d) {
+        auto [id, name] = NeuId("BEN_NEU");
+        d.setField("BEN_ID", id);
+        d.setField("BEN_NAME", name);
+    };
+    ds.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("BEN_NEU").first); };
+    ds.afterPost = [this](zdb::DataSet& d) { return Save(d); };
+    ds.afterDelete = [this](zdb::DataSet& d) { return Save(d); };
 }
 
 QStringList TDM1::AttachedUsers() { return DBProf.attachedUsers(); }
 
-void TDM1::ReloadWochenStunden()
+std::vector<TDM1::WochenZeit> TDM1::WochenZeiten()
 {
-    m_wochen.clear();
+    std::vector<WochenZeit> zeiten;
     zdb::Query q(IB1, "SELECT WOC_SDATUM, WOC_EDATUM, WOC_STD FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
     for (q.open(); !q.eof(); q.next())
-        m_wochen.push_back({q.field("WOC_SDATUM").toDate(), q.field("WOC_EDATUM").toDate(), q.field("WOC_STD").toDecimal(2)});
-    m_wochenLoaded = true;
+        zeiten.push_back({q.field("WOC_SDATUM").toDate(), q.field("WOC_EDATUM").toDate(), q.field("WOC_STD").toDecimal(2)});
+    return zeiten;
 }
 
-std::optional<Decimal> TDM1::WochenStunden(const QDate& day)
+std::optional<Decimal> TDM1::WochenStunden(const std::vector<WochenZeit>& zeiten, const QDate& day)
 {
-    if (!m_wochenLoaded) ReloadWochenStunden();
-    for (const Period& p : m_wochen)
-        if (p.from.isValid() && p.to.isValid() && p.from <= day && p.to >= day) return p.hours;
+    for (const WochenZeit& z : zeiten)
+        if (z.von.isValid() && z.bis.isValid() && z.von <= day && z.bis >= day) return z.stunden;
     return std::nullopt;
 }
+
+std::optional<Decimal> TDM1::WochenStunden(const QDate& day) { return WochenStunden(WochenZeiten(), day); }
 
 void TDM1::InitGrid(StringGrid& grid) { ApplyStandardGridLook(grid); }
 

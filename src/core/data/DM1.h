@@ -5,7 +5,10 @@
 #include "core/data/Settings.h"
 #include "platform/db/DataSet.h"
 #include <QtCore/QObject>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <utility>
 
 class StringGrid;
@@ -42,23 +45,37 @@ public:
     // Key procedure "<code>_NEU": the new key and the default name; IBP is committed.
     std::pair<int, QString> NeuId(const QString& procName);
     // Delete test "<code>_DEL_TST": true when the row may be deleted (OK = 1); IBP is committed.
-    bool DelTest(const QString& procName, int id);
+    // Given a transaction, the test runs in it (the deleting one) and nothing is committed.
+    bool DelTest(const QString& procName, int id, zdb::Transaction* tr = nullptr);
     // Name test "<code>_NAM_TST": true when the name is not empty and no other row has it.
     bool NamTest(const QString& procName, int id, const QString& name);
 
-    // The saving convention: apply the dataset's cached changes, then commit IB1 with retaining.
-    // On failure X-3 is shown once, nothing is committed, the edits stay cached; returns false.
-    // A delete that other rows still refer to shows X-2 and the row comes back.
-    bool Save(zdb::DataSet& ds);
+    // The one save path of every window and module: the work runs inside a savepoint of IB1,
+    // which is committed (with retaining) when the work succeeds and rolled back when it fails.
+    // A failure is shown once: a row another workstation deleted with deletedText (the window's
+    // "gelöscht" text; X-3 when it has none), a delete that other rows still refer to as X-2,
+    // anything else as X-3. A lost connection is not a
+    // save's failure: it goes up to the program's guard. The window stays with its edits.
+    enum class SaveResult { Saved, RowGone, Failed };
+    SaveResult RunSave(const std::function<void()>& work, const QString& deletedText = {});
+    // The saving convention: the dataset's cached changes applied by RunSave; true when saved.
+    // A delete the database refuses puts the row back instead of leaving it cached.
+    bool Save(zdb::DataSet& ds, const QString& deletedText = {});
+
+    // Gives a dataset of BENDATEN the select, update table and key rules of the users dataset
+    // (for readers that must not touch IBQBen while a window edits it).
+    void SetUpUsersDataSet(zdb::DataSet& ds);
 
     // Login names of all users attached to the database (this workstation included).
     QStringList AttachedUsers();
 
-    // Weekly hours of the company (WOCDATEN): hours of a full week on the day, from the first
-    // period in order of start date that contains it; nullopt outside every period. Read once
-    // and kept until the weekly hours are saved again.
+    // Weekly hours of the company (WOCDATEN), read afresh at every call so that a change at
+    // another workstation counts at once: all periods in order of start date, and the hours of
+    // a full week on a day from the first period that contains it (nullopt outside every period).
+    struct WochenZeit { QDate von, bis; Decimal stunden; };
+    std::vector<WochenZeit> WochenZeiten();
     std::optional<Decimal> WochenStunden(const QDate& day);
-    void ReloadWochenStunden();
+    static std::optional<Decimal> WochenStunden(const std::vector<WochenZeit>& zeiten, const QDate& day);
 
     // Standard look of a grid (row heights, fonts, colours).
     void InitGrid(StringGrid& grid);
@@ -70,9 +87,6 @@ public:
 private:
     class SysSource;
     std::unique_ptr<SysSource> m_sysSource;
-    struct Period { QDate from, to; Decimal hours; };
-    std::vector<Period> m_wochen;
-    bool m_wochenLoaded = false;
 };
 
 extern TDM1* DM1;

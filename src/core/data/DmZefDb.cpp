@@ -364,7 +364,8 @@ void TDBZef::SollZeitGenerieren(int Jahr, const QString& PerNr)
     const bool GlazHart = Settings::toInt(6, 0) != 0;
 
     Kw::SollGrundlagen g;
-    g.wochenStunden = [this](const QDate& d) { return dm.WochenStunden(d); };
+    // The weekly hours as stored now: another workstation may have changed them since the last run.
+    g.wochenStunden = [zeiten = dm.WochenZeiten()](const QDate& d) { return TDM1::WochenStunden(zeiten, d); };
 
     IBQ9.close();
     IBQ9.setSql("SELECT FET_JAHR, FET_MONAT, FET_TAG, FET_HALBTAG FROM FETDATEN "

@@ -29,6 +29,8 @@ void TChildWindow::SetCaption(const QString& caption)
 
 void TChildWindow::FormCloseQuery(bool&) {}
 
+bool TChildWindow::SichernVorAnmeldung() { return true; }
+
 void TChildWindow::FormActivate()
 {
     if (m_hilfeNr > 0) AktHilfeNr = m_hilfeNr;

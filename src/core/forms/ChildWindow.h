@@ -26,6 +26,10 @@ public:
 
     // The close query: clear CanClose to refuse closing (for example after a save question).
     virtual void FormCloseQuery(bool& CanClose);
+    // Before a re-login: the window's save question with "Ja", "Nein" and "Abbrechen" when it
+    // holds unsaved edits ("Ja" saves, "Nein" drops them). False when the user cancelled or the
+    // save failed; the edits then stay in the window.
+    virtual bool SichernVorAnmeldung();
     // Activation inside the main window: AktHilfeNr := HilfeNr.
     virtual void FormActivate();
     // The program's font on every component (call at the end of the derived window's creation).

@@ -79,6 +79,11 @@ TFmBldDlg::TFmBldDlg(QWidget* owner) : QWidget(owner)
     hide();
 }
 
+TFmBldDlg::~TFmBldDlg()
+{
+    if (FmBldDlg == this) FmBldDlg = nullptr;
+}
+
 TFmBldDlg* CreateFmBldDlg(QWidget* owner)
 {
     if (!FmBldDlg) FmBldDlg = new TFmBldDlg(owner);

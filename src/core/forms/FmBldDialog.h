@@ -34,6 +34,8 @@ private:
 class TFmBldDlg : public QWidget {
 public:
     explicit TFmBldDlg(QWidget* owner = nullptr);
+    // The one instance goes with its owner (the main window): the global no longer points to it.
+    ~TFmBldDlg() override;
 
     // Gives one component the program's font name (WpFontName) and size (WpFontSize); style and
     // colour stay. Components that show no text of the program's font (string grids, which get

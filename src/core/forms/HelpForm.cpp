@@ -187,13 +187,13 @@ int MessageDlgPro(const QString& Msg, int DlgType, int Buttons, QWidget* ParentF
     form.PFrame = nullptr;
     form.XY = false;
     form.PForm = ParentForm;
-    form.Msg = Msg;
+    form.Msg = MsgBox::shorten(Msg);
     form.InitForm();
     g_last = LayoutOf(form);
     int result;
     if (MsgBox::isScripted()) {
         const MsgBox::Kind kind = (DlgType >= 0 && DlgType <= 4) ? MsgBox::Kind(DlgType) : MsgBox::Kind::Custom;
-        MsgBox::record({kind, Msg, Buttons, form.windowTitle()});
+        MsgBox::record({kind, form.Msg, Buttons, form.windowTitle()});
         result = MsgBox::takeAnswer(Buttons);
     } else {
         result = form.exec();

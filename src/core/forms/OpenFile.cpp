@@ -1,5 +1,6 @@
 #include "core/forms/OpenFile.h"
 #include "platform/MsgBox.h"
+#include "platform/TerminationSignals.h"
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -11,7 +12,9 @@ OpenUrlFn g_open;
 
 bool openUrl(const QUrl& url)
 {
-    return g_open ? g_open(url) : QDesktopServices::openUrl(url);
+    if (g_open) return g_open(url);
+    const TerminationSignals::ForChildren signalsAsUsual;   // the viewer ends on them as usual
+    return QDesktopServices::openUrl(url);
 }
 
 // A web or mail address: the scheme is checked and written by us, the rest stays data.

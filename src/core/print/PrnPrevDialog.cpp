@@ -155,7 +155,7 @@ void TPrnPrevDlg::FormActivate()
     setWindowTitle(QString("Druckvorschau %1").arg(Titel));
     PP1->setAnnotations(true);
     SB1->setEnabled(PrinterSystem::hasPrinters());
-    SB2->setEnabled(SB1->isEnabled());
+    SB2->setEnabled(true);   // a PDF needs no printer
     PP1->setZoomMode(PrintPreview::ZoomMode::WholePage);
     RB1->setChecked(true);
     Ed1->clear();

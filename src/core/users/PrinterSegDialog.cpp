@@ -55,6 +55,12 @@ void TPrinterSegDlg::FormActivate()
     }
 }
 
+void TPrinterSegDlg::showEvent(QShowEvent* e)
+{
+    TPrinterDlg::showEvent(e);
+    BtnVorschau->setFocus();   // this dialog starts in "Vorschau", not in the copies
+}
+
 int TPrinterSegDlg::Ausfuehren()
 {
     adjustSize();

@@ -22,4 +22,5 @@ protected:
     void PrintReport() override;
     QString PreviewTitle() const override { return "Benutzer/Benutzergruppen"; }
     void FormActivate() override;
+    void showEvent(QShowEvent* e) override;
 };

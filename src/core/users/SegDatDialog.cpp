@@ -14,6 +14,8 @@
 #include "platform/PasswordHash.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -53,12 +55,6 @@ bool pending(const zdb::DataSet& ds)
     return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
 }
 
-// Opens a dataset again unless it holds changes that are not saved yet.
-void reopen(zdb::DataSet& ds)
-{
-    if (!pending(ds)) ds.open();
-}
-
 // The navigation number k of a navigation group named "G" + k.
 int groupNumber(const QString& name)
 {
@@ -76,7 +72,7 @@ QString deletedText(bool gruppe, const QString& name)
 
 // ---------------------------------------------------------------- creation
 
-TSegDatDlg::TSegDatDlg(QWidget* owner) : TChildWindow("SegDatDlg", owner)
+TSegDatDlg::TSegDatDlg(QWidget* owner) : TChildWindow("SegDatDlg", owner), m_store(DM1->IB1)
 {
     SetHilfeNr(17);
     BuildUi();
@@ -318,31 +314,46 @@ void TSegDatDlg::BuildUi()
     connect(Sg1, &StringGrid::checkBoxClicked, this, &TSegDatDlg::Sg1CheckBoxClick);
     connect(BtnPasswort, &QPushButton::clicked, this, &TSegDatDlg::PasswortZuruecksetzenClick);
 
+    // Every field writes to the row of the selected node's key, and to nothing when it is gone.
     connect(EdSegName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        zdb::DataSet& seg = DM1->IBQSeg;
-        if (seg.recNo() < 0) return;
-        seg.setField("SEG_NAME", t.trimmed());
+        if (!AufGruppe()) return;
+        DM1->IBQSeg.setField("SEG_NAME", t.trimmed());
+        m_segId = AktGruppenId();
         m_segNameEdited = true;
     });
     connect(EdBenName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        zdb::DataSet& ben = DM1->IBQBen;
-        if (ben.recNo() < 0) return;
-        ben.setField("BEN_NAME", t.trimmed());
+        if (!AufBenutzer()) return;
+        DM1->IBQBen.setField("BEN_NAME", t.trimmed());
+        m_benId = NodeData(TV1->currentItem());
         m_benNameEdited = true;
     });
-    connect(EdPerNr, &QLineEdit::textEdited, this, [](const QString& t) {
-        zdb::DataSet& ben = DM1->IBQBen;
-        if (ben.recNo() < 0) return;
-        ben.setField("BEN_PERNR", t.trimmed().isEmpty() ? zdb::Value() : zdb::Value(t.trimmed()));
+    connect(EdPerNr, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (!AufBenutzer()) return;
+        DM1->IBQBen.setField("BEN_PERNR", t.trimmed().isEmpty() ? zdb::Value() : zdb::Value(t.trimmed()));
+        m_benId = NodeData(TV1->currentItem());
     });
     connect(EdBenName, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
     connect(EdPerNr, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
     connect(CbSegId, &QComboBox::activated, this, [this](int i) {
+        if (i < 0 || !AufBenutzer()) return;
         zdb::DataSet& ben = DM1->IBQBen;
-        if (ben.recNo() < 0 || i < 0) return;
         const zdb::Value v = CbSegId->itemData(i).isNull() ? zdb::Value() : zdb::Value(CbSegId->itemData(i).toInt());
-        if (ben.field("BEN_SEGID").toInt(-1) != v.toInt(-1)) ben.setField("BEN_SEGID", v);
+        if (ben.field("BEN_SEGID").toInt(-1) == v.toInt(-1)) return;
+        ben.setField("BEN_SEGID", v);
+        m_benId = NodeData(TV1->currentItem());
     });
+    // The rights grid is laid out from its real width, also on its first display.
+    Sg1->installEventFilter(this);
+}
+
+bool TSegDatDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (Sg1 && o == Sg1 && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        // The grid places its viewport after this event: lay the columns out once it has.
+        QPointer<StringGrid> sg(Sg1);
+        QTimer::singleShot(0, this, [this, sg] { if (sg) RechteSpalten(); });
+    }
+    return TChildWindow::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- tree
@@ -372,6 +383,13 @@ QTreeWidgetItem* makeNode(QTreeWidgetItem* parent, const QString& text, int kind
         else parent->addChild(n);
     }
     return n;
+}
+
+bool unter(const QTreeWidgetItem* n, const QTreeWidgetItem* vorfahr)
+{
+    for (; n; n = n->parent())
+        if (n == vorfahr) return true;
+    return false;
 }
 }
 
@@ -406,25 +424,19 @@ void TSegDatDlg::LadeBaum()
     TV1->addTopLevelItem(root);
     if (mode != 2) {
         QTreeWidgetItem* gs = makeNode(root, "BENUTZERGRUPPEN", KGruppen, 0, QStyle::SP_DirIcon, style());
-        zdb::Query q(DM1->IB1, "SELECT SEG_ID, SEG_NAME FROM SEGDATEN WHERE SEG_ID > 1 ORDER BY SEG_NAME");
-        for (q.open(); !q.eof(); q.next())
-            NeuerGruppenKnoten(gs, int(q.field("SEG_ID").toInt()), q.field("SEG_NAME").toString());
-        q.close();
+        for (const SegDatStore::Eintrag& g : m_store.Gruppen()) NeuerGruppenKnoten(gs, g.id, g.name);
     }
     if (mode != 1) {
         QTreeWidgetItem* us = makeNode(root, "BENUTZER", KBenutzerListe, 0, QStyle::SP_DirIcon, style());
-        zdb::Query q(DM1->IB1, "SELECT BEN_ID, BEN_NAME FROM BENDATEN WHERE BEN_ID > 1 ORDER BY BEN_NAME");
-        for (q.open(); !q.eof(); q.next()) {
-            const int id = int(q.field("BEN_ID").toInt());
-            QTreeWidgetItem* n = makeNode(us, q.field("BEN_NAME").toString(), KBenutzer, id, QStyle::SP_FileIcon, style());
-            if (id == AktBenId) {
+        for (const SegDatStore::Eintrag& b : m_store.Benutzer()) {
+            QTreeWidgetItem* n = makeNode(us, b.name, KBenutzer, b.id, QStyle::SP_FileIcon, style());
+            if (b.id == AktBenId) {
                 n->setData(0, RoleOwnUser, true);
                 QFont f = n->font(0);
                 f.setItalic(true);
                 n->setFont(0, f);
             }
         }
-        q.close();
     }
     TV1->expandItem(root);
     for (int i = 0; i < root->childCount(); ++i) TV1->expandItem(root->child(i));
@@ -436,10 +448,7 @@ void TSegDatDlg::LadeBaum()
 
 void TSegDatDlg::PruefeGruppenBelegung()
 {
-    QHash<int, int> count;
-    zdb::Query q(DM1->IB1, "SELECT BEN_SEGID, COUNT(*) AS ANZ FROM BENDATEN WHERE BEN_SEGID IS NOT NULL GROUP BY BEN_SEGID");
-    for (q.open(); !q.eof(); q.next()) count.insert(int(q.field("BEN_SEGID").toInt()), int(q.field("ANZ").toInt()));
-    q.close();
+    const QHash<int, int> count = m_store.GruppenBelegung();
     for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
         if (NodeKind(*it) != KGruppe) continue;
         const bool used = count.value(NodeData(*it)) > 0;
@@ -466,30 +475,73 @@ bool TSegDatDlg::SelectNode(QTreeWidgetItem* n)
     return TV1->currentItem() == n;
 }
 
+// The node of a row that is gone leaves the tree; when the selection was on it (or below it),
+// its parent is shown, with nothing editable.
+void TSegDatDlg::EntferneKnoten(QTreeWidgetItem* n)
+{
+    if (!n) return;
+    m_entfernt = true;
+    QTreeWidgetItem* parent = n->parent();
+    const bool aktuell = unter(TV1->currentItem(), n);
+    m_silent = true;
+    if (aktuell) TV1->setCurrentItem(parent);
+    delete n;
+    m_silent = false;
+    if (aktuell) ZeigeKnoten(TV1->currentItem());
+    PruefeGruppenBelegung();
+}
+
 void TSegDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
 {
     if (m_silent) return;
+    m_entfernt = false;
     // Save what belongs to the node being left; a refused or failed save keeps it selected.
     bool ok = DatenSichern(true);
     // A change left pending by an abort of the other name is saved by the next save.
-    if (ok && (pending(DM1->IBQSeg) || pending(DM1->IBQBen))) ok = DatenSichern(true);
+    if (ok && !m_entfernt && (pending(DM1->IBQSeg) || pending(DM1->IBQBen))) ok = DatenSichern(true);
+    if (m_entfernt) {
+        // The row being left was gone: its node left the tree, the selection goes on.
+        ZeigeKnoten(TV1->currentItem());
+        return;
+    }
     if (!ok && prev) {
-        QPointer<QTreeWidget> tv(TV1);
         m_silent = true;
         TV1->setCurrentItem(prev);
         m_silent = false;
+        ZeigeSeiteNeu();
+        // A mouse click selects the clicked node after this change; the page edits prev.
+        QPointer<QTreeWidget> tv(TV1);
+        const QPersistentModelIndex back = TV1->currentIndex();
+        QTimer::singleShot(0, this, [this, tv, back] {
+            if (!tv || !back.isValid()) return;
+            m_silent = true;
+            tv->setCurrentIndex(back);
+            tv->selectionModel()->select(back, QItemSelectionModel::ClearAndSelect);
+            m_silent = false;
+        });
         return;
     }
     ZeigeKnoten(cur);
 }
 
-// Reads the dataset again (unless it holds unsaved changes) and stands on the row of the key;
-// false when that row is gone.
+// The selected group's row (of a group or rights node), read as it stands in the dataset.
+bool TSegDatDlg::AufGruppe()
+{
+    const int id = AktGruppenId();
+    return id > 0 && DM1->IBQSeg.isOpen() && DM1->IBQSeg.locate("SEG_ID", id);
+}
+
+bool TSegDatDlg::AufBenutzer()
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    return NodeKind(n) == KBenutzer && DM1->IBQBen.isOpen() && DM1->IBQBen.locate("BEN_ID", NodeData(n));
+}
+
+// Reads the row of the key afresh and stands on it; false when it is gone.
 bool TSegDatDlg::Frisch(zdb::DataSet& ds, int id)
 {
     if (!ds.isOpen()) ds.open();
-    else reopen(ds);
-    return ds.locate(ds.keyColumn(), id);
+    return ds.fetchRow(id);
 }
 
 void TSegDatDlg::ZeigeLeer(const QString& titel)
@@ -520,8 +572,8 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
-        LadeRechte(NodeData(n));
         PC1->setCurrentWidget(TsRechte);
+        LadeRechte(NodeData(n));
         PnlTitel->setText("Menüpunkte des Bereichs \"" + n->text(0) + "\" festlegen");
         break;
     case KBenutzer:
@@ -538,6 +590,25 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     SetzeBefehle();
 }
 
+// After a save that met a change of another workstation: the page shows the row as it is now,
+// with the user's edits on top.
+void TSegDatDlg::ZeigeSeiteNeu()
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    switch (NodeKind(n)) {
+    case KGruppe:
+        if (AufGruppe()) EdSegName->setText(DM1->IBQSeg.field("SEG_NAME").toString());
+        break;
+    case KBereich:
+        if (AufGruppe()) LadeRechte(NodeData(n));
+        break;
+    case KBenutzer:
+        if (AufBenutzer()) ZeigeBenutzer(NodeData(n));
+        break;
+    default: break;
+    }
+}
+
 void TSegDatDlg::ZeigeBenutzer(int)
 {
     zdb::DataSet& ben = DM1->IBQBen;
@@ -552,14 +623,22 @@ void TSegDatDlg::FuelleGruppenAuswahl(int currentSegId)
     // Group 1 (administrators) is offered only to administrators, so that no one can raise
     // himself into it; a user already in it keeps showing it.
     CbSegId->clear();
-    zdb::Query q(DM1->IB1, "SELECT SEG_ID, SEG_NAME FROM SEGDATEN ORDER BY SEG_NAME");
-    for (q.open(); !q.eof(); q.next()) {
-        const int id = int(q.field("SEG_ID").toInt());
-        if (id == 1 && AktSegId != 1 && currentSegId != 1) continue;
-        CbSegId->addItem(q.field("SEG_NAME").toString(), id);
+    for (const SegDatStore::Eintrag& g : m_store.GruppenAuswahl()) {
+        if (g.id == 1 && AktSegId != 1 && currentSegId != 1) continue;
+        CbSegId->addItem(g.name, g.id);
     }
-    q.close();
     CbSegId->setCurrentIndex(CbSegId->findData(currentSegId));
+}
+
+void TSegDatDlg::RechteSpalten()
+{
+    const int w = Sg1->viewport()->width();
+    if (w <= 0) return;
+    Sg1->setColWidth(0, w / 5);
+    Sg1->setColWidth(1, w / 5);
+    Sg1->setColWidth(2, w / 5);
+    Sg1->setColWidth(3, w - 3 * (w / 5));
+    Sg1->setColWidth(4, 0);
 }
 
 void TSegDatDlg::LadeRechte(int k)
@@ -579,11 +658,7 @@ void TSegDatDlg::LadeRechte(int k)
         Sg1->removeCheckBox(1, r);
         Sg1->removeCheckBox(2, r);
     }
-    const int w = std::max(Sg1->viewport()->width(), 400);
-    Sg1->setColWidth(0, w / 5);
-    Sg1->setColWidth(1, w / 5);
-    Sg1->setColWidth(2, w / 5);
-    Sg1->setColWidth(3, w - 3 * (w / 5));
+    RechteSpalten();
     int r = 1;
     for (NavBarItem* it : items) {
         const int n = it->Tag();
@@ -615,11 +690,11 @@ void TSegDatDlg::Sg1CheckBoxClick(int col, int row, bool checked)
     const bool lesen = Sg1->isChecked(1, row), schreiben = Sg1->isChecked(2, row);
     Sg1->setCell(0, row, (lesen || schreiben) ? QString::number(n) : QString("0"));
     SetzeRechteZeile(row);
+    if (!AufGruppe()) return;
     zdb::DataSet& seg = DM1->IBQSeg;
-    const int segId = AktGruppenId();
-    if (segId < 0 || seg.recNo() < 0 || seg.field("SEG_ID").toInt() != segId) return;
     seg.setField(QString("SEG_MR%1").arg(n), lesen ? "T" : "F");
     seg.setField(QString("SEG_MB%1").arg(n), schreiben ? "T" : "F");
+    m_segId = AktGruppenId();
 }
 
 int TSegDatDlg::AktGruppenId() const
@@ -681,9 +756,9 @@ void TSegDatDlg::SetzeBefehle()
 
 void TSegDatDlg::SetzePasswort(const QString& klartext, bool zuruecksetzen)
 {
-    zdb::DataSet& ben = DM1->IBQBen;
-    if (ben.recNo() < 0 || klartext.trimmed().isEmpty()) return;
-    ben.setField("BEN_PASSWORT", PasswordHash::hash(klartext.trimmed()));
+    if (klartext.trimmed().isEmpty() || !AufBenutzer()) return;
+    DM1->IBQBen.setField("BEN_PASSWORT", PasswordHash::hash(klartext.trimmed()));
+    m_benId = NodeData(TV1->currentItem());
     EdPasswort->setText("************");
     MsgBox::info(QString(zuruecksetzen ? "Das Passwort des Benutzers <%1> wurde auf den Loginnamen zurückgesetzt."
                                        : "Das Passwort des Benutzers <%1> wurde auf den Loginnamen gesetzt.")
@@ -693,159 +768,163 @@ void TSegDatDlg::SetzePasswort(const QString& klartext, bool zuruecksetzen)
 
 void TSegDatDlg::ErstpasswortSetzen()
 {
-    if (ReadOnly() || PC1->currentWidget() != TsBenutzer) return;
-    zdb::DataSet& ben = DM1->IBQBen;
-    if (ben.recNo() < 0 || NodeKind(TV1->currentItem()) != KBenutzer) return;
-    if (!ben.field("BEN_PASSWORT").toString().isEmpty()) return;
-    SetzePasswort(ben.field("BEN_NAME").toString(), false);
+    if (ReadOnly() || PC1->currentWidget() != TsBenutzer || !AufBenutzer()) return;
+    if (!DM1->IBQBen.field("BEN_PASSWORT").toString().isEmpty()) return;
+    SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), false);
 }
 
 void TSegDatDlg::PasswortZuruecksetzenClick()
 {
-    if (ReadOnly() || PC1->currentWidget() != TsBenutzer) return;
-    if (DM1->IBQBen.recNo() < 0) return;
+    if (ReadOnly() || PC1->currentWidget() != TsBenutzer || !AufBenutzer()) return;
     SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), true);
-}
-
-// A row being edited that another workstation deleted meanwhile: the edit is dropped, the
-// dataset read again and the user told; returns true in that case.
-bool TSegDatDlg::ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol,
-                                bool gruppe, bool& nameEdited)
-{
-    if (ds.state() != zdb::DataSet::State::Edit) return false;
-    const int id = int(ds.field(key).toInt());
-    const QString sql = QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key);
-    if (zdb::selectValue(DM1->IB1, sql, {id}).toInt() != 0) return false;
-    const QString name = ds.field(nameCol).toString();
-    ds.cancel();
-    ds.open();
-    nameEdited = false;
-    MsgBox::error(deletedText(gruppe, name), this);
-    return true;
-}
-
-bool TSegDatDlg::SpeichereGruppe()
-{
-    zdb::DataSet& seg = DM1->IBQSeg;
-    if (ZeileGeloescht(seg, "SEGDATEN", "SEG_ID", "SEG_NAME", true, m_segNameEdited)) return false;
-    if (seg.state() != zdb::DataSet::State::Browse) return seg.post();
-    return DM1->Save(seg);
-}
-
-bool TSegDatDlg::SpeichereBenutzer()
-{
-    zdb::DataSet& ben = DM1->IBQBen;
-    if (ben.recNo() >= 0 && ben.state() != zdb::DataSet::State::Browse) {
-        // A user never stays without a password: it starts as the login name.
-        if (ben.field("BEN_PASSWORT").toString().isEmpty() && !ben.field("BEN_NAME").toString().trimmed().isEmpty())
-            SetzePasswort(ben.field("BEN_NAME").toString(), false);
-    }
-    if (ZeileGeloescht(ben, "BENDATEN", "BEN_ID", "BEN_NAME", false, m_benNameEdited)) return false;
-    if (ben.state() != zdb::DataSet::State::Browse) return ben.post();
-    return DM1->Save(ben);
 }
 
 // The name test of a pending group or user name. A refused name asks B-5 / B-11: Retry keeps
 // the change and puts the focus back into the name field (result false), Abort drops the change.
 // Returns true when the name was refused.
-bool TSegDatDlg::NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
+bool TSegDatDlg::NameAbgelehnt(zdb::DataSet& ds, int id, const char* proc, const char* nameCol, int meldung,
                                QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch)
 {
-    if (!edited || ds.recNo() < 0) return false;
+    if (!edited || id <= 0 || !ds.isOpen() || !ds.locate(ds.keyColumn(), id)) return false;
     const QString name = ds.field(nameCol).toString();
-    if (DM1->NamTest(proc, int(ds.field(key).toInt()), name)) return false;
+    if (DM1->NamTest(proc, id, name)) return false;
     if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(meldung, name), MsgBox::Abort | MsgBox::Retry, this) ==
         MsgBox::mrRetry) {
         result = false;
         QPointer<QLineEdit> field(ed);
         QTimer::singleShot(Clock::interval(50), this, [field] { if (field) field->setFocus(); });
     } else {
-        ds.cancel();
+        VerwerfeAenderung(ds, id);
         edited = false;
         nachAbbruch();
     }
     return true;
 }
 
-bool TSegDatDlg::DatenSichern(bool Fragen)
+// Drops the unsaved edits of one row: it shows what is stored again.
+void TSegDatDlg::VerwerfeAenderung(zdb::DataSet& ds, int id)
+{
+    ds.cancel();
+    if (id > 0 && ds.isOpen()) ds.fetchRow(id);
+    // Other rows cannot hold edits: the window saves before it leaves a row.
+    if (ds.hasPendingUpdates()) ds.cancelUpdates();
+}
+
+// Saves the edits of one row (group or user) in the one save unit. Saved: the node takes the
+// saved name. Gone: the node leaves the tree. Changed meanwhile: the page shows the row as
+// stored now with the user's edits, which the next save writes.
+TDM1::SaveResult TSegDatDlg::SpeichereZeile(zdb::DataSet& ds, int id, int kind, const char* nameCol)
+{
+    const bool gruppe = kind == KGruppe;
+    const QString name = ds.isOpen() && ds.locate(ds.keyColumn(), id) ? ds.field(nameCol).toString() : QString();
+    QTreeWidgetItem* node = FindNode(kind, id);
+    const QString alterName = node ? node->text(0) : name;
+    const TDM1::SaveResult r = DM1->RunSave([&ds] { ds.applyUpdates(); }, deletedText(gruppe, alterName));
+    switch (r) {
+    case TDM1::SaveResult::Saved:
+        if (node) node->setText(0, name);
+        if (gruppe && AktGruppenId() == id && NodeKind(TV1->currentItem()) == KGruppe)
+            PnlTitel->setText("Name der Benutzergruppe \"" + name + "\" bearbeiten ....");
+        break;
+    case TDM1::SaveResult::RowGone:
+        (gruppe ? m_segNameEdited : m_benNameEdited) = false;
+        EntferneKnoten(node);
+        break;
+    case TDM1::SaveResult::Failed:
+        if (gruppe ? AktGruppenId() == id
+                   : NodeKind(TV1->currentItem()) == KBenutzer && NodeData(TV1->currentItem()) == id)
+            ZeigeSeiteNeu();
+        break;
+    }
+    return r;
+}
+
+bool TSegDatDlg::DatenSichern(bool Fragen) { return Sichern(Fragen, false); }
+
+bool TSegDatDlg::SichernVorAnmeldung() { return Sichern(true, true); }
+
+bool TSegDatDlg::Sichern(bool Fragen, bool abbrechbar)
 {
     if (!DM1) return true;
     zdb::DataSet& seg = DM1->IBQSeg;
     zdb::DataSet& ben = DM1->IBQBen;
     bool result = true;
 
-    const bool segRefused = NameAbgelehnt(seg, "SEG_NAM_TST", "SEG_ID", "SEG_NAME", 5, EdSegName, m_segNameEdited, result, [&] {
-        if (NodeKind(TV1->currentItem()) == KGruppe) EdSegName->setText(seg.field("SEG_NAME").toString());
+    const bool segRefused = NameAbgelehnt(seg, m_segId, "SEG_NAM_TST", "SEG_NAME", 5, EdSegName, m_segNameEdited, result, [&] {
+        if (AktGruppenId() == m_segId && NodeKind(TV1->currentItem()) == KGruppe)
+            EdSegName->setText(seg.field("SEG_NAME").toString());
     });
-    const bool benRefused = NameAbgelehnt(ben, "BEN_NAM_TST", "BEN_ID", "BEN_NAME", 11, EdBenName, m_benNameEdited, result, [&] {
-        if (NodeKind(TV1->currentItem()) == KBenutzer) ZeigeBenutzer(NodeData(TV1->currentItem()));
+    const bool benRefused = NameAbgelehnt(ben, m_benId, "BEN_NAM_TST", "BEN_NAME", 11, EdBenName, m_benNameEdited, result, [&] {
+        if (NodeKind(TV1->currentItem()) == KBenutzer && NodeData(TV1->currentItem()) == m_benId && AufBenutzer())
+            ZeigeBenutzer(m_benId);
     });
-    const bool refused = segRefused || benRefused;
-    if (refused) return result;
+    if (segRefused || benRefused) return result;
 
     const bool segPend = pending(seg), benPend = pending(ben);
     if (!segPend && !benPend) return true;
-    bool ja = true;
+    int antwort = MsgBox::mrYes;
     if (!AutoSichern && Fragen)
-        ja = MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes;
+        antwort = MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10),
+                               MsgBox::Yes | MsgBox::No | (abbrechbar ? MsgBox::Cancel : 0), this);
+    if (antwort == MsgBox::mrCancel) return false;
+    const bool ja = antwort == MsgBox::mrYes;
 
     bool ok = true;
     bool saved = false;
     if (segPend) {
+        const int id = m_segId;
         if (ja) {
             Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
-            const int id = int(seg.field("SEG_ID").toInt());
-            const QString name = seg.field("SEG_NAME").toString();
-            if (SpeichereGruppe()) {
+            const TDM1::SaveResult r = SpeichereZeile(seg, id, KGruppe, "SEG_NAME");
+            if (r == TDM1::SaveResult::Saved) {
                 m_segNameEdited = false;
+                m_segId = -1;
                 saved = true;
-                if (QTreeWidgetItem* n = FindNode(KGruppe, id)) n->setText(0, name);
-                if (NodeKind(TV1->currentItem()) == KGruppe && NodeData(TV1->currentItem()) == id)
-                    PnlTitel->setText("Name der Benutzergruppe \"" + name + "\" bearbeiten ....");
             } else {
                 ok = false;
+                if (r == TDM1::SaveResult::RowGone) m_segId = -1;
             }
         } else {
-            seg.cancel();
-            if (seg.hasPendingUpdates()) seg.open();
+            VerwerfeAenderung(seg, id);
             m_segNameEdited = false;
-            ZeigeKnoten(TV1->currentItem());
+            m_segId = -1;
+            if (AktGruppenId() == id) ZeigeSeiteNeu();
         }
     }
     if (benPend) {
+        const int id = m_benId;
         if (ja) {
             Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
-            const int id = int(ben.field("BEN_ID").toInt());
-            const QString name = ben.field("BEN_NAME").toString();
-            const zdb::Value segId = ben.field("BEN_SEGID");
-            if (SpeichereBenutzer()) {
+            // A user never stays without a password: it starts as the login name.
+            if (ben.isOpen() && ben.locate("BEN_ID", id) && ben.field("BEN_PASSWORT").toString().isEmpty() &&
+                !ben.field("BEN_NAME").toString().trimmed().isEmpty() && NodeData(TV1->currentItem()) == id)
+                SetzePasswort(ben.field("BEN_NAME").toString(), false);
+            const zdb::Value segId = ben.locate("BEN_ID", id) ? ben.field("BEN_SEGID") : zdb::Value();
+            const TDM1::SaveResult r = SpeichereZeile(ben, id, KBenutzer, "BEN_NAME");
+            if (r == TDM1::SaveResult::Saved) {
                 m_benNameEdited = false;
+                m_benId = -1;
                 saved = true;
-                if (QTreeWidgetItem* n = FindNode(KBenutzer, id)) n->setText(0, name);
                 if (id == AktBenId) AktSegId = segId.isNull() ? -1 : int(segId.toInt());
                 PruefeGruppenBelegung();
             } else {
                 ok = false;
+                if (r == TDM1::SaveResult::RowGone) m_benId = -1;
             }
         } else {
-            ben.cancel();
-            if (ben.hasPendingUpdates()) ben.open();
+            VerwerfeAenderung(ben, id);
             m_benNameEdited = false;
-            ZeigeKnoten(TV1->currentItem());
+            m_benId = -1;
+            if (NodeKind(TV1->currentItem()) == KBenutzer && NodeData(TV1->currentItem()) == id) ZeigeSeiteNeu();
         }
     }
-    if (saved && ok) RechteAnwenden();
+    if (saved) RechteAnwenden();
     return ok;
 }
 
 void TSegDatDlg::RechteAnwenden()
 {
-    // The main window reads the groups dataset for the rights; put it back where it stood.
-    if (!MainForm || pending(DM1->IBQSeg) || pending(DM1->IBQBen)) return;
-    const int segId = DM1->IBQSeg.recNo() >= 0 ? int(DM1->IBQSeg.field("SEG_ID").toInt()) : -1;
-    MainForm->ZeigeAktSegDaten();
-    DM1->IBQSeg.open();
-    if (segId >= 0) DM1->IBQSeg.locate("SEG_ID", segId);
+    if (MainForm) MainForm->ZeigeAktSegDaten();
 }
 
 void TSegDatDlg::SichernClick()
@@ -870,7 +949,7 @@ void TSegDatDlg::NeuClick()
         const int id = int(seg.field("SEG_ID").toInt());
         const QString name = seg.field("SEG_NAME").toString();
         if (!seg.post()) {
-            seg.open();   // the failed insert is dropped; X-3 was shown
+            seg.cancelUpdates();   // the failed insert is dropped; X-3 was shown
             return;
         }
         RechteAnwenden();
@@ -885,7 +964,7 @@ void TSegDatDlg::NeuClick()
         const int id = int(ben.field("BEN_ID").toInt());
         const QString name = ben.field("BEN_NAME").toString();
         if (!ben.post()) {
-            ben.open();
+            ben.cancelUpdates();
             return;
         }
         QTreeWidgetItem* n = makeNode(sel, name, KBenutzer, id, QStyle::SP_FileIcon, style());
@@ -899,38 +978,27 @@ void TSegDatDlg::KopierenClick()
     QTreeWidgetItem* sel = TV1->currentItem();
     if (ReadOnly() || NodeKind(sel) != KGruppe) return;
     if (!DatenSichern(true)) return;
+    sel = TV1->currentItem();
+    if (NodeKind(sel) != KGruppe) return;   // its row was gone: the node left the tree
     const int srcId = NodeData(sel);
-    zdb::DataSet& seg = DM1->IBQSeg;
     // The source as it stands in the database now.
-    zdb::Query q(DM1->IB1, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
-    q.bind(0, srcId);
-    q.open();
-    if (q.eof()) {
-        q.close();
+    const auto src = m_store.GruppenZeile(srcId);
+    if (!src) {
         MsgBox::error(deletedText(true, sel->text(0)), this);
-        ZeigeKnoten(sel);
+        EntferneKnoten(sel);
         return;
     }
-    QHash<QString, zdb::Value> src;
-    for (int i = 0; i < q.fieldCount(); ++i) src.insert(q.fieldName(i).toUpper(), q.field(i));
-    q.close();
-    const QString srcName = src.value("SEG_NAME").toString();
-
-    QString name;
-    for (int i = 1;; ++i) {
-        name = QString("Kopie %1 von %2").arg(i).arg(srcName).left(60);
-        if (zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM SEGDATEN WHERE UPPER(SEG_NAME) = UPPER(?)", {name}).toInt() == 0)
-            break;
-    }
+    const QString name = m_store.KopieName(src->value("SEG_NAME").toString());
+    zdb::DataSet& seg = DM1->IBQSeg;
     if (!seg.isOpen()) seg.open();
     seg.append();
     const int id = int(seg.field("SEG_ID").toInt());
     for (const QString& f : seg.fieldNames())
-        if (src.contains(f.toUpper())) seg.setField(f, src.value(f.toUpper()));
+        if (src->contains(f.toUpper())) seg.setField(f, src->value(f.toUpper()));
     seg.setField("SEG_ID", id);
     seg.setField("SEG_NAME", name);
     if (!seg.post()) {
-        seg.open();
+        seg.cancelUpdates();
         return;
     }
     RechteAnwenden();
@@ -940,6 +1008,49 @@ void TSegDatDlg::KopierenClick()
     SelectSilently(n);
 }
 
+// Deleting the row of the selected node, for groups and users alike: confirm; drop its unsaved
+// edits; read it fresh by its key (gone: the "gelöscht" message and the node leaves the tree);
+// in one save unit the delete test at delete time and the delete; then the node leaves the tree.
+void TSegDatDlg::LoescheKnoten(QTreeWidgetItem* sel, zdb::DataSet& ds, const char* delTest, int frage)
+{
+    const bool gruppe = NodeKind(sel) == KGruppe;
+    const int id = NodeData(sel);
+    const QString name = sel->text(0);
+    if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(frage, name), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
+        return;
+    VerwerfeAenderung(ds, id);
+    (gruppe ? m_segNameEdited : m_benNameEdited) = false;
+    (gruppe ? m_segId : m_benId) = -1;
+    if (!Frisch(ds, id)) {
+        MsgBox::error(deletedText(gruppe, name), this);
+        EntferneKnoten(sel);
+        return;
+    }
+    bool frei = true;
+    const TDM1::SaveResult r = DM1->RunSave(
+        [&] {
+            // Users may have joined the group meanwhile, here or at another workstation.
+            frei = DM1->DelTest(delTest, id, &DM1->IB1);
+            if (!frei) return;
+            ds.markDeleted();
+            ds.applyUpdates();
+        },
+        deletedText(gruppe, name));
+    if (!frei) {
+        MsgBox::error(AlgMeldungText(2), this);
+        PruefeGruppenBelegung();
+        return;
+    }
+    if (r == TDM1::SaveResult::Failed) {
+        // X-3 was shown: the row stays, as it is stored now.
+        ds.cancelUpdates();
+        ZeigeKnoten(sel);
+        return;
+    }
+    EntferneKnoten(sel);
+    if (gruppe) RechteAnwenden();
+}
+
 void TSegDatDlg::LoeschenClick()
 {
     QTreeWidgetItem* sel = TV1->currentItem();
@@ -947,67 +1058,10 @@ void TSegDatDlg::LoeschenClick()
     if (ReadOnly() || !sel) return;
     if (kind == KGruppe) {
         if (NodeInUse(sel)) return;
-        const int id = NodeData(sel);
-        if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(4, sel->text(0)), MsgBox::Yes | MsgBox::No, this) !=
-            MsgBox::mrYes)
-            return;
-        zdb::DataSet& seg = DM1->IBQSeg;
-        seg.cancel();
-        m_segNameEdited = false;
-        if (seg.hasPendingUpdates() || !seg.isOpen()) seg.open();
-        if (!Frisch(DM1->IBQSeg, id)) {
-            MsgBox::error(deletedText(true, sel->text(0)), this);
-            QTreeWidgetItem* parent = sel->parent();
-            delete sel;
-            SelectSilently(parent);
-            return;
-        }
-        // Users may have joined the group meanwhile, here or at another workstation.
-        if (!DM1->DelTest("SEG_DEL_TST", id)) {
-            MsgBox::error(AlgMeldungText(2), this);
-            PruefeGruppenBelegung();
-            return;
-        }
-        if (!seg.remove()) {
-            seg.open();
-            ZeigeKnoten(sel);
-            return;
-        }
-        QTreeWidgetItem* parent = sel->parent();
-        delete sel;
-        RechteAnwenden();
-        SelectSilently(parent);
+        LoescheKnoten(sel, DM1->IBQSeg, "SEG_DEL_TST", 4);
     } else if (kind == KBenutzer) {
-        const int id = NodeData(sel);
-        if (NodeOwnUser(sel) || id == AktBenId) return;
-        if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(12, sel->text(0)), MsgBox::Yes | MsgBox::No, this) !=
-            MsgBox::mrYes)
-            return;
-        zdb::DataSet& ben = DM1->IBQBen;
-        ben.cancel();
-        m_benNameEdited = false;
-        if (ben.hasPendingUpdates() || !ben.isOpen()) ben.open();
-        if (!Frisch(DM1->IBQBen, id)) {
-            MsgBox::error(deletedText(false, sel->text(0)), this);
-            QTreeWidgetItem* parent = sel->parent();
-            delete sel;
-            SelectSilently(parent);
-            PruefeGruppenBelegung();
-            return;
-        }
-        if (!DM1->DelTest("BEN_DEL_TST", id)) {
-            MsgBox::error(AlgMeldungText(2), this);
-            return;
-        }
-        if (!ben.remove()) {
-            ben.open();
-            ZeigeKnoten(sel);
-            return;
-        }
-        QTreeWidgetItem* parent = sel->parent();
-        delete sel;
-        SelectSilently(parent);
-        PruefeGruppenBelegung();
+        if (NodeOwnUser(sel) || NodeData(sel) == AktBenId) return;
+        LoescheKnoten(sel, DM1->IBQBen, "BEN_DEL_TST", 12);
     }
 }
 

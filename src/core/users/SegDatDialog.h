@@ -1,7 +1,9 @@
 #pragma once
 // "Benutzer / Gruppen bearbeiten": the user groups with their rights on the navigation items and
 // the users with login name, password, group and personnel number.
+#include "core/data/DM1.h"
 #include "core/forms/ChildWindow.h"
+#include "core/users/SegDatStore.h"
 #include <functional>
 
 namespace zdb { class DataSet; }
@@ -75,6 +77,8 @@ public:
     // Validates and saves pending changes; false when the user chose to retype a refused name
     // or the save failed.
     bool DatenSichern(bool Fragen);
+    // The save question before a re-login, with "Abbrechen": false when the user cancelled.
+    bool SichernVorAnmeldung() override;
     void NeuClick();
     void KopierenClick();
     void LoeschenClick();
@@ -95,6 +99,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void BuildUi();
@@ -109,12 +114,17 @@ private:
     void SetzeRechteZeile(int row);
     void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
     void SelectSilently(QTreeWidgetItem* n);
-    bool ZeileGeloescht(zdb::DataSet& ds, const char* table, const char* key, const char* nameCol, bool gruppe,
-                        bool& nameEdited);
-    bool NameAbgelehnt(zdb::DataSet& ds, const char* proc, const char* key, const char* nameCol, int meldung,
-                       QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch);
-    bool SpeichereGruppe();
-    bool SpeichereBenutzer();
+    bool NameAbgelehnt(zdb::DataSet& ds, int id, const char* proc, const char* nameCol, int meldung, QLineEdit* ed,
+                       bool& edited, bool& result, const std::function<void()>& nachAbbruch);
+    bool Sichern(bool Fragen, bool abbrechbar);
+    TDM1::SaveResult SpeichereZeile(zdb::DataSet& ds, int id, int kind, const char* nameCol);
+    void VerwerfeAenderung(zdb::DataSet& ds, int id);
+    void LoescheKnoten(QTreeWidgetItem* sel, zdb::DataSet& ds, const char* delTest, int frage);
+    void EntferneKnoten(QTreeWidgetItem* n);
+    void ZeigeSeiteNeu();
+    void RechteSpalten();
+    bool AufGruppe();
+    bool AufBenutzer();
     void ErstpasswortSetzen();
     void SetzePasswort(const QString& klartext, bool zuruecksetzen);
     void RechteAnwenden();
@@ -122,6 +132,11 @@ private:
     QTreeWidgetItem* NeuerGruppenKnoten(QTreeWidgetItem* parent, int segId, const QString& name, int index = -1);
     int AktGruppenId() const;   // SEG_ID of the selected group or rights node, else -1
 
+    SegDatStore m_store;
+    // Keys of the group and user rows that hold unsaved edits (-1: none).
+    int m_segId = -1;
+    int m_benId = -1;
+    bool m_entfernt = false;
     bool m_segNameEdited = false;
     bool m_benNameEdited = false;
     bool m_silent = false;

@@ -1,12 +1,36 @@
 #include "platform/db/DataSet.h"
+#include "platform/db/Savepoint.h"
 #include <QtCore/QRegularExpression>
+#include <set>
 
 namespace zdb {
 
-int DataSet::s_savepointSeq = 0;
+namespace {
+// The engine's own code for a row changed by another transaction (isc_update_conflict): the
+// callers treat a row changed meanwhile exactly as such a conflict.
+constexpr long kUpdateConflict = 335544451L;
 
-DataSet::DataSet(Transaction& tr, const QString& name) : m_tr(tr), m_name(name) {}
-DataSet::~DataSet() = default;
+bool sameKey(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull()) return false;
+    if (a.type() == Value::Type::Text || b.type() == Value::Type::Text) return a.toString() == b.toString();
+    return a.toInt() == b.toInt();
+}
+} // namespace
+
+namespace {
+std::set<DataSet*>& allDataSets() { static std::set<DataSet*> s; return s; }
+}
+
+DataSet::DataSet(Transaction& tr, const QString& name) : m_tr(tr), m_name(name) { allDataSets().insert(this); }
+DataSet::~DataSet() { allDataSets().erase(this); }
+
+void DataSet::reopenUnchanged(Database& db)
+{
+    for (DataSet* ds : std::set<DataSet*>(allDataSets()))
+        if (&ds->m_tr.database() == &db && ds->isOpen() && ds->m_state == State::Browse && !ds->hasPendingUpdates())
+            ds->refresh();
+}
 
 void DataSet::setSelectSql(const QString& sql)
 {
@@ -19,17 +43,18 @@ void DataSet::setParam(const QString& name, const Value& v) { m_params.insert(na
 
 void DataSet::setUpdateTable(const QString& table, const QString& keyColumn, const QStringList& columns)
 {
+    m_table = table;
     m_key = keyColumn.toUpper();
-    QStringList sets, cols, vals;
+    m_columns.clear();
+    QStringList vals;
     for (const QString& c : columns) {
-        const QString u = c.toUpper();
-        sets << u + " = :" + u;
-        cols << u;
-        vals << ":" + u;
+        m_columns << c.toUpper();
+        vals << ":" + c.toUpper();
     }
-    m_modifySql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + m_key + " = :OLD_" + m_key;
-    m_insertSql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + vals.join(", ") + ")";
-    m_deleteSql = "DELETE FROM " + table + " WHERE " + m_key + " = :OLD_" + m_key;
+    // Update and delete are built per row from what changed.
+    m_modifySql.clear();
+    m_deleteSql.clear();
+    m_insertSql = "INSERT INTO " + table + " (" + m_columns.join(", ") + ") VALUES (" + vals.join(", ") + ")";
 }
 
 void DataSet::requireOpen() const
@@ -98,15 +123,86 @@ bool DataSet::locate(const QString& column, const Value& v)
     int i = fieldIndex(column);
     if (i < 0) return false;
     for (int r = 0; r < rowCount(); ++r) {
-        const Value& x = m_rows[size_t(r)].v[size_t(i)];
-        bool same = (x.type() == Value::Type::Text || v.type() == Value::Type::Text) ? x.toString() == v.toString()
-                                                                                    : x.toInt() == v.toInt();
-        if (!x.isNull() && same) {
+        if (sameKey(m_rows[size_t(r)].v[size_t(i)], v)) {
+            if (r != m_cur) finishEdit();   // the edit of the row left stays cached
             m_cur = r;
             return true;
         }
     }
     return false;
+}
+
+int DataSet::findKey(const Value& key) const
+{
+    const int k = fieldIndex(m_key);
+    if (k < 0) return -1;
+    for (int r = 0; r < rowCount(); ++r)
+        if (sameKey(m_rows[size_t(r)].orig[size_t(k)], key) || sameKey(m_rows[size_t(r)].v[size_t(k)], key)) return r;
+    return -1;
+}
+
+void DataSet::removeAt(int i)
+{
+    m_rows.erase(m_rows.begin() + i);
+    if (m_cur == i) {
+        m_cur = -1;
+        m_state = State::Browse;
+    } else if (m_cur > i) {
+        --m_cur;
+    }
+}
+
+std::optional<std::vector<std::pair<int, Value>>> DataSet::readStored(const Value& key)
+{
+    if (m_table.isEmpty()) throw Error("Die Datenmenge " + m_name + " hat keine Tabelle zum Nachlesen.");
+    Query q(m_tr, "SELECT * FROM " + m_table + " WHERE " + m_key + " = ?");
+    q.bind(0, key);
+    if (!q.open()) return std::nullopt;
+    std::vector<std::pair<int, Value>> out;
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        const int i = fieldIndex(q.fieldName(c));
+        if (i >= 0) out.emplace_back(i, q.field(c));
+    }
+    return out;
+}
+
+void DataSet::mergeStored(Row& r, const std::vector<std::pair<int, Value>>& stored)
+{
+    for (const auto& [i, value] : stored) {
+        const bool edited = r.st == Row::Modified && r.v[size_t(i)] != r.orig[size_t(i)];
+        if (!edited) r.v[size_t(i)] = value;
+        r.orig[size_t(i)] = value;
+    }
+    if (r.st != Row::Inserted) r.st = r.v != r.orig ? Row::Modified : Row::Clean;
+}
+
+bool DataSet::fetchRow(const Value& key)
+{
+    requireOpen();
+    finishEdit();   // an edit in progress stays cached
+    const int at = findKey(key);
+    if (at >= 0 && m_rows[size_t(at)].st == Row::Inserted) {
+        m_cur = at;
+        return true;
+    }
+    const auto stored = readStored(key);
+    if (!stored) {
+        if (at >= 0) removeAt(at);
+        m_cur = -1;
+        return false;
+    }
+    if (at >= 0) {
+        mergeStored(m_rows[size_t(at)], *stored);
+        m_cur = at;
+        return true;
+    }
+    Row r;
+    r.v.assign(size_t(m_fields.size()), Value());
+    for (const auto& [i, value] : *stored) r.v[size_t(i)] = value;
+    r.orig = r.v;
+    m_rows.push_back(std::move(r));
+    m_cur = rowCount() - 1;
+    return true;
 }
 
 void DataSet::append()
@@ -146,9 +242,7 @@ bool DataSet::post()
     if (m_state == State::Browse) return true;
     if (beforePost && (m_state == State::Insert || m_rows[size_t(m_cur)].v != m_rows[size_t(m_cur)].orig))
         beforePost(*this);
-    Row& r = m_rows[size_t(m_cur)];
-    if (m_state == State::Edit && r.st == Row::Clean && r.v != r.orig) r.st = Row::Modified;
-    m_state = State::Browse;
+    finishEdit();
     return afterPost ? afterPost(*this) : true;
 }
 
@@ -165,15 +259,36 @@ void DataSet::cancel()
 
 bool DataSet::remove()
 {
+    markDeleted();
+    return afterDelete ? afterDelete(*this) : true;
+}
+
+void DataSet::markDeleted()
+{
     requireOpen();
-    if (m_state == State::Insert) { cancel(); return true; }
+    if (m_state == State::Insert) { cancel(); return; }
     if (m_state == State::Edit) cancel();
-    if (m_cur < 0) return true;
+    if (m_cur < 0) return;
     Row r = m_rows[size_t(m_cur)];
     if (r.st != Row::Inserted) m_deleted.push_back(r);
     m_rows.erase(m_rows.begin() + m_cur);
     m_cur = std::min(m_cur, rowCount() - 1);
-    return afterDelete ? afterDelete(*this) : true;
+}
+
+void DataSet::cancelUpdates()
+{
+    if (m_state != State::Browse) cancel();
+    for (size_t i = m_rows.size(); i-- > 0;) {
+        Row& r = m_rows[i];
+        if (r.st == Row::Inserted) removeAt(int(i));
+        else { r.v = r.orig; r.st = Row::Clean; }
+    }
+    for (Row& r : m_deleted) {
+        r.v = r.orig;
+        r.st = Row::Clean;
+        m_rows.push_back(std::move(r));
+    }
+    m_deleted.clear();
 }
 
 bool DataSet::hasPendingUpdates() const
@@ -211,25 +326,97 @@ void DataSet::runStatement(const QString& sql, const Row& row)
         throw Error("Der Datensatz wurde zwischenzeitlich von einem andern Benutzer gelöscht.", {Error::RowMissing});
 }
 
+void DataSet::updateRow(size_t i)
+{
+    if (m_table.isEmpty()) {
+        runStatement(m_modifySql, m_rows[i]);
+        return;
+    }
+    Row& r = m_rows[i];
+    const int k = fieldIndex(m_key);
+    if (k < 0) throw Error("Schlüsselfeld " + m_key + " fehlt in " + m_name);
+    QStringList sets, where{m_key + " = ?"};
+    std::vector<Value> setVals, whereVals{r.orig[size_t(k)]};
+    for (const QString& c : m_columns) {
+        const int f = fieldIndex(c);
+        if (f < 0 || r.v[size_t(f)] == r.orig[size_t(f)]) continue;
+        sets << c + " = ?";
+        setVals.push_back(r.v[size_t(f)]);
+        where << c + " IS NOT DISTINCT FROM ?";
+        whereVals.push_back(r.orig[size_t(f)]);
+    }
+    if (sets.isEmpty()) return;
+    Query q(m_tr, "UPDATE " + m_table + " SET " + sets.join(", ") + " WHERE " + where.join(" AND "));
+    int p = 0;
+    for (const Value& v : setVals) q.bind(p++, v);
+    for (const Value& v : whereVals) q.bind(p++, v);
+    q.exec();
+    if (q.rowsAffected() > 0) return;
+
+    // Another workstation changed or deleted the row since it was read.
+    const auto stored = readStored(r.orig[size_t(k)]);
+    if (!stored) {
+        removeAt(int(i));
+        throw Error("Der Datensatz wurde zwischenzeitlich von einem andern Benutzer gelöscht.", {Error::RowMissing});
+    }
+    mergeStored(r, *stored);
+    throw Error("Der Datensatz wurde zwischenzeitlich von einem andern Benutzer geändert.", {kUpdateConflict});
+}
+
+void DataSet::deleteRow(size_t i)
+{
+    const Row r = m_deleted[i];
+    if (m_table.isEmpty()) {
+        runStatement(m_deleteSql, r);
+        return;
+    }
+    const int k = fieldIndex(m_key);
+    if (k < 0) throw Error("Schlüsselfeld " + m_key + " fehlt in " + m_name);
+    QStringList where{m_key + " = ?"};
+    std::vector<Value> vals{r.orig[size_t(k)]};
+    for (const QString& c : m_columns) {
+        const int f = fieldIndex(c);
+        if (f < 0 || c == m_key) continue;
+        where << c + " IS NOT DISTINCT FROM ?";
+        vals.push_back(r.orig[size_t(f)]);
+    }
+    Query q(m_tr, "DELETE FROM " + m_table + " WHERE " + where.join(" AND "));
+    for (size_t p = 0; p < vals.size(); ++p) q.bind(int(p), vals[p]);
+    q.exec();
+    if (q.rowsAffected() > 0) return;
+    const auto stored = readStored(r.orig[size_t(k)]);
+    if (!stored) return;   // deleted already: what the user wanted holds
+    // Changed meanwhile: the row comes back as it is stored now; a second delete deletes it knowingly.
+    Row back;
+    back.v.assign(size_t(m_fields.size()), Value());
+    for (const auto& [f, value] : *stored) back.v[size_t(f)] = value;
+    back.orig = back.v;
+    m_deleted.erase(m_deleted.begin() + std::ptrdiff_t(i));
+    m_rows.push_back(std::move(back));
+    throw Error("Der Datensatz wurde zwischenzeitlich von einem andern Benutzer geändert.", {kUpdateConflict});
+}
+
 void DataSet::applyOnce()
 {
-    const QString sp = QString("ZDS_%1").arg(++s_savepointSeq);
-    m_tr.savepoint(sp);
-    try {
-        for (const Row& r : m_deleted) runStatement(m_deleteSql, r);
-        for (const Row& r : m_rows) if (r.st == Row::Modified) runStatement(m_modifySql, r);
-        for (const Row& r : m_rows) if (r.st == Row::Inserted) runStatement(m_insertSql, r);
-    } catch (...) {
-        try { m_tr.rollbackToSavepoint(sp); } catch (...) {}
-        throw;
-    }
-    m_tr.releaseSavepoint(sp);
+    Savepoint sp(m_tr);
+    for (size_t i = 0; i < m_deleted.size(); ++i) deleteRow(i);
+    for (size_t i = 0; i < m_rows.size(); ++i) if (m_rows[i].st == Row::Modified) updateRow(i);
+    for (const Row& r : m_rows) if (r.st == Row::Inserted) runStatement(m_insertSql, r);
+    sp.release();
+}
+
+void DataSet::finishEdit()
+{
+    if (m_state == State::Browse) return;
+    Row& r = m_rows[size_t(m_cur)];
+    if (m_state == State::Edit && r.st == Row::Clean && r.v != r.orig) r.st = Row::Modified;
+    m_state = State::Browse;
 }
 
 void DataSet::applyUpdates()
 {
     requireOpen();
-    if (m_state != State::Browse) post();
+    finishEdit();
     if (!hasPendingUpdates()) return;
     try {
         applyOnce();

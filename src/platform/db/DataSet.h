@@ -1,11 +1,19 @@
 #pragma once
 // A dataset of rows read by a select, with cached inserts, updates and deletes that are applied
-// by update statements keyed by the key column. Applying runs inside a savepoint of the
-// dataset's transaction: a failure rolls back to the savepoint, the edits stay cached and the
-// error goes to the caller, so nothing of a failed apply becomes durable with a later commit.
+// by update statements on its table. Applying runs inside a savepoint of the dataset's
+// transaction: a failure rolls back to the savepoint, the edits stay cached and the error goes to
+// the caller, so nothing of a failed apply becomes durable with a later commit.
+//
+// Two workstations share the rows. An update writes only the columns the user changed and finds
+// its row by the key and the old values of those columns; a delete finds its row by the key and
+// the old values of all written columns. When that finds nothing, the row is read again by its
+// key: gone -> Error::isRowMissing() and the row leaves the dataset; changed -> a conflict error
+// (Error::isConflict()), the row's other columns take the stored values and the user's edits stay,
+// so that the next apply writes them knowingly.
 #include "platform/db/Database.h"
 #include <QtCore/QHash>
 #include <functional>
+#include <optional>
 
 namespace zdb {
 
@@ -24,10 +32,12 @@ public:
     // The select; parameters ":NAME" are set with setParam before open.
     void setSelectSql(const QString& sql);
     void setParam(const QString& name, const Value& v);
-    // The update statements, built from the table, its key column and the written columns
-    // (insert and update write these columns; update and delete find the row by the key's old value).
+    // The table written, its key column and the written columns: an insert writes them all, an
+    // update those of them that changed (see above).
     void setUpdateTable(const QString& table, const QString& keyColumn, const QStringList& columns);
+    const QString& updateTable() const { return m_table; }
     // Or given by hand: parameters ":COLUMN" for new values and ":OLD_COLUMN" for the old ones.
+    // Such statements find their row by what they say; an update that finds none is RowMissing.
     void setModifySql(const QString& sql) { m_modifySql = sql; }
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
     void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
@@ -38,6 +48,10 @@ public:
     bool isOpen() const { return m_open; }
     // Reads again and stands on the row with the same key, if it is still there.
     void refresh();
+    // Reads the row of the key afresh from the table and stands on it; a row that another
+    // workstation created joins the dataset. False when the row is gone: it leaves the dataset
+    // and no row is current. Unsaved edits of the row stay on top of the stored values.
+    bool fetchRow(const Value& key);
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -62,8 +76,16 @@ public:
     void cancel();
     // Caches the deletion of the current row and runs afterDelete.
     bool remove();
+    // Caches the deletion of the current row only (the caller applies it in its own save).
+    void markDeleted();
+    // Drops every cached change: deleted rows come back, edited rows take their read values,
+    // new rows go.
+    void cancelUpdates();
 
     bool hasPendingUpdates() const;
+    // After a reconnect: reads again every open dataset of the database that holds no edits;
+    // a dataset with edits keeps them, to be saved on the new attachment.
+    static void reopenUnchanged(Database& db);
     bool hasPendingDeletes() const { return !m_deleted.empty(); }
     // Puts the rows of the cached deletions back (the database refused to delete them).
     void revertDeletes();
@@ -88,10 +110,19 @@ private:
     void requireOpen() const;
     void runStatement(const QString& sql, const Row& row);
     void applyOnce();
+    void finishEdit();
+    void updateRow(size_t i);
+    void deleteRow(size_t i);
+    // The stored row of the key as (field index, value) pairs; nullopt when it is gone.
+    std::optional<std::vector<std::pair<int, Value>>> readStored(const Value& key);
+    static void mergeStored(Row& r, const std::vector<std::pair<int, Value>>& stored);
+    int findKey(const Value& key) const;
+    void removeAt(int i);
 
     Transaction& m_tr;
     QString m_name;
-    QString m_selectSql, m_modifySql, m_insertSql, m_deleteSql, m_key;
+    QString m_selectSql, m_modifySql, m_insertSql, m_deleteSql, m_key, m_table;
+    QStringList m_columns;
     QHash<QString, Value> m_params;
     QStringList m_fields;
     QHash<QString, int> m_fieldIdx;
@@ -101,7 +132,6 @@ private:
     int m_cur = -1;
     State m_state = State::Browse;
     bool m_open = false;
-    static int s_savepointSeq;
 };
 
 } // namespace zdb

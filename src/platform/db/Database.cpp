@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <set>
@@ -26,6 +27,17 @@ constexpr long kIoError = 335544344L;
 constexpr long kUnavailable = 335544375L;
 constexpr long kNetworkError = 335544721L;
 constexpr long kBadDbFormat = 335544323L;
+constexpr long kBadDbHandle = 335544324L;
+constexpr long kShutdown = 335544528L;
+constexpr long kShutInProgress = 335544506L;
+constexpr long kNetConnectErr = 335544722L;
+constexpr long kNetReadErr = 335544726L;
+constexpr long kNetWriteErr = 335544727L;
+constexpr long kLostDbConnection = 335544741L;
+constexpr long kAttShutdown = 335544856L;
+constexpr long kNoPriv = 335544352L;
+constexpr long kRelationErr = 335544580L;
+constexpr long kTableNotFound = 336397206L;
 
 Error toError(IStatus* st)
 {
@@ -76,6 +88,15 @@ bool Error::isConnectionFailure() const
 {
     return hasCode(kIoError) || hasCode(kUnavailable) || hasCode(kNetworkError) || hasCode(kBadDbFormat);
 }
+bool Error::isConnectionLost() const
+{
+    for (long c : {kNetworkError, kNetConnectErr, kNetReadErr, kNetWriteErr, kLostDbConnection, kShutdown,
+                   kShutInProgress, kAttShutdown, kBadDbHandle, kUnavailable, NotOpen})
+        if (hasCode(c)) return true;
+    return false;
+}
+bool Error::isUnknownTable() const { return hasCode(kRelationErr) || hasCode(kTableNotFound); }
+bool Error::isNoPermission() const { return hasCode(kNoPriv); }
 
 // ---------------------------------------------------------------------------------------------
 struct Database::Impl {
@@ -153,6 +174,8 @@ void Database::create(const QString& connection, int pageSize, bool forcedWrites
 void Database::attach(const QString& connection, bool create, int pageSize, bool forcedWrites)
 {
     close();
+    // No file system takes a longer path; the client library would only spend time on it.
+    if (connection.size() > 4096) throw Error("Der Datenbankname ist zu lang.");
     if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
     auto dpb = buildDpb(create, pageSize, forcedWrites);
     QByteArray name = connection.toUtf8();
@@ -164,6 +187,25 @@ void Database::attach(const QString& connection, bool create, int pageSize, bool
         return a;
     });
     m_connection = connection;
+}
+
+void Database::reconnect()
+{
+    const QString connection = m_connection;
+    attach(connection, false, 0, true);
+}
+
+namespace {
+int refuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+}
+
+void Database::keepEngineOnSignals()
+{
+    static bool done = false;
+    if (done) return;
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    done = status[1] == 0;
 }
 
 void Database::releaseDependents()
@@ -238,7 +280,7 @@ bool Transaction::inTransaction() const { return d->tra != nullptr; }
 void Transaction::start()
 {
     if (d->tra) return;
-    if (!m_db.d->att) throw Error("Die Datenbank ist nicht geöffnet.");
+    if (!m_db.d->att) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
     d->tra = call([&](CheckStatusWrapper* st) {
         IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
         b->insertTag(st, isc_tpb_write);
@@ -563,7 +605,7 @@ void Query::prepare()
 {
     if (d->prepared) return;
     IAttachment* att = m_tr.m_db.d->att;
-    if (!att) throw Error("Die Datenbank ist nicht geöffnet.");
+    if (!att) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
     m_tr.start();
     QByteArray s = d->fbSql.toUtf8();
     d->stmt = call([&](CheckStatusWrapper* st) {

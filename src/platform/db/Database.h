@@ -26,6 +26,12 @@ public:
     void close();                  // rolls back transactions still active
     bool isOpen() const;
     const QString& connection() const { return m_connection; }
+    // Attaches again to the same database after the connection was lost. What the old attachment
+    // held is let go: transactions start anew and statements are prepared again at their next use.
+    void reconnect();
+    // The client library ends its engine on SIGINT and SIGTERM unless told otherwise; the program
+    // ends in its own order instead. Call once before the first attachment.
+    static void keepEngineOnSignals();
 
     // Creates an empty dialect-3 UTF8 database and leaves it attached. Without forced writes
     // (scratch databases of tests and tools only) pages are not flushed at every commit.

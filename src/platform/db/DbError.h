@@ -26,9 +26,18 @@ public:
     bool isStillReferenced() const;
     // The database could not be reached or opened.
     bool isConnectionFailure() const;
+    // The attachment is gone: server stopped or restarted, network lost, attachment ended by the
+    // administrator, or not open again since. The next action may reconnect.
+    bool isConnectionLost() const;
+    // A table or view of the statement does not exist (a database of another schema).
+    bool isUnknownTable() const;
+    // The account may not read or write an object of the statement.
+    bool isNoPermission() const;
     // An update found its row no longer there (another user deleted it).
     bool isRowMissing() const;
     static constexpr long RowMissing = -1;
+    // Our own code for a call on an attachment that is not open (closed after it was lost).
+    static constexpr long NotOpen = -2;
 
 private:
     QString m_message;

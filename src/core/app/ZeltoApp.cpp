@@ -1,0 +1,219 @@
+#include "core/app/ZeltoApp.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/MsgBox.h"
+#include "platform/db/DataSet.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSocketNotifier>
+#include <QtGui/QSessionManager>
+#include "platform/TerminationSignals.h"
+#include <csignal>
+#include <filesystem>
+#include <ios>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+bool g_lost = false;          // the attachment is gone and not back yet
+bool g_reporting = false;     // a box of the guard is open
+bool g_ending = false;        // ending in order after a signal
+quint64 g_action = 0;         // counts user actions (input events)
+quint64 g_lostShownFor = ~quint64(0);
+QElapsedTimer g_lastAttempt;
+int g_signalFds[2] = {-1, -1};
+
+bool isUserAction(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString databaseName()
+{
+    if (DM1 && !DM1->DBProf.connection().isEmpty()) return DM1->DBProf.connection();
+    return DBBez;
+}
+
+QString lostText()
+{
+    return "Die Verbindung zur Datenbank <" + databaseName() + "> ist unterbrochen (Server beendet oder neu "
+           "gestartet, Netzwerk unterbrochen oder Verbindung vom Administrator beendet).\n"
+           "Ungespeicherte Änderungen bleiben in ihren Fenstern erhalten. Sobald die Datenbank wieder "
+           "erreichbar ist, wird bei der nächsten Aktion neu verbunden; danach können sie gespeichert werden.";
+}
+
+QString withDetail(const QString& sentence, const QString& detail)
+{
+    return detail.trimmed().isEmpty() ? sentence : sentence + "\n\n" + detail.trimmed();
+}
+
+} // namespace
+
+ZeltoApplication::ZeltoApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A desktop logout asks every window's save question; a refused close keeps the session.
+    connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager& m) {
+        if (!MainForm || !MainForm->isVisible() || !m.allowsInteraction()) return;
+        const bool closed = MainForm->close();
+        m.release();
+        if (!closed) m.cancel();
+    });
+}
+
+ZeltoApplication::~ZeltoApplication() = default;
+
+bool ZeltoApplication::ending() { return g_ending; }
+bool ZeltoApplication::connectionLost() { return g_lost; }
+
+bool ZeltoApplication::notify(QObject* receiver, QEvent* e)
+{
+    if (!g_ending && isUserAction(e) && !g_reporting) {
+        ++g_action;
+        // The user acts again: try once to attach, at most once a second while the server is away.
+        if (g_lost && (!g_lastAttempt.isValid() || g_lastAttempt.elapsed() >= 1000)) reconnect();
+    }
+    try {
+        return QApplication::notify(receiver, e);
+    } catch (...) {
+        reportError(std::current_exception());
+    }
+    return true;
+}
+
+bool ZeltoApplication::reconnect()
+{
+    if (!DM1) return false;
+    g_lastAttempt.start();
+    try {
+        DM1->DBProf.reconnect();
+        zdb::DataSet::reopenUnchanged(DM1->DBProf);
+    } catch (const zdb::Error&) {
+        return false;
+    }
+    g_lost = false;
+    g_lostShownFor = ~quint64(0);
+    return true;
+}
+
+QString ZeltoApplication::errorText(std::exception_ptr ep)
+{
+    try {
+        std::rethrow_exception(ep);
+    } catch (const zdb::Error& e) {
+        if (e.isConnectionLost()) return lostText();
+        if (e.isConflict()) return AlgMeldungText(3);
+        if (e.isRowMissing()) return e.message();
+        if (e.isKeyViolation() || e.isForeignKeyViolation()) return withDetail(AlgMeldungText(5), e.message());
+        if (e.isUnknownTable())
+            return withDetail("Die Datenbank <" + databaseName() + "> ist keine Datenbank dieses Systems: "
+                              "eine Tabelle fehlt.", e.message());
+        if (e.isNoPermission())
+            return withDetail("Keine Berechtigung für diese Daten in der Datenbank <" + databaseName() + ">.", e.message());
+        return withDetail("Die Aktion konnte wegen eines Datenbankfehlers nicht ausgeführt werden.", e.message());
+    } catch (const std::filesystem::filesystem_error& e) {
+        return withDetail("Eine Datei konnte nicht gelesen oder geschrieben werden.", QString::fromLocal8Bit(e.what()));
+    } catch (const std::ios_base::failure& e) {
+        return withDetail("Eine Datei konnte nicht gelesen oder geschrieben werden.", QString::fromLocal8Bit(e.what()));
+    } catch (const std::bad_alloc&) {
+        return "Die Aktion konnte nicht ausgeführt werden: zu wenig Arbeitsspeicher.";
+    } catch (const std::exception& e) {
+        return withDetail("Die Aktion konnte wegen eines Fehlers nicht ausgeführt werden.", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return "Die Aktion konnte wegen eines unbekannten Fehlers nicht ausgeführt werden.";
+    }
+}
+
+void ZeltoApplication::reportError(std::exception_ptr ep)
+{
+    if (g_ending) return;   // the attachment was closed on purpose: nothing to tell
+    bool lost = false;
+    try { std::rethrow_exception(ep); } catch (const zdb::Error& e) { lost = e.isConnectionLost(); } catch (...) {}
+    if (lost) {
+        g_lost = true;
+        // Once per user action: a timer failing again meanwhile adds no further box.
+        if (g_lostShownFor == g_action) return;
+        g_lostShownFor = g_action;
+    }
+    if (g_reporting) return;
+    g_reporting = true;
+    try {
+        MsgBox::error(errorText(ep));
+    } catch (...) {
+    }
+    g_reporting = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals: blocked in every thread from the start (see TerminationSignals); one thread of ours
+// takes them with sigwait and hands them to the event loop through a socket pair. A signal that
+// comes while a program is being started (the only time they are unblocked) reaches the same
+// socket through a handler.
+
+namespace {
+void signalHandler(int sig)
+{
+    const char c = char(sig);
+    [[maybe_unused]] auto n = ::write(g_signalFds[0], &c, 1);
+}
+}
+
+void ZeltoApplication::blockTerminationSignals() { TerminationSignals::block(); }
+
+void ZeltoApplication::catchTerminationSignals()
+{
+    if (g_signalFds[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0) return;
+        m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
+        connect(m_signalNotifier, &QSocketNotifier::activated, this, &ZeltoApplication::onSignal);
+        TerminationSignals::block();
+        std::thread([] {
+            const sigset_t set = TerminationSignals::set();
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) == 0) signalHandler(sig);
+            }
+        }).detach();
+    }
+    // Replaces a handler the database client installed at its first attachment.
+    struct sigaction sa {};
+    sa.sa_handler = signalHandler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void ZeltoApplication::onSignal()
+{
+    char c = 0;
+    [[maybe_unused]] auto n = ::read(g_signalFds[1], &c, 1);
+    endInOrder();
+}
+
+void ZeltoApplication::endInOrder()
+{
+    if (g_ending) return;
+    g_ending = true;
+    // Whatever hangs below (a server that does not answer), the program is gone at 2 s.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        ::_exit(0);
+    }).detach();
+    if (DM1) {
+        try { DM1->IB1.rollback(); } catch (...) {}
+        try { DM1->IBP.rollback(); } catch (...) {}
+        try { DM1->DBProf.close(); } catch (...) {}
+    }
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,634 @@
+#include "core/definitions/DefDatDialog.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/definitions/DefDatStore.h"
+#include "core/definitions/PrinterDefDialog.h"
+#include "core/forms/ImageLists.h"
+#include "core/messages/MessAlgText.h"
+#include "core/messages/MessDefText.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+constexpr int kMenNr = 27;
+constexpr int kCream = 15793151;
+
+// Colours are kept as the system writes them: $00BBGGRR.
+QColor bgr(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+
+// A rate as the grid shows it: two decimals and two blanks.
+QString ansatzText(const Decimal& d) { return d.toString(2) + "  "; }
+
+// A rate cell: empty, or a number with at most two decimals.
+std::optional<Decimal> leseAnsatz(const QString& text, bool* ok = nullptr)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression form("^\\d{1,7}([.,]\\d{0,2})?$");
+    if (ok) *ok = t.isEmpty() || form.match(t).hasMatch();
+    if (t.isEmpty() || !form.match(t).hasMatch()) return std::nullopt;
+    bool good = false;
+    const Decimal d = Decimal::parse(t, &good);
+    if (!good) {
+        if (ok) *ok = false;
+        return std::nullopt;
+    }
+    return d.rescaled(2);
+}
+
+QString geloeschtText(const QString& was) { return QString("<%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(was.trimmed()); }
+}
+
+TDefDatDlg::TDefDatDlg(QWidget* owner) : TChildWindow("DefDatDlg", owner), m_store(std::make_unique<DefDatStore>())
+{
+    SetHilfeNr(16);
+    AktHilfeNr = 16;
+    BuildUi();
+    SetCaption("Definitionen");
+    setWindowIcon(ILZeltoKlein(kMenNr));
+    if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+    PTreeFaktor = 0.35;
+    MnuAutoSichern->setChecked(AutoSichern);
+    if (ReadOnly()) {
+        SgDat->setEditable(false);
+        for (QAction* a : {MnuNeu, MnuSichern, BtnSichern, BtnNeu, BtnLoeschen, BtnUndo, PmTreeNeu, PmTreeLoeschen,
+                           PmGridNeu, PmGridLoeschen})
+            a->setEnabled(false);
+    }
+    LadeBaum();
+    InitFonts();
+}
+
+TDefDatDlg::~TDefDatDlg() = default;
+
+void TDefDatDlg::BuildUi()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuNeu = datei->addAction("&Neu");
+    MnuSichern = datei->addAction("Daten &Sichern");
+    datei->addSeparator();
+    MnuBeenden = datei->addAction("&Beenden");
+    QMenu* extras = MainMenu->addMenu("Extras");
+    MnuAutoSichern = extras->addAction("Autosichern");
+    MnuAutoSichern->setCheckable(true);
+    MnuNavigation = extras->addAction("Navigationsmenü");
+    MnuNavigation->setCheckable(true);
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDrucken = drucken->addAction("Daten drucken");
+    MnuNeu->setObjectName("MnuNeu");
+    MnuSichern->setObjectName("MnuSichern");
+    MnuBeenden->setObjectName("MnuBeenden");
+    MnuAutoSichern->setObjectName("MnuAutoSichern");
+    MnuNavigation->setObjectName("MnuNavigation");
+    MnuDrucken->setObjectName("MnuDrucken");
+    top->addWidget(MainMenu);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    QStyle* st = style();
+    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
+    BtnNeu = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileIcon), "Neues Element");
+    BtnLoeschen = ToolBar1->addAction(st->standardIcon(QStyle::SP_TrashIcon), "Objekt löschen");
+    BtnUndo = ToolBar1->addAction(st->standardIcon(QStyle::SP_ArrowBack), "Undo Last");
+    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Ausdruck von Listen");
+    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
+    BtnSichern->setObjectName("BtnSichern");
+    BtnNeu->setObjectName("BtnNeu");
+    BtnLoeschen->setObjectName("BtnLoeschen");
+    BtnUndo->setObjectName("BtnUndo");
+    BtnDrucken->setObjectName("BtnDrucken");
+    BtnHilfe->setObjectName("BtnHilfe");
+    top->addWidget(ToolBar1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    top->addWidget(Splitter1, 1);
+
+    PnlTree = new QWidget(Splitter1);
+    PnlTree->setObjectName("PnlTree");
+    auto* tl = new QVBoxLayout(PnlTree);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    PnlTreeTitel = new QLabel("Übersicht Definitionen", PnlTree);
+    PnlTreeTitel->setObjectName("PnlTreeTitel");
+    TV1 = new QTreeWidget(PnlTree);
+    TV1->setObjectName("TV1");
+    TV1->setHeaderHidden(true);
+    TV1->setRootIsDecorated(false);
+    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette tp = TV1->palette();
+    tp.setColor(QPalette::Base, bgr(kCream));
+    TV1->setPalette(tp);
+    tl->addWidget(PnlTreeTitel);
+    tl->addWidget(TV1, 1);
+
+    auto* right = new QWidget(Splitter1);
+    right->setObjectName("PnlRechts");
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    PnlTitel = new QLabel(right);
+    PnlTitel->setObjectName("PnlTitel");
+    for (QLabel* l : {PnlTreeTitel, PnlTitel}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, bgr(TitelFarbe));
+        l->setPalette(p);
+        l->setMinimumHeight(26);
+        l->setContentsMargins(6, 0, 6, 0);
+    }
+    PC1 = new QStackedWidget(right);
+    PC1->setObjectName("PC1");
+    rl->addWidget(PnlTitel);
+    rl->addWidget(PC1, 1);
+
+    TsLeer = new QWidget;
+    TsLeer->setObjectName("TsLeer");
+    auto* ll = new QVBoxLayout(TsLeer);
+    auto* leer = new QLabel("Bitte Element anwählen ...", TsLeer);
+    leer->setAlignment(Qt::AlignCenter);
+    ll->addWidget(leer);
+    TsDat = new QWidget;
+    TsDat->setObjectName("TsDat");
+    auto* dl = new QVBoxLayout(TsDat);
+    dl->setContentsMargins(0, 0, 0, 0);
+    SgDat = new StringGrid(9, 2, TsDat);
+    SgDat->setObjectName("SgDat");
+    dl->addWidget(SgDat);
+    PC1->addWidget(TsLeer);
+    PC1->addWidget(TsDat);
+
+    PmTree = new QMenu(this);
+    PmTree->setObjectName("PmTree");
+    PmTreeNeu = PmTree->addAction("Neue Aggregatebebene");
+    PmTreeLoeschen = PmTree->addAction("Objekt löschen");
+    PmGrid = new QMenu(this);
+    PmGrid->setObjectName("PmGrid");
+    PmGridNeu = PmGrid->addAction("Neues Objekt");
+    PmGridLoeschen = PmGrid->addAction("Objekt löschen");
+    PmTreeNeu->setObjectName("PmTreeNeu");
+    PmTreeLoeschen->setObjectName("PmTreeLoeschen");
+    PmGridNeu->setObjectName("PmGridNeu");
+    PmGridLoeschen->setObjectName("PmGridLoeschen");
+
+    SgDat->setFixedRows(1);
+    if (DM1) DM1->InitGrid(*SgDat);
+    else ApplyStandardGridLook(*SgDat);
+    SgDat->setRowSelect(false);
+    SgDat->setSortOnHeaderClick(false);
+    SgDat->setEditable(true);
+    SgDat->setColAlignment(0, Qt::AlignCenter);
+    SgDat->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    SgDat->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    SgDat->setContextMenuPolicy(Qt::CustomContextMenu);
+    SgDat->setCanEditHook([this](int col, int) {
+        const DefListe* l = DefDatStore::Liste(AktListe());
+        return !ReadOnly() && l && (col == 1 || (col == 2 && l->hatAnsatz()));
+    });
+    SgDat->setEditorHook([this](int col, int row, QWidget* editor) {
+        m_editAlt = SgDat->cell(col, row);
+        auto* ed = qobject_cast<QLineEdit*>(editor);
+        const DefListe* l = DefDatStore::Liste(AktListe());
+        if (!ed || !l) return;
+        if (col == 1) ed->setMaxLength(l->maxLen);
+        if (col == 2) {
+            // Only a number with at most two decimals can be typed.
+            ed->setMaxLength(10);
+            ed->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,7}([.,]\\d{0,2})?"), ed));
+            ed->setText(m_editAlt.trimmed());
+        }
+    });
+    SgDat->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row < 1) return;
+        if (col == 0) s.text = QColor(0, 0, 0, 0);  // the status shows as its image
+        s.background = SgDat->canEdit(col, row) ? palette().color(QPalette::Base) : bgr(kCream);
+    });
+
+    for (QAction* a : {MnuNeu, BtnNeu, PmTreeNeu, PmGridNeu}) connect(a, &QAction::triggered, this, &TDefDatDlg::NeuClick);
+    for (QAction* a : {MnuSichern, BtnSichern})
+        connect(a, &QAction::triggered, this, [this] { DatenSichern(false); });
+    for (QAction* a : {BtnLoeschen, PmTreeLoeschen, PmGridLoeschen})
+        connect(a, &QAction::triggered, this, &TDefDatDlg::LoeschenClick);
+    connect(BtnUndo, &QAction::triggered, this, &TDefDatDlg::UndoClick);
+    for (QAction* a : {MnuDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TDefDatDlg::DruckenClick);
+    connect(BtnHilfe, &QAction::triggered, this, &TDefDatDlg::HilfeClick);
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        w->close();
+    });
+    connect(MnuAutoSichern, &QAction::triggered, this, [this] {
+        AutoSichern = !AutoSichern;
+        MnuAutoSichern->setChecked(AutoSichern);
+    });
+    connect(MnuNavigation, &QAction::triggered, this, [this] {
+        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+    });
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) {
+        if (width() > 0) PTreeFaktor = double(PnlTree->width()) / width();
+    });
+    connect(TV1, &QTreeWidget::currentItemChanged, this, &TDefDatDlg::OnCurrentChanged);
+    connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        SetzeBefehle();
+        PmTree->popup(TV1->viewport()->mapToGlobal(p));
+    });
+    connect(SgDat, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        SetzeBefehle();
+        PmGrid->popup(SgDat->viewport()->mapToGlobal(p));
+    });
+    connect(SgDat, &StringGrid::cellEdited, this, &TDefDatDlg::ZellBearbeitet);
+    connect(SgDat, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { SetzeBefehle(); });
+}
+
+// ---------------------------------------------------------------- tree
+
+int TDefDatDlg::NodeCode(const QTreeWidgetItem* n) { return n ? n->data(0, RoleCode).toInt() : -1; }
+
+QTreeWidgetItem* TDefDatDlg::FindNode(int code) const
+{
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
+        if (NodeCode(*it) == code) return *it;
+    return nullptr;
+}
+
+int TDefDatDlg::AktListe() const { return SgDat ? SgDat->cellInt(8, 0) : 0; }
+
+void TDefDatDlg::LadeBaum()
+{
+    m_silent = true;
+    TV1->clear();
+    QStyle* st = style();
+    auto knoten = [&](QTreeWidgetItem* parent, const QString& text, int code) {
+        auto* n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV1);
+        n->setText(0, text);
+        n->setData(0, RoleCode, code);
+        n->setIcon(0, st->standardIcon(code == 0 ? QStyle::SP_DirHomeIcon
+                                       : code < 10 ? QStyle::SP_DirIcon : QStyle::SP_FileDialogDetailedView));
+        return n;
+    };
+    QTreeWidgetItem* root = knoten(nullptr, "DEFINITIONEN", 0);
+    QTreeWidgetItem* sts = knoten(root, "STUNDENSÄTZE", 1);
+    knoten(sts, "Stundensätze intern", 10);
+    knoten(sts, "Stundensätze extern", 11);
+    QTreeWidgetItem* app = knoten(root, "AUFTRAGSARTEN", 2);
+    knoten(app, "Auftragsarten", 20);
+    QTreeWidgetItem* abr = knoten(root, "ABRECHNUNGEN", 3);
+    knoten(abr, "Preisstellung", 30);
+    knoten(abr, "Abrechnungsart", 31);
+    TV1->sortItems(0, Qt::AscendingOrder);
+    TV1->expandAll();
+    m_silent = false;
+    ZeigeKnoten(nullptr);
+}
+
+bool TDefDatDlg::SelectNode(QTreeWidgetItem* n)
+{
+    TV1->setCurrentItem(n);
+    return TV1->currentItem() == n;
+}
+
+void TDefDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
+{
+    if (m_silent) return;
+    if (prev && !DatenSichern(true)) {
+        // The edits could not be saved: stay on the list that holds them.
+        m_silent = true;
+        TV1->setCurrentItem(prev);
+        m_silent = false;
+        return;
+    }
+    ZeigeKnoten(cur);
+}
+
+void TDefDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
+{
+    const int code = NodeCode(n);
+    const DefListe* l = DefDatStore::Liste(code);
+    SetHilfeNr(l ? l->hilfe : 16);
+    AktHilfeNr = HilfeNr();
+    MnuNeu->setText(l ? l->neuCaption : "&Neu");
+    PmGridNeu->setText(l ? l->pmNeuCaption : "Neues Objekt");
+    if (!l) {
+        SgDat->setCell(8, 0, QString());
+        PnlTitel->setText(n ? n->text(0) : QString());
+        PC1->setCurrentWidget(TsLeer);
+        SetzeBefehle();
+        return;
+    }
+    PnlTitel->setText(l->listHead);
+    const QString loeschen = QString(l->loeschName) + " löschen";
+    PmTreeLoeschen->setText(loeschen);
+    PmGridLoeschen->setText(loeschen);
+    PC1->setCurrentWidget(TsDat);
+    SgDat->setCell(8, 0, QString::number(code));
+    LadeListe();
+}
+
+// ---------------------------------------------------------------- the list
+
+void TDefDatDlg::LadeListe()
+{
+    const int code = AktListe();
+    const DefListe* l = DefDatStore::Liste(code);
+    if (!l) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SgDat->clearNormalCells();
+    const QStringList heads{QString(), l->nameHead, l->rateHead, "Verknüpfungen", " ", " ", " ", " ", QString::number(code)};
+    for (int c = 0; c < heads.size(); ++c) SgDat->setCell(c, 0, heads[c]);
+    const std::vector<DefDatStore::Zeile> zeilen = m_store->Lade(code);
+    SgDat->setRowCount(std::max<int>(2, int(zeilen.size()) + 1));
+    SgDat->clearNormalCells();
+    int r = 1;
+    for (const DefDatStore::Zeile& z : zeilen) {
+        SgDat->setCell(1, r, z.name);
+        SgDat->setCell(5, r, z.name);
+        if (l->hatAnsatz() && z.ansatz) {
+            SgDat->setCell(2, r, ansatzText(*z.ansatz));
+            SgDat->setCell(6, r, ansatzText(*z.ansatz));
+        }
+        SgDat->setCellInt(8, r, z.id);
+        ++r;
+    }
+    PruefeLoeschbar();
+    m_undo.clear();
+    UndoKnopfSetzen();
+    m_changed = false;
+    SgDat->setSelectedCell(1, 1);
+    SetzeSpaltenBreiten();
+    SetzeBefehle();
+    QApplication::restoreOverrideCursor();
+}
+
+void TDefDatDlg::SetzeStatus(int row, const QString& status)
+{
+    SgDat->setCell(0, row, status);
+    QTableWidgetItem* it = SgDat->item(row, 0);
+    if (!it) return;
+    it->setIcon(status.isEmpty() ? QIcon()
+                                 : style()->standardIcon(status == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
+    it->setToolTip(status == "1" ? "In Gebrauch" : QString());
+}
+
+void TDefDatDlg::PruefeLoeschbar()
+{
+    const int code = AktListe();
+    if (!DefDatStore::Liste(code)) return;
+    for (int r = 1; r < SgDat->rowCount(); ++r) {
+        const int id = SgDat->cellInt(8, r);
+        SetzeStatus(r, id <= 0 ? QString() : m_store->Loeschbar(code, id) ? "0" : "1");
+    }
+    SetzeBefehle();
+}
+
+void TDefDatDlg::SetzeSpaltenBreiten()
+{
+    const DefListe* l = DefDatStore::Liste(AktListe());
+    if (!l) return;
+    const int w = std::max(100, SgDat->viewport()->width());
+    for (int c = 4; c <= 8; ++c) SgDat->setColWidth(c, 0);
+    SgDat->setColWidth(0, w * 15 / 100);
+    SgDat->setColWidth(3, 0);
+    if (l->hatAnsatz()) {
+        SgDat->setColWidth(1, w * 55 / 100);
+        SgDat->setColWidth(2, std::max(10, w - w * 15 / 100 - w * 55 / 100));
+    } else {
+        SgDat->setColWidth(1, std::max(10, w - w * 15 / 100));
+        SgDat->setColWidth(2, 0);
+    }
+}
+
+void TDefDatDlg::SetzeBefehle()
+{
+    const DefListe* l = DefDatStore::Liste(AktListe());
+    const int r = SgDat->currentRow();
+    const bool frei = l && r >= 1 && SgDat->cellInt(8, r) > 0 && SgDat->cell(0, r) == "0";
+    const bool schreiben = !ReadOnly();
+    for (QAction* a : {BtnLoeschen, PmTreeLoeschen, PmGridLoeschen}) a->setEnabled(schreiben && frei);
+    for (QAction* a : {BtnNeu, MnuNeu, PmTreeNeu, PmGridNeu}) a->setEnabled(schreiben && l);
+}
+
+void TDefDatDlg::ZellBearbeitet(int col, int row)
+{
+    const DefListe* l = DefDatStore::Liste(AktListe());
+    if (!l || row < 1) return;
+    QString text = SgDat->cell(col, row);
+    if (col == 2) {
+        bool ok = false;
+        const std::optional<Decimal> d = leseAnsatz(text, &ok);
+        if (!ok) {
+            // A rate that is no number stays as it was.
+            SgDat->setCell(col, row, m_editAlt);
+            return;
+        }
+        text = d ? ansatzText(*d) : QString();
+        SgDat->setCell(col, row, text);
+    }
+    if (text != m_editAlt) {
+        m_undo.push_back({col, row, m_editAlt});
+        m_changed = true;
+    }
+    m_editAlt = text;
+    UndoKnopfSetzen();
+}
+
+void TDefDatDlg::UndoKnopfSetzen() { BtnUndo->setEnabled(!ReadOnly() && !m_undo.empty()); }
+
+void TDefDatDlg::UndoClick()
+{
+    if (m_undo.empty()) return;
+    const Undo u = m_undo.back();
+    m_undo.pop_back();
+    if (u.row < SgDat->rowCount()) SgDat->setCell(u.col, u.row, u.alt);
+    m_changed = true;
+    UndoKnopfSetzen();
+}
+
+bool TDefDatDlg::ZeileGeaendert(int r, bool ansatz) const
+{
+    if (SgDat->cell(1, r) != SgDat->cell(5, r)) return true;
+    if (!ansatz) return false;
+    return leseAnsatz(SgDat->cell(2, r)) != leseAnsatz(SgDat->cell(6, r));
+}
+
+// ---------------------------------------------------------------- commands
+
+bool TDefDatDlg::DatenSichern(bool Fragen)
+{
+    if (!m_changed || ReadOnly()) return true;
+    const int code = AktListe();
+    const DefListe* l = DefDatStore::Liste(code);
+    if (!l) return true;
+    if (Fragen && !AutoSichern) {
+        if (MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes) {
+            m_store->Verwerfen(code);
+            m_changed = false;
+            m_undo.clear();
+            UndoKnopfSetzen();
+            return true;
+        }
+    }
+    bool weg = false, fehler = false;
+    for (int r = 1; r < SgDat->rowCount(); ++r) {
+        int id = SgDat->cellInt(8, r);
+        const QString name = SgDat->cell(1, r);
+        const QString ansatzZelle = l->hatAnsatz() ? SgDat->cell(2, r) : QString();
+        if (id <= 0 && name.isEmpty() && ansatzZelle.trimmed().isEmpty() && SgDat->cell(3, r).isEmpty()) continue;
+        if (id > 0 && !ZeileGeaendert(r, l->hatAnsatz())) continue;
+        const std::optional<Decimal> ansatz = leseAnsatz(ansatzZelle);
+        const bool neu = id <= 0;
+        std::optional<QString> neuerName;
+        std::optional<std::optional<Decimal>> neuerAnsatz;
+        if (neu || name != SgDat->cell(5, r)) neuerName = name;
+        if (l->hatAnsatz() && (neu || ansatz != leseAnsatz(SgDat->cell(6, r)))) neuerAnsatz = ansatz;
+        const DefDatStore::Speicherung s = m_store->Speichere(code, id, neuerName, neuerAnsatz);
+        if (s == DefDatStore::Speicherung::Fehler) {
+            fehler = true;
+            break;
+        }
+        if (s != DefDatStore::Speicherung::Gespeichert) {
+            // Another workstation deleted the row: say so; the list then shows it as gone.
+            if (s == DefDatStore::Speicherung::Weg) MsgBox::error(geloeschtText(QString(l->prefix) + name), this);
+            weg = true;
+            continue;
+        }
+        SgDat->setCellInt(8, r, id);
+        SgDat->setCell(5, r, name);
+        if (l->hatAnsatz()) SgDat->setCell(6, r, ansatz ? ansatzText(*ansatz) : QString());
+    }
+    m_undo.clear();
+    UndoKnopfSetzen();
+    if (fehler) return false;  // the edits stay in the grid, the list still counts as changed
+    m_changed = false;
+    if (weg) LadeListe();
+    else PruefeLoeschbar();
+    return true;
+}
+
+void TDefDatDlg::NeuClick()
+{
+    if (ReadOnly() || !DefDatStore::Liste(AktListe())) return;
+    TV1->setFocus();   // ends an open cell edit
+    m_undo.clear();
+    UndoKnopfSetzen();
+    const int r = std::max(1, SgDat->currentRow());
+    // An empty table shows one empty row: use it instead of adding another.
+    if (SgDat->rowCount() == 2 && SgDat->cellInt(8, 1) <= 0 && SgDat->cell(1, 1).isEmpty()) {
+        SgDat->setSelectedCell(1, 1);
+    } else {
+        SgDat->insertRows(r, 1);
+        SgDat->setSelectedCell(1, r);
+    }
+    SgDat->setFocus();
+    SetzeBefehle();
+}
+
+void TDefDatDlg::LoeschenClick()
+{
+    const int code = AktListe();
+    const DefListe* l = DefDatStore::Liste(code);
+    const int r = SgDat->currentRow();
+    if (ReadOnly() || !l || r < 1 || SgDat->cell(0, r) != "0") return;
+    const int id = SgDat->cellInt(8, r);
+    const QString was = QString(l->prefix) + SgDat->cell(1, r);
+    DlgErgebnis = MsgBox::show(MsgBox::Kind::Warning, DefMeldungText(l->meldung, was), MsgBox::Yes | MsgBox::No, this);
+    if (DlgErgebnis != MsgBox::mrYes) return;
+    if (id > 0) {
+        switch (m_store->Loesche(code, id)) {
+        case DefDatStore::Loeschung::Geloescht: break;
+        case DefDatStore::Loeschung::InGebrauch:
+            MsgBox::error(AlgMeldungText(2), this);
+            SetzeStatus(r, "1");
+            SetzeBefehle();
+            return;
+        case DefDatStore::Loeschung::Weg:
+            MsgBox::error(geloeschtText(was), this);
+            break;
+        case DefDatStore::Loeschung::Fehler: return;
+        }
+    }
+    if (SgDat->rowCount() > 2) {
+        SgDat->removeRows(r, 1);
+    } else {
+        SgDat->clearRows(1, 1);
+    }
+    m_undo.clear();
+    UndoKnopfSetzen();
+    SetzeBefehle();
+}
+
+void TDefDatDlg::DruckenClick()
+{
+    TV1->setFocus();
+    if (!DatenSichern(false)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TPrinterDefDlg dlg(this);
+    const int code = NodeCode(TV1->currentItem());
+    if (code < 10) dlg.Alle = true;
+    else dlg.Nr = code;
+    QApplication::restoreOverrideCursor();
+    dlg.Ausfuehren();
+}
+
+void TDefDatDlg::HilfeClick()
+{
+    AktHilfeNr = HilfeNr();
+    if (MainForm) MainForm->HilfethemenClick();
+}
+
+void TDefDatDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    MnuAutoSichern->setChecked(AutoSichern);
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        if (!TV1->currentItem()) SelectNode(FindNode(0));
+        TV1->setFocus();
+    } else if (DM1) {
+        PruefeLoeschbar();
+    }
+}
+
+void TDefDatDlg::FormCloseQuery(bool& CanClose)
+{
+    TV1->setFocus();
+    CanClose = DatenSichern(true);
+}
+
+void TDefDatDlg::closeEvent(QCloseEvent* e)
+{
+    TChildWindow::closeEvent(e);
+    if (!e->isAccepted()) return;
+    if (DM1) DefDatStore::ListenNeuLesen();
+    AktHilfeNr = 1;
+}
+
+void TDefDatDlg::resizeEvent(QResizeEvent* e)
+{
+    TChildWindow::resizeEvent(e);
+    if (Splitter1 && width() > 0) {
+        const int tree = int(std::lround(width() * PTreeFaktor));
+        Splitter1->setSizes({tree, std::max(0, width() - tree)});
+    }
+    SetzeSpaltenBreiten();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// "Definitionen": the general definitions (internal and external hourly rates, order types,
+// pricing kinds, billing modes). A tree chooses the list, a grid edits it; rows in use by other
+// data cannot be deleted.
+#include "core/forms/ChildWindow.h"
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StringGrid;
+class DefDatStore;
+
+class TDefDatDlg : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TDefDatDlg(QWidget* owner = nullptr);
+    ~TDefDatDlg() override;
+
+    // Role of a tree node's list code.
+    enum { RoleCode = 0x0100 + 1 };
+
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
+    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction *BtnSichern = nullptr, *BtnNeu = nullptr, *BtnLoeschen = nullptr, *BtnUndo = nullptr;
+    QAction *BtnDrucken = nullptr, *BtnHilfe = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* PnlTree = nullptr;
+    QLabel* PnlTreeTitel = nullptr;
+    QTreeWidget* TV1 = nullptr;
+    QLabel* PnlTitel = nullptr;
+    QStackedWidget* PC1 = nullptr;
+    QWidget *TsLeer = nullptr, *TsDat = nullptr;
+    StringGrid* SgDat = nullptr;
+    QMenu *PmTree = nullptr, *PmGrid = nullptr;
+    QAction *PmTreeNeu = nullptr, *PmTreeLoeschen = nullptr, *PmGridNeu = nullptr, *PmGridLoeschen = nullptr;
+
+    // The node of a list code, or nullptr.
+    QTreeWidgetItem* FindNode(int code) const;
+    static int NodeCode(const QTreeWidgetItem* n);
+    // Selects a node as the user would (the pending edits are saved first).
+    bool SelectNode(QTreeWidgetItem* n);
+    // The list shown (its code), 0 when none.
+    int AktListe() const;
+
+    void LadeBaum();
+    void LadeListe();
+    void PruefeLoeschbar();
+    // Saves the changed rows; false when a save failed (the edits stay in the grid).
+    bool DatenSichern(bool Fragen);
+    void UndoKnopfSetzen();
+    bool Geaendert() const { return m_changed; }
+
+    void NeuClick();
+    void LoeschenClick();
+    void UndoClick();
+    void DruckenClick();
+    void HilfeClick();
+
+    void FormCloseQuery(bool& CanClose) override;
+    void FormActivate() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildUi();
+    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
+    void ZeigeKnoten(QTreeWidgetItem* n);
+    void SetzeSpaltenBreiten();
+    void SetzeBefehle();
+    void SetzeStatus(int row, const QString& status);
+    void ZellBearbeitet(int col, int row);
+    bool ZeileGeaendert(int row, bool ansatz) const;
+
+    struct Undo { int col, row; QString alt; };
+    std::unique_ptr<DefDatStore> m_store;
+    std::vector<Undo> m_undo;
+    QString m_editAlt;
+    bool m_changed = false;
+    bool m_silent = false;
+    bool m_firstActivation = true;
+};

@@ -1,0 +1,145 @@
+#include "core/definitions/DefDatStore.h"
+#include "core/data/DM1.h"
+#include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
+#include "platform/db/DataSet.h"
+#include <algorithm>
+
+namespace {
+const DefListe kListen[] = {
+    {10, "STSDATEN", "STS_ID", "STS_NAME", "STS_ANSATZ", "STS_DEL_TST", "INT. STUNDENSATZ ", 6, 30,
+     "Int. Stundensätze bearbeiten", "Neuer int. Stundensatz", "Neuer Int. Stundensatz", "Int. Stundensatz",
+     " Bezeichnung \"Int. Stundensatz\"", " Ansatz pro Stunde", 17},
+    {11, "ETSDATEN", "ETS_ID", "ETS_NAME", "ETS_ANSATZ", "ETS_DEL_TST", "EXT. STUNDENSATZ ", 6, 30,
+     "Ext. Stundensätze bearbeiten", "Neuer ext. Stundensatz", "Neuer Ext. Stundensatz", "Ext. Stundensatz",
+     " Bezeichnung \"Ext. Stundensatz\"", "Ansatz pro Stunde", 17},
+    {20, "APPDATEN", "APP_ID", "APP_BEZEICHNUNG", "", "APP_DEL_TST", "AUFTRAGSART ", 6, 50,
+     "Auftragsarten bearbeiten", "Neue Auftragsart", "Neue Auftragsart", "Auftragsart",
+     " Bezeichnung \"Auftragsart\"", "", 18},
+    {30, "PRSDATEN", "PRS_ID", "PRS_BEZEICHNUNG", "", "PRS_DEL_TST", "PREISSTELLUNG  ", 5, 40,
+     "Preisstellungen bearbeiten", "Neue Preisstellung", "Neue Preisstellung", "Preisstellung",
+     " Bezeichnung \"Preisstellung\"", "", 19},
+    {31, "ZAMDATEN", "ZAM_ID", "ZAM_BEZEICHNUNG", "", "ZAM_DEL_TST", "ZAHLUNGSART ", 6, 50,
+     "Zahlungsarten bearbeiten", "Neue Zahlungsart", "Neue Zahlungsart", "Zahlungsart",
+     " Bezeichnung \"Zahlungsart\"", "", 20},
+};
+
+bool offen(const zdb::DataSet& ds)
+{
+    return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
+}
+}
+
+DefDatStore::DefDatStore() = default;
+
+DefDatStore::~DefDatStore() = default;
+
+const DefListe* DefDatStore::Liste(int code)
+{
+    for (const DefListe& l : kListen)
+        if (l.code == code) return &l;
+    return nullptr;
+}
+
+zdb::DataSet& DefDatStore::Daten(int code)
+{
+    switch (code) {
+    case 10: return DBMab->IBQSts;
+    case 11: return DBPro->IBQEts;
+    case 20: return DBPro->IBQApp;
+    case 30: return DBPro->IBQPrs;
+    default: return DBPro->IBQZam;
+    }
+}
+
+std::vector<DefDatStore::Zeile> DefDatStore::Lade(int code)
+{
+    const DefListe* l = Liste(code);
+    std::vector<Zeile> out;
+    if (!l) return out;
+    zdb::DataSet& ds = Daten(code);
+    if (!offen(ds)) ds.open();
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        Zeile z;
+        z.id = int(ds.value(r, l->key).toInt());
+        z.name = ds.value(r, l->nameCol).toString();
+        if (l->hatAnsatz() && !ds.value(r, l->rateCol).isNull()) z.ansatz = ds.value(r, l->rateCol).toDecimal(2);
+        out.push_back(z);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Zeile& a, const Zeile& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return out;
+}
+
+bool DefDatStore::Loeschbar(int code, int id)
+{
+    const DefListe* l = Liste(code);
+    return l && DM1->DelTest(l->delProc, id);
+}
+
+void DefDatStore::ListenNeuLesen()
+{
+    for (zdb::DataSet* ds : {&DBPro->IBQApp, &DBPro->IBQPrs, &DBPro->IBQZam})
+        if (!offen(*ds)) ds->open();
+}
+
+void DefDatStore::Verwerfen(int code)
+{
+    if (Liste(code)) Daten(code).open();
+}
+
+DefDatStore::Speicherung DefDatStore::Speichere(int code, int& id, const std::optional<QString>& name,
+                                                const std::optional<std::optional<Decimal>>& ansatz)
+{
+    const DefListe* l = Liste(code);
+    if (!l) return Speicherung::Fehler;
+    zdb::DataSet& ds = Daten(code);
+    if (!ds.isOpen()) ds.open();
+    if (id > 0) {
+        if (!ds.locate(l->key, id)) {
+            // Not in the dataset as read: read it again to tell a vanished row from a new one.
+            if (!offen(ds)) ds.open();
+            if (!ds.locate(l->key, id)) return Speicherung::Weg;
+        }
+        ds.edit();
+    } else {
+        ds.append();
+    }
+    if (name) ds.setField(l->nameCol, *name);
+    if (l->hatAnsatz() && ansatz) ds.setField(l->rateCol, *ansatz ? zdb::Value(**ansatz) : zdb::Value());
+    const int neu = int(ds.field(l->key).toInt());
+    if (!ds.post()) {
+        // The grid keeps the edits; the dataset starts again from the database, so that a
+        // second save writes them over what is there now.
+        const bool weg = id > 0 && zdb::selectValue(DM1->IB1, QString("SELECT COUNT(*) FROM ") + l->table + " WHERE " +
+                                                        l->key + " = ?", {id}).toInt() == 0;
+        ds.open();
+        return weg ? Speicherung::WegGemeldet : Speicherung::Fehler;
+    }
+    id = neu;
+    return Speicherung::Gespeichert;
+}
+
+DefDatStore::Loeschung DefDatStore::Loesche(int code, int id)
+{
+    const DefListe* l = Liste(code);
+    if (!l) return Loeschung::Fehler;
+    zdb::DataSet& ds = Daten(code);
+    if (!ds.isOpen() || !ds.locate(l->key, id)) {
+        if (!offen(ds)) ds.open();
+        if (!ds.locate(l->key, id)) return Loeschung::Weg;
+    }
+    if (zdb::selectValue(DM1->IB1, QString("SELECT COUNT(*) FROM ") + l->table + " WHERE " + l->key + " = ?", {id}).toInt() == 0) {
+        if (!offen(ds)) ds.open();
+        return Loeschung::Weg;
+    }
+    // The test again, in the transaction that deletes: the list may have been read long ago.
+    if (zdb::selectValue(DM1->IB1, QString("SELECT OK FROM ") + l->delProc + "(?)", {id}).toInt() != 1)
+        return Loeschung::InGebrauch;
+    if (!ds.remove()) {
+        ds.open();
+        return Loeschung::Fehler;
+    }
+    return Loeschung::Geloescht;
+}

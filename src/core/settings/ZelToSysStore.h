@@ -1,0 +1,102 @@
+#pragma once
+// The data side of the settings dialog: the numbered settings, the absence types, the company's
+// weekly hours and the number of the internal project, read afresh when the dialog opens and
+// saved as one unit (everything that changed is stored, or nothing). A save writes only what
+// the dialog changed and finds each row by the values it had when it was read, so that a value
+// another workstation stored meanwhile is never overwritten without a word.
+#include "platform/Decimal.h"
+#include "platform/db/DbValue.h"
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+class TDM1;
+
+class ZelToSysStore {
+public:
+    explicit ZelToSysStore(TDM1& dm);
+
+    // How the stored text of a setting is compared with the dialog's value.
+    enum class Vergleich {
+        Text,       // as text; null counts as empty
+        Position,   // a list position: an empty or unreadable value always differs
+        Zahl,       // a number: an empty or unreadable value always differs
+    };
+    struct Absenz { int id = 0; QString name; qint64 farbe = 0; };
+    struct Woche { int id = 0; Decimal std; QDate von, bis; };
+    // A weekly-hours row as typed in the grid; id 0 for a row not stored yet.
+    struct WocZeile { int id = 0; QString std, von, bis; };
+
+    // Reads everything afresh.
+    void Laden();
+    // The value of a setting as read; nullopt when the row is missing. Null reads as empty.
+    std::optional<QString> Wert(int nr) const;
+    const std::vector<Absenz>& Absenzen() const { return m_abt; }
+    const std::vector<Woche>& Wochen() const { return m_woc; }
+    // PRO_NUMMER of the internal project (PRO_ID 0); nullopt when there is no such project.
+    std::optional<qint64> GkNummer() const { return m_gk; }
+
+    // ---- the weekly hours as typed
+    static QDate LeseDatum(const QString& text);          // dd.MM.yyyy; two-digit years are 20yy
+    static QString DatumText(const QDate& d);
+    static QString StundenText(const Decimal& std);        // two decimals, point
+    // A complete row with a valid number of hours (0 to 100) and dates, first day not after last.
+    static bool LeseWoche(const WocZeile& z, Woche& w);
+    static bool IstLeer(const WocZeile& z) { return z.std.trimmed().isEmpty() && z.von.trimmed().isEmpty() && z.bis.trimmed().isEmpty(); }
+    // One flag per row: true when the row is neither empty nor a valid period, or when its period
+    // overlaps the period of another row.
+    static std::vector<bool> PruefeWochen(const std::vector<WocZeile>& zeilen);
+
+    // ---- saving
+    struct SysNeu {
+        int nr;
+        QString wert;          // the text to store
+        Vergleich art;
+        bool geaendert;        // the user changed the field since it was loaded
+    };
+    struct Aenderungen {
+        std::vector<SysNeu> sys;
+        std::vector<Absenz> abt;             // names and colours as the dialog shows them
+        std::vector<WocZeile> woc;           // every row of the grid
+        std::optional<QString> gkNummer;     // the field of the internal project's number
+    };
+    enum class Ergebnis {
+        Gespeichert,
+        Konflikt,         // another workstation changed or holds a row meanwhile: nothing stored
+        Geloescht,        // a row the user changed was deleted by another workstation: nothing stored
+        Ueberschneidung,  // the weekly-hours periods would overlap: nothing stored
+        Ungueltig,        // a value the dialog should have refused: nothing stored
+    };
+    // Stores everything that differs, in one unit; on any failure nothing of it stays. After a
+    // conflict the rows concerned are read again, so that saving once more writes the user's
+    // values knowingly. Database failures other than conflicts reach the caller (rolled back).
+    // After a save everything is read afresh.
+    Ergebnis Sichern(const Aenderungen& a);
+    // The setting, absence type or weekly-hours row of the last conflict (for the message).
+    const QString& KonfliktText() const { return m_konflikt; }
+
+    // Deletes one stored weekly-hours row at once, found by its values as read.
+    enum class Loeschung { Geloescht, SchonWeg, Konflikt };
+    Loeschung WocLoeschen(int id);
+
+private:
+    struct SysAlt { QString geladen; zdb::Value alt; };
+    bool SysSchreiben(const SysNeu& n);
+    void AbtSchreiben(const Absenz& neu);
+    void WocSchreiben(const std::vector<WocZeile>& zeilen);
+    void GkSchreiben(const QString& text);
+    void LeseWocZeile(int id);
+
+    TDM1& m_dm;
+    std::map<int, SysAlt> m_sys;
+    std::vector<Absenz> m_abt;          // as the dialog showed them
+    struct AbtAlt { zdb::Value name, farbe; };
+    std::map<int, AbtAlt> m_abtAlt;     // as stored, for finding the row
+    std::vector<Woche> m_woc;
+    std::map<int, Woche> m_wocAlt;
+    std::optional<qint64> m_gk;
+    zdb::Value m_gkAlt;
+    QString m_konflikt;
+};

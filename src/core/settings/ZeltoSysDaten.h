@@ -1,0 +1,92 @@
+#pragma once
+// "Allgemeine Einstellungen": the modal dialog in which the installation-wide settings are
+// edited on ten tabs: the own firm, general switches, the company's weekly hours, letters,
+// absence types and their colours, print titles, the company logo, the number bands, and
+// payroll. "Sichern" stores every changed value in one unit; "Abbrechen" stores nothing.
+#include <QtWidgets/QDialog>
+#include <array>
+#include <map>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class StringGrid;
+class ZelToSysStore;
+
+class TZelToSysDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZelToSysDlg(QWidget* owner = nullptr);
+    ~TZelToSysDlg() override;
+
+    // The field of setting nr (`Sys` + two digits), or none.
+    QWidget* Feld(int nr) const;
+    bool Schreibrecht() const { return m_schreibrecht; }
+    ZelToSysStore& Store() { return *m_store; }
+
+    // ---- components
+    QTabWidget* PC1 = nullptr;
+    QPushButton *BtnUebernehmen = nullptr, *BtnHilfe = nullptr, *BtnBeenden = nullptr;
+    QLineEdit *Sys44 = nullptr, *KnrBsp = nullptr, *ProBsp = nullptr, *Sys55 = nullptr;
+    QComboBox *Sys37 = nullptr, *Sys65 = nullptr, *Sys66 = nullptr, *Sys91 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SB3 = nullptr, *SB4 = nullptr;
+    QMenu* PmUpdate = nullptr;
+    QLabel *LPW = nullptr, *LWar = nullptr, *LLogo = nullptr, *P0 = nullptr, *IM1 = nullptr;
+    std::array<QLineEdit*, 9> Abt{};
+    std::array<QLabel*, 9> Abc{};
+    StringGrid* SgWoc = nullptr;
+    QMenu* PmWoc = nullptr;
+
+    // ---- handlers
+    void BtnUebernehmenClick();
+    void BtnBeendenClick();
+    void BtnHilfeClick();
+    void PC1Change(int index);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void UpdLoeschenClick();
+    void SB3Click();
+    void SB4Click();
+    void AbcDblClick(int k);
+    void Sys37Change();
+    void Sys42KeyUp();
+    void Sys45KeyUp();
+    void Sys47KeyUp();
+    // The weekly hours grid.
+    void MnuWocEinfuegenClick();
+    void MnuWocLoeschenClick();
+    // Validates the grid, marks invalid rows red and enables "Sichern" when all rows are valid.
+    bool SgWocPruefen();
+    void LogoVorschau();
+
+    // The colour of an absence type's panel.
+    QColor AbcFarbe(int k) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void BuildUi();
+    void LadeEinstellungen();
+    void LadeWochen();
+    void SetzeAbcFarbe(int k, const QColor& c);
+    void SgWocResize();
+    void SgWocWeiter();
+    // The values the dialog would store, by setting number.
+    std::map<int, QString> SysWerte() const;
+    QString ZahlText(int nr) const;   // a number field's value with the point
+
+    std::unique_ptr<ZelToSysStore> m_store;
+    std::map<int, QWidget*> m_felder;
+    std::map<int, QString> m_geladen;
+    std::map<int, int> m_dezimalen;
+    bool m_schreibrecht = false;
+    bool m_laden = true;
+    bool m_pruefen = false;
+};

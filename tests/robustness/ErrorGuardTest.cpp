@@ -1,0 +1,208 @@
+// No error ends the program: the guard around every event, a lost connection, ending on a
+// signal, and the small faults of the main window and the password change that a user meets first.
+#include "core/app/ZeltoApp.h"
+#include "core/messages/MessAlgText.h"
+#include "core/messages/MessBenText.h"
+#include "platform/db/DataSet.h"
+#include "users/UsersSupport.h"
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtWidgets/QToolButton>
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using K = TSegDatDlg::Kind;
+
+QToolButton* buttonOf(QAction* a)
+{
+    for (QObject* o : a->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o)) return b;
+    return nullptr;
+}
+
+// Ends every attachment of the program from a second one, as an administrator or a server
+// restart does.
+void endOtherAttachments(zdb::Database& db)
+{
+    zdb::Transaction tr(db);
+    zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+    tr.commit();
+}
+
+} // namespace
+
+TEST(ErrorGuard, AnErrorInASlotIsShownInGermanAndTheProgramGoesOn)
+{
+    struct Fall { const char* why; std::function<void()> wirf; QString text; };
+    const Fall faelle[] = {
+        {"another workstation holds the row", [] { throw zdb::Error("lock conflict on no wait transaction", {335544345L}); },
+         AlgMeldungText(3)},
+        {"an engine error without a message of its own",
+         [] { throw zdb::Error("arithmetic exception, numeric overflow", {335544321L}); },
+         "Die Aktion konnte wegen eines Datenbankfehlers nicht ausgeführt werden.\n\narithmetic exception, numeric overflow"},
+        {"a file error", [] { throw std::filesystem::filesystem_error("cannot open", std::make_error_code(std::errc::permission_denied)); },
+         "Eine Datei konnte nicht gelesen oder geschrieben werden."},
+        {"any other error", [] { throw std::runtime_error("kaputt"); },
+         "Die Aktion konnte wegen eines Fehlers nicht ausgeführt werden.\n\nkaputt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.why);
+        MsgBox::clearShown();
+        QWidget w;
+        auto* b = new QPushButton("Los", &w);
+        int clicks = 0;
+        QObject::connect(b, &QPushButton::clicked, [&] { if (++clicks == 1) f.wirf(); });
+        w.show();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::shown().first().kind, MsgBox::Kind::Error);
+        EXPECT_TRUE(MsgBox::shown().first().text.startsWith(f.text)) << MsgBox::shown().first().text.toStdString();
+        // The program lives: the next click runs its slot again.
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(clicks, 2);
+    }
+}
+
+TEST(ErrorGuard, AnErrorInATimerIsShownToo)
+{
+    MsgBox::clearShown();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; throw zdb::Error("deadlock", {335544336L}); });
+    QTRY_VERIFY(ran);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+}
+
+// The administrator ends the program's attachment while a window holds an edit: the next action
+// says the connection is lost and keeps the edit; the one after reconnects and saves it.
+TEST_F(UsersTest, ALostConnectionKeepsTheEditAndTheSaveSucceedsAfterReconnecting)
+{
+    addGroup(2, "Zeichner", {}, {});
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->show();
+    TSegDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    AutoSichern = false;
+    select(d, K::KGruppe, 2);
+    type(d->EdSegName, "Konstrukteure");
+    QToolButton* sichern = buttonOf(d->BtnSichern);
+    ASSERT_NE(sichern, nullptr);
+
+    endOtherAttachments(*db);
+    MsgBox::clearShown();
+    QTest::mouseClick(sichern, Qt::LeftButton);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"))
+        << MsgBox::shown().first().text.toStdString();
+    EXPECT_TRUE(ZeltoApplication::connectionLost());
+    EXPECT_EQ(d->EdSegName->text(), "Konstrukteure");
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Zeichner");
+
+    MsgBox::clearShown();
+    QTest::mouseClick(sichern, Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_FALSE(ZeltoApplication::connectionLost());
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
+    EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Konstrukteure");
+}
+
+// Datasets without edits are read again after the reconnect: a row another workstation added
+// meanwhile is there.
+TEST_F(UsersTest, DatasetsWithoutEditsAreReadAgainAfterReconnecting)
+{
+    ASSERT_TRUE(DM1->IBQSys.isOpen());
+    endOtherAttachments(*db);
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = 'neu' WHERE SYS_ID = (SELECT MIN(SYS_ID) FROM SYSDATEN)");
+        tr.commit();
+    }
+    const int id = int(dbValue("SELECT MIN(SYS_ID) FROM SYSDATEN").toInt());
+    ASSERT_TRUE(ZeltoApplication::reconnect());
+    ASSERT_TRUE(DM1->IBQSys.locate("SYS_ID", id));
+    EXPECT_EQ(DM1->IBQSys.field("SYS_PARWERT").toString(), "neu");
+}
+
+TEST_F(UsersTest, OneClickOnANavigationItemShowsItsWindow)
+{
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->show();
+    NavBarItem* item = form->NB1->ItemByTag(3);
+    ASSERT_NE(item, nullptr);
+    form->NB1->SetGroupExpanded(item->Group(), true);
+    QTest::mouseClick(item, Qt::LeftButton);
+    QMdiSubWindow* sub = form->FindeFenster(Men[3].DlgName);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(form->Mdi()->activeSubWindow(), sub);
+}
+
+// Enter on the B-13 box closes it; the release of that key lands in the password field and must
+// not bring the box back.
+TEST_F(UsersTest, EnterOnAnErrorBoxOfThePasswordChangeClosesItOnce)
+{
+    TPassWortDlg d;
+    d.show();
+    d.EdLogin->setText("admin");
+    d.EdPasswort->setText("falsch");
+    d.BtnKennwortClick();
+    d.EdPasswortneu->setText("neu");
+    d.EdBestaetigen->setText("neu");
+    MsgBox::clearShown();
+    QTest::keyClick(d.EdBestaetigen, Qt::Key_Return);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{BenMeldungText(13)});
+    QTest::keyRelease(d.EdPasswort, Qt::Key_Return);   // the box took the press, the field gets the release
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{BenMeldungText(13)});
+    EXPECT_EQ(d.EdPasswort->text(), "falsch");
+    EXPECT_EQ(d.EdPasswortneu->text(), "neu");
+    EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
+// SIGTERM to the running program ends it in order: status 0 within 2 s, and the database opens
+// cleanly afterwards with no attachment left behind.
+TEST(EndingInOrder, SigtermEndsTheRunningProgramWithStatusZero)
+{
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        TestDatabase tdb;
+        QTemporaryDir cwd, home, tmp;
+        QDir(cwd.path()).mkpath("User");
+        QDir(cwd.path()).mkpath("shared");
+        QFile cfg(cwd.filePath("User/PfadDB.CFG"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(tdb.path().toUtf8() + "\n" + cwd.filePath("shared").toUtf8() + "\n");
+        cfg.close();
+        QProcess p;
+        p.setWorkingDirectory(cwd.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("TMPDIR", tmp.path());
+        env.insert("XDG_RUNTIME_DIR", tmp.path());
+        p.setProcessEnvironment(env);
+        p.start(binDir() + "/ZeltoMain", {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+        // Running: its single-instance socket is there; then give it time to attach and show.
+        QElapsedTimer up;
+        up.start();
+        const QDir sockets(tmp.path(), "zelto-*", QDir::NoSort, QDir::System);
+        while (sockets.isEmpty() && up.elapsed() < 10000) QThread::msleep(50);
+        QThread::msleep(2500);
+        ASSERT_EQ(p.state(), QProcess::Running);
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(2000)) << "still running after 2 s";
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        auto db = tdb.attach();
+        zdb::Transaction tr(*db);
+        EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0").toInt(), 1);
+        EXPECT_GT(zdb::selectValue(tr, "SELECT COUNT(*) FROM SYSDATEN").toInt(), 0);
+    }
+}

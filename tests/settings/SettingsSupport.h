@@ -1,0 +1,131 @@
+#pragma once
+// The settings dialog on a fresh database, with helpers that act as a user and that write as
+// another workstation would.
+#include "core/data/DM1.h"
+#include "core/data/DmMabDb.h"
+#include "core/settings/ZelToSysStore.h"
+#include "core/settings/ZeltoSysDaten.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+#include "support/AppFixture.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+class SettingsTest : public Dm1Test {
+protected:
+    void SetUp() override
+    {
+        Dm1Test::SetUp();
+        MsgBox::clearShown();
+        DBMab = new TDBMab(*dm);
+        AktMenNr = 5;
+        Men[5].MenRo = Men[5].MenRw = true;
+    }
+    void TearDown() override
+    {
+        delete DBMab;
+        DBMab = nullptr;
+        Dm1Test::TearDown();
+    }
+
+    std::unique_ptr<TZelToSysDlg> open()
+    {
+        auto d = std::make_unique<TZelToSysDlg>();
+        d->show();
+        QCoreApplication::processEvents();
+        return d;
+    }
+
+    // ---- acting in the dialog
+    static QLineEdit* edit(TZelToSysDlg& d, int nr) { return qobject_cast<QLineEdit*>(d.Feld(nr)); }
+    static QComboBox* list(TZelToSysDlg& d, int nr) { return qobject_cast<QComboBox*>(d.Feld(nr)); }
+    // Key clicks, letters beyond ASCII included.
+    static void keys(QWidget* w, const QString& text)
+    {
+        for (QChar ch : text) {
+            if (ch.unicode() < 128) QTest::keyClick(w, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    static void type(QLineEdit* ed, const QString& text)
+    {
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        keys(ed, text);
+    }
+    static void choose(QComboBox* c, const QString& text)
+    {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+    }
+    // Types into a cell of the weekly hours grid through its editor (F2, text, Enter).
+    static void typeCell(TZelToSysDlg& d, int row, int col, const QString& text)
+    {
+        StringGrid* g = d.SgWoc;
+        if (row >= g->rowCount()) g->setRowCount(row + 1);
+        g->setCurrentCell(row, col);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* ed = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        keys(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        // The closed editor goes now, so that the next cell finds its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void typeRow(TZelToSysDlg& d, int row, const QString& std, const QString& von, const QString& bis)
+    {
+        typeCell(d, row, 0, std);
+        typeCell(d, row, 1, von);
+        typeCell(d, row, 2, bis);
+    }
+    static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
+
+    // ---- another workstation
+    void setSys(int nr, const zdb::Value& v)
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {v, nr});
+        tr.commit();
+    }
+    zdb::Value sys(int nr)
+    {
+        zdb::Transaction tr(*db);
+        return zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = ?", {nr});
+    }
+    zdb::Value dbValue(const QString& sql, const std::vector<zdb::Value>& params = {})
+    {
+        zdb::Transaction tr(*db);
+        return zdb::selectValue(tr, sql, params);
+    }
+    void dbExec(const QString& sql, const std::vector<zdb::Value>& params = {})
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, sql, params);
+        tr.commit();
+    }
+    void addWoche(int id, const char* std, const QDate& von, const QDate& bis)
+    {
+        dbExec("INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",
+               {id, Decimal::parse(std), von, bis});
+    }
+    // The weekly hours as stored: "hours von-bis" per row, by start.
+    QStringList wochen()
+    {
+        QStringList out;
+        zdb::Transaction tr(*db);
+        zdb::Query q(tr, "SELECT WOC_STD, WOC_SDATUM, WOC_EDATUM FROM WOCDATEN ORDER BY WOC_SDATUM");
+        for (q.open(); !q.eof(); q.next())
+            out << q.field("WOC_STD").toDecimal(2).toString() + " " + q.field("WOC_SDATUM").toDate().toString("dd.MM.yyyy") +
+                       "-" + q.field("WOC_EDATUM").toDate().toString("dd.MM.yyyy");
+        return out;
+    }
+};

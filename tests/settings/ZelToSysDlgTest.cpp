@@ -1,0 +1,340 @@
+#include "SettingsSupport.h"
+#include "core/app/MainForm.h"
+#include "core/app/NavBar.h"
+#include "core/messages/MessAlgText.h"
+#include "core/data/Nummern.h"
+#include "support/LoginSupport.h"
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+
+TEST_F(SettingsTest, EditedSettingsAreKeptWhenTheDialogIsOpenedAgain)
+{
+    addWoche(1, "42", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    {
+        auto d = open();
+        EXPECT_EQ(d->windowTitle(), "Allgemeine Einstellungen");
+        EXPECT_EQ(edit(*d, 24)->text(), "8.00");    // empty: the dialog shows 8
+        EXPECT_EQ(edit(*d, 25)->text(), "0.75");
+        type(edit(*d, 10), "Muster AG");
+        type(edit(*d, 24), "7.7");
+        type(edit(*d, 22), "5,125");
+        choose(list(*d, 3), "Ja");
+        type(edit(*d, 38), "P-");
+        type(edit(*d, 42), "100");
+        type(edit(*d, 43), "4999");
+        choose(d->Sys37, "Jahr / fortlaufend");
+        type(d->Abt[2], "Unfall/Betrieb");
+        MsgBox::queueColor(QColor(10, 20, 30));
+        QTest::mouseDClick(d->Abc[2], Qt::LeftButton);
+        typeRow(*d, 2, "40", "01.01.2025", "31.12.2025");
+        ASSERT_TRUE(d->BtnUebernehmen->isEnabled());
+        sichern(*d);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(MsgBox::shownTexts().filter("Meldung").isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    }
+    EXPECT_EQ(sys(10).toString(), "Muster AG");
+    EXPECT_EQ(sys(24).toString(), "7.70");       // stored with the point
+    EXPECT_EQ(sys(22).toString(), "5.125");
+    EXPECT_EQ(sys(3).toString(), "1");
+    EXPECT_EQ(sys(37).toString(), "1");
+    EXPECT_EQ(dbValue("SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = 2").toString(), "Unfall/Betrieb");
+    EXPECT_EQ(dbValue("SELECT ABT_FARBE FROM ABTDATEN WHERE ABT_ID = 2").toInt(), 10 + (20 << 8) + (30 << 16));
+    EXPECT_EQ(wochen(), (QStringList{"42.00 01.01.2024-31.12.2024", "40.00 01.01.2025-31.12.2025"}));
+    // The program's copies follow at once.
+    EXPECT_TRUE(AutoSichern);
+    EXPECT_EQ(ProNrVorangestellt, "P-");
+    EXPECT_EQ(ProNrLaenge, 4);
+    EXPECT_EQ(DBMab->AbsenzFarbe(2, Qt::white), QColor(10, 20, 30));
+    EXPECT_EQ(dm->WochenStunden(QDate(2025, 3, 3))->toString(2), "40.00");
+
+    auto d = open();
+    EXPECT_EQ(edit(*d, 10)->text(), "Muster AG");
+    EXPECT_EQ(edit(*d, 24)->text(), "7.70");
+    EXPECT_EQ(list(*d, 3)->currentText(), "Ja");
+    EXPECT_EQ(d->Sys37->currentText(), "Jahr / fortlaufend");
+    EXPECT_FALSE(edit(*d, 42)->isEnabled());
+    EXPECT_EQ(d->Abt[2]->text(), "Unfall/Betrieb");
+    EXPECT_EQ(d->AbcFarbe(2), QColor(10, 20, 30));
+    EXPECT_EQ(d->SgWoc->cell(0, 2), "40.00");
+    EXPECT_EQ(d->SgWoc->cell(1, 2), "01.01.2025");
+}
+
+TEST_F(SettingsTest, SavingWithoutChangesOrCancellingWritesNothing)
+{
+    setSys(24, "7.50");
+    {
+        auto d = open();
+        type(edit(*d, 10), "Nicht gespeichert");
+        type(d->Abt[1], "Nicht gespeichert");
+        QTest::mouseClick(d->BtnBeenden, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(sys(10).isNull());
+    EXPECT_EQ(dbValue("SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = 1").toString(), "Krankheit");
+    {
+        auto d = open();
+        sichern(*d);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(sys(10).isNull());
+    EXPECT_EQ(sys(24).toString(), "7.50");
+}
+
+TEST_F(SettingsTest, AFailureInTheMiddleOfASaveLeavesEverySettingAsItWas)
+{
+    auto d = open();
+    type(edit(*d, 10), "Neue Firma");
+    type(edit(*d, 80), "Neuer Titel");
+    typeRow(*d, 1, "41", "01.01.2026", "31.12.2026");
+    type(d->Abt[3], "Militär/Zivildienst");
+    // Another workstation holds absence type 3 in an open transaction: the save meets it after
+    // the settings and the weekly hours have been written.
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());   // the dialog stays open with the edits
+    EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(3));
+    EXPECT_TRUE(sys(10).isNull());
+    EXPECT_TRUE(sys(80).isNull());
+    EXPECT_TRUE(wochen().isEmpty());
+    EXPECT_EQ(edit(*d, 10)->text(), "Neue Firma");
+
+    halter.rollback();
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(sys(10).toString(), "Neue Firma");
+    EXPECT_EQ(sys(80).toString(), "Neuer Titel");
+    EXPECT_EQ(wochen(), QStringList{"41.00 01.01.2026-31.12.2026"});
+    EXPECT_EQ(dbValue("SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = 3").toString(), "Militär/Zivildienst");
+}
+
+TEST_F(SettingsTest, AChangeOnAnotherWorkstationMeanwhileIsNeverOverwrittenSilently)
+{
+    setSys(10, "Alt AG");
+    addWoche(1, "42", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    auto d = open();
+    // The other workstation changes what this dialog shows but the user leaves alone.
+    setSys(11, "Andere Strasse 1");
+    setSys(24, "7.70");   // was empty: this dialog shows 8, the user does not touch it
+    dbExec("UPDATE ABTDATEN SET ABT_BEZEICHNUNG = 'Krank' WHERE ABT_ID = 1");
+    // ... and the same setting the user changes.
+    setSys(10, "Andere AG");
+    type(edit(*d, 10), "Meine AG");
+    type(edit(*d, 12), "8000 Zürich");
+    MsgBox::queueColor(QColor(1, 2, 3));
+    QTest::mouseDClick(d->Abc[1], Qt::LeftButton);
+
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(3));
+    EXPECT_EQ(sys(10).toString(), "Andere AG");
+    EXPECT_TRUE(sys(12).isNull());   // one unit: nothing of this save stayed
+
+    // Told once, the user saves again knowingly: only what the user changed is written.
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(sys(10).toString(), "Meine AG");
+    EXPECT_EQ(sys(12).toString(), "8000 Zürich");
+    EXPECT_EQ(sys(11).toString(), "Andere Strasse 1");
+    EXPECT_EQ(sys(24).toString(), "7.70");
+    // Different columns of one absence type: both survive.
+    EXPECT_EQ(dbValue("SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = 1").toString(), "Krank");
+    EXPECT_EQ(dbValue("SELECT ABT_FARBE FROM ABTDATEN WHERE ABT_ID = 1").toInt(), 1 + (2 << 8) + (3 << 16));
+}
+
+TEST_F(SettingsTest, WeeklyHoursRowsAreCheckedBeforeSichernIsEnabled)
+{
+    addWoche(1, "42", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    struct Fall {
+        const char *std, *von, *bis;
+        bool gueltig;
+        const char* warum;
+    } faelle[] = {
+        {"40", "01.01.2025", "31.12.2025", true, "follows the stored period"},
+        {"40", "01.07.2024", "31.12.2025", false, "overlaps the stored period"},
+        {"40", "31.12.2024", "31.12.2025", false, "shares one day with it"},
+        {"40", "01.02.2025", "01.01.2025", false, "first day after last day"},
+        {"101", "01.01.2025", "31.12.2025", false, "more than 100 hours"},
+        {"40", "01.01.2025", "", false, "no last day"},
+        {"40", "31.02.2025", "31.12.2025", false, "no such date"},
+        {"0", "01.01.2025", "01.01.2025", true, "a single day without hours"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        auto d = open();
+        typeRow(*d, 2, f.std, f.von, f.bis);
+        EXPECT_EQ(d->BtnUebernehmen->isEnabled(), f.gueltig);
+        EXPECT_EQ(d->SgWoc->cell(5, 2), f.gueltig ? "" : "1");
+        d->reject();
+    }
+}
+
+TEST_F(SettingsTest, WeeklyHoursRowsAreDeletedEmptiedOrRefusedWhenAnotherWorkstationOverlaps)
+{
+    addWoche(1, "42", QDate(2023, 1, 1), QDate(2023, 12, 31));
+    addWoche(2, "41", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    addWoche(3, "40", QDate(2025, 1, 1), QDate(2025, 12, 31));
+    {
+        // "Position löschen" deletes at once; "Abbrechen" does not bring the row back.
+        auto d = open();
+        d->SgWoc->setCurrentCell(1, 0);
+        d->MnuWocLoeschenClick();
+        EXPECT_EQ(d->SgWoc->cell(1, 1), "01.01.2024");
+        d->reject();
+    }
+    EXPECT_EQ(wochen(), (QStringList{"41.00 01.01.2024-31.12.2024", "40.00 01.01.2025-31.12.2025"}));
+    {
+        // An emptied stored row is deleted when saving.
+        auto d = open();
+        for (int c = 0; c < 3; ++c) typeCell(*d, 1, c, "");
+        EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+        sichern(*d);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(wochen(), QStringList{"40.00 01.01.2025-31.12.2025"});
+    {
+        // Another workstation stores a period meanwhile that overlaps the new one: nothing stored.
+        auto d = open();
+        type(edit(*d, 10), "Firma");
+        typeRow(*d, 2, "38", "01.01.2026", "31.12.2026");
+        addWoche(9, "39", QDate(2026, 6, 1), QDate(2026, 6, 30));
+        sichern(*d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(MsgBox::shownTexts().last().contains("überschneiden"));
+        EXPECT_TRUE(sys(10).isNull());
+    }
+    EXPECT_EQ(wochen(), (QStringList{"40.00 01.01.2025-31.12.2025", "39.00 01.06.2026-30.06.2026"}));
+}
+
+TEST_F(SettingsTest, WithoutTheWriteRightTheDialogIsReadOnly)
+{
+    Men[5].MenRw = false;
+    auto d = open();
+    EXPECT_EQ(d->windowTitle(), "Allgemeine Einstellungen (RO)");
+    EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+    type(edit(*d, 10), "Nicht erlaubt");
+    EXPECT_EQ(edit(*d, 10)->text(), "");
+    EXPECT_TRUE(d->Abt[0]->isReadOnly());
+    EXPECT_FALSE(list(*d, 3)->isEnabled());
+    EXPECT_FALSE(d->SgWoc->isEditable());
+    EXPECT_FALSE(d->SB4->isEnabled());
+    QTest::mouseDClick(d->Abc[0], Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shown().isEmpty());   // no colour dialog
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(sys(10).isNull());
+}
+
+TEST_F(SettingsTest, NumberExamplesShowTheNumbersAsTheyWillBePrinted)
+{
+    struct Fall {
+        const char *stellen, *vor, *nach, *erste, *letzte, *beispiel;
+        const char* warum;
+    } faelle[] = {
+        {"6", "K-", "", "12", "99", "K-000012", "six digits asked, a band of two: four zeros after the prefix"},
+        {"5", "", "/A", "1", "999", "001/A", "band of three, five digits: two zeros"},
+        {"", "K", "", "12", "9999", "K12", "no digits asked: no zeros"},
+        {"25", "", "", "7", "9", "00000000000000000007", "more than 20 is lowered to 20 on the key release"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        auto d = open();
+        type(edit(*d, 45), f.erste);
+        type(edit(*d, 46), f.letzte);
+        type(edit(*d, 48), f.vor);
+        type(edit(*d, 49), f.nach);
+        type(edit(*d, 47), f.stellen);
+        EXPECT_EQ(d->KnrBsp->text(), f.beispiel);
+        // The same text the program prints once the settings are stored.
+        const int band = Nummern::BandLaenge(f.erste, f.letzte);
+        EXPECT_EQ(Nummern::KnrNrText(QString(f.erste).toInt(), Nummern::KnrVorangestellt(f.vor, edit(*d, 47)->text(), band), f.nach),
+                  f.beispiel);
+        d->reject();
+    }
+    setSys(37, "1");
+    auto d = open();
+    EXPECT_FALSE(edit(*d, 43)->isEnabled());
+    type(edit(*d, 38), "P");
+    choose(d->Sys37, "Nummernband");
+    EXPECT_TRUE(edit(*d, 43)->isEnabled());
+    type(edit(*d, 42), "100");
+    type(edit(*d, 43), "99999");
+    EXPECT_EQ(d->ProBsp->text(), "P00100");
+}
+
+TEST_F(SettingsTest, TheYearListSpansAtMostAHundredYearsFrom1900)
+{
+    struct Fall { const char *erstes, *letztes, *vorne, *hinten; int anzahl; } faelle[] = {
+        {"", "", "1999", "2019", 21},
+        {"2010", "2027", "2010", "2027", 18},
+        {"1800", "2030", "1900", "1999", 100},
+        {"2000", "2300", "2000", "2099", 100},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.erstes);
+        setSys(60, f.erstes);
+        setSys(61, f.letztes);
+        auto d = open();
+        ASSERT_EQ(d->Sys65->count(), f.anzahl);
+        EXPECT_EQ(d->Sys65->itemText(0), f.vorne);
+        EXPECT_EQ(d->Sys65->itemText(f.anzahl - 1), f.hinten);
+        EXPECT_EQ(d->Sys66->currentText(), "1");
+        d->reject();
+    }
+}
+
+TEST_F(SettingsTest, TemplateAndLogoAreChosenThroughTheirDialogs)
+{
+    QTemporaryDir dir;
+    PfadDB = dir.path();
+    QDir().mkpath(dir.path() + "/Vorlagen");
+    auto d = open();
+    MsgBox::queueFileName(dir.path() + "/vorlagen/Rechnung.vrl");
+    QTest::mouseClick(d->SB3, Qt::LeftButton);
+    EXPECT_EQ(d->Sys55->text(), "Rechnung.vrl");
+    MsgBox::queueFileName("/anderswo/R.vrl");
+    QTest::mouseClick(d->SB3, Qt::LeftButton);
+    EXPECT_EQ(d->Sys55->text(), "/anderswo/R.vrl");
+
+    EXPECT_EQ(d->P0->text(), "kein Logo geladen");
+    QPixmap bild(40, 20);
+    bild.fill(Qt::red);
+    const QString logo = dir.path() + "/logo.bmp";
+    ASSERT_TRUE(bild.save(logo));
+    MsgBox::queueFileName(logo);
+    QTest::mouseClick(d->SB4, Qt::LeftButton);
+    EXPECT_EQ(d->LLogo->text(), logo);
+    EXPECT_EQ(d->P0->text(), "");
+    EXPECT_FALSE(d->IM1->pixmap().isNull());
+    sichern(*d);
+    EXPECT_EQ(sys(55).toString(), "/anderswo/R.vrl");
+    EXPECT_EQ(sys(90).toString(), logo);
+}
+
+TEST_F(SettingsTest, NavigationItemFiveOpensTheDialogModally)
+{
+    QTemporaryDir dataDir;
+    AktDataDir = dataDir.path();
+    MainForm = new TMainForm();
+    TMainForm::RegisterZeltoForms();
+    ASSERT_TRUE(TMainForm::IsModal(5));
+    ASSERT_TRUE(LoginThroughDialog(*MainForm, "admin", "admin"));
+    QString titel;
+    auto alt = TMainForm::ExecModal;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        titel = dlg.windowTitle();
+        auto& d = static_cast<TZelToSysDlg&>(dlg);
+        type(edit(d, 38), "A-");
+        sichern(d);
+        return dlg.result();
+    };
+    MainForm->NB1->ItemByTag(5)->Click();
+    TMainForm::ExecModal = alt;
+    delete MainForm;
+    MainForm = nullptr;
+    EXPECT_EQ(titel, "Allgemeine Einstellungen");
+    EXPECT_EQ(sys(38).toString(), "A-");
+    EXPECT_EQ(ProNrVorangestellt, "A-");
+}
