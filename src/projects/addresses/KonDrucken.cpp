@@ -24,9 +24,9 @@ QString datum(const zdb::Value& v) { return v.isNull() ? QString() : v.toDate().
 // Width of a text in 0.1 mm at this font.
 int breite(const QString& text, int size, bool bold)
 {
-    int w = 0;
-    PrnTextBreite(0, 0, size, bold, text, alLinks, w);
-    return w;
+    // The font as PrnText sets it; an empty text draws nothing.
+    PrnText(0, 0, size, bold ? fsBold : fsNone, QString(), alLinks);
+    return PP().textWidth(text);
 }
 
 struct KonDaten {
@@ -374,10 +374,10 @@ void KonStatusListe(int art)
             const int xs[] = {725, 1400, 1175, 950};   // status 0, 1, 2, 3
             for (int s = 0; s < 4; ++s) {
                 const bool x = z.lfb ? z.status == s : s == 0;
-                PrnFeldText(xs[s] - 50, r.Y, 8, 100, fsNone, x ? "X" : "", alMitte);
+                PrnFeldText(xs[s], r.Y, 8, 100, fsNone, x ? "X" : "", alMitte);
             }
-            PrnFeldText(1625 - 65, r.Y, 8, 130, fsNone, z.datum, alMitte);
-            PrnFeldText(1850 - 65, r.Y, 8, 130, fsNone, z.ndatum, alMitte);
+            PrnFeldText(1625, r.Y, 8, 130, fsNone, z.datum, alMitte);
+            PrnFeldText(1850, r.Y, 8, 130, fsNone, z.ndatum, alMitte);
             r.Y += 40;
         }
         PrnLinieH(180, r.Y + 25, PapierBreite - 60, 1);
