@@ -428,15 +428,13 @@ void TKonDatDlg::ListeLaden()
     const QSignalBlocker block(Sg1);
     Sg1->setRowCount(2);
     Sg1->setRowCount(2 + qMax(1, int(zeilen.size())));
-    for (int r = 2; r < Sg1->rowCount(); ++r) Sg1->setRowHidden(r, false);
+    if (Sg1->isRowHidden(2)) Sg1->setRowHidden(2, false);
     for (int i = 0; i < zeilen.size(); ++i) ZeileSchreiben(2 + i, zeilen[i]);
-    for (int c = 0; c < Sg1->colCount(); ++c) Sg1->item(0, c) ? void() : void();
     if (zeilen.isEmpty()) Sg1->setRowHidden(2, true);
     Sg1->setUpdatesEnabled(true);
     KategorieBedingung();
     FilterAnwenden();
-    if (m_sortierung.isEmpty()) Sortieren();
-    else Sortieren();
+    Sortieren();
     PSuchen->setVisible(BtnSuchen->isChecked());
     QApplication::restoreOverrideCursor();
     m_laden = false;
