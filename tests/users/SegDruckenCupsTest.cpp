@@ -94,7 +94,10 @@ TEST_F(UsersTest, TheUsersListPrintsThroughARealCupsQueue)
     ASSERT_TRUE(loginWith("admin", "admin"));
     TSegDatDlg* d = open();
     ASSERT_NE(d, nullptr);
+    // cups-pdf names its file after the job title, so an earlier run's file is overwritten:
+    // a file counts when it is new or written after this moment.
     const QStringList before = pdfsIn(outDir);
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
 
     bool shown = false;
     TMainForm::ExecModal = [&](QDialog& dlg) {
@@ -120,7 +123,7 @@ TEST_F(UsersTest, TheUsersListPrintsThroughARealCupsQueue)
     t.start();
     while (written.isEmpty() && t.elapsed() < 30000) {
         for (const QString& f : pdfsIn(outDir))
-            if (!before.contains(f) && QFileInfo(f).size() > 0) written = f;
+            if ((!before.contains(f) || QFileInfo(f).lastModified() >= started) && QFileInfo(f).size() > 0) written = f;
         if (written.isEmpty()) QThread::msleep(100);
     }
     ASSERT_FALSE(written.isEmpty()) << "no PDF appeared in " << outDir.toStdString();

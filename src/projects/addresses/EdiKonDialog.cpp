@@ -1,0 +1,572 @@
+#include "projects/addresses/EdiKonDialog.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmKonDb.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/forms/OpenFile.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/MsgBox.h"
+#include "projects/addresses/KatFilDialog.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QUrl>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+std::function<int(TKatFilDlg&)> TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg& d) { return d.exec(); };
+
+namespace {
+
+QLineEdit* feld(QWidget* p, const char* name)
+{
+    auto* e = new QLineEdit(p);
+    e->setObjectName(name);
+    return e;
+}
+
+} // namespace
+
+TEdiKonDlg::TEdiKonDlg(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("EdiKonDlg");
+    setWindowTitle("Firmen / Sachbearbeiterdaten bearbeiten");
+    AktHilfeNr = 31;
+    BuildUi();
+    TFmBldDlg::InitFormFonts(this);
+    m_firmaHoehe = GBFirma->sizeHint().height();
+}
+
+TEdiKonDlg::~TEdiKonDlg() = default;
+
+QComboBox* TEdiKonDlg::kriterium(zdb::DataSet& liste, const QString& code)
+{
+    auto* cb = new QComboBox(this);
+    cb->addItem(QString(), QVariant());
+    for (int r = 0; r < liste.rowCount(); ++r)
+        cb->addItem(liste.value(r, code + "_TEXT").toString(), int(liste.value(r, code + "_ID").toInt()));
+    return cb;
+}
+
+void TEdiKonDlg::BuildUi()
+{
+    auto* vl = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    QMenu* datei = menu->addMenu("&Datei");
+    MnuSichern = datei->addAction("Daten &Sichern", this, [this] { DatenSichern(); });
+    MnuNeueFirma = datei->addAction("&Neue Firma");
+    MnuNeuerSachbearbeiter = datei->addAction("Neuer &Sachbearbeiter");
+    MnuDrucken = datei->addAction("Daten drucken");
+    MnuDrucken->setEnabled(false);
+    MnuBeenden = datei->addAction("&Beenden", this, &TEdiKonDlg::SchliessenClick);
+    QMenu* hilfe = menu->addMenu("&Hilfe");
+    vl->setMenuBar(menu);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setFocusPolicy(Qt::StrongFocus);
+    BtnSchliessen = ToolBar1->addAction("Speichern und schliessen", this, &TEdiKonDlg::SchliessenClick);
+    BtnSchliessen->setObjectName("BtnSchliessen");
+    BtnSchliessen->setToolTip("Speichrn und zurück");
+    BtnNeueFirma = ToolBar1->addAction("Speichern und neue Firma", this, &TEdiKonDlg::NeueFirmaClick);
+    BtnNeueFirma->setObjectName("BtnNeueFirma");
+    BtnNeuerSachbearbeiter = ToolBar1->addAction("Speichern und neuer Sachbearbeiter", this, &TEdiKonDlg::NeuerSachbearbeiterClick);
+    BtnNeuerSachbearbeiter->setObjectName("BtnNeuerSachbearbeiter");
+    BtnHilfe = ToolBar1->addAction("Hilfe zum Thema", this, [this] {
+        AktHilfeNr = PC1->currentIndex() == 0 ? 35 : 37;
+        if (MainForm) MainForm->HilfethemenClick();
+    });
+    hilfe->addAction("zum Thema", BtnHilfe, &QAction::trigger);
+    vl->addWidget(ToolBar1);
+
+    PC1 = new QTabWidget(this);
+    PC1->setObjectName("PC1");
+    vl->addWidget(PC1, 1);
+
+    zdb::DataSet* kon = &DBKon->IBQKon;
+    zdb::DataSet* kop = &DBKon->IBQKop;
+    zdb::DataSet* lfb = &DBKon->IBQLfb;
+
+    auto* adr = new QWidget(PC1);
+    auto* al = new QVBoxLayout(adr);
+    GBFirma = new QGroupBox("Firmendaten", adr);
+    GBFirma->setObjectName("GBFirma");
+    auto* ff = new QFormLayout(GBFirma);
+    EdFirma = feld(GBFirma, "EdFirma");
+    EdZusatz = feld(GBFirma, "EdZusatz");
+    EdStrasse = feld(GBFirma, "EdStrasse");
+    EdPlz = feld(GBFirma, "EdPlz");
+    EdPlz->setMaximumWidth(70);
+    EdOrt = feld(GBFirma, "EdOrt");
+    EdKnr = feld(GBFirma, "EdKnr");
+    EdTel = feld(GBFirma, "EdTel");
+    EdFax = feld(GBFirma, "EdFax");
+    EdEmail = feld(GBFirma, "EdEmail");
+    EdUrl = feld(GBFirma, "EdUrl");
+    MeInfo = new QPlainTextEdit(GBFirma);
+    MeInfo->setObjectName("MeInfo");
+    MeInfo->setMaximumHeight(70);
+    auto* plz = new QHBoxLayout;
+    plz->addWidget(EdPlz);
+    plz->addWidget(EdOrt, 1);
+    ff->addRow("Firma:", EdFirma);
+    ff->addRow("Firmenzusatz:", EdZusatz);
+    ff->addRow("Strasse:", EdStrasse);
+    ff->addRow("PLZ / Ort:", plz);
+    ff->addRow("Kunden-Nr.:", EdKnr);
+    ff->addRow("Tel. Zentrale:", EdTel);
+    ff->addRow("Fax Zentrale:", EdFax);
+    ff->addRow("E-Mail:", EdEmail);
+    ff->addRow("URL:", EdUrl);
+    ff->addRow("Info.:", MeInfo);
+    al->addWidget(GBFirma);
+
+    GBPerson = new QGroupBox("Sachbearbeiter", adr);
+    GBPerson->setObjectName("GBPerson");
+    auto* pf = new QFormLayout(GBPerson);
+    EdKopName = feld(GBPerson, "EdKopName");
+    BtnKopAuswahl = new QToolButton(GBPerson);
+    BtnKopAuswahl->setObjectName("BtnKopAuswahl");
+    BtnKopAuswahl->setText("...");
+    BtnKopAuswahl->setToolTip("Anderer Sachbearbeiter auswählen");
+    CbKopAuswahl = new QComboBox(GBPerson);
+    CbKopAuswahl->setObjectName("CbKopAuswahl");
+    CbKopAuswahl->hide();
+    auto* name = new QHBoxLayout;
+    name->addWidget(EdKopName, 1);
+    name->addWidget(CbKopAuswahl, 1);
+    name->addWidget(BtnKopAuswahl);
+    EdAbteilung = feld(GBPerson, "EdAbteilung");
+    EdKopTel = feld(GBPerson, "EdKopTel");
+    EdKopFax = feld(GBPerson, "EdKopFax");
+    EdKopEmail = feld(GBPerson, "EdKopEmail");
+    EdNatel = feld(GBPerson, "EdNatel");
+    EdKategorie = feld(GBPerson, "EdKategorie");
+    EdKategorie->setReadOnly(true);
+    BtnKategorie = new QPushButton("Auswahl ...", GBPerson);
+    BtnKategorie->setObjectName("BtnKategorie");
+    BtnKategorie->setToolTip("Kategorien zurodnen");
+    auto* kat = new QHBoxLayout;
+    kat->addWidget(EdKategorie, 1);
+    kat->addWidget(BtnKategorie);
+    pf->addRow("Name:", name);
+    pf->addRow("Abteilung:", EdAbteilung);
+    pf->addRow("Tel. direkt:", EdKopTel);
+    pf->addRow("Fax direkt:", EdKopFax);
+    pf->addRow("E-Mail:", EdKopEmail);
+    pf->addRow("Natel:", EdNatel);
+    pf->addRow("Kategorien :", kat);
+    al->addWidget(GBPerson);
+    al->addStretch(1);
+    PC1->addTab(adr, "Adressdaten");
+
+    auto* beu = new QWidget(PC1);
+    auto* bl = new QVBoxLayout(beu);
+    auto* gAllg = new QGroupBox("Allgemeine Daten", beu);
+    gAllg->setObjectName("GBAllgemein");
+    auto* gf = new QFormLayout(gAllg);
+    CbStatus = kriterium(DBKon->IBQLfs, "LFS");
+    CbStatus->setObjectName("CbStatus");
+    EdDatum = feld(gAllg, "EdDatum");
+    EdNDatum = feld(gAllg, "EdNDatum");
+    gf->addRow("Beurteilungsstatus:", CbStatus);
+    gf->addRow("Beurteilungsdatum:", EdDatum);
+    gf->addRow("Nächste Beurteilung:", EdNDatum);
+    bl->addWidget(gAllg);
+    struct K { QComboBox** cb; const char* spalte; const char* text; zdb::DataSet* liste; const char* code; };
+    auto* g1 = new QGroupBox("Liefergewohnheiten", beu);
+    auto* g2 = new QGroupBox("Qualität", beu);
+    auto* g3 = new QGroupBox("Umweltgedanke", beu);
+    auto* f1 = new QFormLayout(g1);
+    auto* f2 = new QFormLayout(g2);
+    auto* f3 = new QFormLayout(g3);
+    const K kriterien[] = {
+        {&CbB11, "LFB_B11", "Termineinhaltung:", &DBKon->IBQLft, "LFT"},
+        {&CbB12, "LFB_B12", "Lieferfristen:", &DBKon->IBQLft, "LFT"},
+        {&CbB13, "LFB_B13", "Einhalt. Kostenrahmen:", &DBKon->IBQLfk, "LFK"},
+        {&CbB21, "LFB_B21", "Arbeitsausführung:", &DBKon->IBQLfq, "LFQ"},
+        {&CbB22, "LFB_B22", "Arbeitsorganisation:", &DBKon->IBQLfq, "LFQ"},
+        {&CbB23, "LFB_B23", "Funktionstüchtigkeit:", &DBKon->IBQLfq, "LFQ"},
+        {&CbB24, "LFB_B24", "Dokumentation:", &DBKon->IBQLfq, "LFQ"},
+        {&CbB25, "LFB_B25", "Zertifikat ISO9001:", &DBKon->IBQLfi, "LFI"},
+        {&CbB31, "LFB_B31", "Umweltverträglichkeit:", &DBKon->IBQLfu, "LFU"},
+        {&CbB32, "LFB_B32", "Zertifikat ISO 14001:", &DBKon->IBQLfi, "LFI"},
+        {&CbB33, "LFB_B33", "Energie:", &DBKon->IBQLfe, "LFE"},
+        {&CbB34, "LFB_B34", "Rohstoffe:", &DBKon->IBQLfr, "LFR"},
+    };
+    for (const K& k : kriterien) {
+        *k.cb = kriterium(*k.liste, k.code);
+        (*k.cb)->setObjectName(QString("Cb") + QString(k.spalte).mid(4));
+        const QString sp(k.spalte);
+        (sp < "LFB_B2" ? f1 : sp < "LFB_B3" ? f2 : f3)->addRow(k.text, *k.cb);
+        m_bind.push_back({*k.cb, lfb, k.spalte, {}});
+    }
+    bl->addWidget(g1);
+    bl->addWidget(g2);
+    bl->addWidget(g3);
+    auto* gb = new QGroupBox("Bemerkung", beu);
+    auto* gbl = new QVBoxLayout(gb);
+    MeBemerkung = new QPlainTextEdit(gb);
+    MeBemerkung->setObjectName("MeBemerkung");
+    MeBemerkung->setMaximumHeight(60);
+    gbl->addWidget(MeBemerkung);
+    bl->addWidget(gb);
+    PC1->addTab(beu, "Beurteilung");
+    connect(MeBemerkung, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = MeBemerkung->toPlainText();
+        if (t.size() > 250) {
+            MeBemerkung->setPlainText(t.left(250));
+            MeBemerkung->moveCursor(QTextCursor::End);
+        }
+    });
+
+    const std::pair<QWidget*, const char*> konFelder[] = {
+        {EdFirma, "KON_FIRMA"}, {EdZusatz, "KON_ZUSATZ"}, {EdStrasse, "KON_STRASSE"}, {EdPlz, "KON_PLZ"},
+        {EdOrt, "KON_ORT"}, {EdKnr, "KON_KNR"}, {EdTel, "KON_TEL"}, {EdFax, "KON_FAX"},
+        {EdEmail, "KON_EMAIL"}, {EdUrl, "KON_URL"}, {MeInfo, "KON_INFO"}};
+    for (const auto& [w, s] : konFelder) m_bind.push_back({w, kon, s, {}});
+    const std::pair<QWidget*, const char*> kopFelder[] = {
+        {EdKopName, "KOP_NAME"}, {EdAbteilung, "KOP_ABTEILUNG"}, {EdKopTel, "KOP_TEL"},
+        {EdKopFax, "KOP_FAX"}, {EdKopEmail, "KOP_EMAIL"}, {EdNatel, "KOP_NATEL"}};
+    for (const auto& [w, s] : kopFelder) m_bind.push_back({w, kop, s, {}});
+    m_bind.push_back({CbStatus, lfb, "LFB_STATUS", {}});
+    m_bind.push_back({EdDatum, lfb, "LFB_DATUM", {}, true});
+    m_bind.push_back({EdNDatum, lfb, "LFB_NDATUM", {}, true});
+    m_bind.push_back({MeBemerkung, lfb, "LFB_BEMERKUNG", {}});
+
+    for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) { LinkLook(e, e == EdUrl ? IstWeb(t) : IstEmail(t)); });
+    }
+    connect(BtnKopAuswahl, &QToolButton::clicked, this, &TEdiKonDlg::KopAuswahlClick);
+    connect(CbKopAuswahl, &QComboBox::activated, this, &TEdiKonDlg::KopGewaehlt);
+    connect(BtnKategorie, &QPushButton::clicked, this, &TEdiKonDlg::KategorieClick);
+    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) {
+        for (QAction* a : {BtnNeueFirma, BtnNeuerSachbearbeiter, MnuNeueFirma, MnuNeuerSachbearbeiter}) a->setEnabled(i == 0);
+    });
+}
+
+QString TEdiKonDlg::WidgetText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentData().isValid() ? QString::number(c->currentData().toInt()) : QString();
+    return {};
+}
+
+void TEdiKonDlg::SetWidgetText(QWidget* w, const QString& t)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const int i = t.isEmpty() ? 0 : c->findData(t.toInt());
+        c->setCurrentIndex(i < 0 ? 0 : i);
+    }
+}
+
+bool TEdiKonDlg::IstEmail(const QString& t)
+{
+    const int at = t.indexOf('@');
+    return at >= 0 && at < t.size() - 1;
+}
+
+bool TEdiKonDlg::IstWeb(const QString& t) { return t.toUpper().startsWith("WWW."); }
+
+void TEdiKonDlg::LinkLook(QLineEdit* ed, bool link)
+{
+    QFont f = ed->font();
+    f.setUnderline(link);
+    ed->setFont(f);
+    QPalette p = ed->palette();
+    p.setColor(QPalette::Text, link ? QColor(0, 0, 0xFF) : Qt::black);
+    ed->setPalette(p);
+    ed->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TEdiKonDlg::LinkOeffnen(QLineEdit* ed)
+{
+    const QString t = ed->text().trimmed();
+    QUrl url;
+    if (ed == EdUrl) {
+        if (t.isEmpty()) return;
+        // The scheme is ours: whatever was typed stays the address part of an http target.
+        url = QUrl("http://" + t, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != "http" || url.host().isEmpty()) return;
+    } else {
+        if (!IstEmail(t)) return;
+        url.setScheme("mailto");
+        url.setPath(t);
+        if (!url.isValid()) return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenFile(url.toString(QUrl::FullyEncoded));
+    QApplication::restoreOverrideCursor();
+}
+
+bool TEdiKonDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        if (auto* ed = qobject_cast<QLineEdit*>(o)) {
+            LinkOeffnen(ed);
+            return true;
+        }
+    return QDialog::eventFilter(o, e);
+}
+
+bool TEdiKonDlg::Positionieren()
+{
+    bool ok = DBKon->IBQKon.locate("KON_ID", AktKonId);
+    if (AktKopId > 0) DBKon->IBQKop.locate("KOP_ID", AktKopId);
+    DBKon->IBQLfb.locate("LFB_ID", AktKonId);
+    return ok;
+}
+
+void TEdiKonDlg::LadeGruppe(zdb::DataSet* ds)
+{
+    for (Bindung& b : m_bind) {
+        if (b.ds != ds) continue;
+        QString t;
+        bool da = ds == &DBKon->IBQKon ? DBKon->IBQKon.field("KON_ID").toInt() == AktKonId
+                : ds == &DBKon->IBQKop ? AktKopId > 0 && DBKon->IBQKop.field("KOP_ID").toInt() == AktKopId
+                                       : DBKon->IBQLfb.field("LFB_ID").toInt() == AktKonId;
+        if (da) {
+            const zdb::Value v = ds->field(b.spalte);
+            t = v.isNull() ? QString() : b.datum ? v.toDate().toString("dd.MM.yyyy")
+                : qobject_cast<QComboBox*>(b.w) ? QString::number(v.toInt()) : v.toString();
+        }
+        SetWidgetText(b.w, t);
+        b.alt = WidgetText(b.w);
+    }
+}
+
+void TEdiKonDlg::Laden()
+{
+    Positionieren();
+    LadeGruppe(&DBKon->IBQKon);
+    LadeGruppe(&DBKon->IBQKop);
+    LadeGruppe(&DBKon->IBQLfb);
+    KategorieTextZeigen();
+}
+
+void TEdiKonDlg::KategorieTextZeigen()
+{
+    QString t;
+    if (AktKopId > 0)
+        t = zdb::selectValue(DM1->IB1, "SELECT KATEGORIE FROM KAT_TXT WHERE KOPID = ?", {AktKopId}).toString();
+    EdKategorie->setText(t);
+}
+
+void TEdiKonDlg::PersonGruppeZeigen(bool an)
+{
+    GBPerson->setVisible(an);
+}
+
+void TEdiKonDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    if (AktKopId == 0) {
+        zdb::Query q(DM1->IB1, "SELECT KOP_ID FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
+        q.bind(0, AktKonId);
+        q.open();
+        if (!q.eof()) {
+            const int id = int(q.field(0).toInt());
+            q.close();
+            if (!DBKon->IBQKop.locate("KOP_ID", id) && !DBKon->IBQKop.hasPendingUpdates()) DBKon->IBQKop.refresh();
+            if (DBKon->IBQKop.locate("KOP_ID", id)) AktKopId = id;
+        }
+    }
+    if (AktKopId < 1) PersonGruppeZeigen(false);
+    Laden();
+    if (EdFirma->text().isEmpty()) EdFirma->setFocus();
+    else if (GBPerson->isVisible() && EdKopName->text().isEmpty()) EdKopName->setFocus();
+    else GBFirma->setFocus();
+    BtnKategorie->setFixedHeight(EdKategorie->sizeHint().height());
+}
+
+bool TEdiKonDlg::GruppeGeaendert(const zdb::DataSet* ds) const
+{
+    for (const Bindung& b : m_bind)
+        if (b.ds == ds && WidgetText(b.w) != b.alt) {
+            if (ds == &DBKon->IBQKop && AktKopId < 1) return false;
+            return true;
+        }
+    return false;
+}
+
+bool TEdiKonDlg::Geaendert() const
+{
+    return GruppeGeaendert(&DBKon->IBQKon) || GruppeGeaendert(&DBKon->IBQKop) || GruppeGeaendert(&DBKon->IBQLfb);
+}
+
+bool TEdiKonDlg::Posten(zdb::DataSet* ds, bool& ok)
+{
+    if (!GruppeGeaendert(ds)) return false;
+    // Dates are checked before anything is written.
+    for (const Bindung& b : m_bind)
+        if (b.ds == ds && b.datum) {
+            const QString t = WidgetText(b.w).trimmed();
+            if (!t.isEmpty() && !QDate::fromString(t, "d.M.yyyy").isValid()) {
+                MsgBox::error(AlgMeldungText(97), this);
+                PC1->setCurrentIndex(1);
+                b.w->setFocus();
+                ok = false;
+                return false;
+            }
+        }
+    const int key = ds == &DBKon->IBQKop ? AktKopId : AktKonId;
+    if (!ds->locate(ds->keyColumn(), key)) {
+        MsgBox::error("Die Daten wurden zwischenzeitlich von einem andern Benutzer gelöscht!", this);
+        ok = false;
+        return false;
+    }
+    for (Bindung& b : m_bind) {
+        if (b.ds != ds) continue;
+        const QString t = WidgetText(b.w);
+        if (t == b.alt) continue;
+        zdb::Value v;
+        if (t.trimmed().isEmpty()) v = zdb::Value();
+        else if (b.datum) v = QDate::fromString(t.trimmed(), "d.M.yyyy");
+        else if (qobject_cast<QComboBox*>(b.w)) v = t.toInt();
+        else v = t;
+        ds->setField(b.spalte, v);
+    }
+    if (!ds->post()) {
+        ok = false;
+        return false;
+    }
+    for (Bindung& b : m_bind)
+        if (b.ds == ds) b.alt = WidgetText(b.w);
+    return true;
+}
+
+bool TEdiKonDlg::DatenSichern()
+{
+    ToolBar1->setFocus();
+    bool ok = true;
+    if (Posten(&DBKon->IBQKon, ok)) KonMod = true;
+    if (!ok) return false;
+    if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
+    if (!ok) return false;
+    Posten(&DBKon->IBQLfb, ok);
+    return ok;
+}
+
+void TEdiKonDlg::SchliessenClick()
+{
+    ToolBar1->setFocus();
+    const bool etwas = Geaendert() || KatMod;
+    if (!DatenSichern()) return;
+    m_schliessen = true;
+    done(etwas ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TEdiKonDlg::closeEvent(QCloseEvent* e)
+{
+    if (!m_schliessen && Geaendert()) {
+        if (DM1->MessageDlgPro(AlgMeldungText(10), int(MsgBox::Kind::Warning), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes) {
+            if (!DatenSichern()) {
+                e->ignore();
+                return;
+            }
+        }
+    }
+    QDialog::closeEvent(e);
+}
+
+void TEdiKonDlg::NeueFirmaClick()
+{
+    if (!DatenSichern()) return;
+    zdb::DataSet& kon = DBKon->IBQKon;
+    kon.append();
+    if (!kon.post()) {
+        kon.open();
+        return;
+    }
+    const int neu = int(kon.field("KON_ID").toInt());
+    zdb::DataSet& lfb = DBKon->IBQLfb;
+    lfb.append();
+    lfb.setField("LFB_ID", neu);
+    lfb.setField("LFB_KONID", neu);
+    lfb.setField("LFB_STATUS", 0);
+    if (!lfb.post()) lfb.open();
+    KonMod = KonNeu = true;
+    AktKonId = neu;
+    AktKopId = -1;
+    PersonGruppeZeigen(false);
+    Laden();
+    EdFirma->setFocus();
+}
+
+void TEdiKonDlg::NeuerSachbearbeiterClick()
+{
+    if (!DatenSichern()) return;
+    zdb::DataSet& kop = DBKon->IBQKop;
+    kop.append();
+    kop.setField("KOP_KONID", AktKonId);
+    if (!kop.post()) {
+        kop.open();
+        return;
+    }
+    KopMod = KopNeu = true;
+    AktKopId = int(kop.field("KOP_ID").toInt());
+    PersonGruppeZeigen(true);
+    LadeGruppe(&DBKon->IBQKop);
+    KategorieTextZeigen();
+    PC1->setCurrentIndex(0);
+    EdKopName->setFocus();
+}
+
+void TEdiKonDlg::KopAuswahlClick()
+{
+    GBPerson->setFocus();
+    bool ok = true;
+    if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
+    if (!ok) return;
+    CbKopAuswahl->clear();
+    zdb::Query q(DM1->IB1, "SELECT KOP_ID, KOP_NAME FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
+    q.bind(0, AktKonId);
+    for (q.open(); !q.eof(); q.next()) CbKopAuswahl->addItem(q.field(1).toString(), int(q.field(0).toInt()));
+    q.close();
+    CbKopAuswahl->setCurrentIndex(CbKopAuswahl->findData(AktKopId));
+    CbKopAuswahl->show();
+    if (!MsgBox::isScripted()) CbKopAuswahl->showPopup();
+}
+
+void TEdiKonDlg::KopGewaehlt(int index)
+{
+    CbKopAuswahl->hide();
+    const int id = CbKopAuswahl->itemData(index).toInt();
+    if (id <= 0) return;
+    if (!DBKon->IBQKop.locate("KOP_ID", id)) {
+        if (!DBKon->IBQKop.hasPendingUpdates()) DBKon->IBQKop.refresh();
+        if (!DBKon->IBQKop.locate("KOP_ID", id)) return;
+    }
+    AktKopId = id;
+    LadeGruppe(&DBKon->IBQKop);
+    KategorieTextZeigen();
+}
+
+void TEdiKonDlg::KategorieClick()
+{
+    if (AktKopId < 1) return;
+    TKatFilDlg dlg(this);
+    dlg.AktKopId = AktKopId;
+    KategorienAusfuehren(dlg);
+    if (dlg.KatMod) {
+        KatMod = true;
+        KategorieTextZeigen();
+    }
+}

@@ -1,0 +1,339 @@
+#include "KonWindowSupport.h"
+#include "core/messages/MessAdrText.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/LineFile.h"
+#include "projects/addresses/KonTabDialog.h"
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtCore/QProcess>
+
+void KonWinTest::spaltenWaehlen(TKonDatDlg* d, const QStringList& texte)
+{
+    bool gezeigt = false;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto* t = qobject_cast<TKonTabDlg*>(&dlg);
+        EXPECT_NE(t, nullptr);
+        if (!t) return 0;
+        gezeigt = true;
+        t->show();
+        StringGrid* g = t->Sg1;
+        for (int r = 0; r < g->rowCount(); ++r) g->setChecked(0, r, false);
+        // Each wanted column is dragged to its place and ticked.
+        for (int i = 0; i < texte.size(); ++i) {
+            int von = -1;
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->cell(1, r) == texte[i]) von = r;
+            EXPECT_GE(von, 0) << texte[i].toStdString();
+            if (von < 0) return 0;
+            if (von != i) {
+                const QPoint a = g->visualItemRect(g->item(von, 1)).center();
+                g->scrollToItem(g->item(i, 1));
+                const QPoint b = g->visualItemRect(g->item(i, 1)).center();
+                QTest::mousePress(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(von, 1)).center());
+                QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, b);
+                Q_UNUSED(a);
+            }
+            g->setChecked(0, i, true);
+            emit g->checkBoxClicked(0, i, true);
+        }
+        t->BtnOk->click();
+        return t->result();
+    };
+    d->BtnAnpassen->trigger();
+    EXPECT_TRUE(gezeigt);
+    TMainForm::ExecModal = [](QDialog& dlg) { return dlg.exec(); };
+}
+
+namespace {
+
+// The texts of the workbook's first sheet, row by row, read back from the file.
+QList<QStringList> leseXlsx(const QString& datei, QString* blatt);
+
+} // namespace
+
+TEST_F(KonWinTest, ACompanyWithTwoPersonsAndACategoryIsFoundByTheCategoryFilter)
+{
+    firma(50, "Andere AG", "Thun");
+    person(60, 50, "Zora Andere");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    // The default layout on first opening, stored for the user and list type.
+    EXPECT_EQ(headings(d), QStringList({"Firma", "Firmenzusatz", "Strasse", "PLZ", "Ort", "Tel. Zentrale", "Fax Zentrale"}));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 0", {AktBenId}), 7);
+
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        EXPECT_FALSE(ed.GBPerson->isVisible());   // a new company has no person yet
+        type(ed.EdFirma, "Muster AG");
+        type(ed.EdOrt, "Zug");
+        ed.BtnNeuerSachbearbeiter->trigger();
+        EXPECT_TRUE(ed.GBPerson->isVisible());
+        type(ed.EdKopName, "Anna Meier");
+        ed.BtnNeuerSachbearbeiter->trigger();
+        type(ed.EdKopName, "Beat Huber");
+        TEdiKonDlg::KategorienAusfuehren = [&](TKatFilDlg& k) {
+            k.show();
+            k.NeueKategorieClick();
+            type(k.EdKatName, "Elektro");
+            const int r = k.Zeile(int(wert("SELECT MAX(KAT_ID) FROM KATDATEN").toInt()));
+            EXPECT_GE(r, 0);
+            k.Sg1->setChecked(0, r, true);
+            k.BtnOk->click();
+            return k.result();
+        };
+        ed.BtnKategorie->click();
+        EXPECT_EQ(ed.EdKategorie->text(), "Elektro");
+        ed.BtnSchliessen->trigger();
+        return ed.result();
+    };
+    d->BtnNeuFirma->trigger();
+    const int konId = int(wert("SELECT KON_ID FROM KONDATEN WHERE KON_FIRMA = 'Muster AG'").toInt());
+    ASSERT_GT(konId, 0);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_KONID = ?", {konId}), 2);
+    EXPECT_EQ(anzahl("SELECT LFB_STATUS FROM LFBDATEN WHERE LFB_ID = ?", {konId}), 0);
+    EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = ?", {konId}).toString(), "Zug");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KASDATEN S JOIN KOPDATEN P ON P.KOP_ID = S.KAS_KOPID "
+                     "WHERE P.KOP_NAME = 'Beat Huber'"), 1);
+    EXPECT_EQ(d->Caption(), "Lieferantenadressen (2)");
+    EXPECT_EQ(d->KonId(d->Sg1->selectedRow()), konId);
+
+    // A person column turns the list into contact persons.
+    spaltenWaehlen(d, {"Firma", "Sachbearbeiter", "Kategorien"});
+    ASSERT_TRUE(d->PersonenAnsicht());
+    EXPECT_EQ(headings(d), QStringList({"Firma", "Sachbearbeiter", "Kategorien"}));
+    EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Zora Andere", "Anna Meier", "Beat Huber"}));
+
+    // Only "Elektro" ticked: Beat Huber alone; the choice is the user's, in the database.
+    for (int i = 0; i < d->CLB1->count(); ++i) kategorie(d, d->CLB1->item(i)->text(), d->CLB1->item(i)->text() == "Elektro");
+    EXPECT_TRUE(d->BtnFilter->isChecked());
+    EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Beat Huber"}));
+    EXPECT_EQ(d->Caption(), "Lieferantenadressen (1)");
+    EXPECT_EQ(d->LFilterTitel->text(), " Filter (aktiv)");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KAFDATEN WHERE KAF_BENID = ?", {AktBenId}), d->CLB1->count() - 1);
+
+    // A column filter on top of it; the filter button off shows everybody again.
+    kategorie(d, "Ohne Kategorie", true);
+    EXPECT_EQ(sichtbar(d, "Sachbearbeiter").size(), 3);
+    type(d->FilterFeld(spalte(d, "Firma")), "muster");
+    EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Anna Meier", "Beat Huber"}));
+    d->BtnFilter->trigger();
+    EXPECT_FALSE(d->BtnFilter->isChecked());
+    EXPECT_EQ(sichtbar(d, "Sachbearbeiter").size(), 3);
+    EXPECT_EQ(d->LFilterTitel->text(), " Filter (passiv)");
+}
+
+TEST_F(KonWinTest, ChangedColumnsAndWidthsAreThereAfterReopening)
+{
+    firma(1, "Alpha AG");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->CB0->setCurrentIndex(1);   // "Telefonliste": a layout of its own
+    spaltenWaehlen(d, {"Ort", "Firma", "E-Mail"});
+    EXPECT_EQ(headings(d), QStringList({"Ort", "Firma", "E-Mail"}));
+
+    // A drag of the column border: stored once, when the mouse is released.
+    const int c = spalte(d, "Firma");
+    QHeaderView* h = d->Sg1->horizontalHeader();
+    d->Sg1->setColWidth(c, 150);
+    d->Sg1->setColWidth(c, 240);
+    EXPECT_EQ(anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 1 AND TAB_TAIFELDNR = 1",
+                     {AktBenId}), 200);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 1 AND TAB_TAIFELDNR = 1",
+                     {AktBenId}), 240);
+
+    ASSERT_TRUE(closeWindow(d));
+    QCoreApplication::processEvents();
+    d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(headings(d).first(), "Firma");   // list type 0 kept its default
+    d->CB0->setCurrentIndex(1);
+    EXPECT_EQ(headings(d), QStringList({"Ort", "Firma", "E-Mail"}));
+    EXPECT_EQ(d->Sg1->colWidth(spalte(d, "Firma")), 240);
+
+    // Back to the catalogue widths.
+    d->BtnOriginalbreite->trigger();
+    EXPECT_EQ(d->Sg1->colWidth(spalte(d, "Firma")), 200);
+    EXPECT_EQ(anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 1 AND TAB_TAIFELDNR = 1",
+                     {AktBenId}), 200);
+}
+
+TEST_F(KonWinTest, TheExportWritesTheListAsSheetLieferanten)
+{
+    firma(1, "Alpha AG", "Bern");
+    firma(2, "Beta GmbH", "Chur");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    type(d->FilterFeld(spalte(d, "Ort")), "chur");
+    const QString datei = AktDokuDir + "/Daten/Export/lieferanten";
+    MsgBox::queueFileName(datei);
+    d->BtnExport->trigger();
+    QString blatt;
+    const QList<QStringList> z = leseXlsx(datei + ".xlsx", &blatt);
+    EXPECT_EQ(blatt, "Lieferanten");
+    ASSERT_EQ(z.size(), 2);   // heading and the one entry shown
+    EXPECT_TRUE(z[0].contains(" Firma"));
+    EXPECT_TRUE(z[1].contains("Beta GmbH"));
+    EXPECT_TRUE(z[1].contains("2"));   // the hidden key columns go with it
+    EXPECT_FALSE(z[1].contains("Alpha AG"));
+}
+
+TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
+{
+    firma(1, "Alpha AG");
+    person(11, 1, "Anna Alt");
+    person(12, 1, "Bruno Bau");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    spaltenWaehlen(d, {"Firma", "Sachbearbeiter"});
+    // Another workstation names Anna as invoice contact after the list was read: the database
+    // decides at the delete.
+    projekt(1, 1, 11);
+    int r = zeile(d, "Sachbearbeiter", "Anna Alt");
+    ASSERT_GE(r, 0);
+    d->Sg1->setSelectedRow(r);
+    ASSERT_TRUE(d->BtnAusschneiden->isEnabled());
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    d->BtnAusschneiden->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().contains(KonMeldungText(4, "Anna Alt", "Alpha AG")));
+    EXPECT_TRUE(MsgBox::shownTexts().contains(AlgMeldungText(2)));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 11"), 1);
+    // After the reload Anna carries the in-use picture; she can still be picked for deletion.
+    r = zeile(d, "Sachbearbeiter", "Anna Alt");
+    ASSERT_GE(r, 0);
+    EXPECT_FALSE(d->Sg1->cell(0, r).isEmpty());
+
+    MsgBox::clearShown();
+    r = zeile(d, "Sachbearbeiter", "Bruno Bau");
+    d->Sg1->setSelectedRow(r);
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    d->BtnAusschneiden->trigger();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 12"), 0);
+    EXPECT_EQ(zeile(d, "Sachbearbeiter", "Bruno Bau"), -1);
+    EXPECT_FALSE(MsgBox::shownTexts().contains(AlgMeldungText(2)));
+
+    // The company is in use through Anna: the company view offers no delete.
+    spaltenWaehlen(d, {"Firma", "Ort"});
+    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_FALSE(d->BtnAusschneiden->isEnabled());
+}
+
+TEST_F(KonWinTest, DeletingAnUnusedCompanyTakesItsPersonsWithIt)
+{
+    firma(1, "Alpha AG");
+    person(11, 1, "Anna Alt");
+    firma(2, "Beta AG");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    d->BtnAusschneiden->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().contains(KonMeldungText(5, "Alpha AG", "1")));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KONDATEN WHERE KON_ID = 1"), 0);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 11"), 0);
+    EXPECT_EQ(d->Caption(), "Lieferantenadressen (1)");
+}
+
+TEST_F(KonWinTest, EditorSavesMeetAnotherWorkstation)
+{
+    struct Fall {
+        const char* warum;
+        const char* anderes;     // what the other workstation does meanwhile
+        bool x3;                 // the save is refused with X-3
+        const char* ort;         // KON_ORT afterwards
+        const char* tel;         // KON_TEL afterwards
+    };
+    const Fall faelle[] = {
+        {"other column changed: both edits stay", "UPDATE KONDATEN SET KON_TEL = '031 111' WHERE KON_ID = 1", false, "Zug", "031 111"},
+        {"same column changed: refused, nothing overwritten", "UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1", true, "Olten", ""},
+        {"row deleted: refused, nothing written elsewhere", "DELETE FROM KONDATEN WHERE KON_ID = 1", true, nullptr, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        anderer("DELETE FROM KONDATEN");
+        firma(1, "Alpha AG", "Bern");
+        firma(2, "Beta AG", "Basel");
+        for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+        TKonDatDlg* d = open();
+        ASSERT_NE(d, nullptr);
+        MsgBox::clearShown();
+        bool offen = false;
+        TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+            ed.show();
+            type(ed.EdOrt, "Zug");
+            anderer(f.anderes);
+            ed.BtnSchliessen->trigger();
+            offen = ed.isVisible();
+            ed.hide();
+            return int(QDialog::Rejected);
+        };
+        d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+        EXPECT_EQ(MsgBox::shownTexts().contains(AlgMeldungText(3)), f.x3);
+        EXPECT_EQ(offen, f.x3);   // a refused save keeps the editor with the edits
+        if (f.ort) {
+            EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), f.ort);
+            EXPECT_EQ(wert("SELECT COALESCE(KON_TEL, '') FROM KONDATEN WHERE KON_ID = 1").toString(), f.tel);
+        } else {
+            EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KONDATEN WHERE KON_ID = 1"), 0);
+        }
+        EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 2").toString(), "Basel");
+        ASSERT_TRUE(closeWindow(d));
+        QCoreApplication::processEvents();
+        for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    }
+}
+
+TEST_F(KonWinTest, TheStateFileKeepsFilterAndSearch)
+{
+    firma(1, "Alpha AG");
+    anderer("INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, 0)", {AktBenId});
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->BtnFilter->isChecked());
+    d->BtnFilter->trigger();
+    d->BtnSuchen->trigger();
+    ASSERT_TRUE(closeWindow(d));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LineFile::read(PfadDB + "/Profiles/KON1" + (AktPwPerNr.isEmpty() ? QString("000") : AktPwPerNr) + ".ini"),
+              QStringList({"FILT:JA", "SUCH:JA"}));
+    d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->BtnFilter->isChecked());   // a category is off and the filter was on
+    EXPECT_TRUE(d->BtnSuchen->isChecked());
+    EXPECT_EQ(d->Caption(), "Lieferantenadressen (0)");
+}
+
+TEST_F(KonWinTest, TheAddressGoesToTheClipboard)
+{
+    anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT, KON_TEL, KON_FAX) "
+            "VALUES (1, 'Alpha AG', 'Weg 1', '3000', 'Bern', '031 1', '031 2')");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    d->PmZwischenablage->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Alpha AG\nWeg 1\n3000 Bern\n\nTel.: 031 1\nFax.: 031 2");
+}
+
+namespace {
+
+QList<QStringList> leseXlsx(const QString& datei, QString* blatt)
+{
+    QProcess p;
+    p.start(ZELTO_XLSXTEXT, {datei});
+    p.waitForFinished(20000);
+    QStringList zeilen = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (zeilen.isEmpty()) return {};
+    if (blatt) *blatt = zeilen.takeFirst();
+    QList<QStringList> out;
+    for (const QString& z : zeilen) out << z.split('\t');
+    return out;
+}
+
+} // namespace

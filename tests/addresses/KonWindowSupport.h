@@ -1,0 +1,172 @@
+#pragma once
+// The address book inside a main window on a fresh database, logged in as admin, with the print
+// forms on a fake printer, folders of its own, and helpers that act as a user and as a second
+// workstation.
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmKonDb.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/app/PassWortDialog.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnPrevDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "platform/print/PrintPreview.h"
+#include "platform/print/PrinterSystem.h"
+#include "projects/addresses/EdiKonDialog.h"
+#include "projects/addresses/KatFilDialog.h"
+#include "projects/addresses/KonDatDialog.h"
+#include "shared/VarGlobal.h"
+#include "support/AppFixture.h"
+#include "support/LoginSupport.h"
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtPrintSupport/QPrinter>
+
+class KonFakePrinter : public PrinterSystem::Backend {
+public:
+    QStringList printerNames() const override { return {"Büro"}; }
+    QString defaultPrinterName() const override { return "Büro"; }
+    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
+    {
+        out = {{"Automatisch", 1}};
+        return true;
+    }
+    void selectPrinter(QPrinter&, const QString&) override {}
+    void applyBin(QPrinter&, int) override {}
+    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
+};
+
+class KonWinTest : public Dm1Test {
+protected:
+    void SetUp() override
+    {
+        Dm1Test::SetUp();
+        CreateFmBldDlg();
+        DBKon = new TDBKon(*dm);
+        MsgBox::clearShown();
+        MainForm = form = new TMainForm();
+        AktDataDir = dir.path() + "/user";
+        PfadDB = dir.path() + "/shared";
+        AktDokuDir = dir.path() + "/doku";
+        QDir().mkpath(AktDataDir + "/User");
+        QDir().mkpath(PfadDB + "/Profiles");
+        QDir().mkpath(AktDokuDir + "/Daten/Export");
+        TMainForm::RegisterZeltoForms();
+        PrinterSystem::setBackend(&printers);
+        CreatePrintForms(nullptr);
+        PrnPrevDlg->PP1->setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 2900)));
+        PrnPrevDlg->PP1->setDirectPrint(false);
+        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+    }
+    void TearDown() override
+    {
+        TKonDatDlg::EditorAusfuehren = [](TEdiKonDlg& d) { return d.exec(); };
+        TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg& d) { return d.exec(); };
+        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
+        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
+        PrnPrevDlg->PP1->clear();
+        FreePrintForms();
+        PrinterSystem::setBackend(nullptr);
+        delete MainForm;
+        MainForm = form = nullptr;
+        delete DBKon;
+        DBKon = nullptr;
+        Dm1Test::TearDown();
+    }
+
+    TKonDatDlg* open()
+    {
+        form->LadeForm(7);
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+            if (auto* d = qobject_cast<TKonDatDlg*>(s->widget())) return d;
+        return nullptr;
+    }
+    bool closeWindow(TKonDatDlg* d)
+    {
+        QWidget* w = d->parentWidget() ? d->parentWidget() : d;
+        return w->close();
+    }
+
+    // ---- the other workstation
+    void anderer(const QString& sql, const std::vector<zdb::Value>& p = {})
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, sql, p);
+        tr.commit();
+    }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {})
+    {
+        zdb::Transaction tr(*db);
+        return zdb::selectValue(tr, sql, p);
+    }
+    int anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return int(wert(sql, p).toInt()); }
+    void firma(int id, const QString& name, const QString& ort = "Bern")
+    {
+        anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT) VALUES (?, ?, 'Weg 1', '3000', ?)",
+                {id, name, ort});
+    }
+    void person(int id, int konId, const QString& name)
+    {
+        anderer("INSERT INTO KOPDATEN (KOP_ID, KOP_KONID, KOP_NAME) VALUES (?, ?, ?)", {id, konId, name});
+    }
+    void projekt(int id, int recKon, int recKop)
+    {
+        anderer("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_RECKONID, PRO_RECKOPID) VALUES (?, ?, ?, ?, ?)",
+                {id, 1000 + id, "Projekt", recKon, recKop});
+    }
+
+    // ---- acting in the window
+    static void type(QLineEdit* ed, const QString& text)
+    {
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        QTest::keyClicks(ed, text);
+    }
+    // Chooses the columns of the current list type in the column chooser, in this order.
+    void spaltenWaehlen(TKonDatDlg* d, const QStringList& texte);
+    // The data row whose column with this heading shows the text (-1 when none).
+    static int zeile(TKonDatDlg* d, const QString& heading, const QString& text)
+    {
+        const int c = spalte(d, heading);
+        for (int r = 2; r < d->Sg1->rowCount(); ++r)
+            if (d->Sg1->cell(c, r) == text) return r;
+        return -1;
+    }
+    static int spalte(TKonDatDlg* d, const QString& heading)
+    {
+        for (int c = 2; c < d->Sg1->colCount(); ++c)
+            if (d->Sg1->cell(c, 0) == " " + heading) return c;
+        return -1;
+    }
+    static QStringList headings(TKonDatDlg* d)
+    {
+        QStringList l;
+        for (int c = 2; c <= d->Sg1->colCount() - 4; ++c) l << d->Sg1->cell(c, 0).trimmed();
+        return l;
+    }
+    static QStringList sichtbar(TKonDatDlg* d, const QString& heading)
+    {
+        QStringList l;
+        const int c = spalte(d, heading);
+        for (int r = 2; r < d->Sg1->rowCount(); ++r)
+            if (!d->Sg1->isRowHidden(r)) l << d->Sg1->cell(c, r);
+        return l;
+    }
+    static void kategorie(TKonDatDlg* d, const QString& name, bool an)
+    {
+        for (int i = 0; i < d->CLB1->count(); ++i)
+            if (d->CLB1->item(i)->text() == name) d->CLB1->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
+    }
+
+    TMainForm* form = nullptr;
+    QTemporaryDir dir;
+    KonFakePrinter printers;
+};
