@@ -2,6 +2,7 @@
 // The settings dialog on a fresh database, with helpers that act as a user and that write as
 // another workstation would.
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
 #include "core/data/DmMabDb.h"
 #include "core/settings/ZelToSysStore.h"
 #include "core/settings/ZeltoSysDaten.h"
@@ -22,6 +23,7 @@ protected:
         Dm1Test::SetUp();
         MsgBox::clearShown();
         DBMab = new TDBMab(*dm);
+        DBPro = new TDBPro(*dm);
         AktMenNr = 5;
         Men[5].MenRo = Men[5].MenRw = true;
     }
@@ -29,6 +31,8 @@ protected:
     {
         delete DBMab;
         DBMab = nullptr;
+        delete DBPro;
+        DBPro = nullptr;
         Dm1Test::TearDown();
     }
 
@@ -87,6 +91,22 @@ protected:
         typeCell(d, row, 1, von);
         typeCell(d, row, 2, bis);
     }
+    // Types into a cell of the positions grid.
+    static void typeGkn(TZelToSysDlg& d, int row, int col, const QString& text)
+    {
+        StringGrid* g = d.SgGkn;
+        if (row >= g->rowCount()) g->setRowCount(row + 1);
+        g->setCurrentCell(row, col);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* ed = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        keys(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
 
     // ---- another workstation
@@ -116,6 +136,25 @@ protected:
     {
         dbExec("INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",
                {id, Decimal::parse(std), von, bis});
+    }
+    // An internal position with its release.
+    void addGkp(int id, const char* pos, const char* name, const char* dlpos = "F")
+    {
+        dbExec("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (?, 0, ?, ?, ?)",
+               {id, QString(pos), QString(name), QString(dlpos)});
+        dbExec("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (?, ?)", {id + 100, id});
+    }
+    // The internal positions as stored: "pos name flag" by number, and their releases.
+    QStringList positionen()
+    {
+        QStringList out;
+        zdb::Transaction tr(*db);
+        zdb::Query q(tr, "SELECT PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, (SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID = PPO_ID) AS N "
+                         "FROM PPODATEN WHERE PPO_PROID = 0 ORDER BY PPO_POS NULLS LAST");
+        for (q.open(); !q.eof(); q.next())
+            out << q.field("PPO_POS").toString() + " " + q.field("PPO_BEZEICHNUNG").toString() + " " +
+                       q.field("PPO_DLPOS").toString() + " " + q.field("N").toString();
+        return out;
     }
     // The weekly hours as stored: "hours von-bis" per row, by start.
     QStringList wochen()

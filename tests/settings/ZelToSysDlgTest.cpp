@@ -4,7 +4,10 @@
 #include "core/messages/MessAlgText.h"
 #include "core/data/Nummern.h"
 #include "support/LoginSupport.h"
+#include "core/data/DmZefDb.h"
+#include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -337,4 +340,148 @@ TEST_F(SettingsTest, NavigationItemFiveOpensTheDialogModally)
     EXPECT_EQ(titel, "Allgemeine Einstellungen");
     EXPECT_EQ(sys(38).toString(), "A-");
     EXPECT_EQ(ProNrVorangestellt, "A-");
+}
+
+TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
+{
+    {
+        auto d = open();
+        StringGrid* g = d->SgGkn;
+        // No position stored: one empty row with a cleared "Ferien" box.
+        ASSERT_EQ(g->rowCount(), 2);
+        EXPECT_TRUE(g->hasCheckBox(3, 1));
+        EXPECT_FALSE(g->isChecked(3, 1));
+        type(d->Sys44, "");
+        d->PC1->setCurrentIndex(8);
+        EXPECT_EQ(g->cell(1, 1), "nicht definiert");
+        type(d->Sys44, "0");
+        d->PC1->setCurrentIndex(0);
+        d->PC1->setCurrentIndex(8);
+        EXPECT_EQ(g->cell(1, 1), "0");
+
+        typeGkn(*d, 1, 2, "10");
+        typeGkn(*d, 1, 4, "ferien");
+        EXPECT_EQ(g->cell(4, 1), "Ferien");   // a capital first letter
+        QTest::keyClick(g, Qt::Key_Return);  // past the last cell: a new row
+        ASSERT_EQ(g->rowCount(), 3);
+        typeGkn(*d, 2, 2, "10");
+        typeGkn(*d, 2, 4, "Krankheit");
+        // The same number twice: the second row is red and "Sichern" waits.
+        EXPECT_EQ(g->cell(6, 2), "1");
+        EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+        typeGkn(*d, 2, 2, "20");
+        EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+        // A number without a name is red as well.
+        g->setCurrentCell(1, 2);
+        d->MnuGknEinfuegenClick();
+        typeGkn(*d, 1, 2, "30");
+        EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+        typeGkn(*d, 1, 4, "Büro");
+        // One vacation position at most.
+        const auto ankreuzen = [&](int row) {
+            g->setCurrentCell(row, 3);
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Space);
+        };
+        ankreuzen(2);
+        ASSERT_TRUE(g->isChecked(3, 2));
+        ankreuzen(3);
+        EXPECT_TRUE(g->isChecked(3, 3));
+        EXPECT_FALSE(g->isChecked(3, 2));
+        ASSERT_TRUE(d->BtnUebernehmen->isEnabled());
+        sichern(*d);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(positionen(), (QStringList{"10 Ferien F 1", "20 Krankheit T 1", "30 Büro F 1"}));
+
+    // Deleting one removes its release with it; another workstation renames another meanwhile.
+    auto d = open();
+    StringGrid* g = d->SgGkn;
+    ASSERT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->cell(2, 3), "30");
+    g->setCurrentCell(3, 2);
+    d->MnuPosLoeschenClick();
+    dbExec("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Urlaub' WHERE PPO_POS = '10'");
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "20 Krankheit T 1"}));
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM ZEPDATEN").toInt(), 2);
+}
+
+TEST_F(SettingsTest, AnInternalPositionWithTimeLinesIsKept)
+{
+    addGkp(1, "10", "Ferien", "T");
+    addGkp(2, "20", "Krankheit");
+    const QString zeit = TDBZef::ZpoTabelle(2026);
+    if (!db->tableExists(zeit)) db->executeImmediate("CREATE TABLE " + zeit + " (ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_PPOID INTEGER)");
+    dbExec("INSERT INTO " + zeit + " (ZPO_ID, ZPO_PPOID) VALUES (1, 1)");
+    auto d = open();
+    StringGrid* g = d->SgGkn;
+    // In use: grey, marked, and "Position löschen" is not offered.
+    EXPECT_EQ(g->cell(7, 1), "1");
+    EXPECT_TRUE(g->cell(7, 2).isEmpty());
+    g->setCurrentCell(1, 2);
+    emit g->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(d->PmGkn->findChild<QAction*>("MnuPosLoeschen")->isEnabled());
+    d->PmGkn->close();
+    d->MnuPosLoeschenClick();
+    EXPECT_EQ(g->cell(2, 1), "10");
+
+    // Put into use by another workstation after the dialog opened: refused at the save, nothing
+    // stored, and the position comes back into the grid as in use.
+    type(edit(*d, 10), "Firma");
+    g->setCurrentCell(2, 2);
+    d->MnuPosLoeschenClick();
+    ASSERT_EQ(g->rowCount(), 2);
+    dbExec("INSERT INTO " + zeit + " (ZPO_ID, ZPO_PPOID) VALUES (2, 2)");
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(MsgBox::shownTexts().last().startsWith(AlgMeldungText(2))) << MsgBox::shownTexts().last().toStdString();
+    EXPECT_TRUE(MsgBox::shownTexts().last().contains("20; Krankheit"));
+    EXPECT_TRUE(sys(10).isNull());
+    EXPECT_EQ(positionen(), (QStringList{"10 Ferien T 1", "20 Krankheit F 1"}));
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->cell(2, 2), "20");
+    EXPECT_EQ(g->cell(7, 2), "1");
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(sys(10).toString(), "Firma");
+}
+
+TEST_F(SettingsTest, TheInternalNumberFollowsOnlyToAFreeNumberAndTakesItsCosts)
+{
+    dbExec("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (5, 102, 'Kunde')");
+    DBPro->CheckProKosten("0");
+    dbExec("INSERT INTO P0KOSTEN (PKO_ID, PKO_PPOID, PKO_KOSTEN) VALUES (1, 7, 40.00)");
+    auto d = open();
+    EXPECT_EQ(d->Sys44->text(), "0");
+    // The number band and the free numbers.
+    type(edit(*d, 42), "100");
+    type(edit(*d, 43), "105");
+    type(d->Sys44, "102");
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(MsgBox::shownTexts().last().contains("gehört einem andern Projekt"));
+    EXPECT_EQ(d->PC1->currentIndex(), 7);
+    EXPECT_TRUE(sys(42).isNull());   // nothing of the save stayed
+
+    type(d->Sys44, "104");
+    // Another workstation changes a setting this dialog shows but the user left alone: it stays.
+    setSys(41, "A999");
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(), 104);
+    EXPECT_EQ(dbValue("SELECT SUM(PKO_KOSTEN) FROM P104KOSTEN").toDecimal(2).toString(), "40.00");
+    EXPECT_EQ(DBPro->FreieProNummern(sys(42).toString().toLongLong(), sys(43).toString().toLongLong(), -1),
+              (QList<qint64>{100, 101, 103, 105}));
+    EXPECT_EQ(sys(41).toString(), "A999");
+
+    // The band changed again: the free numbers follow it.
+    auto d2 = open();
+    EXPECT_EQ(d2->Sys44->text(), "104");
+    type(edit(*d2, 42), "103");
+    type(edit(*d2, 43), "108");
+    sichern(*d2);
+    EXPECT_EQ(DBPro->FreieProNummern(sys(42).toString().toLongLong(), sys(43).toString().toLongLong(), -1),
+              (QList<qint64>{103, 105, 106, 107, 108}));
 }

@@ -1,5 +1,6 @@
 #include "SettingsSupport.h"
 #include "core/data/Nummern.h"
+#include "core/data/DmZefDb.h"
 
 using Store = ZelToSysStore;
 using V = ZelToSysStore::Vergleich;
@@ -82,24 +83,152 @@ TEST(Nummern, CustomerAndProjectNumbersAsPrinted)
 
 TEST_F(SettingsTest, StoreChangesTheInternalProjectsNumberInTheSameUnit)
 {
-    if (!db->tableExists("PRODATEN"))
-        db->executeImmediate("CREATE TABLE PRODATEN (PRO_ID INTEGER NOT NULL PRIMARY KEY, PRO_NUMMER INTEGER)");
-    dbExec("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER) VALUES (0, 9000)");
+    dbExec("UPDATE PRODATEN SET PRO_NUMMER = 9000 WHERE PRO_ID = 0");
+    dbExec("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (5, 4711, 'Kunde')");
+    DBPro->CheckProKosten("9000");
+    DBPro->CheckProKosten("5000");   // left by a deleted project, with its bookings
+    for (int id : {1, 2}) dbExec("INSERT INTO P9000KOSTEN (PKO_ID, PKO_PPOID, PKO_KOSTEN) VALUES (?, 7, 12.50)", {id});
+    dbExec("INSERT INTO P5000KOSTEN (PKO_ID, PKO_PPOID, PKO_KOSTEN) VALUES (1, 3, 1.00)");
+    const auto kosten = [&](const char* t) { return dbValue(QString("SELECT SUM(PKO_KOSTEN) FROM ") + t).toString(); };
+    const auto nummer = [&] { return dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(); };
+
     Store st(*dm);
     st.Laden();
     ASSERT_EQ(st.GkNummer(), 9000);
+    struct Fall { const char* nr; Store::Ergebnis e; const char* warum; } abgelehnt[] = {
+        {"4711", Store::Ergebnis::GkBelegt, "the number of another project"},
+        {"5000", Store::Ergebnis::GkBelegt, "a cost table that still holds another project's bookings"},
+        {"", Store::Ergebnis::Ungueltig, "no number"},
+    };
+    for (const Fall& f : abgelehnt) {
+        SCOPED_TRACE(f.warum);
+        Store::Aenderungen a;
+        a.gkNummer = f.nr;
+        EXPECT_EQ(st.Sichern(a), f.e);
+        EXPECT_EQ(nummer(), 9000);
+        EXPECT_EQ(kosten("P9000KOSTEN"), "25.00");
+    }
+
     Store::Aenderungen a;
     a.gkNummer = "9100";
     a.abt.push_back({3, "Militär/Zivildienst", st.Absenzen()[3].farbe});
-    // Another workstation holds the absence type, which is written after the number.
+    // Another workstation holds the absence type, which is written after the number and the costs.
     auto other = tdb->attach();
     zdb::Transaction halter(*other);
     zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
     EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Konflikt);
-    EXPECT_EQ(dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(), 9000);
+    EXPECT_EQ(nummer(), 9000);
+    EXPECT_EQ(kosten("P9000KOSTEN"), "25.00");
+    // Made for the failed save: gone again, or left empty where the engine still holds it.
+    EXPECT_TRUE(!db->tableExists("P9100KOSTEN") || kosten("P9100KOSTEN").isEmpty());
     halter.rollback();
     EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
-    EXPECT_EQ(dbValue("SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0").toInt(), 9100);
-    a.gkNummer = "";
-    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Ungueltig);
+    EXPECT_EQ(nummer(), 9100);
+    EXPECT_EQ(kosten("P9100KOSTEN"), "25.00");
+    EXPECT_TRUE(kosten("P9000KOSTEN").isEmpty());
+    EXPECT_FALSE(DBPro->ProNummerFrei(9100));
+
+    // Changed on another workstation meanwhile: X-3, nothing moved.
+    dbExec("UPDATE PRODATEN SET PRO_NUMMER = 9200 WHERE PRO_ID = 0");
+    a.gkNummer = "9300";
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Konflikt);
+    EXPECT_EQ(nummer(), 9200);
+    EXPECT_EQ(kosten("P9100KOSTEN"), "25.00");
+}
+
+TEST_F(SettingsTest, StoreDeletesAnInternalPositionOnlyWhenItsDeleteTestAllowsIt)
+{
+    addGkp(1, "10", "Ferien", "T");
+    addGkp(2, "20", "Krankheit");
+    addGkp(3, "30", "Weiterbildung");
+    const QString zeit = TDBZef::ZpoTabelle(2026);
+    if (!db->tableExists(zeit)) db->executeImmediate("CREATE TABLE " + zeit + " (ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_PPOID INTEGER)");
+    dbExec("INSERT INTO " + zeit + " (ZPO_ID, ZPO_PPOID) VALUES (1, 3)");
+    Store st(*dm);
+    st.Laden();
+    ASSERT_EQ(st.Positionen().size(), 3u);
+    EXPECT_FALSE(st.Positionen()[1].belegt);
+    EXPECT_TRUE(st.Positionen()[2].belegt);   // a time line refers to it
+
+    // Another workstation records time on position 20 after the dialog was opened.
+    dbExec("INSERT INTO " + zeit + " (ZPO_ID, ZPO_PPOID) VALUES (2, 2)");
+    Store::Aenderungen a;
+    a.gkp = std::vector<Store::Gkp>{
+        {1, "20", "Ferien", true},          // takes the number of the deleted position
+        {3, "30", "Weiterbildung", false},
+        {0, "40", "Büro", false},
+    };
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::PosBelegt);
+    EXPECT_EQ(st.KonfliktText(), "20; Krankheit");
+    EXPECT_TRUE(st.Positionen()[1].belegt);
+    EXPECT_EQ(positionen(), (QStringList{"10 Ferien T 1", "20 Krankheit F 1", "30 Weiterbildung F 1"}));
+
+    dbExec("DELETE FROM " + zeit + " WHERE ZPO_ID = 2");
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    EXPECT_EQ(positionen(), (QStringList{"20 Ferien T 1", "30 Weiterbildung F 1", "40 Büro F 1"}));
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID = 2").toInt(), 0);
+
+    // Two positions swap their numbers: the database holds a number until the save that gives it
+    // up is committed, so this takes two saves.
+    const int buero = dbValue("SELECT PPO_ID FROM PPODATEN WHERE PPO_POS = '40'").toInt();
+    a.gkp = std::vector<Store::Gkp>{{1, "30", "Ferien", true}, {3, "20", "Weiterbildung", false}, {buero, "40", "Büro", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Umnummeriert);
+    EXPECT_EQ(positionen(), (QStringList{"20 Ferien T 1", "30 Weiterbildung F 1", "40 Büro F 1"}));
+    // One after the other it works; an emptied number is stored as none.
+    a.gkp = std::vector<Store::Gkp>{{1, "50", "Ferien", true}, {3, "30", "Weiterbildung", false}, {buero, "", "Büro", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    a.gkp = std::vector<Store::Gkp>{{1, "50", "Ferien", true}, {3, "20", "Weiterbildung", false}, {buero, "", "Büro", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    EXPECT_EQ(positionen(), (QStringList{"20 Weiterbildung F 1", "50 Ferien T 1", " Büro F 1"}));
+    EXPECT_TRUE(dbValue("SELECT PPO_POS FROM PPODATEN WHERE PPO_ID = ?", {buero}).isNull());
+}
+
+TEST_F(SettingsTest, StoreKeepsInternalPositionsThatAnotherWorkstationChangedOrDeleted)
+{
+    addGkp(1, "10", "Ferien", "T");
+    addGkp(2, "20", "Krankheit");
+    Store st(*dm);
+    st.Laden();
+    // Different columns of one position: both survive.
+    dbExec("UPDATE PPODATEN SET PPO_DLPOS = 'F' WHERE PPO_ID = 1");
+    Store::Aenderungen a;
+    a.gkp = std::vector<Store::Gkp>{{1, "10", "Urlaub", true}, {2, "20", "Krankheit", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "20 Krankheit F 1"}));
+
+    // The same column: X-3 and nothing stored; the second save writes knowingly.
+    dbExec("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Krank' WHERE PPO_ID = 2");
+    a.gkp = std::vector<Store::Gkp>{{1, "10", "Urlaub", false}, {2, "20", "Krankheit/Unfall", false}, {0, "30", "Neu", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Konflikt);
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "20 Krank F 1"}));
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Gespeichert);
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "20 Krankheit/Unfall F 1", "30 Neu F 1"}));
+
+    // Deleted meanwhile: told so, nothing stored.
+    dbExec("DELETE FROM PPODATEN WHERE PPO_ID = 2");
+    a.gkp = std::vector<Store::Gkp>{{1, "10", "Ferien", false}, {2, "20", "Unfall", false}};
+    EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Geloescht);
+    EXPECT_EQ(st.KonfliktText(), "20; Krankheit/Unfall");
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "30 Neu F 1"}));
+
+    // A number another workstation gave meanwhile to a new position of its own.
+    Store st2(*dm);
+    st2.Laden();
+    addGkp(5, "50", "Drüben");
+    a.gkp = std::vector<Store::Gkp>{{1, "10", "Urlaub", false}, {0, "50", "Hier", false}};
+    EXPECT_EQ(st2.Sichern(a), Store::Ergebnis::Konflikt);
+    EXPECT_EQ(positionen(), (QStringList{"10 Urlaub F 1", "30 Neu F 1", "50 Drüben F 1"}));   // 30 not deleted either
+}
+
+TEST(ZelToSysStoreStatic, PositionRowsAreCheckedAsTyped)
+{
+    const std::vector<Store::Gkp> zeilen = {
+        {0, "10", "Ferien"},
+        {0, "10", "Krankheit"},   // the same number again
+        {0, "20", ""},            // a number without name
+        {0, "", "Ohne Nummer"},   // not stored, not flagged
+        {0, "", ""},
+        {0, "30", "Büro"},
+    };
+    EXPECT_EQ(Store::PruefePositionen(zeilen), (std::vector<bool>{false, true, true, false, false, false}));
 }

@@ -47,7 +47,8 @@ const char* kGroups[5] = {"favorites", "configure", "office-chart-bar", "applica
 const char* kMenus[MiCount] = {"document-new", "document-save", "edit-delete", "document-print",
                                "document-print-preview", "window-close", "help-contents", "edit-find",
                                "document-export", "view-refresh", "edit-undo", "insert-table-row",
-                               "edit-copy", "document-edit", "folder-open", "view-filter"};
+                               "edit-copy", "document-edit", "folder-open", "view-filter",
+                               "view-list-details", "object-locked"};
 
 const char* kCategories[] = {"actions", "apps", "places", "status", "mimetypes", "devices",
                              "categories", "preferences", "emblems"};

@@ -20,7 +20,7 @@ QIcon ILGroup(int index);
 enum MenuImage {
     MiNeu, MiSpeichern, MiLoeschen, MiDrucken, MiVorschau, MiSchliessen, MiHilfe, MiSuchen,
     MiExport, MiAktualisieren, MiRueckgaengig, MiZeileEinfuegen, MiKopieren, MiBearbeiten,
-    MiOeffnen, MiFilter, MiCount
+    MiOeffnen, MiFilter, MiPositionen, MiInGebrauch, MiCount
 };
 QIcon ILMenus(int index);
 

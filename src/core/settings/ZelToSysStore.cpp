@@ -1,6 +1,10 @@
 #include "core/settings/ZelToSysStore.h"
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <memory>
 
 namespace {
 
@@ -78,6 +82,63 @@ void ZelToSysStore::Laden()
             m_gk = m_gkAlt.toInt(0);
         }
     }
+    LadeGkp();
+}
+
+void ZelToSysStore::LadeGkp()
+{
+    m_gkp.clear();
+    m_gkpAlt.clear();
+    zdb::Query q(m_dm.IB1, "SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_PROID = 0 "
+                           "ORDER BY PPO_POS NULLS LAST, PPO_ID");
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = int(q.field("PPO_ID").toInt());
+        m_gkp.push_back({id, q.field("PPO_POS").toString(), q.field("PPO_BEZEICHNUNG").toString(),
+                         q.field("PPO_DLPOS").toString() == "T", false});
+        m_gkpAlt[id] = {q.field("PPO_POS"), q.field("PPO_BEZEICHNUNG"), q.field("PPO_DLPOS")};
+    }
+    q.close();
+    if (m_gkp.empty()) return;
+
+    // Which positions are in use: one statement per table over all internal positions, not the
+    // delete test per position (the yearly time tables have no index on the position). The
+    // delete test itself runs again when a position is deleted.
+    QSet<qint64> belegt;
+    const auto sammle = [&](const QString& sql) {
+        zdb::Query b(m_dm.IB1, sql);
+        for (b.open(); !b.eof(); b.next()) belegt.insert(b.field(0).toInt());
+    };
+    const QString intern = " IN (SELECT PPO_ID FROM PPODATEN WHERE PPO_PROID = 0)";
+    sammle("SELECT DISTINCT BEB_PPOID FROM BEBDATEN WHERE BEB_PPOID" + intern);
+    sammle("SELECT DISTINCT DLK_PPOID FROM DLKDATEN WHERE DLK_PPOID" + intern);
+    sammle("SELECT DISTINCT HWK_PPOID FROM HWKDATEN WHERE HWK_PPOID" + intern);
+    QStringList tabellen;
+    {
+        zdb::Query t(m_dm.IB1, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
+        for (t.open(); !t.eof(); t.next()) tabellen << t.field(0).toString().toUpper();
+    }
+    static const QRegularExpression zeitTabelle("^P[0-9][0-9]DATEN$");
+    for (const QString& t : tabellen)
+        if (zeitTabelle.match(t).hasMatch()) sammle("SELECT DISTINCT ZPO_PPOID FROM " + t + " WHERE ZPO_PPOID" + intern);
+    if (m_gk) {
+        const QString kosten = TDBPro::ProKostenTabelle(QString::number(*m_gk));
+        if (tabellen.contains(kosten)) sammle("SELECT DISTINCT PKO_PPOID FROM " + kosten + " WHERE PKO_PPOID" + intern);
+    }
+    for (Gkp& p : m_gkp) p.belegt = belegt.contains(p.id);
+}
+
+std::vector<bool> ZelToSysStore::PruefePositionen(const std::vector<Gkp>& zeilen)
+{
+    std::vector<bool> fehler(zeilen.size(), false);
+    QSet<QString> nummern;
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        const QString pos = zeilen[i].pos.trimmed();
+        if (pos.isEmpty()) continue;
+        if (nummern.contains(pos)) fehler[i] = true;
+        else nummern.insert(pos);
+        if (zeilen[i].name.trimmed().isEmpty()) fehler[i] = true;
+    }
+    return fehler;
 }
 
 std::optional<QString> ZelToSysStore::Wert(int nr) const
@@ -138,11 +199,25 @@ std::vector<bool> ZelToSysStore::PruefeWochen(const std::vector<WocZeile>& zeile
 ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
 {
     m_konflikt.clear();
+    m_neueKostenTabelle.clear();
+    // A cost table made for the internal project's new number goes again when the save fails.
+    const auto verwerfeTabelle = [this] {
+        if (m_neueKostenTabelle.isEmpty()) return;
+        try {
+            zdb::Transaction ddl(m_dm.DBProf);
+            zdb::execute(ddl, "DROP TABLE " + m_neueKostenTabelle);
+            ddl.commit();
+        } catch (const zdb::Error&) {
+            // Left empty: its number is then not offered to a new project, nothing is lost.
+        }
+        m_neueKostenTabelle.clear();
+    };
     zdb::Transaction& tr = m_dm.IB1;
     tr.savepoint(kSavepoint);
     try {
         for (const SysNeu& n : a.sys) SysSchreiben(n);
         if (a.gkNummer) GkSchreiben(*a.gkNummer);
+        if (a.gkp) GkpSchreiben(*a.gkp);
         WocSchreiben(a.woc);
         for (const Absenz& x : a.abt) AbtSchreiben(x);
         // Another workstation may have stored a period meanwhile that overlaps one of ours.
@@ -152,13 +227,17 @@ ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
         if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
     } catch (const Abbruch& x) {
         try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
-            m_konflikt = x.text;
+        verwerfeTabelle();
+        m_konflikt = x.text;
         return x.ergebnis;
     } catch (const zdb::Error& e) {
         try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
-            if (e.isConflict()) return Ergebnis::Konflikt;
+        verwerfeTabelle();
+        // A position number another workstation gave meanwhile counts as its change.
+        if (e.isConflict() || e.isKeyViolation()) return Ergebnis::Konflikt;
         throw;
     }
+    m_neueKostenTabelle.clear();
     tr.releaseSavepoint(kSavepoint);
     tr.commitRetaining();
     // What is stored now is what a further save starts from.
@@ -278,13 +357,143 @@ void ZelToSysStore::GkSchreiben(const QString& text)
     const qint64 nr = text.trimmed().toLongLong(&ok);
     if (!ok || nr < 0 || nr > 2147483647) throw Abbruch{Ergebnis::Ungueltig, {}};
     if (nr == *m_gk) return;
+    const QString nrText = QString::number(nr);
+    if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ? AND PRO_ID <> 0", {nr}).toInt() > 0)
+        throw Abbruch{Ergebnis::GkBelegt, "Die Nummer " + nrText + " gehört einem andern Projekt."};
+    const QString neu = TDBPro::ProKostenTabelle(nrText);
+    const bool neuDa = m_dm.DBProf.tableExists(neu);
+    // The cost table of a former project of that number still holds its bookings.
+    if (neuDa && zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + neu + ")").toInt() > 0)
+        throw Abbruch{Ergebnis::GkBelegt, "Die Kostentabelle " + neu + " enthält bereits Buchungen."};
+
     const int rows = zdb::execute(m_dm.IB1, "UPDATE PRODATEN SET PRO_NUMMER = ? WHERE PRO_ID = 0 AND PRO_NUMMER IS NOT DISTINCT FROM ?",
                                   {nr, m_gkAlt});
-    if (rows > 0) return;
-    zdb::Query q(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
-    if (!q.open()) throw Abbruch{Ergebnis::Geloescht, "GK-Nummer"};
-    m_gkAlt = q.field("PRO_NUMMER");
-    throw Abbruch{Ergebnis::Konflikt, "GK-Nummer"};
+    if (rows == 0) {
+        zdb::Query q(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
+        if (!q.open()) throw Abbruch{Ergebnis::Geloescht, "GK-Nummer"};
+        m_gkAlt = q.field("PRO_NUMMER");
+        throw Abbruch{Ergebnis::Konflikt, "GK-Nummer"};
+    }
+
+    // The booked costs follow the number into the cost table of the new number.
+    if (!m_gkAlt.isNull()) {
+        const QString alt = TDBPro::ProKostenTabelle(QString::number(m_gkAlt.toInt()));
+        if (m_dm.DBProf.tableExists(alt) &&
+            zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + alt + ")").toInt() > 0) {
+            if (!neuDa) {
+                std::unique_ptr<TDBPro> eigenes;
+                TDBPro* pro = DBPro;
+                if (!pro) {
+                    eigenes = std::make_unique<TDBPro>(m_dm);
+                    pro = eigenes.get();
+                }
+                // The table is made in a transaction of its own; this unit then fills it.
+                pro->CheckProKosten(nrText);
+                m_neueKostenTabelle = neu;
+            }
+            zdb::execute(m_dm.IB1, "INSERT INTO " + neu + " SELECT * FROM " + alt);
+            zdb::execute(m_dm.IB1, "DELETE FROM " + alt);
+        }
+    }
+    // The project's address lines are kept by number.
+    if (m_dm.DBProf.tableExists("PROADRDATEN") && !m_gkAlt.isNull())
+        zdb::execute(m_dm.IB1, "UPDATE PROADRDATEN SET PAD_PRONR = ? WHERE PAD_PRONR = ?", {nr, m_gkAlt});
+}
+
+void ZelToSysStore::LeseGkp(int id)
+{
+    zdb::Query q(m_dm.IB1, "SELECT PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_ID = ? AND PPO_PROID = 0");
+    q.bind(0, id);
+    if (q.open()) m_gkpAlt[id] = {q.field("PPO_POS"), q.field("PPO_BEZEICHNUNG"), q.field("PPO_DLPOS")};
+    else m_gkpAlt.erase(id);
+}
+
+void ZelToSysStore::GkpSchreiben(const std::vector<Gkp>& zeilen)
+{
+    const std::vector<bool> fehler = PruefePositionen(zeilen);
+    if (std::find(fehler.begin(), fehler.end(), true) != fehler.end()) throw Abbruch{Ergebnis::Ungueltig, {}};
+    const auto text = [](const Gkp& p) { return p.pos + "; " + p.name; };
+
+    // Deleted first, so that a new row may take a deleted row's number. The delete test runs
+    // now, in this unit: a position put into use since the dialog opened stays.
+    QSet<int> behalten;
+    for (const Gkp& z : zeilen) if (z.id) behalten.insert(z.id);
+    for (Gkp& p : m_gkp) {
+        if (behalten.contains(p.id)) continue;
+        if (!m_dm.DelTest("PPO_DEL_TST", p.id, &m_dm.IB1)) {
+            p.belegt = true;
+            throw Abbruch{Ergebnis::PosBelegt, text(p)};
+        }
+        zdb::execute(m_dm.IB1, "DELETE FROM ZEPDATEN WHERE ZEP_PPOID = ?", {p.id});
+        zdb::execute(m_dm.IB1, "DELETE FROM PPODATEN WHERE PPO_ID = ? AND PPO_PROID = 0", {p.id});
+    }
+
+    struct Aenderung { const Gkp* neu; const Gkp* geladen; bool pos, name, ferien; };
+    std::vector<Aenderung> aenderungen;
+    for (const Gkp& z : zeilen) {
+        if (!z.id) continue;
+        const Gkp* geladen = nullptr;
+        for (const Gkp& p : m_gkp) if (p.id == z.id) geladen = &p;
+        if (!geladen) continue;
+        Aenderung a{&z, geladen, z.pos.trimmed() != geladen->pos, z.name != geladen->name, z.ferien != geladen->ferien};
+        if (a.pos || a.name || a.ferien) aenderungen.push_back(a);
+    }
+    const auto nichtGefunden = [&](const Aenderung& a) {
+        LeseGkp(a.neu->id);
+        throw Abbruch{m_gkpAlt.count(a.neu->id) ? Ergebnis::Konflikt : Ergebnis::Geloescht, text(*a.geladen)};
+    };
+    // A number that another kept position gives up in this same save cannot be taken yet: the
+    // database still holds it for the other transactions until this one is committed.
+    for (const Gkp& z : zeilen) {
+        const QString pos = z.pos.trimmed();
+        if (pos.isEmpty() || z.name.trimmed().isEmpty()) continue;
+        const Gkp* vorher = nullptr;
+        for (const Gkp& p : m_gkp) if (p.id == z.id) vorher = &p;
+        if (vorher && vorher->pos == pos) continue;
+        for (const Gkp& p : m_gkp)
+            if (p.id != z.id && p.pos == pos && behalten.contains(p.id)) throw Abbruch{Ergebnis::Umnummeriert, pos};
+    }
+    for (const Aenderung& a : aenderungen) {
+        auto alt = m_gkpAlt.find(a.neu->id);
+        if (alt == m_gkpAlt.end()) nichtGefunden(a);
+        QStringList set, wo;
+        std::vector<zdb::Value> werte, alte;
+        // An empty number is stored as none: the numbers are unique within the project.
+        if (a.pos) { set << "PPO_POS = ?"; werte.push_back(nullWennLeer(a.neu->pos.trimmed())); }
+        if (a.name) { set << "PPO_BEZEICHNUNG = ?"; werte.push_back(nullWennLeer(a.neu->name)); wo << "PPO_BEZEICHNUNG IS NOT DISTINCT FROM ?"; alte.push_back(alt->second.name); }
+        if (a.ferien) { set << "PPO_DLPOS = ?"; werte.push_back(QString(a.neu->ferien ? "T" : "F")); wo << "PPO_DLPOS IS NOT DISTINCT FROM ?"; alte.push_back(alt->second.dlpos); }
+        werte.push_back(a.neu->id);
+        werte.insert(werte.end(), alte.begin(), alte.end());
+        QString sql = "UPDATE PPODATEN SET " + set.join(", ") + " WHERE PPO_ID = ? AND PPO_PROID = 0";
+        if (!wo.isEmpty()) sql += " AND " + wo.join(" AND ");
+        if (zdb::execute(m_dm.IB1, sql, werte) == 0) nichtGefunden(a);
+    }
+
+    for (const Gkp& z : zeilen) {
+        if (z.id || z.pos.trimmed().isEmpty() || z.name.trimmed().isEmpty()) continue;
+        // A key another workstation took meanwhile is drawn once more; the number itself,
+        // when another workstation gave it meanwhile, is its change.
+        const auto einfuegen = [this](const QString& tabelle, const QString& spalte, const auto& fn) {
+            for (int versuch = 0;; ++versuch) {
+                const int id = m_dm.MaxId(tabelle, spalte);
+                try {
+                    fn(id);
+                    return id;
+                } catch (const zdb::Error& e) {
+                    if (!e.isKeyViolation() || versuch > 0) throw;
+                    if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + tabelle + " WHERE " + spalte + " = ?", {id}).toInt() == 0)
+                        throw;
+                }
+            }
+        };
+        const int ppo = einfuegen("PPODATEN", "PPO_ID", [&](int id) {
+            zdb::execute(m_dm.IB1, "INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (?, 0, ?, ?, ?)",
+                         {id, z.pos.trimmed(), z.name, QString(z.ferien ? "T" : "F")});
+        });
+        einfuegen("ZEPDATEN", "ZEP_ID", [&](int id) {
+            zdb::execute(m_dm.IB1, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (?, ?)", {id, ppo});
+        });
+    }
 }
 
 ZelToSysStore::Loeschung ZelToSysStore::WocLoeschen(int id)

@@ -1,6 +1,6 @@
 #pragma once
 // The data side of the settings dialog: the numbered settings, the absence types, the company's
-// weekly hours and the number of the internal project, read afresh when the dialog opens and
+// weekly hours, the internal project's number and its cost positions, read afresh when the dialog opens and
 // saved as one unit (everything that changed is stored, or nothing). A save writes only what
 // the dialog changed and finds each row by the values it had when it was read, so that a value
 // another workstation stored meanwhile is never overwritten without a word.
@@ -28,6 +28,8 @@ public:
     struct Woche { int id = 0; Decimal std; QDate von, bis; };
     // A weekly-hours row as typed in the grid; id 0 for a row not stored yet.
     struct WocZeile { int id = 0; QString std, von, bis; };
+    // A cost position of the internal project as stored, or as typed (id 0: not stored yet).
+    struct Gkp { int id = 0; QString pos, name; bool ferien = false; bool belegt = false; };
 
     // Reads everything afresh.
     void Laden();
@@ -37,6 +39,10 @@ public:
     const std::vector<Woche>& Wochen() const { return m_woc; }
     // PRO_NUMMER of the internal project (PRO_ID 0); nullopt when there is no such project.
     std::optional<qint64> GkNummer() const { return m_gk; }
+    // The internal project's positions by number, each with whether it is in use.
+    const std::vector<Gkp>& Positionen() const { return m_gkp; }
+    // One flag per row: a number given twice (the later rows) or a number without a name.
+    static std::vector<bool> PruefePositionen(const std::vector<Gkp>& zeilen);
 
     // ---- the weekly hours as typed
     static QDate LeseDatum(const QString& text);          // dd.MM.yyyy; two-digit years are 20yy
@@ -61,6 +67,7 @@ public:
         std::vector<Absenz> abt;             // names and colours as the dialog shows them
         std::vector<WocZeile> woc;           // every row of the grid
         std::optional<QString> gkNummer;     // the field of the internal project's number
+        std::optional<std::vector<Gkp>> gkp; // every row of the positions grid; none: not saved
     };
     enum class Ergebnis {
         Gespeichert,
@@ -68,6 +75,9 @@ public:
         Geloescht,        // a row the user changed was deleted by another workstation: nothing stored
         Ueberschneidung,  // the weekly-hours periods would overlap: nothing stored
         Ungueltig,        // a value the dialog should have refused: nothing stored
+        PosBelegt,        // a position to delete is in use (now marked so): nothing stored
+        GkBelegt,         // the new number of the internal project is taken: nothing stored
+        Umnummeriert,     // a position takes a number another position gives up in the same save
     };
     // Stores everything that differs, in one unit; on any failure nothing of it stays. After a
     // conflict the rows concerned are read again, so that saving once more writes the user's
@@ -87,6 +97,9 @@ private:
     void AbtSchreiben(const Absenz& neu);
     void WocSchreiben(const std::vector<WocZeile>& zeilen);
     void GkSchreiben(const QString& text);
+    void GkpSchreiben(const std::vector<Gkp>& zeilen);
+    void LeseGkp(int id);
+    void LadeGkp();
     void LeseWocZeile(int id);
 
     TDM1& m_dm;
@@ -98,5 +111,9 @@ private:
     std::map<int, Woche> m_wocAlt;
     std::optional<qint64> m_gk;
     zdb::Value m_gkAlt;
+    std::vector<Gkp> m_gkp;
+    struct GkpAlt { zdb::Value pos, name, dlpos; };
+    std::map<int, GkpAlt> m_gkpAlt;
+    QString m_neueKostenTabelle;   // created by the running save, dropped again when it fails
     QString m_konflikt;
 };

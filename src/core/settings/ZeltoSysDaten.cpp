@@ -38,6 +38,10 @@ constexpr int kHilfe[10] = {6, 6, 7, 7, 8, 8, 9, 10, 10, 11};
 
 // Columns of the weekly hours grid.
 enum { KStd = 0, KVon = 1, KBis = 2, KId = 3, KFrei = 4, KFehler = 5, KSpalten = 6 };
+// Columns of the internal cost positions grid.
+enum { GBild = 0, GNummer = 1, GPos = 2, GFerien = 3, GName = 4, GId = 5, GFehler = 6, GBelegt = 7, GSpalten = 8 };
+constexpr int kGkTab = 8;
+const QColor kGrau(0x80, 0x80, 0x80);
 
 const int kTextFelder[] = {1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 38, 39, 40, 41, 42, 43,
                            45, 46, 47, 48, 49, 55, 80, 81, 82};
@@ -104,6 +108,8 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
 
     m_store->Laden();
     DM1->InitGrid(*SgWoc);
+    DM1->InitGrid(*SgGkn);
+    LadePositionen();
     LadeWochen();
     PC1->setCurrentIndex(0);
     LPW->setText(waehrung() + " / km");
@@ -116,6 +122,7 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
         for (QLineEdit* e : Abt) TChildWindow::SetFieldsReadOnly(e);
         for (QToolButton* b : {SpeedButton1, SpeedButton2, SB3, SB4}) b->setEnabled(false);
         SgWoc->setEditable(false);
+        SgGkn->setEditable(false);
         BtnUebernehmen->setEnabled(false);
     }
     setFixedSize(920, 600);
@@ -422,6 +429,70 @@ void TZelToSysDlg::BuildUi()
         for (QLineEdit* e : {s45, s46, s48, s49}) connect(e, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys45KeyUp);
         connect(s47, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys47KeyUp);
     }
+    // GK-Positionen.
+    {
+        Seite s = neueSeite(PC1, "GK-Positionen", "GK / Interne Kostenstrukturen");
+        SgGkn = new StringGrid(GSpalten, 2);
+        SgGkn->setObjectName("SgGkn");
+        SgGkn->setFixedRows(1);
+        SgGkn->setRowSelect(false);
+        SgGkn->setEditable(true);
+        SgGkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
+        SgGkn->setCell(GNummer, 0, "GK-Nummer");
+        SgGkn->setCell(GPos, 0, "Pos-Nummer");
+        SgGkn->setCell(GFerien, 0, "Ferien");
+        SgGkn->setCell(GName, 0, "Bezeichnung");
+        for (int c : {GBild, GNummer, GPos, GFerien}) SgGkn->setColAlignment(c, Qt::AlignCenter);
+        SgGkn->setColAlignment(GName, Qt::AlignLeft | Qt::AlignVCenter);
+        SgGkn->setEditorHook([](int col, int, QWidget* editor) {
+            auto* e = qobject_cast<QLineEdit*>(editor);
+            if (!e) return;
+            if (col == GPos) {
+                // A whole number that fits the position column.
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
+            } else if (col == GName) {
+                e->setMaxLength(60);
+                // The name starts with a capital letter.
+                QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                    if (!t.isEmpty() && t[0].isLower()) {
+                        const int c = e->cursorPosition();
+                        e->setText(t.left(1).toUpper() + t.mid(1));
+                        e->setCursorPosition(c);
+                    }
+                });
+            }
+        });
+        SgGkn->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
+            if (row == 0) { st.alignment = Qt::AlignCenter; return; }
+            st.background = (col >= GPos && col <= GName) ? palette().color(QPalette::Base) : cream();
+            if (SgGkn->cell(GFehler, row) == "1") st.text = QColor(Qt::red);
+            else if (SgGkn->cell(GBelegt, row) == "1") st.text = kGrau;
+            else st.text = QColor(Qt::black);
+        });
+        SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
+        SgGkn->installEventFilter(this);
+        SgGkn->viewport()->installEventFilter(this);
+        SgGkn->setMinimumHeight(360);
+        s.g->addWidget(SgGkn, 0, 0);
+        PmGkn = new QMenu(this);
+        PmGkn->setObjectName("PmGkn");
+        QAction* einf = PmGkn->addAction("Zeile einfügen");
+        einf->setObjectName("MnuGknEinfuegen");
+        QAction* loe = PmGkn->addAction("Position löschen");
+        loe->setObjectName("MnuPosLoeschen");
+        connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuGknEinfuegenClick);
+        connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuPosLoeschenClick);
+        connect(SgGkn, &QWidget::customContextMenuRequested, this, [this, loe](const QPoint& p) {
+            if (!m_schreibrecht) return;
+            const int r = SgGkn->currentRow();
+            loe->setEnabled(r >= 1 && SgGkn->cell(GBelegt, r) != "1");
+            PmGkn->popup(SgGkn->viewport()->mapToGlobal(p));
+        });
+        connect(SgGkn, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgGknPruefen(); });
+        connect(SgGkn, &StringGrid::checkBoxClicked, this, &TZelToSysDlg::SgGknCheckBoxChange);
+        connect(SgGkn, &StringGrid::cellEdited, this, &TZelToSysDlg::SgGknEditCellDone);
+        connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) AdvTabSheet9Show(); });
+    }
     // Lohnbuchhaltung.
     {
         Seite s = neueSeite(PC1, "Lohnbuchhaltung", "Einstellungen Lohnbuchhaltung");
@@ -530,9 +601,11 @@ void TZelToSysDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     setWindowIcon(ILZeltoKlein(AktMenNr));
+    SgGknResize();
     if (m_laden) {
         if (QWidget* f = Feld(10)) f->setFocus();
         m_laden = false;
+        SgGknPruefen();
         SgWocPruefen();
     }
 }
@@ -666,6 +739,14 @@ bool TZelToSysDlg::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
     if (SgWoc && o == SgWoc->viewport() && e->type() == QEvent::Resize) SgWocResize();
+    if (SgGkn && o == SgGkn->viewport() && e->type() == QEvent::Resize) SgGknResize();
+    if (o == SgGkn && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            SgGknWeiter();
+            return true;
+        }
+    }
     if (o == SgWoc && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // An open cell editor keeps Enter for itself; the grid sees it only between edits.
@@ -724,7 +805,8 @@ bool TZelToSysDlg::SgWocPruefen()
         gueltig = gueltig && !fehler[i];
     }
     SgWoc->viewport()->update();
-    BtnUebernehmen->setEnabled(m_schreibrecht && gueltig);
+    m_wocGueltig = gueltig;
+    KnoepfePruefen();
     m_pruefen = false;
     return gueltig;
 }
@@ -764,6 +846,154 @@ void TZelToSysDlg::MnuWocLoeschenClick()
     SgWocPruefen();
 }
 
+// ---------------------------------------------------------------- the internal cost positions grid
+
+void TZelToSysDlg::KnoepfePruefen() { BtnUebernehmen->setEnabled(m_schreibrecht && m_wocGueltig && m_gknGueltig); }
+
+void TZelToSysDlg::SetzeBild(int row, const QIcon& bild)
+{
+    QTableWidgetItem* it = SgGkn->item(row, GBild);
+    if (!it) {
+        it = new QTableWidgetItem;
+        SgGkn->setItem(row, GBild, it);
+    }
+    it->setIcon(bild);
+}
+
+void TZelToSysDlg::SetzePosition(int row, int id, const QString& pos, bool ferien, const QString& name, bool belegt)
+{
+    SgGkn->setCell(GPos, row, pos);
+    SgGkn->addCheckBox(GFerien, row, ferien);
+    SgGkn->setCell(GName, row, name);
+    SgGkn->setCell(GId, row, id ? QString::number(id) : QString());
+    SgGkn->setCell(GBelegt, row, belegt ? "1" : QString());
+    SetzeBild(row, belegt ? ILMenus(MiInGebrauch) : QIcon());
+}
+
+void TZelToSysDlg::LadePositionen()
+{
+    const bool war = m_laden;
+    m_laden = true;
+    SetzeBild(0, ILMenus(MiPositionen));
+    SgGkn->clearNormalCells();
+    const auto& pos = m_store->Positionen();
+    SgGkn->setRowCount(qMax(2, int(pos.size()) + 1));
+    if (pos.empty()) SgGkn->addCheckBox(GFerien, 1, false);
+    int r = 1;
+    for (const ZelToSysStore::Gkp& p : pos) SetzePosition(r++, p.id, p.pos, p.ferien, p.name, p.belegt);
+    SgGkn->setCurrentCell(1, GPos);
+    m_laden = war;
+}
+
+void TZelToSysDlg::AdvTabSheet9Show()
+{
+    const QString nr = Sys44->text().isEmpty() ? QStringLiteral("nicht definiert") : Sys44->text();
+    const bool war = m_laden;
+    m_laden = true;
+    for (int r = 1; r < SgGkn->rowCount(); ++r)
+        if (SgGkn->cell(GNummer, r) != nr) SgGkn->setCell(GNummer, r, nr);
+    m_laden = war;
+}
+
+void TZelToSysDlg::SgGknResize()
+{
+    if (!SgGkn) return;
+    const int breite = SgGkn->viewport()->width();
+    SgGkn->setColWidth(GBild, 40);
+    for (int c : {GNummer, GPos, GFerien}) SgGkn->setColWidth(c, 100);
+    for (int c = GId; c < GSpalten; ++c) SgGkn->setColWidth(c, 0);
+    SgGkn->setColWidth(GName, qMax(20, breite - 340));
+    int rest = 340 + SgGkn->colWidth(GName) - breite;
+    while (rest > 0 && SgGkn->colWidth(GName) > 1) {
+        SgGkn->setColWidth(GName, SgGkn->colWidth(GName) - 1);
+        --rest;
+    }
+}
+
+void TZelToSysDlg::SgGknWeiter()
+{
+    int c = SgGkn->currentColumn(), r = SgGkn->currentRow();
+    if (r < 1) r = 1;
+    if (c < GName) {
+        c = c < GPos ? GPos : c + 1;
+    } else {
+        c = GPos;
+        ++r;
+        if (r >= SgGkn->rowCount()) {
+            SgGkn->setRowCount(r + 1);
+            SgGkn->addCheckBox(GFerien, r, false);
+            AdvTabSheet9Show();
+        }
+    }
+    SgGkn->setCurrentCell(r, c);
+}
+
+void TZelToSysDlg::SgGknCheckBoxChange(int col, int row, bool checked)
+{
+    if (col != GFerien) return;
+    if (!m_schreibrecht) {
+        SgGkn->setChecked(col, row, !checked);
+        return;
+    }
+    // At most one position is the vacation position.
+    if (checked)
+        for (int r = 1; r < SgGkn->rowCount(); ++r)
+            if (r != row && SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r)) SgGkn->setChecked(GFerien, r, false);
+    SgGknPruefen();
+}
+
+void TZelToSysDlg::SgGknEditCellDone(int, int row)
+{
+    if (row >= 1 && !SgGkn->cell(GPos, row).isEmpty() && !SgGkn->hasCheckBox(GFerien, row)) SgGkn->addCheckBox(GFerien, row, false);
+    SgGknPruefen();
+}
+
+bool TZelToSysDlg::SgGknPruefen()
+{
+    std::vector<ZelToSysStore::Gkp> zeilen;
+    for (int r = 1; r < SgGkn->rowCount(); ++r)
+        zeilen.push_back({SgGkn->cell(GId, r).toInt(), SgGkn->cell(GPos, r), SgGkn->cell(GName, r),
+                          SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r), false});
+    const std::vector<bool> fehler = ZelToSysStore::PruefePositionen(zeilen);
+    bool gueltig = true;
+    const bool war = m_laden;
+    m_laden = true;
+    for (size_t i = 0; i < fehler.size(); ++i) {
+        const QString f = fehler[i] ? "1" : QString();
+        if (SgGkn->cell(GFehler, int(i) + 1) != f) SgGkn->setCell(GFehler, int(i) + 1, f);
+        gueltig = gueltig && !fehler[i];
+    }
+    m_laden = war;
+    SgGkn->viewport()->update();
+    m_gknGueltig = gueltig;
+    KnoepfePruefen();
+    return gueltig;
+}
+
+void TZelToSysDlg::MnuGknEinfuegenClick()
+{
+    const int r = qMax(1, SgGkn->currentRow());
+    SgGkn->insertRows(r, 1);
+    SgGkn->addCheckBox(GFerien, r, false);
+    if (!m_laden) AdvTabSheet9Show();
+    SgGkn->setCurrentCell(r, GPos);
+    SgGknPruefen();
+}
+
+void TZelToSysDlg::MnuPosLoeschenClick()
+{
+    const int r = SgGkn->currentRow();
+    if (r < 1 || SgGkn->cell(GBelegt, r) == "1" || !m_schreibrecht) return;
+    // The stored position goes when the dialog is saved.
+    SgGkn->removeRows(r, 1);
+    if (SgGkn->rowCount() < 2) {
+        SgGkn->setRowCount(2);
+        SgGkn->addCheckBox(GFerien, 1, false);
+        AdvTabSheet9Show();
+    }
+    SgGknPruefen();
+}
+
 // ---------------------------------------------------------------- saving
 
 QString TZelToSysDlg::ZahlText(int nr) const
@@ -790,7 +1020,7 @@ std::map<int, QString> TZelToSysDlg::SysWerte() const
 
 void TZelToSysDlg::BtnUebernehmenClick()
 {
-    if (!m_schreibrecht || !SgWocPruefen()) return;
+    if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen()) return;
     if (m_store->GkNummer() && Sys44->text().trimmed().isEmpty()) {
         // The internal project keeps a number: an empty field is refused before anything is written.
         MsgBox::error("Die GK-Nummer (Intern) muss eine ganze Zahl sein!", this);
@@ -810,6 +1040,11 @@ void TZelToSysDlg::BtnUebernehmenClick()
     for (int r = 1; r < SgWoc->rowCount(); ++r)
         a.woc.push_back({SgWoc->cell(KId, r).toInt(), SgWoc->cell(KStd, r), SgWoc->cell(KVon, r), SgWoc->cell(KBis, r)});
     a.gkNummer = Sys44->text();
+    std::vector<ZelToSysStore::Gkp> gkp;
+    for (int r = 1; r < SgGkn->rowCount(); ++r)
+        gkp.push_back({SgGkn->cell(GId, r).toInt(), SgGkn->cell(GPos, r), SgGkn->cell(GName, r),
+                       SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r), false});
+    a.gkp = gkp;
 
     ZelToSysStore::Ergebnis e;
     try {
@@ -833,6 +1068,38 @@ void TZelToSysDlg::BtnUebernehmenClick()
         return;
     case ZelToSysStore::Ergebnis::Ungueltig:
         MsgBox::error(AlgMeldungText(5), this);
+        return;
+    case ZelToSysStore::Ergebnis::PosBelegt: {
+        // the position is in use; it comes back into the grid, marked so.
+        MsgBox::error(AlgMeldungText(2) + "\n<" + m_store->KonfliktText() + "> ist in Gebrauch.", this);
+        for (const ZelToSysStore::Gkp& p : m_store->Positionen()) {
+            if (!p.belegt) continue;
+            int row = -1;
+            for (int r = 1; r < SgGkn->rowCount(); ++r)
+                if (SgGkn->cell(GId, r).toInt() == p.id) row = r;
+            if (row < 0) {
+                row = SgGkn->rowCount();
+                SgGkn->setRowCount(row + 1);
+                SetzePosition(row, p.id, p.pos, p.ferien, p.name, true);
+                AdvTabSheet9Show();
+            } else {
+                SgGkn->setCell(GBelegt, row, "1");
+                SetzeBild(row, ILMenus(MiInGebrauch));
+            }
+        }
+        SgGknPruefen();
+        PC1->setCurrentIndex(kGkTab);
+        return;
+    }
+    case ZelToSysStore::Ergebnis::Umnummeriert:
+        MsgBox::error(QString("Die Positions-Nummer <%1> ist noch bei einer andern Position gespeichert. Bitte zuerst deren "
+                              "Nummer ändern und sichern, dann die Nummer <%1> neu vergeben!").arg(m_store->KonfliktText()), this);
+        PC1->setCurrentIndex(kGkTab);
+        return;
+    case ZelToSysStore::Ergebnis::GkBelegt:
+        MsgBox::error("Die GK-Nummer (Intern) kann nicht geändert werden: " + m_store->KonfliktText(), this);
+        PC1->setCurrentIndex(7);
+        Sys44->setFocus();
         return;
     }
     // The program's copies follow the stored values.

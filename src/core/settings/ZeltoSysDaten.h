@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +42,8 @@ public:
     std::array<QLabel*, 9> Abc{};
     StringGrid* SgWoc = nullptr;
     QMenu* PmWoc = nullptr;
+    StringGrid* SgGkn = nullptr;
+    QMenu* PmGkn = nullptr;
 
     // ---- handlers
     void BtnUebernehmenClick();
@@ -62,6 +65,15 @@ public:
     void MnuWocLoeschenClick();
     // Validates the grid, marks invalid rows red and enables "Sichern" when all rows are valid.
     bool SgWocPruefen();
+    // The internal cost positions grid.
+    void MnuGknEinfuegenClick();
+    void MnuPosLoeschenClick();
+    void SgGknCheckBoxChange(int col, int row, bool checked);
+    void SgGknEditCellDone(int col, int row);
+    // Validates the grid, marks invalid rows red and enables "Sichern" when both grids are valid.
+    bool SgGknPruefen();
+    // Shows the internal project's number in every row.
+    void AdvTabSheet9Show();
     void LogoVorschau();
 
     // The colour of an absence type's panel.
@@ -78,6 +90,12 @@ private:
     void SetzeAbcFarbe(int k, const QColor& c);
     void SgWocResize();
     void SgWocWeiter();
+    void LadePositionen();
+    void SetzePosition(int row, int id, const QString& pos, bool ferien, const QString& name, bool belegt);
+    void SgGknResize();
+    void SetzeBild(int row, const QIcon& bild);
+    void SgGknWeiter();
+    void KnoepfePruefen();
     // The values the dialog would store, by setting number.
     std::map<int, QString> SysWerte() const;
     QString ZahlText(int nr) const;   // a number field's value with the point
@@ -89,4 +107,5 @@ private:
     bool m_schreibrecht = false;
     bool m_laden = true;
     bool m_pruefen = false;
+    bool m_gknGueltig = true, m_wocGueltig = true;
 };
