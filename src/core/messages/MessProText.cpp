@@ -63,6 +63,7 @@ const FEntry kProF[] = {
     {84, "1", "Die Verrechnungsart <%s> ist noch in diversen Projekte in Gebrauch und kann daher nicht gelöscht werden!"},
     {85, "1", "Sind Sie sicher, dass die Verrechnungsart <%s> gelöscht werden soll."},
     {89, "", "Die Kundennummer des neu angewählten Projekts ist ausgeblendet! Wollen Sie diese Kundennummer einblenden ?"},
+    {98, "12", "Das Projekt <%s> kann nicht gelöscht werden, da noch %s vorliegen."},
 };
 
 } // namespace

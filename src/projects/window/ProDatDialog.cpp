@@ -1,0 +1,1423 @@
+#include "projects/window/ProDatDialog.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "core/forms/ImageLists.h"
+#include "core/messages/MessAlgText.h"
+#include "core/messages/MessProText.h"
+#include "platform/MsgBox.h"
+#include "platform/LineFile.h"
+#include "platform/RecordBinding.h"
+#include "projects/numbering/KnrNrDialog.h"
+#include "projects/numbering/ProNeuDialog.h"
+#include "projects/window/KonAusDialog.h"
+#include "projects/window/ProDatStore.h"
+#include "projects/window/ProFrame.h"
+#include "projects/window/ProSuchDialog.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+std::function<void(TProDatDlg&)> TProDatDlg::NachErstellen;
+std::function<void(TProDatDlg&)> TProDatDlg::ProjektkostenOeffnen;
+std::function<void(TProDatDlg&)> TProDatDlg::KosGraphOeffnen;
+
+namespace {
+constexpr int kMenNr = 10;
+const QColor kCreme(0xff, 0xfb, 0xf0);   // $F0FBFF
+
+bool offen(const zdb::DataSet& ds)
+{
+    return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
+}
+
+QString kundeWegText(const QString& name)
+{
+    return QString("Der Kunde <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name.left(60));
+}
+QString projektWegText(const QString& name)
+{
+    return QString("Das Projekt <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name.left(60));
+}
+
+QString knrText(const zdb::Value& nummer)
+{
+    return nummer.isNull() ? QString() : TDBPro::ErstelleKnrNr(nummer.toInt());
+}
+
+QString proNrText(int nummer) { return TDBPro::ErstelleProNr(nummer); }
+
+// The tree's pictures, one per node kind; a closed project carries a mark in its corner.
+QIcon bild(int kind, bool abgeschlossen, QStyle* st)
+{
+    static QHash<int, QIcon> cache;
+    const int key = kind * 2 + (abgeschlossen ? 1 : 0);
+    if (cache.contains(key)) return cache.value(key);
+    QStyle::StandardPixmap sp = QStyle::SP_FileIcon;
+    switch (kind) {
+    case TProDatDlg::KRoot: sp = QStyle::SP_ComputerIcon; break;
+    case TProDatDlg::KKunde: sp = QStyle::SP_DirHomeIcon; break;
+    case TProDatDlg::KOrdner: sp = QStyle::SP_DirIcon; break;
+    case TProDatDlg::KProjekt: sp = QStyle::SP_FileDialogDetailedView; break;
+    case TProDatDlg::KAdressen: sp = QStyle::SP_FileDialogContentsView; break;
+    case TProDatDlg::KKostenstruktur: sp = QStyle::SP_FileDialogListView; break;
+    case TProDatDlg::KZahlungsplan: sp = QStyle::SP_DialogApplyButton; break;
+    case TProDatDlg::KTeilAuftraege: sp = QStyle::SP_FileDialogNewFolder; break;
+    case TProDatDlg::KKostenuebersicht: sp = QStyle::SP_FileDialogInfoView; break;
+    case TProDatDlg::KDienstleistungen: sp = QStyle::SP_BrowserReload; break;
+    case TProDatDlg::KExterneKosten: sp = QStyle::SP_DriveNetIcon; break;
+    default: break;
+    }
+    QPixmap pm = st->standardIcon(sp).pixmap(16, 16);
+    if (abgeschlossen) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 30, 30));
+        p.setPen(Qt::white);
+        p.drawEllipse(QRectF(7.5, 7.5, 8, 8));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 9.5), QPointF(9.5, 13.5));
+    }
+    const QIcon icon(pm);
+    cache.insert(key, icon);
+    return icon;
+}
+
+QString seitenText(int kind)
+{
+    switch (kind) {
+    case TProDatDlg::KAdressen: return "Projektadressen";
+    case TProDatDlg::KKostenstruktur: return "Kostenstruktur";
+    case TProDatDlg::KZahlungsplan: return "Zahlungsplan";
+    case TProDatDlg::KTeilAuftraege: return "Teil-Aufträge";
+    case TProDatDlg::KKostenuebersicht: return "Kostenübersicht";
+    case TProDatDlg::KDienstleistungen: return "Restkost. Dienstl.";
+    case TProDatDlg::KExterneKosten: return "Externe Kosten";
+    default: return {};
+    }
+}
+
+int seiteVonKind(int kind)
+{
+    switch (kind) {
+    case TProDatDlg::KProjekt: return TProFrame::SeiteAllgemein;
+    case TProDatDlg::KAdressen: return TProFrame::SeiteAdressen;
+    case TProDatDlg::KKostenstruktur: return TProFrame::SeiteKostenstruktur;
+    case TProDatDlg::KZahlungsplan: return TProFrame::SeiteZahlungsplan;
+    case TProDatDlg::KTeilAuftraege: return TProFrame::SeiteAuftraege;
+    case TProDatDlg::KKostenuebersicht: return TProFrame::SeiteKostenuebersicht;
+    case TProDatDlg::KDienstleistungen: return TProFrame::SeiteDienstleistungen;
+    case TProDatDlg::KExterneKosten: return TProFrame::SeiteHardware;
+    case TProDatDlg::KKunde: return TProFrame::SeiteKunde;
+    default: return -1;
+    }
+}
+
+QTreeWidgetItem* knoten(const QString& text, int kind, int data, QStyle* st, bool abgeschlossen = false)
+{
+    auto* n = new QTreeWidgetItem(QStringList{text});
+    n->setData(0, TProDatDlg::RoleKind, kind);
+    n->setData(0, TProDatDlg::RoleData, data);
+    n->setIcon(0, bild(kind, abgeschlossen, st));
+    return n;
+}
+
+QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLen > 0) e->setMaxLength(maxLen);
+    return e;
+}
+
+QComboBox* liste(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+void creme(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, kCreme);
+    w->setPalette(p);
+}
+}
+
+// ---------------------------------------------------------------- creation
+
+TProDatDlg::TProDatDlg(QWidget* owner) : TChildWindow("ProDatDlg", owner), m_store(std::make_unique<ProDatStore>(DM1->IB1))
+{
+    SetHilfeNr(34);
+    AktHilfeNr = 34;
+    BuildUi();
+    SetCaption("Projektdaten bearbeiten");
+    setWindowIcon(ILZeltoKlein(kMenNr));
+    ErstelleFrames();
+    LadeProjektBaum();
+    ProNr = ProId = KnrId = 0;
+    bool gelesen = false;
+    const QStringList zeilen = LineFile::read(ZustandsDatei(), &gelesen);
+    if (gelesen && !zeilen.isEmpty()) m_restore = ZustandsKnoten(zeilen.first());
+    FuelleListen();
+    VersteckeSeiten();
+    LWar1->setText(MFormat.currencySymbol());
+    RechteAnwenden();
+    InitFonts();
+    if (NachErstellen) NachErstellen(*this);
+}
+
+TProDatDlg::~TProDatDlg() = default;
+
+void TProDatDlg::BuildUi()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuBeenden = datei->addAction("Beenden");
+    MnuBeenden->setObjectName("MnuBeenden");
+    QMenu* ansicht = MainMenu->addMenu("Ansicht");
+    MnuKnrAusblenden = ansicht->addAction("Kunden ohne Aufträge ausblenden");
+    MnuKnrAusblenden->setObjectName("MnuKnrAusblenden");
+    MnuAufAusblenden = ansicht->addAction("Abgeschlossene Aufträge ausblenden");
+    MnuAufAusblenden->setObjectName("MnuAufAusblenden");
+    for (QAction* a : {MnuKnrAusblenden, MnuAufAusblenden}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDrucken = drucken->addAction("Projektdaten drucken");
+    MnuDrucken->setObjectName("MnuDrucken");
+    top->addWidget(MainMenu);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    QStyle* st = style();
+    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
+    BtnSuchen = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogContentsView), "Gehe zu Projekt");
+    ToolBar1->addSeparator();
+    BtnOKunden = ToolBar1->addAction(st->standardIcon(QStyle::SP_DirHomeIcon), "Nur Kunden mit Aufträgen werden angezeigt ");
+    BtnOAuftraege = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogOkButton),
+                                        "Nur offene Aufträge einblenden (abgeschlossene Aufträge werden ausgeblendet)");
+    ToolBar1->addSeparator();
+    BtnProjektkosten = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogInfoView), "Projektosten drucken");
+    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Daten drucken");
+    BtnKosGraph = ToolBar1->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), "Kostengrafik");
+    ToolBar1->addSeparator();
+    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
+    BtnSichern->setObjectName("BtnSichern");
+    BtnSuchen->setObjectName("BtnSuchen");
+    BtnOKunden->setObjectName("BtnOKunden");
+    BtnOAuftraege->setObjectName("BtnOAuftraege");
+    BtnProjektkosten->setObjectName("BtnProjektkosten");
+    BtnDrucken->setObjectName("BtnDrucken");
+    BtnKosGraph->setObjectName("BtnKosGraph");
+    BtnHilfe->setObjectName("BtnHilfe");
+    for (QAction* a : {BtnOKunden, BtnOAuftraege}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    BtnProjektkosten->setEnabled(false);
+    BtnKosGraph->setEnabled(false);
+    top->addWidget(ToolBar1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    top->addWidget(Splitter1, 1);
+
+    Ptree = new QWidget(Splitter1);
+    Ptree->setObjectName("Ptree");
+    auto* tl = new QVBoxLayout(Ptree);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    PTreeTitel = new QLabel("Kunden / Projekte", Ptree);
+    PTreeTitel->setObjectName("PTreeTitel");
+    TV1 = new QTreeWidget(Ptree);
+    TV1->setObjectName("TV1");
+    TV1->setHeaderHidden(true);
+    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TV1->setUniformRowHeights(true);
+    creme(TV1);
+    tl->addWidget(PTreeTitel);
+    tl->addWidget(TV1, 1);
+
+    TitelRechts = new QWidget(Splitter1);
+    TitelRechts->setObjectName("TitelRechts");
+    auto* rl = new QVBoxLayout(TitelRechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    LProjekt = new QLabel(TitelRechts);
+    LProjekt->setObjectName("LProjekt");
+    for (QLabel* l : {PTreeTitel, LProjekt}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Settings::colorFromStored(TitelFarbe));
+        l->setPalette(p);
+        l->setMinimumHeight(26);
+        l->setContentsMargins(6, 0, 6, 0);
+    }
+    PC1 = new QStackedWidget(TitelRechts);
+    PC1->setObjectName("PC1");
+    rl->addWidget(LProjekt);
+    rl->addWidget(PC1, 1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({415, 777});
+
+    tsAllgemein = BuildProjektSeite();
+    auto leer = [](const char* name) {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        return w;
+    };
+    tsAdressen = leer("tsAdressen");
+    tsKostenstruktur = leer("tsKostenstruktur");
+    tsZahlungsplan = leer("tsZahlungsplan");
+    tsAuftraege = leer("tsAuftraege");
+    tsKostenuebersicht = leer("tsKostenuebersicht");
+    tsDienstleistungen = leer("tsDienstleistungen");
+    tsHardware = leer("tsHardware");
+    tsKundenNr = BuildKundenSeite();
+    for (QWidget* w : {tsAllgemein, tsAdressen, tsKostenstruktur, tsZahlungsplan, tsAuftraege, tsKostenuebersicht,
+                       tsDienstleistungen, tsHardware, tsKundenNr})
+        PC1->addWidget(w);
+
+    PmTree = new QMenu(this);
+    PmTree->setObjectName("PmTree");
+    PmNeuerKunde = PmTree->addAction("Neuer Kunde");
+    PmNeuerAuftrag = PmTree->addAction("Neuer Auftrag");
+    PmTree->addSeparator();
+    PmNeueAdressen = PmTree->addAction("Neue Projektadressen");
+    PmNeueDienstleistungen = PmTree->addAction("Neue offene Dienstleistungen");
+    PmNeueKosten = PmTree->addAction("Neue externe Kosten");
+    PmTree->addSeparator();
+    PmKundeLoeschen = PmTree->addAction("Kunde löschen");
+    PmAuftragLoeschen = PmTree->addAction("Auftrag löschen");
+    PmNeuerKunde->setObjectName("PmNeuerKunde");
+    PmNeuerAuftrag->setObjectName("PmNeuerAuftrag");
+    PmNeueAdressen->setObjectName("PmNeueAdressen");
+    PmNeueDienstleistungen->setObjectName("PmNeueDienstleistungen");
+    PmNeueKosten->setObjectName("PmNeueKosten");
+    PmKundeLoeschen->setObjectName("PmKundeLoeschen");
+    PmAuftragLoeschen->setObjectName("PmAuftragLoeschen");
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(20);
+
+    connect(BtnSichern, &QAction::triggered, this, &TProDatDlg::BtnSichernClick);
+    connect(BtnSuchen, &QAction::triggered, this, &TProDatDlg::BtnSuchenClick);
+    connect(BtnHilfe, &QAction::triggered, this, &TProDatDlg::BtnHilfeClick);
+    connect(BtnOKunden, &QAction::triggered, this, [this] { FilterKundenClick(); });
+    connect(MnuKnrAusblenden, &QAction::triggered, this, [this] { FilterKundenClick(); });
+    connect(BtnOAuftraege, &QAction::triggered, this, [this] { FilterAuftraegeClick(); });
+    connect(MnuAufAusblenden, &QAction::triggered, this, [this] { FilterAuftraegeClick(); });
+    connect(BtnProjektkosten, &QAction::triggered, this, &TProDatDlg::BtnProjektkostenClick);
+    connect(BtnKosGraph, &QAction::triggered, this, &TProDatDlg::BtnKosGraphClick);
+    connect(MnuBeenden, &QAction::triggered, this, &TProDatDlg::BeendenClick);
+    connect(PmNeuerKunde, &QAction::triggered, this, &TProDatDlg::NeuerKundeClick);
+    connect(PmNeuerAuftrag, &QAction::triggered, this, &TProDatDlg::NeuerAuftragClick);
+    connect(PmNeueAdressen, &QAction::triggered, this, &TProDatDlg::NeueAdressenClick);
+    connect(PmNeueDienstleistungen, &QAction::triggered, this, &TProDatDlg::NeueDienstleistungenClick);
+    connect(PmNeueKosten, &QAction::triggered, this, &TProDatDlg::NeueKostenClick);
+    connect(PmKundeLoeschen, &QAction::triggered, this, &TProDatDlg::KundeLoeschenClick);
+    connect(PmAuftragLoeschen, &QAction::triggered, this, &TProDatDlg::AuftragLoeschenClick);
+    connect(TV1, &QTreeWidget::currentItemChanged, this, &TProDatDlg::OnCurrentChanged);
+    connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PmTreePopup();
+        PmTree->popup(TV1->viewport()->mapToGlobal(p));
+    });
+    connect(Timer2, &QTimer::timeout, this, &TProDatDlg::Timer2Timer);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { ProTreeBreite = Ptree->width(); });
+}
+
+QWidget* TProDatDlg::BuildKundenSeite()
+{
+    auto* seite = new QWidget;
+    seite->setObjectName("tsKundenNr");
+    auto* sl = new QVBoxLayout(seite);
+    auto* gb = new QGroupBox("Allgemeine Kundendaten", seite);
+    gb->setObjectName("GbKunde");
+    auto* g = new QGridLayout(gb);
+    EdKnr = feld(gb, "EdKnr");
+    EdKnr->setReadOnly(true);
+    creme(EdKnr);
+    BtnKnr = new QPushButton("...", gb);
+    BtnKnr->setObjectName("BtnKnr");
+    BtnKnr->setFixedWidth(32);
+    BtnKnr->setToolTip("Kundennummer auswählen");
+    BtnKon = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "", gb);
+    BtnKon->setObjectName("BtnKon");
+    BtnKon->setToolTip("Firma auswählen");
+    auto* knr = new QHBoxLayout;
+    knr->addWidget(EdKnr, 1);
+    knr->addWidget(BtnKnr);
+    knr->addWidget(BtnKon);
+    EdKnrFirma = feld(gb, "EdKnrFirma", 60);
+    EdKnrZusatz = feld(gb, "EdKnrZusatz", 60);
+    EdKnrStrasse = feld(gb, "EdKnrStrasse", 60);
+    EdKnrPlz = feld(gb, "EdKnrPlz", 10);
+    EdKnrOrt = feld(gb, "EdKnrOrt", 60);
+    EdKnrTel = feld(gb, "EdKnrTel", 30);
+    EdKnrFax = feld(gb, "EdKnrFax", 30);
+    EdKnrMail = feld(gb, "EdKnrMail", 100);
+    EdKnrWeb = feld(gb, "EdKnrWeb", 100);
+    EdKnrInfo = new QPlainTextEdit(gb);
+    EdKnrInfo->setObjectName("EdKnrInfo");
+    auto* plzOrt = new QHBoxLayout;
+    plzOrt->addWidget(EdKnrPlz, 1);
+    plzOrt->addWidget(EdKnrOrt, 4);
+    int r = 0;
+    auto links = [&](const char* label, QLayout* l, QWidget* w) {
+        g->addWidget(new QLabel(label, gb), r, 0);
+        if (l) g->addLayout(l, r, 1);
+        else g->addWidget(w, r, 1);
+    };
+    links("Kunden-Nr:", knr, nullptr);
+    g->addWidget(new QLabel("Tel. Zentrale:", gb), r, 2);
+    g->addWidget(EdKnrTel, r++, 3);
+    links("Firma:", nullptr, EdKnrFirma);
+    g->addWidget(new QLabel("Fax. Zentrale:", gb), r, 2);
+    g->addWidget(EdKnrFax, r++, 3);
+    links("Zusatz:", nullptr, EdKnrZusatz);
+    g->addWidget(new QLabel("E-Mail:", gb), r, 2);
+    g->addWidget(EdKnrMail, r++, 3);
+    links("Strasse:", nullptr, EdKnrStrasse);
+    g->addWidget(new QLabel("WEB-Adresse:", gb), r, 2);
+    g->addWidget(EdKnrWeb, r++, 3);
+    links("PLZ/Ort:", plzOrt, nullptr);
+    ++r;
+    g->addWidget(new QLabel("Zusatzinfo:", gb), r, 0, Qt::AlignTop);
+    g->addWidget(EdKnrInfo, r, 1, 1, 3);
+    ++r;
+    DBImage1 = new QLabel(gb);
+    DBImage1->setObjectName("DBImage1");
+    DBImage1->setMinimumSize(160, 90);
+    DBImage1->setAlignment(Qt::AlignCenter);
+    DBImage1->setFrameShape(QFrame::StyledPanel);
+    BtnLogo = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), "", gb);
+    BtnLogo->setObjectName("BtnLogo");
+    BtnLogo->setToolTip("Firmenlogo Auswählen");
+    auto* logo = new QHBoxLayout;
+    logo->addWidget(DBImage1, 1);
+    logo->addWidget(BtnLogo, 0, Qt::AlignTop);
+    g->addWidget(new QLabel("Firmenlogo:", gb), r, 0, Qt::AlignTop);
+    g->addLayout(logo, r, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    sl->addWidget(gb);
+
+    auto* gr = new QGroupBox("Regie-Stundenansätze", seite);
+    gr->setObjectName("GbRegie");
+    auto* rg = new QGridLayout(gr);
+    CBKnrBeratung = liste(gr, "CBKnrBeratung");
+    CBKnrAusfuehrung = liste(gr, "CBKnrAusfuehrung");
+    rg->addWidget(new QLabel("Beratung :", gr), 0, 0);
+    rg->addWidget(CBKnrBeratung, 0, 1);
+    rg->addWidget(new QLabel("Ausführung :", gr), 0, 2);
+    rg->addWidget(CBKnrAusfuehrung, 0, 3);
+    rg->setColumnStretch(1, 1);
+    rg->setColumnStretch(3, 1);
+    sl->addWidget(gr);
+    sl->addStretch();
+
+    m_knrBind = std::make_unique<RecordBinding>();
+    m_knrBind->setDataSet(&DBPro->IBQKnr);
+    const std::pair<QLineEdit*, const char*> texte[] = {
+        {EdKnrFirma, "KNR_FIRMA"}, {EdKnrZusatz, "KNR_ZUSATZ"}, {EdKnrStrasse, "KNR_STRASSE"}, {EdKnrPlz, "KNR_PLZ"},
+        {EdKnrOrt, "KNR_ORT"},     {EdKnrTel, "KNR_TEL"},       {EdKnrFax, "KNR_FAX"},         {EdKnrMail, "KNR_EMAIL"},
+        {EdKnrWeb, "KNR_URL"}};
+    for (auto [e, spalte] : texte) m_knrBind->bindText(e, spalte, e->maxLength());
+    m_knrBind->bindMemo(EdKnrInfo, "KNR_INFO");
+    m_knrBind->bindKeyCombo(CBKnrBeratung, "KNR_ETSID1");
+    m_knrBind->bindKeyCombo(CBKnrAusfuehrung, "KNR_ETSID2");
+    // Saved with the change stamp and the window's own "deleted meanwhile" text.
+    m_knrBind->setSaver([this](zdb::DataSet& ds) {
+        ds.setField("KNR_MODDAT", QDateTime::currentDateTime());
+        ds.setField("KNR_MODNAME", AktPwLogin);
+        ds.post();
+        return DM1->Save(ds, kundeWegText(ds.field("KNR_FIRMA").toString()));
+    });
+    connect(BtnKnr, &QPushButton::clicked, this, &TProDatDlg::BtnKnrClick);
+    connect(BtnKon, &QPushButton::clicked, this, &TProDatDlg::BtnKonClick);
+    connect(BtnLogo, &QPushButton::clicked, this, &TProDatDlg::BtnLogoClick);
+    return seite;
+}
+
+QWidget* TProDatDlg::BuildProjektSeite()
+{
+    auto* seite = new QWidget;
+    seite->setObjectName("tsAllgemein");
+    auto* sl = new QVBoxLayout(seite);
+
+    auto* ga = new QGroupBox("Allgemeine Daten", seite);
+    ga->setObjectName("GbAllgemein");
+    auto* a = new QGridLayout(ga);
+    DBEdit1 = feld(ga, "DBEdit1", 100);
+    DBLookupComboBox5 = liste(ga, "DBLookupComboBox5");
+    DBLookupComboBox2 = liste(ga, "DBLookupComboBox2");
+    DBLookupComboBox1 = liste(ga, "DBLookupComboBox1");
+    DBEdit2 = feld(ga, "DBEdit2", 10);
+    DBEdit3 = feld(ga, "DBEdit3", 10);
+    DBEdit4 = feld(ga, "DBEdit4", 10);
+    DBEdit5 = feld(ga, "DBEdit5", 10);
+    a->addWidget(new QLabel("Projektbez. :", ga), 0, 0);
+    a->addWidget(DBEdit1, 0, 1, 1, 3);
+    a->addWidget(new QLabel("Projektleiter :", ga), 1, 0);
+    a->addWidget(DBLookupComboBox5, 1, 1);
+    a->addWidget(new QLabel("Vertrag vom :", ga), 1, 2);
+    a->addWidget(DBEdit2, 1, 3);
+    a->addWidget(new QLabel("Auftragsart :", ga), 2, 0);
+    a->addWidget(DBLookupComboBox2, 2, 1);
+    a->addWidget(new QLabel("Start Bearbeitung:", ga), 2, 2);
+    a->addWidget(DBEdit3, 2, 3);
+    a->addWidget(new QLabel("Projektstatus:", ga), 3, 0);
+    a->addWidget(DBLookupComboBox1, 3, 1);
+    a->addWidget(new QLabel("Ende Bearbeitung:", ga), 3, 2);
+    a->addWidget(DBEdit4, 3, 3);
+    a->addWidget(new QLabel("Projektende :", ga), 4, 2);
+    a->addWidget(DBEdit5, 4, 3);
+    a->setColumnStretch(1, 58);
+    a->setColumnStretch(3, 42);
+    sl->addWidget(ga);
+
+    auto* gk = new QGroupBox("Kommerzielle Eckdaten", seite);
+    gk->setObjectName("GbKommerziell");
+    auto* k = new QGridLayout(gk);
+    DBLookupComboBox4 = liste(gk, "DBLookupComboBox4");
+    DBLookupComboBox3 = liste(gk, "DBLookupComboBox3");
+    DBEdit6 = feld(gk, "DBEdit6", 200);
+    DBAdvEdit1 = feld(gk, "DBAdvEdit1", 16);
+    DBAdvEdit1->setAlignment(Qt::AlignRight);
+    LWar1 = new QLabel(gk);
+    LWar1->setObjectName("LWar1");
+    Memo1 = new QPlainTextEdit(gk);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setMaximumHeight(90);
+    creme(Memo1);
+    SB3 = new QPushButton("...", gk);
+    SB3->setObjectName("SB3");
+    SB3->setFixedWidth(32);
+    SB3->setToolTip("Rechnugsadresse auswählen");
+    DBEdit8 = feld(gk, "DBEdit8", 5);
+    DBEdit8->setAlignment(Qt::AlignRight);
+    DBEdit7 = feld(gk, "DBEdit7", 10);
+    for (QLineEdit* d : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7}) {
+        d->setPlaceholderText("[Datum]");
+        d->setAlignment(Qt::AlignRight);
+    }
+    auto* dach = new QHBoxLayout;
+    dach->addWidget(DBAdvEdit1, 1);
+    dach->addWidget(LWar1);
+    auto* rech = new QHBoxLayout;
+    rech->addWidget(Memo1, 1);
+    rech->addWidget(SB3, 0, Qt::AlignTop);
+    auto* frist = new QHBoxLayout;
+    frist->addWidget(DBEdit8, 1);
+    frist->addWidget(new QLabel("Tage", gk));
+    k->addWidget(new QLabel("Preisstellung :", gk), 0, 0);
+    k->addWidget(DBLookupComboBox4, 0, 1);
+    k->addWidget(new QLabel("Kostendach:", gk), 0, 2);
+    k->addLayout(dach, 0, 3);
+    k->addWidget(new QLabel("Abrechnungsart:", gk), 1, 0);
+    k->addWidget(DBLookupComboBox3, 1, 1);
+    k->addWidget(new QLabel("Zahlungsfrist:", gk), 1, 2);
+    k->addLayout(frist, 1, 3);
+    k->addWidget(new QLabel("Projekttitel:", gk), 2, 0);
+    k->addWidget(DBEdit6, 2, 1);
+    k->addWidget(new QLabel("Teuerung  ab :", gk), 2, 2);
+    k->addWidget(DBEdit7, 2, 3);
+    k->addWidget(new QLabel("Rechnungs- adresse:", gk), 3, 0, Qt::AlignTop);
+    k->addLayout(rech, 3, 1);
+    k->setColumnStretch(1, 58);
+    k->setColumnStretch(3, 42);
+    sl->addWidget(gk);
+    sl->addStretch();
+
+    EdRecKon = new QLineEdit(gk);
+    EdRecKon->setObjectName("EdRecKon");
+    EdRecKon->hide();
+    EdRecKop = new QLineEdit(gk);
+    EdRecKop->setObjectName("EdRecKop");
+    EdRecKop->hide();
+    m_proBind = std::make_unique<RecordBinding>();
+    m_proBind->setDataSet(&DBPro->IBQPro);
+    m_proBind->bindText(DBEdit1, "PRO_BEZEICHNUNG", 100);
+    m_proBind->bindText(DBEdit6, "PRO_RECTEXT", 200);
+    m_proBind->bindDate(DBEdit2, "PRO_DATVERTRAG");
+    m_proBind->bindDate(DBEdit3, "PRO_DATSTARTDL");
+    m_proBind->bindDate(DBEdit4, "PRO_DATENDEDL");
+    m_proBind->bindDate(DBEdit5, "PRO_DATPROENDE");
+    m_proBind->bindDate(DBEdit7, "PRO_DATTEUERUNG");
+    m_proBind->bindInteger(DBEdit8, "PRO_ZFRIST");
+    m_proBind->bindDecimal(DBAdvEdit1, "PRO_KOSTENDACH", 2);
+    m_proBind->bindKeyCombo(DBLookupComboBox5, "PRO_MABID");
+    m_proBind->bindKeyCombo(DBLookupComboBox2, "PRO_APPID");
+    m_proBind->bindKeyCombo(DBLookupComboBox1, "PRO_PSTID");
+    m_proBind->bindKeyCombo(DBLookupComboBox4, "PRO_PRSID");
+    m_proBind->bindKeyCombo(DBLookupComboBox3, "PRO_ZAMID");
+    m_proBind->bindInteger(EdRecKon, "PRO_RECKONID");
+    m_proBind->bindInteger(EdRecKop, "PRO_RECKOPID");
+    // The project row and the release of its positions for a changed status are one unit.
+    m_proBind->setSaver([this](zdb::DataSet& ds) {
+        const int status = m_freigabeStatus;
+        const int id = ProId;
+        return DM1->RunSave(
+                   [&ds, status, id] {
+                       if (status > 0 && ProFrames::Freigabe()) ProFrames::Freigabe()(id, status);
+                       ds.applyUpdates();
+                   },
+                   projektWegText(ds.field("PRO_BEZEICHNUNG").toString()))
+            == TDM1::SaveResult::Saved;
+    });
+    connect(m_proBind.get(), &RecordBinding::fieldEdited, this, [this](const QString& spalte) {
+        if (m_fuellt) return;
+        if (spalte == "PRO_PSTID") StatusGewaehlt();
+        if (spalte == "PRO_ZAMID" || spalte == "PRO_PRSID") AbrechnungGewaehlt();
+    });
+    connect(SB3, &QPushButton::clicked, this, &TProDatDlg::SB3Click);
+    return seite;
+}
+
+void TProDatDlg::ErstelleFrames()
+{
+    const std::pair<int, QWidget*> seiten[] = {
+        {TProFrame::SeiteAdressen, tsAdressen}, {TProFrame::SeiteKostenstruktur, tsKostenstruktur},
+        {TProFrame::SeiteZahlungsplan, tsZahlungsplan}, {TProFrame::SeiteAuftraege, tsAuftraege},
+        {TProFrame::SeiteKostenuebersicht, tsKostenuebersicht}, {TProFrame::SeiteDienstleistungen, tsDienstleistungen},
+        {TProFrame::SeiteHardware, tsHardware}};
+    for (auto [nr, ts] : seiten) {
+        const ProFrameFactory f = ProFrames::Factory(nr);
+        if (!f) continue;
+        TProFrame* frame = f(*this);
+        if (!frame) continue;
+        frame->setParent(ts);
+        ts->layout()->addWidget(frame);
+        m_frames[size_t(nr)] = frame;
+    }
+    // The order in which the frames are first initialised.
+    for (int nr : {TProFrame::SeiteAdressen, TProFrame::SeiteKostenuebersicht, TProFrame::SeiteKostenstruktur,
+                   TProFrame::SeiteZahlungsplan, TProFrame::SeiteDienstleistungen, TProFrame::SeiteHardware,
+                   TProFrame::SeiteAuftraege})
+        if (m_frames[size_t(nr)]) m_frames[size_t(nr)]->InitFrame();
+}
+
+TProFrame* TProDatDlg::Frame(int seite) const
+{
+    return seite >= 0 && seite < int(m_frames.size()) ? m_frames[size_t(seite)] : nullptr;
+}
+
+void TProDatDlg::FuelleListen()
+{
+    auto fuelle = [](QComboBox* c, const std::vector<ProDatStore::Eintrag>& e) {
+        c->clear();
+        for (const auto& x : e) c->addItem(x.text, x.id);
+        c->setCurrentIndex(-1);
+    };
+    fuelle(DBLookupComboBox5, m_store->Projektleiter());
+    fuelle(DBLookupComboBox2, m_store->Auftragsarten());
+    fuelle(DBLookupComboBox1, m_store->Projektstatus());
+    fuelle(DBLookupComboBox4, m_store->Preisstellungen());
+    fuelle(DBLookupComboBox3, m_store->Abrechnungsarten());
+    const auto saetze = m_store->Regiesaetze(MFormat.currencySymbol());
+    fuelle(CBKnrBeratung, saetze);
+    fuelle(CBKnrAusfuehrung, saetze);
+}
+
+void TProDatDlg::RechteAnwenden()
+{
+    if (!ReadOnly()) return;
+    m_knrBind->setReadOnly(true);
+    m_proBind->setReadOnly(true);
+    for (QWidget* w : {static_cast<QWidget*>(tsKundenNr), static_cast<QWidget*>(tsAllgemein)}) SetFieldsReadOnly(w);
+    for (QPushButton* b : {BtnKnr, BtnKon, BtnLogo, SB3}) b->setEnabled(false);
+    BtnSichern->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- the tree
+
+int TProDatDlg::NodeKind(const QTreeWidgetItem* n) { return n ? n->data(0, RoleKind).toInt() : -1; }
+int TProDatDlg::NodeData(const QTreeWidgetItem* n) { return n ? n->data(0, RoleData).toInt() : 0; }
+
+QTreeWidgetItem* TProDatDlg::FindNode(int kind, int data) const
+{
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
+        if (NodeKind(*it) == kind && NodeData(*it) == data) return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* TProDatDlg::FindChild(QTreeWidgetItem* parent, int kind)
+{
+    if (!parent) return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (NodeKind(parent->child(i)) == kind) return parent->child(i);
+    return nullptr;
+}
+
+void TProDatDlg::SetzeUeberlagerung(QTreeWidgetItem* n, int pstId)
+{
+    // Status 5 and above is a closed project.
+    n->setIcon(0, bild(KProjekt, pstId >= 5, style()));
+}
+
+QTreeWidgetItem* TProDatDlg::NeuerSeitenKnoten(QTreeWidgetItem* projekt, int kind)
+{
+    QTreeWidgetItem* n = knoten(seitenText(kind), kind, NodeData(projekt), style());
+    projekt->addChild(n);
+    return n;
+}
+
+QTreeWidgetItem* TProDatDlg::NeuerProjektKnoten(QTreeWidgetItem* ordner, int id, int nummer, const QString& bez, int pstId)
+{
+    QTreeWidgetItem* n = knoten(proNrText(nummer) + " " + bez, KProjekt, id, style(), pstId >= 5);
+    if (ordner) ordner->addChild(n);
+    return n;
+}
+
+void TProDatDlg::LadeProjektBaum()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_silent = true;
+    TV1->setUpdatesEnabled(false);
+    TV1->hide();
+    TV1->clear();
+    QStyle* st = style();
+    QTreeWidgetItem* root = knoten("Kunden", KRoot, -1, st);
+    const bool nurOffene = MnuAufAusblenden->isChecked();
+    const bool ohneLeere = MnuKnrAusblenden->isChecked();
+    ProDatStore::Baum b = m_store->LadeBaum(nurOffene);
+    // Projects by customer, in the order of the project list.
+    QHash<int, std::vector<const ProDatStore::Projekt*>> proKunde;
+    for (const auto& p : b.projekte) proKunde[p.knrId].push_back(&p);
+    QList<QTreeWidgetItem*> kunden;
+    kunden.reserve(int(b.kunden.size()));
+    for (const auto& k : b.kunden) {
+        auto it = proKunde.constFind(k.id);
+        const bool hat = it != proKunde.constEnd();
+        if (!hat && ohneLeere) continue;
+        QTreeWidgetItem* kn = knoten(k.firma, KKunde, k.id, st);
+        if (hat) {
+            QTreeWidgetItem* ordner = knoten("Aufträge", KOrdner, k.id, st);
+            QList<QTreeWidgetItem*> projekte;
+            for (const ProDatStore::Projekt* p : *it) {
+                QTreeWidgetItem* pn = knoten(proNrText(p->nummer) + " " + p->bezeichnung, KProjekt, p->id, st, p->pstId >= 5);
+                QList<QTreeWidgetItem*> seiten;
+                auto seite = [&](int kind) { seiten << knoten(seitenText(kind), kind, p->id, st); };
+                if (b.adressen.value(p->nummer) > 0) seite(KAdressen);
+                seite(KKostenstruktur);
+                seite(KZahlungsplan);
+                if (p->zamId != 5 && b.auftraege.value(p->id) > 0) seite(KTeilAuftraege);
+                seite(KKostenuebersicht);
+                if (b.dienstleistungen.value(p->id) > 0) seite(KDienstleistungen);
+                if (b.externeKosten.value(p->id) > 0) seite(KExterneKosten);
+                pn->addChildren(seiten);
+                projekte << pn;
+            }
+            ordner->addChildren(projekte);
+            kn->addChild(ordner);
+        }
+        kunden << kn;
+    }
+    root->addChildren(kunden);
+    TV1->addTopLevelItem(root);
+    root->setExpanded(true);
+    TV1->setCurrentItem(nullptr);
+    TV1->show();
+    TV1->setUpdatesEnabled(true);
+    m_silent = false;
+    QApplication::restoreOverrideCursor();
+}
+
+QTreeWidgetItem* TProDatDlg::ZustandsKnoten(const QString& zeile) const
+{
+    const ProDatStore::Zustand z = ProDatStore::LeseZustand(zeile);
+    switch (z.art) {
+    case ProDatStore::Zustand::Wurzel: return TV1->topLevelItem(0);
+    case ProDatStore::Zustand::Kunde: return FindNode(KKunde, z.id);
+    case ProDatStore::Zustand::Ordner: return FindChild(FindNode(KKunde, z.id), KOrdner);
+    case ProDatStore::Zustand::Projekt: return FindNode(KProjekt, z.id);
+    case ProDatStore::Zustand::Seite: return FindChild(FindNode(KProjekt, z.id), z.kind);
+    default: return nullptr;
+    }
+}
+
+QString TProDatDlg::ZustandsDatei() const { return ProDatStore::ZustandsDatei(PfadDB, AktPwPerNr); }
+
+void TProDatDlg::SchreibeZustand()
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    ProDatStore::Zustand z;
+    switch (NodeKind(n)) {
+    case KRoot: z.art = ProDatStore::Zustand::Wurzel; break;
+    case KKunde: z = {ProDatStore::Zustand::Kunde, NodeData(n), 0}; break;
+    case KOrdner: z = {ProDatStore::Zustand::Ordner, NodeData(n->parent()), 0}; break;
+    case KProjekt: z = {ProDatStore::Zustand::Projekt, NodeData(n), 0}; break;
+    case -1: return;
+    default: z = {ProDatStore::Zustand::Seite, NodeData(n), NodeKind(n)}; break;
+    }
+    const QString datei = ZustandsDatei();
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    LineFile::write(datei, {ProDatStore::ZustandsZeile(z)});   // a failure to write is of no matter
+}
+
+// ---------------------------------------------------------------- selection
+
+void TProDatDlg::SelectSilently(QTreeWidgetItem* n)
+{
+    m_silent = true;
+    TV1->setCurrentItem(n);
+    m_silent = false;
+    ZeigeKnoten(n);
+}
+
+bool TProDatDlg::SelectNode(QTreeWidgetItem* n)
+{
+    TV1->setCurrentItem(n);
+    return TV1->currentItem() == n;
+}
+
+void TProDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
+{
+    if (m_silent) return;
+    if (!m_firstActivation) TV1->setFocus();
+    // The page being left is saved; a failed or refused save keeps its node selected.
+    if (prev && !SeiteSichern(true)) {
+        m_silent = true;
+        TV1->setCurrentItem(prev);
+        m_silent = false;
+        return;
+    }
+    ZeigeKnoten(cur);
+}
+
+void TProDatDlg::VersteckeSeiten()
+{
+    PC1->hide();
+    LProjekt->hide();
+}
+
+void TProDatDlg::ZeigeSeite(int seite)
+{
+    PC1->setCurrentIndex(seite);
+    PC1->show();
+    LProjekt->show();
+}
+
+int TProDatDlg::AktSeite() const { return PC1->isHidden() ? -1 : PC1->currentIndex(); }
+
+bool TProDatDlg::LadeKunde(int knrId)
+{
+    zdb::DataSet& ds = DBPro->IBQKnr;
+    if (!ds.isOpen()) ds.open();
+    m_logoNeu = false;
+    const bool da = ds.fetchRow(knrId);
+    m_fuellt = true;
+    m_knrBind->load();
+    m_fuellt = false;
+    return da;
+}
+
+bool TProDatDlg::LadeProjekt(int proId)
+{
+    zdb::DataSet& ds = DBPro->IBQPro;
+    if (!ds.isOpen()) ds.open();
+    const bool da = ds.fetchRow(proId);
+    m_fuellt = true;
+    m_proBind->load();
+    m_fuellt = false;
+    return da;
+}
+
+void TProDatDlg::KnotenWeg(QTreeWidgetItem* n, const QString& meldung)
+{
+    MsgBox::error(meldung, this);
+    QTreeWidgetItem* parent = n ? n->parent() : nullptr;
+    m_silent = true;
+    delete n;
+    TV1->setCurrentItem(parent);
+    m_silent = false;
+    VersteckeSeiten();
+    BtnProjektkosten->setEnabled(false);
+    BtnKosGraph->setEnabled(false);
+}
+
+void TProDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
+{
+    const int kind = NodeKind(n);
+    BtnKosGraph->setEnabled(false);
+    if (kind == KRoot || kind == KOrdner || kind < 0) {
+        VersteckeSeiten();
+        ProId = ProNr = 0;
+    } else if (kind == KKunde) {
+        // The customer is read by its key each time; one deleted meanwhile leaves the tree.
+        if (!LadeKunde(NodeData(n))) {
+            KnrId = 0;
+            KnotenWeg(n, kundeWegText(n->text(0)));
+            return;
+        }
+        KnrId = NodeData(n);
+        ProNr = ProId = 0;
+        ZeigeKunde();
+        LProjekt->setText(n->text(0));
+        ZeigeSeite(TProFrame::SeiteKunde);
+    } else if (kind == KProjekt || kind > 9) {
+        const int id = NodeData(n);
+        if (!LadeProjekt(id)) {
+            ProNr = ProId = 0;
+            QTreeWidgetItem* projekt = kind == KProjekt ? n : n->parent();
+            KnotenWeg(projekt, projektWegText(projekt ? projekt->text(0) : QString()));
+            return;
+        }
+        ProId = id;
+        ProNr = int(DBPro->IBQPro.field("PRO_NUMMER").toInt());
+        if (ProNr > 0) {
+            DBPro->CheckProKosten(QString::number(ProNr));
+            BtnKosGraph->setEnabled(true);
+            const int seite = seiteVonKind(kind);
+            LProjekt->setText(kind == KProjekt ? QString("Allgemein") : n->text(0));
+            ZeigeSeite(seite);
+            if (kind == KProjekt) ZeigeProjekt();
+            else if (TProFrame* f = Frame(seite)) f->Laden(ProNr, ProId);
+        } else {
+            VersteckeSeiten();
+        }
+    }
+    BtnProjektkosten->setEnabled(kind == KProjekt || kind > 9);
+}
+
+void TProDatDlg::ZeigeKunde()
+{
+    EdKnr->setText(knrText(DBPro->IBQKnr.field("KNR_NUMMER")));
+    ZeigeLogo();
+}
+
+void TProDatDlg::ZeigeLogo()
+{
+    QImage img;
+    const QByteArray bytes = DBPro->IBQKnr.field("KNR_LOGO").toBytes();
+    if (!bytes.isEmpty() && img.loadFromData(bytes)) {
+        const QSize ziel = DBImage1->size().boundedTo(QSize(400, 200)).expandedTo(QSize(160, 90));
+        DBImage1->setPixmap(QPixmap::fromImage(img.scaled(ziel, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    } else {
+        DBImage1->setPixmap(QPixmap());
+    }
+}
+
+void TProDatDlg::ZeigeProjekt() { ZeigeRechAdresse(); }
+
+// ---------------------------------------------------------------- saving
+
+bool TProDatDlg::SeiteSichern(bool Fragen)
+{
+    if (PC1->isHidden()) return true;
+    const int seite = PC1->currentIndex();
+    if (seite == TProFrame::SeiteAllgemein) return SpeichereProjekt(Fragen);
+    if (seite == TProFrame::SeiteKunde) return SpeichereKunde(Fragen);
+    TProFrame* f = Frame(seite);
+    if (!f) return true;
+    // The positions, the payment plan and the planned services and external costs are saved
+    // without a question; the orders and the addresses ask where the window asks.
+    const bool fragen = Fragen && (seite == TProFrame::SeiteAuftraege || seite == TProFrame::SeiteAdressen);
+    return f->Sichern(fragen, ProNr, ProId);
+}
+
+bool TProDatDlg::SpeichereProjekt(bool Fragen)
+{
+    zdb::DataSet& ds = DBPro->IBQPro;
+    if (!m_proBind->hasRecord() || (!m_proBind->isModified() && !offen(ds))) return true;
+    if (Fragen && !MsgBox::confirm(AlgMeldungText(10), this)) {
+        m_proBind->cancel();
+        return true;
+    }
+    const FieldBinding* status = m_proBind->field("PRO_PSTID");
+    m_freigabeStatus = status->changed() ? int(m_proBind->value("PRO_PSTID").toInt()) : 0;
+    // The window saves the row itself (with the release of the positions), not the module's post.
+    auto nachPost = std::exchange(ds.afterPost, {});
+    const bool ok = m_proBind->save();
+    ds.afterPost = nachPost;
+    m_freigabeStatus = 0;
+    if (!ok) {
+        // Deleted by another workstation: nothing is left to save (the message was shown); the
+        // node goes when it is selected again.
+        if (!m_store->ProjektExistiert(ProId)) {
+            LadeProjekt(ProId);
+            return true;
+        }
+        return false;
+    }
+    // The page shows the row as stored now, with the changes of other workstations to other fields.
+    LadeProjekt(ProId);
+    ZeigeRechAdresse();
+    // The tree shows the new name and whether the project is closed.
+    if (QTreeWidgetItem* n = FindNode(KProjekt, ProId)) {
+        n->setText(0, proNrText(ProNr) + " " + ds.field("PRO_BEZEICHNUNG").toString());
+        SetzeUeberlagerung(n, int(ds.field("PRO_PSTID").toInt()));
+    }
+    return true;
+}
+
+bool TProDatDlg::SpeichereKunde(bool Fragen)
+{
+    zdb::DataSet& ds = DBPro->IBQKnr;
+    if (!m_knrBind->hasRecord() || (!m_knrBind->isModified() && !m_logoNeu && !offen(ds))) return true;
+    if (Fragen && !MsgBox::confirm(AlgMeldungText(10), this)) {
+        m_knrBind->cancel();
+        m_logoNeu = false;
+        ZeigeKunde();
+        return true;
+    }
+    const int id = int(ds.field("KNR_ID").toInt());
+    auto nachPost = std::exchange(ds.afterPost, {});
+    const bool ok = m_knrBind->save();
+    ds.afterPost = nachPost;
+    if (!ok) {
+        if (!m_store->KundeExistiert(id)) {
+            LadeKunde(id);
+            return true;
+        }
+        return false;
+    }
+    m_logoNeu = false;
+    LadeKunde(id);
+    ZeigeLogo();
+    if (QTreeWidgetItem* n = FindNode(KKunde, id)) {
+        n->setText(0, ds.field("KNR_FIRMA").toString());
+        if (n == TV1->currentItem()) LProjekt->setText(n->text(0));
+    }
+    EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
+    return true;
+}
+
+void TProDatDlg::BtnSichernClick()
+{
+    ToolBar1->setFocus();
+    if (PC1->isHidden()) return;
+    const int seite = PC1->currentIndex();
+    if (TProFrame* f = Frame(seite)) {
+        f->DatenSichern(ProNr, ProId);
+        return;
+    }
+    SeiteSichern(false);
+}
+
+// ---------------------------------------------------------------- the customer and project pages
+
+void TProDatDlg::ZeigeRechAdresse()
+{
+    Memo1->clear();
+    if (!m_proBind->hasRecord()) return;
+    const zdb::Value kon = m_proBind->value("PRO_RECKONID");
+    if (kon.isNull()) return;
+    Memo1->setPlainText(m_store->RechAdresse(int(kon.toInt()), int(m_proBind->value("PRO_RECKOPID").toInt())).join('\n'));
+}
+
+void TProDatDlg::SB3Click()
+{
+    if (ReadOnly() || ProId <= 0 || !m_proBind->hasRecord()) return;
+    int konId = int(m_proBind->value("PRO_RECKONID").toInt());
+    int kopId = int(m_proBind->value("PRO_RECKOPID").toInt());
+    if (const auto& wahl = ProFrames::RechAdressWahl()) {
+        wahl(this, konId, kopId);
+    } else {
+        TKonAusDlg d(this);
+        d.KonId = konId;
+        d.KopId = kopId;
+        if (TMainForm::ExecModal(d) == QDialog::Accepted) {
+            konId = d.KonId;
+            kopId = d.KopId;
+        }
+    }
+    if (konId != 0) m_proBind->setValue("PRO_RECKONID", konId);
+    if (kopId != 0) m_proBind->setValue("PRO_RECKOPID", kopId);
+    ZeigeRechAdresse();
+    DBEdit8->setFocus();
+}
+
+void TProDatDlg::StatusGewaehlt()
+{
+    // The positions follow the status when the page is saved, in the same unit as the project.
+}
+
+void TProDatDlg::AbrechnungGewaehlt()
+{
+    if (m_proBind->value("PRO_ZAMID").toInt() == 5 && m_store->BestellSumme(ProId) > Decimal()) {
+        MsgBox::error(ProMeldungText(9), this);
+        m_fuellt = true;
+        m_proBind->setValue("PRO_ZAMID", 4);
+        m_fuellt = false;
+    }
+    QTreeWidgetItem* projekt = TV1->currentItem();
+    if (NodeKind(projekt) != KProjekt) return;
+    QTreeWidgetItem* teil = FindChild(projekt, KTeilAuftraege);
+    if (m_proBind->value("PRO_ZAMID").toInt() == 5) delete teil;
+    else if (!teil) NeuerSeitenKnoten(projekt, KTeilAuftraege);
+}
+
+void TProDatDlg::BtnKnrClick()
+{
+    if (ReadOnly() || !SeiteSichern(true)) return;
+    zdb::DataSet& ds = DBPro->IBQKnr;
+    if (KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
+    TKnrNrDlg d(this);
+    d.Nummer = ds.field("KNR_NUMMER").isNull() ? QString() : QString::number(ds.field("KNR_NUMMER").toInt());
+    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 4);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    bool zahl = false;
+    const int n = d.Nummer.toInt(&zahl);
+    if (!zahl) return;
+    ds.setField("KNR_NUMMER", n);
+    SpeichereKunde(false);
+    EdKnr->setText(knrText(ds.field("KNR_NUMMER")));
+}
+
+void TProDatDlg::BtnKonClick()
+{
+    zdb::DataSet& ds = DBPro->IBQKnr;
+    if (ReadOnly() || KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
+    TKonAusDlg d(this);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    if (!ds.field("KNR_FIRMA").toString().startsWith("Neuer Kunde")
+        && MsgBox::show(MsgBox::Kind::Error, ProMeldungText(19, {}, {}), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
+        return;
+    const auto firma = m_store->Firma(d.KonId);
+    if (!firma) return;
+    const std::pair<const char*, const char*> paare[] = {
+        {"KNR_FIRMA", "KON_FIRMA"}, {"KNR_ZUSATZ", "KON_ZUSATZ"}, {"KNR_STRASSE", "KON_STRASSE"}, {"KNR_PLZ", "KON_PLZ"},
+        {"KNR_ORT", "KON_ORT"},     {"KNR_TEL", "KON_TEL"},       {"KNR_FAX", "KON_FAX"},         {"KNR_EMAIL", "KON_EMAIL"},
+        {"KNR_URL", "KON_URL"},     {"KNR_INFO", "KON_INFO"}};
+    for (auto [knr, kon] : paare) {
+        const QString v = firma->value(kon);
+        m_knrBind->setValue(knr, v.isEmpty() ? zdb::Value() : zdb::Value(v));
+    }
+}
+
+void TProDatDlg::BtnLogoClick()
+{
+    zdb::DataSet& ds = DBPro->IBQKnr;
+    if (ReadOnly() || KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
+    const QString datei = MsgBox::getOpenFileName(this, "Firmenlogo Auswählen", AktDokuDir,
+                                                  "Bilder (*.png *.jpg *.jpeg *.bmp *.gif);;Alle Dateien (*)");
+    if (datei.isEmpty()) return;
+    QFile f(datei);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    QImage img;
+    if (bytes.isEmpty() || !img.loadFromData(bytes)) {
+        MsgBox::error(QString("Die Datei <%1> ist kein lesbares Bild.").arg(QFileInfo(datei).fileName().left(60)), this);
+        return;
+    }
+    ds.setField("KNR_LOGO", bytes);
+    m_logoNeu = true;
+    ZeigeLogo();
+}
+
+// ---------------------------------------------------------------- tree actions
+
+void TProDatDlg::PmTreePopup()
+{
+    QTreeWidgetItem* n = TV1->currentItem();
+    const int k = NodeKind(n);
+    const bool rw = Schreibrecht();
+    PmNeuerKunde->setEnabled(rw && k == KRoot);
+    PmNeuerAuftrag->setEnabled(rw && (k == KOrdner || (k == KKunde && n->childCount() == 0)));
+    PmNeueAdressen->setEnabled(rw && k == KProjekt && !FindChild(n, KAdressen));
+    PmNeueDienstleistungen->setEnabled(rw && k == KProjekt && !FindChild(n, KDienstleistungen));
+    PmNeueKosten->setEnabled(rw && k == KProjekt && !FindChild(n, KExterneKosten));
+    PmKundeLoeschen->setEnabled(rw && k == KKunde);
+    PmAuftragLoeschen->setEnabled(rw && k == KProjekt);
+}
+
+void TProDatDlg::NeuerKundeClick()
+{
+    PmTreePopup();
+    if (!PmNeuerKunde->isEnabled() || !SeiteSichern(true)) return;
+    TKnrNrDlg d(this);
+    d.Nummer.clear();
+    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 2);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    bool zahl = false;
+    const int nummer = d.Nummer.toInt(&zahl);
+    if (!zahl) return;
+    const auto id = m_store->NeuerKunde(nummer, AktPwLogin, QDateTime::currentDateTime());
+    if (!id) {
+        MsgBox::error(QString("Die Kundennummer <%1> wurde zwischenzeitlich von einem andern Benutzer vergeben!")
+                          .arg(TDBPro::ErstelleKnrNr(nummer)),
+                      this);
+        return;
+    }
+    KnrId = -1;
+    QTreeWidgetItem* root = TV1->topLevelItem(0);
+    QTreeWidgetItem* n = knoten("Neuer Kunde", KKunde, *id, style());
+    root->addChild(n);
+    TV1->scrollToItem(n);
+    SelectNode(n);
+}
+
+void TProDatDlg::NeuerAuftragClick()
+{
+    PmTreePopup();
+    if (!PmNeuerAuftrag->isEnabled() || !SeiteSichern(true)) return;
+    QTreeWidgetItem* sel = TV1->currentItem();
+    QTreeWidgetItem* kunde = NodeKind(sel) == KKunde ? sel : sel->parent();
+    TProNeuDlg d(this);
+    d.setWindowTitle("Neues projekt von \"" + kunde->text(0) + "\" eröffnen");
+    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    const auto id = m_store->NeuesProjekt(NodeData(kunde), d.ProNr, d.Titel, d.Datum, "Hauptauftrag");
+    if (!id) {
+        MsgBox::error(QString("Die Projektnummer <%1> wurde zwischenzeitlich von einem andern Benutzer vergeben!")
+                          .arg(proNrText(d.ProNr)),
+                      this);
+        return;
+    }
+    QTreeWidgetItem* ordner = NodeKind(sel) == KOrdner ? sel : FindChild(kunde, KOrdner);
+    if (!ordner) {
+        ordner = knoten("Aufträge", KOrdner, NodeData(kunde), style());
+        kunde->addChild(ordner);
+    }
+    QTreeWidgetItem* p = NeuerProjektKnoten(ordner, *id, d.ProNr, d.Titel, 1);
+    for (int k : {KKostenstruktur, KZahlungsplan, KTeilAuftraege, KKostenuebersicht}) NeuerSeitenKnoten(p, k);
+    ordner->setExpanded(true);
+    kunde->setExpanded(true);
+    p->setExpanded(true);
+    TV1->scrollToItem(p);
+    SelectNode(p);
+}
+
+void TProDatDlg::NeueAdressenClick()
+{
+    PmTreePopup();
+    if (!PmNeueAdressen->isEnabled() || !SeiteSichern(true)) return;
+    QTreeWidgetItem* p = TV1->currentItem();
+    QTreeWidgetItem* n = NeuerSeitenKnoten(p, KAdressen);
+    p->setExpanded(true);
+    SelectNode(n);
+}
+
+void TProDatDlg::NeueDienstleistungenClick()
+{
+    PmTreePopup();
+    if (!PmNeueDienstleistungen->isEnabled() || !SeiteSichern(true)) return;
+    QTreeWidgetItem* p = TV1->currentItem();
+    if (!m_store->ProjektExistiert(NodeData(p))) {
+        KnotenWeg(p, projektWegText(p->text(0)));
+        return;
+    }
+    m_store->NeueDienstleistung(NodeData(p), QDateTime::currentDateTime(), "Neue Dienstleistung");
+    QTreeWidgetItem* n = NeuerSeitenKnoten(p, KDienstleistungen);
+    p->setExpanded(true);
+    SelectNode(n);
+}
+
+void TProDatDlg::NeueKostenClick()
+{
+    PmTreePopup();
+    if (!PmNeueKosten->isEnabled() || !SeiteSichern(true)) return;
+    QTreeWidgetItem* p = TV1->currentItem();
+    if (!m_store->ProjektExistiert(NodeData(p))) {
+        KnotenWeg(p, projektWegText(p->text(0)));
+        return;
+    }
+    m_store->NeueExterneKosten(NodeData(p), QDateTime::currentDateTime(), "Neue Hardware");
+    QTreeWidgetItem* n = NeuerSeitenKnoten(p, KExterneKosten);
+    p->setExpanded(true);
+    SelectNode(n);
+}
+
+void TProDatDlg::KundeLoeschenClick()
+{
+    PmTreePopup();
+    if (!PmKundeLoeschen->isEnabled()) return;
+    QTreeWidgetItem* n = TV1->currentItem();
+    if (!MsgBox::confirm(ProMeldungText(101, n->text(0), {}), this)) return;
+    QStringList belegt;
+    switch (m_store->LoescheKunde(NodeData(n), belegt)) {
+    case ProDatStore::Loeschen::Fehlt:
+        KnrId = 0;
+        KnotenWeg(n, kundeWegText(n->text(0)));
+        return;
+    case ProDatStore::Loeschen::Belegt:
+        MsgBox::error(ProMeldungText(5, n->text(0), {}), this);
+        return;
+    case ProDatStore::Loeschen::Geloescht: break;
+    }
+    m_knrBind->cancel();
+    LadeKunde(NodeData(n));
+    KnrId = 0;
+    QTreeWidgetItem* root = n->parent();
+    m_silent = true;
+    delete n;
+    m_silent = false;
+    SelectSilently(root);
+}
+
+void TProDatDlg::AuftragLoeschenClick()
+{
+    PmTreePopup();
+    if (!PmAuftragLoeschen->isEnabled()) return;
+    QTreeWidgetItem* n = TV1->currentItem();
+    const int id = NodeData(n);
+    if (!MsgBox::confirm(ProMeldungText(99, n->text(0), {}), this)) return;
+    QStringList belegt;
+    switch (m_store->LoescheProjekt(id, belegt)) {
+    case ProDatStore::Loeschen::Fehlt:
+        ProId = ProNr = 0;
+        KnotenWeg(n, projektWegText(n->text(0)));
+        return;
+    case ProDatStore::Loeschen::Belegt:
+        MsgBox::error(ProMeldungText(98, n->text(0), belegt.join(", ")), this);
+        return;
+    case ProDatStore::Loeschen::Geloescht: break;
+    }
+    // What was typed on the page of the deleted project is dropped with it.
+    m_proBind->cancel();
+    LadeProjekt(id);
+    ProId = ProNr = 0;
+    QTreeWidgetItem* ordner = n->parent();
+    m_silent = true;
+    delete n;
+    m_silent = false;
+    SelectSilently(ordner);
+}
+
+// ---------------------------------------------------------------- filters, search, help
+
+void TProDatDlg::FilterKundenClick()
+{
+    // The button and the menu item both switch; the item holds the state.
+    QAction* a = qobject_cast<QAction*>(sender());
+    if (a == BtnOKunden) MnuKnrAusblenden->setChecked(BtnOKunden->isChecked());
+    if (!SeiteSichern(true)) {
+        MnuKnrAusblenden->setChecked(!MnuKnrAusblenden->isChecked());
+        BtnOKunden->setChecked(MnuKnrAusblenden->isChecked());
+        return;
+    }
+    BtnOKunden->setChecked(MnuKnrAusblenden->isChecked());
+    LadeProjektBaum();
+    SelectSilently(TV1->topLevelItem(0));
+}
+
+void TProDatDlg::FilterAuftraegeClick()
+{
+    QAction* a = qobject_cast<QAction*>(sender());
+    if (a == BtnOAuftraege) MnuAufAusblenden->setChecked(BtnOAuftraege->isChecked());
+    if (!SeiteSichern(true)) {
+        MnuAufAusblenden->setChecked(!MnuAufAusblenden->isChecked());
+        BtnOAuftraege->setChecked(MnuAufAusblenden->isChecked());
+        return;
+    }
+    BtnOAuftraege->setChecked(MnuAufAusblenden->isChecked());
+    LadeProjektBaum();
+    SelectSilently(TV1->topLevelItem(0));
+}
+
+void TProDatDlg::BtnSuchenClick()
+{
+    if (!SeiteSichern(false)) return;
+    TProSuchDlg d(this);
+    d.move(ClientLinks + (ClientRechts - ClientLinks) / 4, ClientOben + (ClientUnten - ClientOben) / 4);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    if (QTreeWidgetItem* n = FindNode(KProjekt, d.ProId)) {
+        TV1->scrollToItem(n);
+        SelectNode(n);
+    } else {
+        MsgBox::error(ProMeldungText(26, d.ProNr, {}), this);
+    }
+}
+
+void TProDatDlg::BtnHilfeClick()
+{
+    static const int seiten[] = {39, -1, 40, 45, 41, 42, 43, 44, 38};
+    if (!PC1->isHidden()) {
+        const int s = PC1->currentIndex();
+        if (s >= 0 && s < 9 && seiten[s] > 0) AktHilfeNr = seiten[s];
+    }
+    if (MainForm) MainForm->HilfethemenClick();
+}
+
+void TProDatDlg::BtnProjektkostenClick()
+{
+    if (ProjektkostenOeffnen) ProjektkostenOeffnen(*this);
+}
+
+void TProDatDlg::BtnKosGraphClick()
+{
+    if (ProId > 0 && KosGraphOeffnen) KosGraphOeffnen(*this);
+}
+
+void TProDatDlg::BeendenClick()
+{
+    if (!SeiteSichern(true)) return;
+    QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+    w->close();
+}
+
+// ---------------------------------------------------------------- activation and closing
+
+void TProDatDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    if (m_firstActivation) {
+        QTreeWidgetItem* n = m_restore ? m_restore : TV1->topLevelItem(0);
+        m_restore = nullptr;
+        if (n) {
+            for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
+            TV1->scrollToItem(n);
+            SelectSilently(n);
+        }
+        if (n && NodeKind(n) != KRoot) Timer2->start();
+        ProTreeBreite = Ptree->width();
+        m_firstActivation = false;
+    }
+    // The number formats may have changed in the settings meanwhile.
+    if (m_knrBind->hasRecord()) EdKnr->setText(knrText(DBPro->IBQKnr.field("KNR_NUMMER")));
+    TV1->setFocus();
+}
+
+void TProDatDlg::Timer2Timer()
+{
+    if (PC1->isHidden()) return;
+    const int s = PC1->currentIndex();
+    if (s == TProFrame::SeiteKostenstruktur || s == TProFrame::SeiteZahlungsplan)
+        if (TProFrame* f = Frame(s)) f->Leerzeilen();
+}
+
+void TProDatDlg::FormCloseQuery(bool& CanClose)
+{
+    // A failed save keeps the window open with the user's edits.
+    CanClose = SeiteSichern(false);
+    if (CanClose) SchreibeZustand();
+}

@@ -1,0 +1,185 @@
+#pragma once
+// "Projektdaten bearbeiten": the tree of customers, their order folders, projects and project
+// pages on the left, the page of the selected node on the right (customer data, the project's
+// general data, and the frames of the other project pages). The window loads and saves the
+// pages, creates and deletes customers and projects, filters the tree, finds a project by its
+// number and remembers the selected node per user.
+#include "core/forms/ChildWindow.h"
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace zdb { class DataSet; }
+class ProDatStore;
+class RecordBinding;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TProFrame;
+
+class TProDatDlg : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TProDatDlg(QWidget* owner = nullptr);
+    ~TProDatDlg() override;
+
+    // The current project and customer (0: none; KnrId -1 right after a new customer).
+    int ProNr = 0;
+    int ProId = 0;
+    int KnrId = 0;
+
+    // Kinds of the tree nodes (also their picture in the tree).
+    enum Kind {
+        KRoot = 0, KKunde = 1, KOrdner = 2, KProjekt = 3, KAdressen = 10, KKostenstruktur = 11, KZahlungsplan = 12,
+        KTeilAuftraege = 13, KKostenuebersicht = 14, KDienstleistungen = 15, KExterneKosten = 16
+    };
+    enum Role { RoleKind = 0x0100 + 1, RoleData };
+
+    // ---- components
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuBeenden = nullptr, *MnuKnrAusblenden = nullptr, *MnuAufAusblenden = nullptr, *MnuDrucken = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction *BtnSichern = nullptr, *BtnSuchen = nullptr, *BtnOKunden = nullptr, *BtnOAuftraege = nullptr;
+    QAction *BtnProjektkosten = nullptr, *BtnDrucken = nullptr, *BtnKosGraph = nullptr, *BtnHilfe = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* Ptree = nullptr;
+    QLabel* PTreeTitel = nullptr;
+    QTreeWidget* TV1 = nullptr;
+    QWidget* TitelRechts = nullptr;
+    QLabel* LProjekt = nullptr;
+    QStackedWidget* PC1 = nullptr;
+    QWidget *tsAllgemein = nullptr, *tsAdressen = nullptr, *tsKostenstruktur = nullptr, *tsZahlungsplan = nullptr,
+            *tsAuftraege = nullptr, *tsKostenuebersicht = nullptr, *tsDienstleistungen = nullptr, *tsHardware = nullptr,
+            *tsKundenNr = nullptr;
+    QMenu* PmTree = nullptr;
+    QAction *PmNeuerKunde = nullptr, *PmNeuerAuftrag = nullptr, *PmNeueAdressen = nullptr,
+            *PmNeueDienstleistungen = nullptr, *PmNeueKosten = nullptr, *PmKundeLoeschen = nullptr,
+            *PmAuftragLoeschen = nullptr;
+    QTimer* Timer2 = nullptr;
+
+    // The customer page.
+    QLineEdit* EdKnr = nullptr;
+    QPushButton *BtnKnr = nullptr, *BtnKon = nullptr, *BtnLogo = nullptr;
+    QLineEdit *EdKnrFirma = nullptr, *EdKnrZusatz = nullptr, *EdKnrStrasse = nullptr, *EdKnrPlz = nullptr,
+              *EdKnrOrt = nullptr, *EdKnrTel = nullptr, *EdKnrFax = nullptr, *EdKnrMail = nullptr, *EdKnrWeb = nullptr;
+    QPlainTextEdit* EdKnrInfo = nullptr;
+    QLabel* DBImage1 = nullptr;
+    QComboBox *CBKnrBeratung = nullptr, *CBKnrAusfuehrung = nullptr;
+
+    // The project's general page.
+    QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit5 = nullptr,
+              *DBEdit6 = nullptr, *DBEdit7 = nullptr, *DBEdit8 = nullptr, *DBAdvEdit1 = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr, *DBLookupComboBox2 = nullptr, *DBLookupComboBox3 = nullptr,
+              *DBLookupComboBox4 = nullptr, *DBLookupComboBox5 = nullptr;
+    QLabel* LWar1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* SB3 = nullptr;
+    QLineEdit *EdRecKon = nullptr, *EdRecKop = nullptr;   // hidden: the invoice address's keys
+
+    // ---- the tree
+    static int NodeKind(const QTreeWidgetItem* n);
+    static int NodeData(const QTreeWidgetItem* n);
+    // The first node of this kind (and data value) in tree order, or none.
+    QTreeWidgetItem* FindNode(int kind, int data) const;
+    static QTreeWidgetItem* FindChild(QTreeWidgetItem* parent, int kind);
+    void LadeProjektBaum();
+    // Selects a node as a click does (the page being left is saved first); false when the
+    // selection stayed where it was.
+    bool SelectNode(QTreeWidgetItem* n);
+
+    // ---- the pages
+    // The frame of a page, or none when no area registered one.
+    TProFrame* Frame(int seite) const;
+    // Saves the current page; Fragen: ask X-10 first. False when the save failed or the user
+    // chose to stay.
+    bool SeiteSichern(bool Fragen);
+    int AktSeite() const;
+
+    // ---- commands
+    void BtnSichernClick();
+    void BtnSuchenClick();
+    void BtnHilfeClick();
+    void FilterKundenClick();
+    void FilterAuftraegeClick();
+    void BtnProjektkostenClick();
+    void BtnKosGraphClick();
+    void BeendenClick();
+    void PmTreePopup();   // enables the popup items for the selected node
+    void NeuerKundeClick();
+    void NeuerAuftragClick();
+    void NeueAdressenClick();
+    void NeueDienstleistungenClick();
+    void NeueKostenClick();
+    void KundeLoeschenClick();
+    void AuftragLoeschenClick();
+
+    // The customer and project pages.
+    void ZeigeRechAdresse();
+    void SB3Click();
+    void BtnKnrClick();
+    void BtnKonClick();
+    void BtnLogoClick();
+    void StatusGewaehlt();
+    void AbrechnungGewaehlt();
+
+    void FormCloseQuery(bool& CanClose) override;
+    void FormActivate() override;
+
+    // The tree state file of the logged-in user.
+    QString ZustandsDatei() const;
+
+    // Runs after the project window was created.
+    static std::function<void(TProDatDlg&)> NachErstellen;
+    // The project cost overview and the cost chart, set by their areas; the buttons do nothing
+    // while none is set.
+    static std::function<void(TProDatDlg&)> ProjektkostenOeffnen;
+    static std::function<void(TProDatDlg&)> KosGraphOeffnen;
+
+private:
+    void BuildUi();
+    QWidget* BuildKundenSeite();
+    QWidget* BuildProjektSeite();
+    void ErstelleFrames();
+    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
+    void ZeigeKnoten(QTreeWidgetItem* n);
+    void SelectSilently(QTreeWidgetItem* n);
+    void VersteckeSeiten();
+    void ZeigeSeite(int seite);
+    bool LadeKunde(int knrId);
+    bool LadeProjekt(int proId);
+    void ZeigeKunde();
+    void ZeigeProjekt();
+    void FuelleListen();
+    void KnotenWeg(QTreeWidgetItem* n, const QString& meldung);
+    QTreeWidgetItem* NeuerProjektKnoten(QTreeWidgetItem* ordner, int id, int nummer, const QString& bez, int pstId);
+    QTreeWidgetItem* NeuerSeitenKnoten(QTreeWidgetItem* projekt, int kind);
+    void SetzeUeberlagerung(QTreeWidgetItem* n, int pstId);
+    bool SpeichereProjekt(bool Fragen);
+    bool SpeichereKunde(bool Fragen);
+    void Timer2Timer();
+    void SchreibeZustand();
+    QTreeWidgetItem* ZustandsKnoten(const QString& zeile) const;
+    void RechteAnwenden();
+    void ZeigeLogo();
+
+    std::unique_ptr<ProDatStore> m_store;
+    std::unique_ptr<RecordBinding> m_knrBind, m_proBind;
+    bool m_logoNeu = false;      // a logo was loaded into the customer row and is not saved yet
+    int m_freigabeStatus = 0;    // the status whose release goes with the project's save
+    std::array<TProFrame*, 9> m_frames{};
+    QTreeWidgetItem* m_restore = nullptr;
+    bool m_firstActivation = true;
+    bool m_silent = false;
+    bool m_fuellt = false;
+};
