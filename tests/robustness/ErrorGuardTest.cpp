@@ -110,6 +110,38 @@ TEST_F(UsersTest, ALostConnectionKeepsTheEditAndTheSaveSucceedsAfterReconnecting
     EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Konstrukteure");
 }
 
+// The connection is lost just as a new group or user is begun: the new row is not left behind
+// half begun, so the next click creates it without asking to save changes nobody made.
+TEST_F(UsersTest, ALostConnectionAtNewLeavesNoHalfBegunRow)
+{
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->show();
+    TSegDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    QToolButton* neu = buttonOf(d->BtnNeu);
+    ASSERT_NE(neu, nullptr);
+    struct Fall { int liste; int knoten; const char* tabelle; };
+    for (const Fall& f : {Fall{K::KGruppen, K::KGruppe, "SEGDATEN WHERE SEG_ID"},
+                          Fall{K::KBenutzerListe, K::KBenutzer, "BENDATEN WHERE BEN_ID"}}) {
+        SCOPED_TRACE(f.tabelle);
+        select(d, f.liste, 0);
+        endOtherAttachments(*db);
+        MsgBox::clearShown();
+        QTest::mouseClick(neu, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <"));
+
+        MsgBox::clearShown();
+        QTest::mouseClick(neu, Qt::LeftButton);
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        QTreeWidgetItem* n = d->TV1->currentItem();
+        ASSERT_EQ(TSegDatDlg::NodeKind(n), f.knoten);
+        EXPECT_EQ(dbValue(QString("SELECT 1 FROM ") + f.tabelle + " = ?", {TSegDatDlg::NodeData(n)}).toInt(), 1);
+        EXPECT_FALSE(DM1->IBQSeg.hasPendingUpdates());
+        EXPECT_FALSE(DM1->IBQBen.hasPendingUpdates());
+    }
+}
+
 // Datasets without edits are read again after the reconnect: a row another workstation added
 // meanwhile is there.
 TEST_F(UsersTest, DatasetsWithoutEditsAreReadAgainAfterReconnecting)
@@ -127,18 +159,27 @@ TEST_F(UsersTest, DatasetsWithoutEditsAreReadAgainAfterReconnecting)
     EXPECT_EQ(DM1->IBQSys.field("SYS_PARWERT").toString(), "neu");
 }
 
+// One click on an item brings its window up, visible and active, and the shade of the empty area
+// does not stay over it once its timer has run.
 TEST_F(UsersTest, OneClickOnANavigationItemShowsItsWindow)
 {
     ASSERT_TRUE(loginWith("admin", "admin"));
     form->show();
-    NavBarItem* item = form->NB1->ItemByTag(3);
-    ASSERT_NE(item, nullptr);
-    form->NB1->SetGroupExpanded(item->Group(), true);
-    QTest::mouseClick(item, Qt::LeftButton);
-    QMdiSubWindow* sub = form->FindeFenster(Men[3].DlgName);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_TRUE(sub->isVisible());
-    EXPECT_EQ(form->Mdi()->activeSubWindow(), sub);
+    for (int nr : {3, 27}) {
+        SCOPED_TRACE(nr);
+        NavBarItem* item = form->NB1->ItemByTag(nr);
+        ASSERT_NE(item, nullptr);
+        form->NB1->SetGroupExpanded(item->Group(), true);
+        QTest::mouseClick(item, Qt::LeftButton);
+        QMdiSubWindow* sub = form->FindeFenster(Men[size_t(nr)].DlgName);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_EQ(form->Mdi()->activeSubWindow(), sub);
+        QTest::qWait(50);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_EQ(form->Mdi()->activeSubWindow(), sub);
+        EXPECT_FALSE(form->SH1->isVisible());
+    }
 }
 
 // Enter on the B-13 box closes it; the release of that key lands in the password field and must

@@ -32,7 +32,10 @@ void TSplash::LesePfadDatei(const QString& path, QString* dbBez, QString* pfadDb
 {
     dbBez->clear();
     pfadDb->clear();
-    const QStringList lines = LineFile::read(path);
+    // Both lines are paths, and no path is longer than a few thousand bytes: a longer line is read
+    // as its start and end only (enough for the message), however large the file is.
+    constexpr qsizetype kMaxZeile = 16 * 1024;
+    const QStringList lines = LineFile::readFirst(path, 2, kMaxZeile);
     if (lines.size() >= 1) *dbBez = lines[0];
     if (lines.size() >= 2) {
         *pfadDb = lines[1];

@@ -104,6 +104,8 @@ bool ZeltoApplication::reconnect()
     }
     g_lost = false;
     g_lostShownFor = ~quint64(0);
+    // The pause between attempts is for a server that is away; a later loss may try at once.
+    g_lastAttempt.invalidate();
     return true;
 }
 

@@ -213,10 +213,21 @@ void DataSet::append()
     r.v.assign(size_t(m_fields.size()), Value());
     r.orig = r.v;
     r.st = Row::Inserted;
+    const int before = m_cur;
     m_rows.push_back(r);
     m_cur = rowCount() - 1;
     m_state = State::Insert;
-    if (afterInsert) afterInsert(*this);
+    if (!afterInsert) return;
+    try {
+        afterInsert(*this);
+    } catch (...) {
+        // The new row's first values could not be had (e.g. the connection is lost): no row was
+        // begun, so none is left behind as an edit to save or to ask about later.
+        m_rows.pop_back();
+        m_cur = before;
+        m_state = State::Browse;
+        throw;
+    }
 }
 
 void DataSet::edit()
