@@ -1,9 +1,5 @@
 -- The internal project and the delete test of project positions.
 
--- The internal project (PRO_ID 0) carries overhead time on its positions; it comes with the
--- database under number 0 and is renamed through the settings dialog.
-INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (0, 0, 'Gemeinkosten intern', 2);
-
 SET TERM ^ ;
 
 -- OK = 1: the position may be deleted; 0: an ordered amount, a planned service, an external
