@@ -4,11 +4,11 @@
 //
 //   bench_konbelegt [persons]
 #include "core/data/DM1.h"
+#include "BenchDatabase.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
-#include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -52,15 +52,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     try {
-        zdb::NewDatabaseOptions o;
-        o.connection = dir.filePath("kon.fdb");
-        o.scriptDir = QStringLiteral(ZELTO_SOURCE_DIR "/db");
-        o.adminLogin = "admin";
-        o.forcedWrites = false;
-        zdb::createNewDatabase(o);
-        fuellen(o.connection, personen);
+        const QString pfad = BenchDatenbank(dir, "kon.fdb");
+        fuellen(pfad, personen);
 
-        DBBez = o.connection;
+        DBBez = pfad;
         CreateFmBldDlg();
         DM1 = new TDM1();
         DBKon = new TDBKon(*DM1);

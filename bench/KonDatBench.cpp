@@ -5,13 +5,13 @@
 //
 //   bench_kondat [companies]
 #include "core/app/MainForm.h"
+#include "BenchDatabase.h"
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/db/Database.h"
-#include "platform/db/NewDatabase.h"
 #include "projects/addresses/KonDatDialog.h"
 #include "projects/addresses/KonDatStore.h"
 #include "shared/VarGlobal.h"
@@ -82,15 +82,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     try {
-        zdb::NewDatabaseOptions o;
-        o.connection = dir.filePath("kon.fdb");
-        o.scriptDir = QStringLiteral(ZELTO_SOURCE_DIR "/db");
-        o.adminLogin = "admin";
-        o.forcedWrites = false;
-        zdb::createNewDatabase(o);
-        fuellen(o.connection, firmen);
+        const QString pfad = BenchDatenbank(dir, "kon.fdb");
+        fuellen(pfad, firmen);
 
-        DBBez = o.connection;
+        DBBez = pfad;
         PfadDB = dir.filePath("shared");
         QDir().mkpath(PfadDB + "/Profiles");
         CreateFmBldDlg();

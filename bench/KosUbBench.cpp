@@ -5,13 +5,13 @@
 //
 //   bench_kosub [cost rows]
 #include "core/data/DM1.h"
+#include "BenchDatabase.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "core/print/PrintForms.h"
 #include "platform/LineFile.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
-#include "platform/db/NewDatabase.h"
 #include "projects/costs/KosUbDialog.h"
 #include "projects/costs/KosUbStore.h"
 #include "shared/VarGlobal.h"
@@ -112,21 +112,16 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     try {
-        zdb::NewDatabaseOptions o;
-        o.connection = dir.filePath("kosub.fdb");
-        o.scriptDir = QStringLiteral(ZELTO_SOURCE_DIR "/db");
-        o.adminLogin = "admin";
-        o.forcedWrites = false;
-        zdb::createNewDatabase(o);
+        const QString pfad = BenchDatenbank(dir, "kosub.fdb");
         {
             zdb::Database db;
-            db.open(o.connection);
+            db.open(pfad);
             zdb::Transaction tr(db);
             zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '2023' WHERE SYS_ID = 60");
             zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '2025' WHERE SYS_ID = 61");
             tr.commit();
         }
-        DBBez = o.connection;
+        DBBez = pfad;
         DM1 = new TDM1();
         DBPro = new TDBPro(*DM1);
         DBZef = new TDBZef(*DM1);
