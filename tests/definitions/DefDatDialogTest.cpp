@@ -228,3 +228,31 @@ TEST_F(DefTest, WithoutTheWriteRightTheWindowIsReadOnly)
     EXPECT_EQ(d->SgDat->rowCount(), 2);
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN").toInt(), 1);
 }
+
+// Enter between edits walks through the editable cells (name, and the rate where the list has
+// one) and, in the last cell of the last row, adds a row for the next entry.
+TEST_F(DefTest, EnterMovesToTheNextEditableCellAndAddsARowAtTheEnd)
+{
+    TDefDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    // Steps as (column, rows below the last row the list had).
+    struct Fall { int liste; std::vector<std::pair<int, int>> schritte; const char* warum; };
+    const Fall faelle[] = {
+        {10, {{2, 0}, {1, 1}, {2, 1}}, "rates: name, rate, then a new row"},
+        {20, {{1, 1}, {1, 2}}, "order types have no rate: a new row at each Enter in the last row"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        select(d, f.liste);
+        const int letzte = d->SgDat->rowCount() - 1;
+        d->SgDat->setFocus();
+        d->SgDat->setSelectedCell(1, letzte);
+        for (auto [spalte, unten] : f.schritte) {
+            QTest::keyClick(d->SgDat, Qt::Key_Return);
+            EXPECT_EQ(d->SgDat->currentColumn(), spalte);
+            EXPECT_EQ(d->SgDat->currentRow(), letzte + unten);
+        }
+        EXPECT_EQ(d->SgDat->rowCount(), letzte + f.schritte.back().second + 1);
+        d->SgDat->setFocus();
+    }
+}

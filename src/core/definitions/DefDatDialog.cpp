@@ -1,4 +1,6 @@
 #include "core/definitions/DefDatDialog.h"
+
+#include <QtGui/QKeyEvent>
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/definitions/DefDatStore.h"
@@ -176,6 +178,7 @@ void TDefDatDlg::BuildUi()
     dl->setContentsMargins(0, 0, 0, 0);
     SgDat = new StringGrid(9, 2, TsDat);
     SgDat->setObjectName("SgDat");
+    SgDat->installEventFilter(this);
     dl->addWidget(SgDat);
     PC1->addWidget(TsLeer);
     PC1->addWidget(TsDat);
@@ -541,6 +544,39 @@ void TDefDatDlg::NeuClick()
     }
     SgDat->setFocus();
     SetzeBefehle();
+}
+
+void TDefDatDlg::SgDatWeiter()
+{
+    const DefListe* l = DefDatStore::Liste(AktListe());
+    if (ReadOnly() || !l) return;
+    const int letzte = l->hatAnsatz() ? 2 : 1;   // name, and the rate where the list has one
+    int c = SgDat->currentColumn(), r = std::max(1, SgDat->currentRow());
+    if (c < 1) {
+        c = 1;
+    } else if (c < letzte) {
+        ++c;
+    } else {
+        c = 1;
+        if (++r >= SgDat->rowCount()) {
+            SgDat->setRowCount(r + 1);   // a new row without key, written by the next save
+            SetzeBefehle();
+        }
+    }
+    SgDat->setSelectedCell(c, r);
+}
+
+bool TDefDatDlg::eventFilter(QObject* o, QEvent* e)
+{
+    // An open cell editor keeps Enter for itself; the grid sees it only between edits.
+    if (o == SgDat && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SgDatWeiter();
+            return true;
+        }
+    }
+    return TChildWindow::eventFilter(o, e);
 }
 
 void TDefDatDlg::LoeschenClick()

@@ -61,6 +61,8 @@ public:
     bool Geaendert() const { return m_changed; }
 
     void NeuClick();
+    // Enter between edits: the next editable cell; in the last one a new row.
+    void SgDatWeiter();
     void LoeschenClick();
     void UndoClick();
     void DruckenClick();
@@ -72,6 +74,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void BuildUi();
