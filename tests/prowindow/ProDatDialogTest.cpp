@@ -565,3 +565,22 @@ TEST_F(ProWindowTest, NewPagesOfAProjectComeFromTheTreePopup)
     EXPECT_TRUE(MsgBox::shownTexts().value(1).contains("geplante Dienstleistungen, externe Kosten"))
         << MsgBox::shownTexts().join("\n").toStdString();
 }
+
+// "Projektosten drucken" opens the cost overview modally, enabled only on a project node.
+TEST_F(ProWindowTest, TheCostButtonOpensTheCostOverview)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    QStringList geoeffnet;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        geoeffnet << dlg.metaObject()->className();
+        return 0;
+    };
+    select(d, K::KProjekt, 1);
+    ASSERT_TRUE(d->BtnProjektkosten->isEnabled());
+    d->BtnProjektkosten->trigger();
+    EXPECT_EQ(geoeffnet, QStringList{"TKosUbDlg"});
+}
