@@ -144,6 +144,25 @@ TEST_F(VspCheckTest, TwoWorkstationsRecordEachProjectOnce)
     EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, "99.00"}}));
 }
 
+TEST_F(VspCheckTest, AProjectDeletedMeanwhileIsLeftOutAndTheRunGoesOn)
+{
+    projekte();
+    VspCheckStore s(dm->IB1);
+    QStringList texte;
+    // Project 4 goes while project 1 is worked on; project 5 between its sums and its insert.
+    s.VorEinfuegen = [this](int proId) {
+        if (proId == 1) sql("DELETE FROM PRODATEN WHERE PRO_ID = 4");
+        if (proId == 5) {
+            sql("DELETE FROM HWKDATEN WHERE HWK_PROID = 5");
+            sql("DELETE FROM PRODATEN WHERE PRO_ID = 5");
+        }
+    };
+    lauf(s, &texte);
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}}));
+    EXPECT_FALSE(db->tableExists("P5004KOSTEN"));   // no cost table for a project that is gone
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+}
+
 // ---------------------------------------------------------------- the window at start
 
 namespace {

@@ -32,10 +32,13 @@ bool VspCheckStore::DatenVorhanden(const QDate& heute)
     return fehlt.isNull();
 }
 
-bool VspCheckStore::Erfasst(int ProId, const QDate& von, const QDate& bis)
+VspCheckStore::Stand VspCheckStore::StandVon(int ProId, const QDate& von, const QDate& bis)
 {
-    return zdb::selectValue(m_tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = ? AND VSP_DATUM BETWEEN ? AND ?",
-                            {ProId, von, bis}).toInt() > 0;
+    zdb::Query q(m_tr, "SELECT (SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?), "
+                       "(SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = ? AND VSP_DATUM BETWEEN ? AND ?) FROM RDB$DATABASE");
+    q.bind(0, ProId).bind(1, ProId).bind(2, von).bind(3, bis);
+    q.open();
+    return {q.field(0).toInt() > 0, q.field(1).toInt() > 0};
 }
 
 Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
@@ -85,9 +88,9 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
 
     for (const Projekt& p : projekte) {
         if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
+        // Another workstation may have recorded or deleted the project meanwhile.
+        if (!StandVon(p.id, von, bis).offen()) continue;
         const Decimal kosten = Kosten(p.id, p.nummer);
-        // Another workstation may have recorded the project meanwhile.
-        if (Erfasst(p.id, von, bis)) continue;
         if (VorEinfuegen) VorEinfuegen(p.id);
         for (int versuch = 0;; ++versuch) {
             try {
@@ -98,11 +101,12 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 ++schluessel;
                 break;
             } catch (const zdb::Error& e) {
-                if (!e.isKeyViolation() && !e.isConflict()) throw;
-                // The project's row came from another workstation: recorded once, as it should be.
-                if (Erfasst(p.id, von, bis)) break;
+                if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
+                // The project's row came from another workstation (recorded once, as it should
+                // be), or the project is gone: nothing to record.
+                if (!StandVon(p.id, von, bis).offen()) break;
                 // Another workstation took the key: once more with a fresh one.
-                if (versuch > 0) throw;
+                if (versuch > 0 || e.isForeignKeyViolation()) throw;
                 schluessel = naechsterSchluessel();
             }
         }

@@ -38,6 +38,11 @@ public:
     std::function<void(int ProId)> VorEinfuegen;
 
 private:
-    bool Erfasst(int ProId, const QDate& von, const QDate& bis);
+    // The project still exists, and whether it has its row for the month.
+    struct Stand {
+        bool da = false, erfasst = false;
+        bool offen() const { return da && !erfasst; }
+    };
+    Stand StandVon(int ProId, const QDate& von, const QDate& bis);
     zdb::Transaction& m_tr;
 };
