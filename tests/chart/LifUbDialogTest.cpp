@@ -115,6 +115,8 @@ TEST_F(LifUbDlgTest, ListsThePeriodsEntriesBySupplierAndProjectNumber)
     EXPECT_EQ(fenster->Sg1->rowTexts(3), QStringList({"Holz AG  8000 Zürich", "995", "Muster AG Bau", "Umbau Werkhof",
                                                       "31.12.2025", "Latten", "80.00     ", "2", "2461041"}));
     EXPECT_EQ(fenster->Sg1->cell(6, 0), "Kosten");
+    // The supplier takes the room the other columns leave.
+    EXPECT_EQ(fenster->Sg1->colWidth(0), fenster->Sg1->viewport()->width() - (85 + 250 + 280 + 85 + 450 + 110));
     EXPECT_EQ(fenster->Sg1->cell(3, 0), " Projekbezeichnung");
 }
 

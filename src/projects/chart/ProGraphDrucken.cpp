@@ -14,8 +14,9 @@
 
 namespace {
 
-// The chart is drawn as a picture of 300 dots per inch: 0.1 mm is 300 / 254 dots.
-int punkte(int zehntelMm) { return int(qint64(zehntelMm) * 300 / 254); }
+// The chart is drawn as a picture of 150 dots per inch (0.1 mm is 150 / 254 dots): about the
+// size it has on screen, so that bars, points and the enlarged texts keep their proportions.
+int punkte(int zehntelMm) { return int(qint64(zehntelMm) * 150 / 254); }
 
 QFont gross(QFont f)
 {

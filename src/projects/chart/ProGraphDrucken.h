@@ -18,7 +18,7 @@ public:
     ProGraphDruckAussehen(const ProGraphDruckAussehen&) = delete;
     ProGraphDruckAussehen& operator=(const ProGraphDruckAussehen&) = delete;
 
-    static constexpr int kGroesse = 25;   // pixels of the picture drawn at print resolution
+    static constexpr int kGroesse = 25;   // pixels of the picture the print draws
 
 private:
     TProGraphDlg& m_graph;

@@ -14,6 +14,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 
 namespace {
@@ -117,6 +118,7 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
     connect(DTPVon, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(DTPBis, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int) { Sortieren(col); });
+    Sg1->viewport()->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Sg1->setFocus(); });
 
     // The last five years up to the end of this one.
@@ -182,10 +184,11 @@ void TLifUbDlg::Sortieren(int spalte)
 
 void TLifUbDlg::BtnZwischenablageClick() { Sg1->copyToClipboard(false, true); }
 
-void TLifUbDlg::resizeEvent(QResizeEvent* e)
+bool TLifUbDlg::eventFilter(QObject* o, QEvent* e)
 {
-    TChildWindow::resizeEvent(e);
-    SpaltenBreiten();
+    // The grid's own size counts, which its layout sets after the window's.
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
+    return TChildWindow::eventFilter(o, e);
 }
 
 void TLifUbDlg::SpaltenBreiten()

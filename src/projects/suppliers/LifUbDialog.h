@@ -42,7 +42,7 @@ public:
     void BtnZwischenablageClick();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void SpaltenBreiten();
