@@ -1,7 +1,6 @@
 // The project cost chart window: what it shows, moving its months, the clipboard and the print.
 #include "ChartFixture.h"
 #include "core/app/MainForm.h"
-#include "core/print/PrintForms.h"
 #include "core/print/PrnPrevDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
@@ -11,6 +10,7 @@
 #include "projects/chart/ProGraphDialog.h"
 #include "projects/chart/ProGraphDrucken.h"
 #include "projects/window/ProDatDialog.h"
+#include "support/PrintSupport.h"
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -30,20 +30,6 @@
 
 namespace {
 
-class EinDrucker : public PrinterSystem::Backend {
-public:
-    QStringList printerNames() const override { return {"Büro"}; }
-    QString defaultPrinterName() const override { return "Büro"; }
-    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
-    {
-        out = {{"Automatisch", 1}};
-        return true;
-    }
-    void selectPrinter(QPrinter&, const QString&) override {}
-    void applyBin(QPrinter&, int) override {}
-    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
-};
-
 class ProGraphDlgTest : public ChartTest {
 protected:
     void SetUp() override
@@ -53,10 +39,9 @@ protected:
         AktDataDir = daten.path();
         ProgName = "ZeltoMain";
         MsgBox::clearShown();
-        PrinterSystem::setBackend(&drucker);
-        CreatePrintForms(nullptr);
+        druck = std::make_unique<PrintForTests>();
+        // A landscape page.
         PrnPrevDlg->PP1->setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2900, 2050)));
-        PrnPrevDlg->PP1->setDirectPrint(false);
         PrinterSystem::printer().setOutputFileName(QString());
         AktMenNr = 10;
         beispiel();
@@ -66,9 +51,7 @@ protected:
         delete graph;
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
         PrinterSystem::printer().setOutputFileName(QString());
-        PrnPrevDlg->PP1->clear();
-        FreePrintForms();
-        PrinterSystem::setBackend(nullptr);
+        druck.reset();
         ChartTest::TearDown();
     }
     TProGraphDlg* oeffne(int proId)
@@ -83,24 +66,13 @@ protected:
     // The print dialog as the chart's print button opens it, driven by `fuehre`.
     void druckDialog(const std::function<void(TPrinterProGraphDlg&)>& fuehre)
     {
-        bool gezeigt = false;
-        TMainForm::ExecModal = [&](QDialog& d) {
-            auto* p = qobject_cast<TPrinterProGraphDlg*>(&d);
-            EXPECT_NE(p, nullptr);
-            if (!p) return 0;
-            gezeigt = true;
-            p->show();
-            fuehre(*p);
-            return p->result();
-        };
-        graph->BtnDrucken->trigger();
-        EXPECT_TRUE(gezeigt);
+        DriveModalDialog<TPrinterProGraphDlg>(graph->BtnDrucken, fuehre);
     }
     QStringList kategorien() const { return graph->AchseUnten->categories(); }
     QStringList zeile(int r) const { return graph->Sg1->rowTexts(r); }
 
     QTemporaryDir daten;
-    EinDrucker drucker;
+    std::unique_ptr<PrintForTests> druck;
     TProGraphDlg* graph = nullptr;
 };
 
