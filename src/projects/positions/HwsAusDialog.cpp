@@ -1,6 +1,7 @@
 #include "projects/positions/HwsAusDialog.h"
 #include "core/forms/FmBldDialog.h"
 #include "projects/positions/RatePicker.h"
+#include <QtCore/QEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -26,9 +27,18 @@ THwsAusDlg::THwsAusDlg(QWidget* owner) : QDialog(owner)
     for (int i = 0; i <= 150; ++i) LB0->addItem(QString::number(i) + "%");
     gl->addWidget(LB0);
     top->addWidget(GroupBox1);
+    LB0->viewport()->installEventFilter(this);
     connect(LB0, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { LB0DblClick(LB0->row(it)); });
     TFmBldDlg::InitFormFonts(this);
     PlacePicker(this);
+}
+
+bool THwsAusDlg::eventFilter(QObject* o, QEvent* e)
+{
+    // Three columns across the list's width.
+    if (o == LB0->viewport() && e->type() == QEvent::Resize)
+        LB0->setGridSize(QSize(std::max(40, LB0->viewport()->width() / 3 - 1), LB0->fontMetrics().height() + 4));
+    return QDialog::eventFilter(o, e);
 }
 
 void THwsAusDlg::showEvent(QShowEvent* e)

@@ -97,7 +97,7 @@ void TProKonFrm::SpaltenBreiten()
     SgKon->setColWidth(CBearbeiter, std::max(b1, 40));
     SgKon->setColWidth(CTelefon, std::max(b2, 40));
     SgKon->setColWidth(CFax, std::max(b2, 40));
-    SgKon->setColWidth(CFirma, std::max(60, w - b1 - 2 * b2 + 2));
+    SgKon->setColWidth(CFirma, std::max(60, w - b1 - 2 * b2));
     for (int c : {CAdrId, CEmail, CKopId}) SgKon->setColWidth(c, 0);
 }
 
@@ -271,7 +271,9 @@ void TProKonFrm::ZeileVerschieben(int von, int nach)
 bool TProKonFrm::eventFilter(QObject* o, QEvent* e)
 {
     if (o == SgKon->viewport()) {
-        if (e->type() == QEvent::MouseButtonPress) {
+        if (e->type() == QEvent::Resize) {
+            SpaltenBreiten();
+        } else if (e->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(e);
             m_ziehVon = me->button() == Qt::LeftButton ? SgKon->rowAt(int(me->position().y())) : -1;
         } else if (e->type() == QEvent::MouseButtonRelease) {

@@ -85,6 +85,13 @@ TProStrFrm::TProStrFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
         if (col == CPos) PosEditiert(row);
     });
     m_ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQPpoStr");
+    SgPos->viewport()->installEventFilter(this);
+}
+
+bool TProStrFrm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SgPos->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
+    return TProFrame::eventFilter(o, e);
 }
 
 TProStrFrm::~TProStrFrm() = default;
@@ -146,7 +153,7 @@ void TProStrFrm::SpaltenBreiten()
     const int b1 = w * 8 / 100, b = w * 17 / 100;
     SgPos->setColWidth(CPos, std::max(b1, 20));
     for (int c : {CHerkunft, CStdSatz, CVerrechnung}) SgPos->setColWidth(c, std::max(b, 40));
-    SgPos->setColWidth(CText, std::max(60, w - b1 - 3 * b + 2));
+    SgPos->setColWidth(CText, std::max(60, w - b1 - 3 * b));
     for (int c = 5; c <= CKosten; ++c) SgPos->setColWidth(c, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -42,6 +43,7 @@ TRatePicker::TRatePicker(QWidget* owner, const QString& name, const QString& cap
     bl->addWidget(BtnAbbrechen);
     top->addLayout(bl);
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    SgDat->viewport()->installEventFilter(this);
     connect(SgDat, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgDatDblClick(row); });
     TFmBldDlg::InitFormFonts(this);
     PlacePicker(this);
@@ -78,9 +80,20 @@ void TRatePicker::SgDatDblClick(int row)
     accept();
 }
 
+bool TRatePicker::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SgDat->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    return QDialog::eventFilter(o, e);
+}
+
 void TRatePicker::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    Spaltenbreiten();
+}
+
+void TRatePicker::Spaltenbreiten()
+{
     SgDat->setColWidth(1, 140);
     SgDat->setColWidth(0, std::max(40, SgDat->viewport()->width() - 140));
     SgDat->setColWidth(2, 0);

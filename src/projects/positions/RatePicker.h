@@ -28,6 +28,10 @@ protected:
     void Waehle(int id);
     virtual int& Wert() = 0;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Spaltenbreiten();
 };
 
 // Places a picker of the positions page in the free client area of the main window, never above
