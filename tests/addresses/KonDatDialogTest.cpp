@@ -208,7 +208,7 @@ TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
     // After the reload Anna carries the in-use picture; she can still be picked for deletion.
     r = zeile(d, "Sachbearbeiter", "Anna Alt");
     ASSERT_GE(r, 0);
-    EXPECT_FALSE(d->Sg1->cell(0, r).isEmpty());
+    EXPECT_EQ(d->Bild(0, r), 20);   // she and her company are in use
 
     MsgBox::clearShown();
     r = zeile(d, "Sachbearbeiter", "Bruno Bau");
