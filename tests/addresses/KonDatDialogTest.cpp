@@ -562,3 +562,44 @@ TEST_F(KonWinTest, CategoriesAreAssignedOnceWhenTheNameCheckHeldTheCloseBack)
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KASDATEN WHERE KAS_KOPID = 11 AND KAS_KATID = 5"), 1);
     EXPECT_EQ(wert("SELECT KAT_NAME FROM KATDATEN WHERE KAT_ID = 6").toString(), "Sanitär");
 }
+
+// A picture of the address book with a filter set, for a look by eye: run under Xvfb with
+// ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(KonWinTest, ScreenshotOfTheFilteredAddressBook)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    const char* firmen[][3] = {{"Alpha Elektro AG", "Bern", "3000"}, {"Beta Sanitär GmbH", "Chur", "7000"},
+                               {"Gamma Bau AG", "Thun", "3600"}, {"Delta Elektro GmbH", "Basel", "4000"},
+                               {"Epsilon Holzbau", "Biel", "2500"}};
+    for (int i = 0; i < 5; ++i) {
+        anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT, KON_TEL) VALUES (?, ?, 'Weg 1', ?, ?, '031 000 00 0' || ?)",
+                {i + 1, firmen[i][0], firmen[i][2], firmen[i][1], i});
+        anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (?, ?, ?)", {i + 1, i + 1, i % 4});
+        person(10 + i, i + 1, QString("Person %1").arg(QChar('A' + i)));
+    }
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (5, 'Elektro')");
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (6, 'Sanitär')");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (1, 10, 5)");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (2, 13, 5)");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (3, 11, 6)");
+    projekt(1, 1, 10);
+    form->show();
+    form->setMinimumSize(1560, 960);
+    QCoreApplication::processEvents();
+    form->NB1->Item("G1_3")->Click();
+    TKonDatDlg* d = nullptr;
+    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+        if (auto* k = qobject_cast<TKonDatDlg*>(s->widget())) d = k;
+    ASSERT_NE(d, nullptr);
+    spaltenWaehlen(d, {"Firma", "Sachbearbeiter", "PLZ", "Ort", "Tel. Zentrale", "Kategorien"});
+    d->parentWidget()->showMaximized();
+    for (int i = 0; i < d->CLB1->count(); ++i) kategorie(d, d->CLB1->item(i)->text(), d->CLB1->item(i)->text() == "Elektro");
+    ASSERT_TRUE(d->BtnFilter->isChecked());
+    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha Elektro AG"));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(datei));
+}
