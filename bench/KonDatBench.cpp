@@ -114,19 +114,34 @@ int main(int argc, char** argv)
         const qint64 personen = t.elapsed();
         const int zeilenPersonen = w->Sg1->rowCount() - 2;
 
-        // One category switched off: the filter answers for all rows.
+        // The category filter as the user sets it: "Ohne Kategorie" cleared (the persons with a
+        // category stay), then all cleared and one ticked (the persons of that category).
+        auto eintrag = [w](const QString& name) {
+            for (int i = 0; i < w->CLB1->count(); ++i)
+                if (w->CLB1->item(i)->text() == name) return w->CLB1->item(i);
+            return static_cast<QListWidgetItem*>(nullptr);
+        };
         t.restart();
-        w->CLB1->item(3)->setCheckState(Qt::Unchecked);
+        eintrag("Ohne Kategorie")->setCheckState(Qt::Unchecked);
         QCoreApplication::processEvents();
-        const qint64 filter = t.elapsed();
-        const int sichtbar = w->SichtbareEintraege();
+        const qint64 filterOhne = t.elapsed();
+        const int sichtbarOhne = w->SichtbareEintraege();
+        w->PmAlleAus->trigger();
+        QCoreApplication::processEvents();
+        t.restart();
+        eintrag("Kategorie 5")->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        const qint64 filterEine = t.elapsed();
+        const int sichtbarEine = w->SichtbareEintraege();
+        const qint64 filter = qMax(filterOhne, filterEine);
 
         std::printf("address book, %d companies, %d contact persons\n", firmen, firmen * 3);
         std::printf("  open (company view, %d rows):   %6lld ms   bare query %5lld ms   ratio %.1f\n", zeilenFirmen,
                     (long long)oeffnen, (long long)bareFirmen, bareFirmen ? double(oeffnen) / bareFirmen : 0.0);
         std::printf("  person view (%d rows):          %6lld ms   bare queries %5lld ms   ratio %.1f\n", zeilenPersonen,
                     (long long)personen, (long long)barePersonen, barePersonen ? double(personen) / barePersonen : 0.0);
-        std::printf("  category filter (%d shown):     %6lld ms\n", sichtbar, (long long)filter);
+        std::printf("  category filter, one cleared (%d shown):  %6lld ms\n", sichtbarOhne, (long long)filterOhne);
+        std::printf("  category filter, one ticked (%d shown):    %6lld ms\n", sichtbarEine, (long long)filterEine);
         std::printf("  targets: open < 1000 ms %s, filter < 200 ms %s\n", oeffnen < 1000 ? "met" : "MISSED",
                     filter < 200 ? "met" : "MISSED");
         delete w;

@@ -323,6 +323,26 @@ int StringGrid::addRow()
     return rowCount() - 1;
 }
 
+// ---- filling many cells at once ------------------------------------------------------------
+// Each item change makes the model tell every view about one cell, and a view then builds and drops
+// a persistent index for it: on a list of 100,000 cells that costs far more than the cells.
+StringGrid::Fill::Fill(StringGrid& grid) : m_grid(grid)
+{
+    if (m_grid.m_fills++ == 0) m_grid.m_fillBlocked = m_grid.model()->blockSignals(true);
+}
+
+StringGrid::Fill::~Fill()
+{
+    if (--m_grid.m_fills > 0) return;
+    QAbstractItemModel* m = m_grid.model();
+    m->blockSignals(m_grid.m_fillBlocked);
+    if (m->rowCount() > 0 && m->columnCount() > 0) {
+        // The views repaint; the grid reports no cell as changed by the user.
+        const QSignalBlocker quiet(&m_grid);
+        emit m->dataChanged(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
+    }
+}
+
 // ---- cells -----------------------------------------------------------------------------------
 QTableWidgetItem* StringGrid::ensureItem(int col, int row)
 {
@@ -348,7 +368,12 @@ void StringGrid::setCell(int col, int row, const QString& text)
     if (text.isEmpty() && !item(row, col)) {
         if (col >= 0 && row >= 0 && col < columnCount() && row < rowCount()) return;
     }
-    if (QTableWidgetItem* it = ensureItem(col, row)) it->setText(text);
+    if (col >= 0 && row >= 0 && col < columnCount() && row < rowCount() && !item(row, col)) {
+        // A new cell gets its text before it joins the table: one change instead of two.
+        setItem(row, col, new QTableWidgetItem(text));
+    } else if (QTableWidgetItem* it = ensureItem(col, row)) {
+        it->setText(text);
+    }
     if (m_emptyHidden && row == m_fixedRows && !text.isEmpty()) {
         m_emptyHidden = false;
         setRowHidden(row, false);
@@ -846,7 +871,7 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
         RowData rd;
         rd.orig = r;
         rd.hidden = isRowHidden(r);
-        rd.height = QTableView::rowHeight(r);
+        rd.height = rd.hidden ? -1 : QTableView::rowHeight(r);   // a hidden row keeps no height of its own
         for (int i = 0; i < keys.size(); ++i) {
             const QString s = cell(keys[i].first, r).trimmed();
             Key k{s.isEmpty(), 0.0, s};
@@ -876,16 +901,19 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
 
     setUpdatesEnabled(false);
     const bool blocked = blockSignals(true);
-    for (RowData& rd : rows)
-        for (int c = 0; c < columnCount(); ++c) rd.items << takeItem(rd.orig, c);
     int newCur = -1;
-    for (int i = 0; i < rows.size(); ++i) {
-        const int r = first + i;
-        for (int c = 0; c < rows[i].items.size(); ++c)
-            if (rows[i].items[c]) setItem(r, c, rows[i].items[c]);
-        setRowHidden(r, rows[i].hidden);
-        QTableView::setRowHeight(r, rows[i].height);
-        if (rows[i].orig == cur) newCur = r;
+    {
+        const Fill fill(*this);
+        for (RowData& rd : rows)
+            for (int c = 0; c < columnCount(); ++c) rd.items << takeItem(rd.orig, c);
+        for (int i = 0; i < rows.size(); ++i) {
+            const int r = first + i;
+            for (int c = 0; c < rows[i].items.size(); ++c)
+                if (rows[i].items[c]) setItem(r, c, rows[i].items[c]);
+            if (isRowHidden(r) != rows[i].hidden) setRowHidden(r, rows[i].hidden);
+            if (rows[i].height >= 0 && QTableView::rowHeight(r) != rows[i].height) QTableView::setRowHeight(r, rows[i].height);
+            if (rows[i].orig == cur) newCur = r;
+        }
     }
     blockSignals(blocked);
     if (newCur >= 0) setCurrentCell(newCur, qMax(0, curCol));

@@ -57,6 +57,20 @@ public:
     void clearRows(int row, int count = 1);
     void clearCell(int col, int row);
 
+    // ---- filling many cells at once
+    // While a Fill lives, cell writes send no change signal per cell (so no itemChanged or
+    // cellChanged either); when the last one ends, the views repaint the grid once. Rows and columns
+    // are added before, not while it lives. For lists of thousands of rows.
+    class Fill {
+    public:
+        explicit Fill(StringGrid& grid);
+        ~Fill();
+        Fill(const Fill&) = delete;
+        Fill& operator=(const Fill&) = delete;
+    private:
+        StringGrid& m_grid;
+    };
+
     // ---- the empty list: one hidden data row
     void setEmptyHiddenRow();
     // True when the grid holds exactly one data row and it is the hidden empty row.
@@ -214,6 +228,8 @@ private:
     EditorFn m_editorHook;
     bool m_editable = false;
     bool m_emptyHidden = false;
+    int m_fills = 0;
+    bool m_fillBlocked = false;
     bool m_sortOnClick = false;
     int m_sortCol = -1;
     bool m_sortAsc = true;

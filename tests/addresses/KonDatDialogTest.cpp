@@ -2,7 +2,10 @@
 #include "core/messages/MessAdrText.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/LineFile.h"
+#include "core/app/NavBar.h"
 #include "projects/addresses/KonTabDialog.h"
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QComboBox>
@@ -11,6 +14,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <QtCore/QProcess>
 
 void KonWinTest::spaltenWaehlen(TKonDatDlg* d, const QStringList& texte)
@@ -208,7 +212,7 @@ TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
     // After the reload Anna carries the in-use picture; she can still be picked for deletion.
     r = zeile(d, "Sachbearbeiter", "Anna Alt");
     ASSERT_GE(r, 0);
-    EXPECT_FALSE(d->Sg1->cell(0, r).isEmpty());
+    EXPECT_EQ(d->Bild(0, r), 20);   // she and her company are in use
 
     MsgBox::clearShown();
     r = zeile(d, "Sachbearbeiter", "Bruno Bau");
@@ -337,3 +341,265 @@ QList<QStringList> leseXlsx(const QString& datei, QString* blatt)
 }
 
 } // namespace
+
+namespace {
+
+// A mouse event on a header as the user's mouse sends it, the button held while moving.
+void maus(QWidget* w, QEvent::Type typ, const QPoint& p, Qt::MouseButtons gehalten)
+{
+    QMouseEvent e(typ, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, gehalten, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(KonWinTest, AColumnWidthIsStoredWhenTheDragEndsAndTheWidthButtonsFitTheColumns)
+{
+    firma(1, "Alpha AG mit einem sehr langen Firmennamen für die Spaltenbreite");
+    // The address book comes from navigation item 7.
+    ASSERT_TRUE(form->NB1->Item("G1_3")->isEnabled());
+    form->NB1->Item("G1_3")->Click();
+    TKonDatDlg* d = nullptr;
+    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+        if (auto* k = qobject_cast<TKonDatDlg*>(s->widget())) d = k;
+    ASSERT_NE(d, nullptr);
+    form->show();
+    form->resize(1500, 900);
+    QCoreApplication::processEvents();
+    d->parentWidget()->resize(1150, 600);
+    QCoreApplication::processEvents();
+    ASSERT_GT(d->Sg1->width(), 150);
+    auto gespeichert = [&](int feldNr) {
+        return anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 0 AND TAB_TAIFELDNR = ?",
+                      {AktBenId, feldNr});
+    };
+
+    // Dragging the right border of "Firma" 40 pixels: nothing stored on the way, once at the end.
+    const int c = spalte(d, "Firma");
+    const int vorher = d->Sg1->colWidth(c);
+    QHeaderView* h = d->Sg1->horizontalHeader();
+    const QPoint rand(h->sectionViewportPosition(c) + h->sectionSize(c) - 1, 6);
+    maus(h->viewport(), QEvent::MouseButtonPress, rand, Qt::LeftButton);
+    for (int dx = 10; dx <= 40; dx += 10) {
+        maus(h->viewport(), QEvent::MouseMove, rand + QPoint(dx, 0), Qt::LeftButton);
+        EXPECT_EQ(d->Sg1->colWidth(c), vorher + dx);
+        EXPECT_EQ(gespeichert(1), vorher);
+    }
+    maus(h->viewport(), QEvent::MouseButtonRelease, rand + QPoint(40, 0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gespeichert(1), vorher + 40);
+
+    // "Spalten Optimieren": "Firma" shows its whole text; nothing is stored.
+    d->BtnOriginal->trigger();
+    const int optimal = d->Sg1->colWidth(c);
+    EXPECT_GE(optimal, d->Sg1->fontMetrics().horizontalAdvance(d->Sg1->cell(c, 2)));
+    EXPECT_EQ(gespeichert(1), vorher + 40);
+
+    // "Spalten auf Seitenbreite anpassen": the chosen columns share the grid's width in their
+    // proportions, and the widths are stored.
+    const int ort = spalte(d, "Ort");
+    const double verhaeltnis = double(d->Sg1->colWidth(c)) / d->Sg1->colWidth(ort);
+    d->BtnSeitenbreite->trigger();
+    int summe = 0;
+    for (int k = 2; k <= d->Sg1->colCount() - 4; ++k) summe += d->Sg1->colWidth(k);
+    EXPECT_NEAR(summe, d->Sg1->width() - 57, 7);
+    EXPECT_NEAR(double(d->Sg1->colWidth(c)) / d->Sg1->colWidth(ort), verhaeltnis, verhaeltnis * 0.1);
+    EXPECT_EQ(gespeichert(1), d->Sg1->colWidth(c));
+    EXPECT_EQ(gespeichert(5), d->Sg1->colWidth(ort));
+}
+
+TEST_F(KonWinTest, TheSearchBarFindsForwardsAndBackwardsAndMarksTheHits)
+{
+    firma(1, "Alpha AG", "Bern");
+    firma(2, "Beta AG", "Chur");
+    firma(3, "Gamma AG", "Bern-Bümpliz");
+    form->show();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->PSuchen->isVisible());
+    d->BtnSuchen->trigger();
+    ASSERT_TRUE(d->PSuchen->isVisible());
+    const int alpha = zeile(d, "Firma", "Alpha AG"), beta = zeile(d, "Firma", "Beta AG"),
+              gamma = zeile(d, "Firma", "Gamma AG");
+    d->Sg1->setSelectedRow(beta);
+
+    type(d->EdSuchen, "bern");   // no search while typing
+    EXPECT_EQ(d->Sg1->selectedRow(), beta);
+    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);
+    EXPECT_EQ(d->Sg1->selectedRow(), gamma);
+    EXPECT_EQ(d->LSuchErgebnis->text(), "(2 of 2)");
+    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);   // past the last hit: the first again
+    EXPECT_EQ(d->Sg1->selectedRow(), alpha);
+    EXPECT_EQ(d->LSuchErgebnis->text(), "(1 of 2)");
+    QTest::mouseClick(d->BtnRueckwaerts, Qt::LeftButton);
+    EXPECT_EQ(d->Sg1->selectedRow(), gamma);
+
+    // A hit the filter hides is not found.
+    type(d->FilterFeld(spalte(d, "Firma")), "alpha");
+    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);
+    EXPECT_EQ(d->Sg1->selectedRow(), alpha);
+    EXPECT_EQ(d->LSuchErgebnis->text(), "(1 of 1)");
+    d->BtnFilter->trigger();
+
+    QTest::mouseClick(d->BtnMarkieren, Qt::LeftButton);
+    const int o = spalte(d, "Ort");
+    EXPECT_TRUE(d->Sg1->cellColor(o, alpha).isValid());
+    EXPECT_TRUE(d->Sg1->cellColor(o, gamma).isValid());
+    EXPECT_FALSE(d->Sg1->cellColor(o, beta).isValid());
+
+    // The search bar stays hidden while its button is up, reloads included.
+    d->BtnSuchen->trigger();
+    d->ListeLaden();
+    EXPECT_FALSE(d->PSuchen->isVisible());
+}
+
+TEST_F(KonWinTest, ThePersonPickerSavesTheShownPersonAndOffersEveryPersonOfTheCompany)
+{
+    firma(1, "Alpha AG");
+    person(11, 1, "Anna Alt");
+    person(12, 1, "Bruno Bau");
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (5, 'Elektro')");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    bool gewaehlt = false;
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        EXPECT_EQ(ed.EdKopName->text(), "Anna Alt");   // the first by name
+        type(ed.EdAbteilung, "Einkauf");
+        // Another workstation adds a person with a category meanwhile.
+        person(13, 1, "Carla Chef");
+        anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (1, 13, 5)");
+        QTest::mouseClick(ed.BtnKopAuswahl, Qt::LeftButton);
+        EXPECT_EQ(wert("SELECT KOP_ABTEILUNG FROM KOPDATEN WHERE KOP_ID = 11").toString(), "Einkauf");
+        EXPECT_TRUE(ed.CbKopAuswahl->isVisible());
+        QStringList namen;
+        for (int i = 0; i < ed.CbKopAuswahl->count(); ++i) namen << ed.CbKopAuswahl->itemText(i);
+        EXPECT_EQ(namen, QStringList({"Anna Alt", "Bruno Bau", "Carla Chef"}));
+        EXPECT_EQ(ed.CbKopAuswahl->currentText(), "Anna Alt");
+        ed.CbKopAuswahl->setFocus();
+        QTest::keyClick(ed.CbKopAuswahl, Qt::Key_End);
+        EXPECT_FALSE(ed.CbKopAuswahl->isVisible());
+        EXPECT_EQ(ed.AktKopId, 13);
+        EXPECT_EQ(ed.EdKopName->text(), "Carla Chef");
+        EXPECT_EQ(ed.EdAbteilung->text(), "");
+        EXPECT_EQ(ed.EdKategorie->text(), "Elektro");
+        type(ed.EdKopTel, "079 333");
+        ed.BtnSchliessen->trigger();
+        gewaehlt = ed.KopMod;
+        return ed.result();
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_TRUE(gewaehlt);
+    EXPECT_EQ(wert("SELECT KOP_TEL FROM KOPDATEN WHERE KOP_ID = 13").toString(), "079 333");
+    EXPECT_EQ(wert("SELECT COALESCE(KOP_TEL, '') FROM KOPDATEN WHERE KOP_ID = 11").toString(), "");
+}
+
+TEST_F(KonWinTest, SaveAndNewCompanyKeepsTheFirstAndListsBoth)
+{
+    firma(1, "Alpha AG", "Bern");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    int neu = 0;
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        type(ed.EdOrt, "Thun");
+        // The other workstation changes another column of the same company meanwhile.
+        anderer("UPDATE KONDATEN SET KON_TEL = '033 1' WHERE KON_ID = 1");
+        ed.BtnNeueFirma->trigger();
+        neu = ed.AktKonId;
+        EXPECT_NE(neu, 1);
+        EXPECT_TRUE(ed.KonNeu);
+        EXPECT_FALSE(ed.GBPerson->isVisible());
+        EXPECT_FALSE(ed.BtnNeueFirma->isEnabled() && ed.PC1->currentIndex() != 0);
+        type(ed.EdFirma, "Neue AG");
+        type(ed.EdOrt, "Biel");
+        ed.BtnSchliessen->trigger();
+        return ed.result();
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), "Thun");
+    EXPECT_EQ(wert("SELECT KON_TEL FROM KONDATEN WHERE KON_ID = 1").toString(), "033 1");
+    EXPECT_EQ(wert("SELECT KON_FIRMA FROM KONDATEN WHERE KON_ID = ?", {neu}).toString(), "Neue AG");
+    EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = ?", {neu}).toString(), "Biel");
+    EXPECT_EQ(anzahl("SELECT LFB_STATUS FROM LFBDATEN WHERE LFB_KONID = ?", {neu}), 0);
+    EXPECT_EQ(sichtbar(d, "Firma"), QStringList({"Alpha AG", "Neue AG"}));
+    EXPECT_EQ(d->KonId(d->Sg1->selectedRow()), neu);
+}
+
+TEST_F(KonWinTest, CategoriesAreAssignedOnceWhenTheNameCheckHeldTheCloseBack)
+{
+    firma(1, "Alpha AG");
+    person(11, 1, "Anna Alt");
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (5, 'Elektro')");
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (6, 'Sanitär')");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        TEdiKonDlg::KategorienAusfuehren = [&](TKatFilDlg& k) {
+            k.show();
+            k.Sg1->setChecked(0, k.Zeile(5), true);
+            // "Sanitär" renamed to the name of another category: held back at the close.
+            k.SelectRow(k.Zeile(6));
+            k.BtnFreigabe->click();
+            type(k.EdKatName, "Elektro");
+            MsgBox::queueAnswer(MsgBox::mrOk);
+            k.BtnOk->click();
+            EXPECT_TRUE(MsgBox::shownTexts().contains(KonMeldungText(1, "Elektro")));
+            EXPECT_TRUE(k.isVisible());
+            // The second close: the wrong name is dropped, the dialog closes.
+            MsgBox::queueAnswer(MsgBox::mrAbort);
+            k.BtnOk->click();
+            EXPECT_FALSE(k.isVisible());
+            return k.result();
+        };
+        ed.BtnKategorie->click();
+        EXPECT_EQ(ed.EdKategorie->text(), "Elektro");
+        ed.BtnSchliessen->trigger();
+        return ed.result();
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KASDATEN WHERE KAS_KOPID = 11 AND KAS_KATID = 5"), 1);
+    EXPECT_EQ(wert("SELECT KAT_NAME FROM KATDATEN WHERE KAT_ID = 6").toString(), "Sanitär");
+}
+
+// A picture of the address book with a filter set, for a look by eye: run under Xvfb with
+// ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(KonWinTest, ScreenshotOfTheFilteredAddressBook)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    const char* firmen[][3] = {{"Alpha Elektro AG", "Bern", "3000"}, {"Beta Sanitär GmbH", "Chur", "7000"},
+                               {"Gamma Bau AG", "Thun", "3600"}, {"Delta Elektro GmbH", "Basel", "4000"},
+                               {"Epsilon Holzbau", "Biel", "2500"}};
+    for (int i = 0; i < 5; ++i) {
+        anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT, KON_TEL) VALUES (?, ?, 'Weg 1', ?, ?, '031 000 00 0' || ?)",
+                {i + 1, firmen[i][0], firmen[i][2], firmen[i][1], i});
+        anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (?, ?, ?)", {i + 1, i + 1, i % 4});
+        person(10 + i, i + 1, QString("Person %1").arg(QChar('A' + i)));
+    }
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (5, 'Elektro')");
+    anderer("INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (6, 'Sanitär')");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (1, 10, 5)");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (2, 13, 5)");
+    anderer("INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (3, 11, 6)");
+    projekt(1, 1, 10);
+    form->show();
+    form->setMinimumSize(1560, 960);
+    QCoreApplication::processEvents();
+    form->NB1->Item("G1_3")->Click();
+    TKonDatDlg* d = nullptr;
+    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+        if (auto* k = qobject_cast<TKonDatDlg*>(s->widget())) d = k;
+    ASSERT_NE(d, nullptr);
+    spaltenWaehlen(d, {"Firma", "Sachbearbeiter", "PLZ", "Ort", "Tel. Zentrale", "Kategorien"});
+    d->parentWidget()->showMaximized();
+    for (int i = 0; i < d->CLB1->count(); ++i) kategorie(d, d->CLB1->item(i)->text(), d->CLB1->item(i)->text() == "Elektro");
+    ASSERT_TRUE(d->BtnFilter->isChecked());
+    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha Elektro AG"));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(datei));
+}

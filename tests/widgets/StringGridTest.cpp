@@ -232,3 +232,39 @@ TEST(StringGrid, SelectedRowFollowsTheDataWhenSorting)
     g.sortRows(0, true);
     EXPECT_EQ(g.cell(0, g.selectedRow()), "b");
 }
+
+TEST(StringGrid, ARowHiddenWhileSortingHasItsHeightWhenShownAgain)
+{
+    StringGrid g;
+    fill(g, {{"c", "", "1"}, {"a", "", "2"}, {"b", "", "3"}});
+    g.setDefaultRowHeight(27);
+    g.setRowHidden(1, true);   // "c" filtered out
+    g.sortRows(0, true);
+    ASSERT_EQ(g.colTexts(0), QStringList({"Name", "a", "b", "c"}));
+    EXPECT_TRUE(g.isRowHidden(3));
+    for (int r = 1; r < g.rowCount(); ++r) g.setRowHidden(r, false);   // filter off
+    for (int r = 1; r < g.rowCount(); ++r) EXPECT_EQ(g.rowHeight(r), 27) << r;
+}
+
+TEST(StringGrid, CellsWrittenDuringAFillAreThereAndSortable)
+{
+    StringGrid g;
+    fill(g, {{"x", "", "1"}, {"y", "", "2"}});
+    {
+        const StringGrid::Fill outer(g);
+        g.setCell(0, 1, "Zeta");
+        {
+            const StringGrid::Fill inner(g);
+            g.setCell(0, 2, "Alpha");
+            g.setCell(1, 2, "Bern");
+        }
+        g.sortRows(0, true);
+    }
+    EXPECT_EQ(g.rowTexts(1), QStringList({"Alpha", "Bern", "2"}));
+    EXPECT_EQ(g.rowTexts(2), QStringList({"Zeta", "", "1"}));
+    // After the fill a change is signalled again as before.
+    bool gemeldet = false;
+    QObject::connect(&g, &QTableWidget::cellChanged, [&](int row, int col) { gemeldet = row == 1 && col == 1; });
+    g.setCell(1, 1, "Chur");
+    EXPECT_TRUE(gemeldet);
+}

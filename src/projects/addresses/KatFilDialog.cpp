@@ -165,7 +165,7 @@ void TKatFilDlg::ZeileGewechselt(int neu, int alt)
     EdKatName->setEnabled(false);
     m_katId = -1;
     const QString id = Sg1->cell(3, neu);
-    if (!id.isEmpty() && DBKon->IBQKat.locate("KAT_ID", id.toInt())) {
+    if (!id.isEmpty() && KategoriePositionieren(id.toInt())) {
         m_katId = id.toInt();
         m_nameAlt = DBKon->IBQKat.field("KAT_NAME").toString();
         EdKatName->setText(m_nameAlt);
@@ -175,6 +175,17 @@ void TKatFilDlg::ZeileGewechselt(int neu, int alt)
         m_nameAlt.clear();
         BtnFreigabe->setEnabled(false);
     }
+}
+
+bool TKatFilDlg::KategoriePositionieren(int katId)
+{
+    // The list is read fresh; a category another workstation created since the dataset was
+    // read is found after a refresh (never over edits of our own).
+    zdb::DataSet& kat = DBKon->IBQKat;
+    if (kat.locate("KAT_ID", katId)) return true;
+    if (kat.hasPendingUpdates()) return false;
+    kat.refresh();
+    return kat.locate("KAT_ID", katId);
 }
 
 void TKatFilDlg::FreigabeClick()
@@ -191,7 +202,7 @@ bool TKatFilDlg::NameSichern()
     const QString name = EdKatName->text();
     if (DM1->NamTest("KAT_NAM_TST", m_katId, name)) {
         zdb::DataSet& kat = DBKon->IBQKat;
-        if (kat.locate("KAT_ID", m_katId)) {
+        if (KategoriePositionieren(m_katId)) {
             kat.setField("KAT_NAME", name.trimmed());
             if (!kat.post()) return false;
         }
@@ -242,7 +253,7 @@ void TKatFilDlg::KategorieLoeschenClick()
     if (r < 0 || Sg1->cell(3, r).isEmpty()) return;
     const int id = Sg1->cellInt(3, r);
     zdb::DataSet& kat = DBKon->IBQKat;
-    if (!kat.locate("KAT_ID", id)) return;
+    if (!KategoriePositionieren(id)) return;
     const QString name = Sg1->cell(1, r), anzahl = Sg1->cell(2, r);
     const QString text = anzahl == "(0)" ? KonMeldungText(3, name) : KonMeldungText(2, name, anzahl);
     if (MsgBox::show(MsgBox::Kind::Warning, text, MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes) return;

@@ -42,6 +42,7 @@ private:
     void Zuordnungen();
     bool ZuordnungenSchreiben();
     void ZeileGewechselt(int neu, int alt);
+    bool KategoriePositionieren(int katId);
     bool m_wechsel = false;
     bool m_abbruch = false;
     QString m_nameAlt;

@@ -400,21 +400,34 @@ void TKonDatDlg::ZeileSchreiben(int r, const KonZeile& z)
     int belegt = 0;
     if (m_personen && z.kopId > 0 && DBKon->KopBelegt(z.kopId)) ++belegt;
     if (DBKon->KonBelegt(z.konId)) ++belegt;
-    QTableWidgetItem* b = Sg1->item(r, 0);
-    if (!b) { b = new QTableWidgetItem; Sg1->setItem(r, 0, b); }
-    b->setText(belegt ? QString::number(belegt == 1 ? 1 : 20) : QString());
-    b->setIcon(belegt ? KonBild(belegt == 1 ? 1 : 20) : QIcon());
-    b->setForeground(Qt::transparent);
-    const int bild = z.status >= 0 && z.status <= 3 ? z.status + 2 : 2;
-    QTableWidgetItem* s = Sg1->item(r, 1);
-    if (!s) { s = new QTableWidgetItem; Sg1->setItem(r, 1, s); }
-    s->setText(QString::number(bild));
-    s->setIcon(KonBild(bild));
-    s->setForeground(Qt::transparent);
+    BildSetzen(0, r, belegt == 0 ? 0 : belegt == 1 ? 1 : 20);
+    BildSetzen(1, r, z.status >= 0 && z.status <= 3 ? z.status + 2 : 2);
     for (int i = 0; i < z.werte.size() && 2 + i <= n - 4; ++i) Sg1->setCell(2 + i, r, z.werte[i]);
     Sg1->setCell(n - 3, r, z.katNr);
     Sg1->setCell(n - 2, r, QString::number(z.konId));
     Sg1->setCell(n - 1, r, z.kopId > 0 ? QString::number(z.kopId) : QString());
+}
+
+int TKonDatDlg::Bild(int col, int row) const
+{
+    const QTableWidgetItem* it = Sg1->item(row, col);
+    return it ? it->data(Qt::UserRole).toInt() : 0;
+}
+
+void TKonDatDlg::BildSetzen(int col, int row, int nr)
+{
+    // The picture's number travels with the cell (print, row rules); the cell shows no text.
+    QTableWidgetItem* it = Sg1->item(row, col);
+    if (!it) {
+        if (nr == 0) return;
+        it = new QTableWidgetItem;
+        it->setIcon(KonBild(nr));
+        it->setData(Qt::UserRole, nr);
+        Sg1->setItem(row, col, it);
+        return;
+    }
+    it->setIcon(nr ? KonBild(nr) : QIcon());
+    it->setData(Qt::UserRole, nr ? QVariant(nr) : QVariant());
 }
 
 void TKonDatDlg::ListeLaden()
@@ -429,7 +442,10 @@ void TKonDatDlg::ListeLaden()
     Sg1->setRowCount(2);
     Sg1->setRowCount(2 + qMax(1, int(zeilen.size())));
     if (Sg1->isRowHidden(2)) Sg1->setRowHidden(2, false);
-    for (int i = 0; i < zeilen.size(); ++i) ZeileSchreiben(2 + i, zeilen[i]);
+    {
+        const StringGrid::Fill fill(*Sg1);
+        for (int i = 0; i < zeilen.size(); ++i) ZeileSchreiben(2 + i, zeilen[i]);
+    }
     if (zeilen.isEmpty()) Sg1->setRowHidden(2, true);
     Sg1->setUpdatesEnabled(true);
     KategorieBedingung();
@@ -560,7 +576,7 @@ void TKonDatDlg::ZeilenAuswahl()
     const int r = Sg1->selectedRow();
     bool loeschen = false;
     if (r >= 2 && !Sg1->isRowHidden(r) && KonId(r) > 0 && !ReadOnly()) {
-        const bool belegt = !Sg1->cell(0, r).isEmpty();
+        const bool belegt = Bild(0, r) != 0;
         loeschen = !belegt || (m_personen && KopId(r) > 0);
     }
     for (QAction* a : {BtnAusschneiden, MnuLoeschen, PmLoeschen}) a->setEnabled(loeschen);
@@ -735,7 +751,7 @@ void TKonDatDlg::DruckenClick()
     for (int r = 2; r < Sg1->rowCount(); ++r) {
         if (Sg1->isRowHidden(r)) continue;
         if (KonId(r) <= 0 && KopId(r) <= 0) continue;
-        QStringList z{QString::number(KonId(r)), KopId(r) > 0 ? QString::number(KopId(r)) : QString(), Sg1->cell(1, r).isEmpty() ? "2" : Sg1->cell(1, r)};
+        QStringList z{QString::number(KonId(r)), KopId(r) > 0 ? QString::number(KopId(r)) : QString(), QString::number(Bild(1, r) ? Bild(1, r) : 2)};
         for (int c = 2; c <= n - 4; ++c) z << Sg1->cell(c, r);
         sg.AddRow(z);
         ++anz;
@@ -898,14 +914,13 @@ void TKonDatDlg::Timer1Timer()
     Timer1->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DBKon->LadeDelKon();
-    for (int r = 2; r < Sg1->rowCount(); ++r) {
-        const int k = KonId(r);
-        if (k <= 0 || Sg1->isRowHidden(r)) continue;
-        QTableWidgetItem* b = Sg1->item(r, 0);
-        if (!b) { b = new QTableWidgetItem; Sg1->setItem(r, 0, b); }
-        const bool belegt = DBKon->KonBelegt(k);
-        b->setText(belegt ? "1" : QString());
-        b->setIcon(belegt ? KonBild(1) : QIcon());
+    {
+        const StringGrid::Fill fill(*Sg1);
+        for (int r = 2; r < Sg1->rowCount(); ++r) {
+            const int k = KonId(r);
+            if (k <= 0 || Sg1->isRowHidden(r)) continue;
+            BildSetzen(0, r, DBKon->KonBelegt(k) ? 1 : 0);
+        }
     }
     QApplication::restoreOverrideCursor();
     ZeilenAuswahl();

@@ -63,6 +63,8 @@ public:
     QLineEdit* FilterFeld(int col) const;
     // Data rows shown (not filtered out).
     int SichtbareEintraege() const;
+    // The number of the picture in column 0 (in use) or 1 (assessment status) of a row, 0 when none.
+    int Bild(int col, int row) const;
     int KonId(int row) const;
     int KopId(int row) const;
     // The first data row of these keys (kopId 0: any), -1 when none.
@@ -108,6 +110,7 @@ private:
     void BuildUi();
     void Bearbeiten(int konId, int kopId, bool neu);
     void ZeileSchreiben(int row, const KonZeile& z);
+    void BildSetzen(int col, int row, int nr);
     void ZeilenAuswahl();
     void BefehleSetzen();
     void CaptionSetzen();

@@ -7,6 +7,7 @@
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -77,7 +78,9 @@ KonDaten lese(int konId, int kopId)
 
 } // namespace
 
-QImage KonBildImage(int nr)
+namespace {
+
+QImage maleKonBild(int nr)
 {
     QImage img(32, 32, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -105,7 +108,24 @@ QImage KonBildImage(int nr)
     return img;
 }
 
-QIcon KonBild(int nr) { return QIcon(QPixmap::fromImage(KonBildImage(nr))); }
+} // namespace
+
+// Each picture is painted once: a list of thousands of entries shares them.
+QImage KonBildImage(int nr)
+{
+    static auto* bilder = new QHash<int, QImage>;   // kept to the end of the program
+    auto it = bilder->constFind(nr);
+    if (it == bilder->cend()) it = bilder->insert(nr, maleKonBild(nr));
+    return *it;
+}
+
+QIcon KonBild(int nr)
+{
+    static auto* icons = new QHash<int, QIcon>;   // kept to the end of the program
+    auto it = icons->constFind(nr);
+    if (it == icons->cend()) it = icons->insert(nr, QIcon(QPixmap::fromImage(KonBildImage(nr))));
+    return *it;
+}
 
 void KonAdressListe(bool quer, bool status, const QString& titel)
 {
