@@ -12,6 +12,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <limits>
 #include <xlsxwriter.h>
 
 namespace {
@@ -82,23 +83,30 @@ Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toD
 
 const Decimal kNull(0, 2);
 
-// One entry of a position before it becomes a line.
-struct Eintrag {
-    QDate datum;
-    QString name, text;
-    Decimal std{0, 2}, satz{0, 2}, kosten{0, 2};
-    QString pko;
-    bool zehn = false;
-};
-
 struct Position {
     int id = 0;
     QString pos, bez;
     bool dl = false;
     int hwSatz = 0;
     Decimal geplant{0, 2};
-    std::vector<Eintrag> eintraege;
+    size_t anzahl = 0;           // entries
     Decimal std{0, 2}, kosten{0, 2};
+};
+
+// A cost row of hours, kept until the time lines of its year are read.
+struct Stundenzeile {
+    qint32 jahr, zpo, pos, name;
+    qint64 montag;               // Julian day
+    qint64 pko;
+    Decimal satz, faktor;
+    bool zehn;
+};
+
+// A time line of a year: position, text and the hours of the days Monday to Sunday.
+struct Zeitzeile {
+    qint32 ppo, text;
+    qint64 stunden[7];           // hundredths
+    quint8 da;                   // bit t: day t has hours (not empty)
 };
 
 bool istDl(const zdb::Value& v)
@@ -416,11 +424,39 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
 
     const QDate von = f.StartDatum;
     const QDate bis = f.EndDatum.date();
-    auto dlPosition = [&](int ppoId) -> Position* {
-        auto it = posIndex.constFind(ppoId);
-        if (it == posIndex.constEnd()) return nullptr;
-        Position& p = positionen[size_t(*it)];
-        return (p.dl && !versteckt.contains(p.id)) ? &p : nullptr;
+    const qint64 vonTag = von.toJulianDay(), bisTag = bis.toJulianDay();
+
+    KosZeilen& zeilen = u.Zeilen;
+    zeilen.m_locale = MFormat;
+    zeilen.m_datumsFormat = kurzFormat();
+    zeilen.m_dezimalPunkt = MFormat.decimalPoint();
+    std::vector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
+    std::vector<QString>& namen = zeilen.m_namen;
+    std::vector<QString>& texte = zeilen.m_texte;
+    texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
+    QHash<QString, int> nameNr;
+    auto namensNummer = [&](const QString& n) {
+        auto it = nameNr.constFind(n);
+        if (it != nameNr.constEnd()) return *it;
+        namen.push_back(n);
+        return *nameNr.insert(n, int(namen.size()) - 1);
+    };
+
+    // The place of a shown service position by its key, -1 for any other.
+    int letztePpo = std::numeric_limits<int>::min(), letzterPlatz = -1;
+    auto dlPosition = [&](const zdb::Value& ppo) -> int {
+        if (ppo.isNull()) return -1;
+        const int ppoId = int(ppo.toInt());
+        if (ppoId != letztePpo) {
+            letztePpo = ppoId;
+            letzterPlatz = -1;
+            auto it = posIndex.constFind(ppoId);
+            if (it != posIndex.constEnd()) {
+                const Position& p = positionen[size_t(*it)];
+                if (p.dl && !versteckt.contains(p.id)) letzterPlatz = *it;
+            }
+        }
+        return letzterPlatz;
     };
 
     if (u.Gefunden && !positionen.empty()) {
@@ -432,15 +468,22 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         const QString kosten = TDBPro::ProKostenTabelle(QString::number(u.ProNummer));
         if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(QString::number(u.ProNummer));
 
-        if (tabellen.contains(kosten)) {
-            QHash<QString, QString> namen;
+        // A week belongs to its ISO year; its days may lie in the neighbouring years.
+        const int jahrVon = std::max(1900, von.year() - 1);
+        const int jahrBis = std::min(2099, bis.year() + 1);
+        if (tabellen.contains(kosten) && jahrVon <= jahrBis) {
+            // Personnel number -> the employee's name (the first employee of a number).
+            QHash<QString, int> perNrName;
             {
                 zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
-                for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString(), q.field(1).toString());
+                for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
             }
-            auto name = [&](const QString& perNr) {
-                auto it = namen.constFind(perNr);
-                return it == namen.constEnd() ? QString("unbekannt") : *it;
+            int unbekannt = -1;
+            auto name = [&](const zdb::Value& perNr) {
+                auto it = perNrName.constFind(perNr.toString());
+                if (it != perNrName.constEnd()) return *it;
+                if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
+                return unbekannt;
             };
             // The employee scope, its key bound as a parameter.
             QString scope;
@@ -461,87 +504,156 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
             const Decimal zehn = Decimal::fromInt(10, 2);
             const Decimal eins = Decimal::fromInt(1, 2);
-            // A week belongs to its ISO year; its days may lie in the neighbouring years.
-            const int jahrVon = std::max(1900, von.year() - 1);
-            const int jahrBis = std::min(2099, bis.year() + 1);
+            // Hours rows, and per year the range of the time-line keys they need.
+            std::vector<Stundenzeile> stunden;
+            struct Bereich { qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min(); };
+            std::vector<Bereich> bereiche(size_t(jahrBis - jahrVon + 1));
+            std::vector<char> jahrMitZeilen(bereiche.size(), -1);   // -1 not looked at, 0 no table, 1 table
 
-            if (f.KosTyp != 1 && jahrVon <= jahrBis) {
-                // Expenses: one query for the whole period.
-                zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, "
-                                   "K.PKO_KOSTEN FROM " + kosten + " K WHERE " +
-                                   (f.KosTyp == 2 ? QString("K.PKO_SPESEN = 1") : QString("K.PKO_SPESEN <> 0")) +
-                                   " AND K.PKO_JAHR BETWEEN ? AND ?" + scope);
+            // The cost rows of the period: one query; expenses become entries at once, hours
+            // wait for their time lines.
+            {
+                QString art;
+                if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
+                else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
+                zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
+                                   "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
+                                   " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope);
                 q.bind(0, jahrVon);
                 q.bind(1, jahrBis);
                 for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
+                // Monday of each week, worked out once.
+                QHash<qint64, qint64> montage;
+                auto montagVon = [&montage](int jahr, int kw) {
+                    const qint64 k = qint64(jahr) * 1000 + kw;
+                    auto it = montage.constFind(k);
+                    if (it == montage.constEnd()) it = montage.insert(k, Kw::StartDatum(jahr, kw).toJulianDay());
+                    return *it;
+                };
                 for (q.open(); !q.eof(); q.next()) {
-                    Position* p = dlPosition(int(q.field(4).toInt()));
-                    if (!p) continue;
-                    const QDate montag = Kw::StartDatum(int(q.field(2).toInt()), int(q.field(3).toInt()));
-                    const QDate freitag = montag.addDays(4);
-                    if (freitag < von || freitag > bis) continue;
-                    Eintrag e;
-                    e.datum = montag;
-                    e.name = name(q.field(1).toString());
-                    e.text = "Spesen  ";
-                    e.kosten = dezimal(q.field(6));
-                    e.pko = q.field(0).toString();
-                    e.zehn = !q.field(5).isNull() && q.field(5).toDecimal(2) == zehn;
-                    p->kosten += e.kosten;
-                    p->eintraege.push_back(std::move(e));
+                    const int platz = dlPosition(q.field(5));
+                    if (platz < 0) continue;
+                    Position& p = positionen[size_t(platz)];
+                    const int jahr = int(q.field(2).toInt());
+                    const qint64 montag = montagVon(jahr, int(q.field(3).toInt()));
+                    const zdb::Value az = q.field(6);
+                    const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
+                    const zdb::Value sp = q.field(8);
+                    if (!sp.isNull() && sp.toInt() != 0) {
+                        // Expenses count for the Friday of their week and stand under its Monday.
+                        const qint64 freitag = montag + 4;
+                        if (freitag < vonTag || freitag > bisTag) continue;
+                        KosZeilen::Eintrag e;
+                        e.tag = qint32(montag);
+                        e.name = name(q.field(1));
+                        e.text = 0;
+                        e.pos = platz;
+                        e.pko = q.field(0).toInt();
+                        e.dl = true;
+                        e.kosten = dezimal(q.field(9));
+                        e.zehn = istZehn;
+                        p.kosten += e.kosten;
+                        ++p.anzahl;
+                        eintraege.push_back(e);
+                        continue;
+                    }
+                    const zdb::Value zpo = q.field(4);
+                    if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
+                    const size_t j = size_t(jahr - jahrVon);
+                    if (jahrMitZeilen[j] < 0) jahrMitZeilen[j] = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+                    if (!jahrMitZeilen[j]) continue;   // no time lines: the year adds nothing
+                    const zdb::Value satzWert = q.field(7);
+                    Decimal satz = dezimal(satzWert);
+                    if (satzWert.isNull() || satz < kNull) satz = Decimal(-100, 2);
+                    Stundenzeile z{jahr, qint32(zpo.toInt()), platz, name(q.field(1)), montag, q.field(0).toInt(),
+                                   satz, istZehn ? eins : dezimal(az), istZehn};
+                    bereiche[j].von = std::min(bereiche[j].von, z.zpo);
+                    bereiche[j].bis = std::max(bereiche[j].bis, z.zpo);
+                    stunden.push_back(z);
                 }
             }
-            if (f.KosTyp != 2) {
-                // Hours: one query per year, the cost rows joined with that year's time lines by
-                // the line's key. "+ 0" keeps the engine from joining through the position index,
-                // which would pair every time line with every cost row of its position.
-                static const char* const tage[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO",
-                                                    "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
-                for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
-                    const QString zpo = TDBZef::ZpoTabelle(jahr);
-                    if (!tabellen.contains(zpo)) continue;   // no time lines: the year adds nothing
-                    zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, K." + satzSpalte +
-                                       " AS SATZ, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, Z.ZPO_TDO, "
-                                       "Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + kosten + " K JOIN " + zpo +
-                                       " Z ON Z.ZPO_ID = K.PKO_ZPOID AND Z.ZPO_PPOID = K.PKO_PPOID + 0 "
-                                       "WHERE K.PKO_JAHR = ? AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)" + scope);
-                    q.bind(0, jahr);
-                    for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 1, scopeWert[i]);
+
+            // The time lines, one query per year that has hours rows: the lines within the
+            // range of keys those rows name, of the project's service positions.
+            if (!stunden.empty()) {
+                int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
+                for (const Position& p : positionen)
+                    if (p.dl && !versteckt.contains(p.id)) {
+                        ppoVon = std::min(ppoVon, p.id);
+                        ppoBis = std::max(ppoBis, p.id);
+                    }
+                // Rows of one year after another, each year in the order the table gave them.
+                std::stable_sort(stunden.begin(), stunden.end(),
+                                 [](const Stundenzeile& a, const Stundenzeile& b) { return a.jahr < b.jahr; });
+                std::vector<Zeitzeile> linien;
+                std::vector<qint32> dicht;          // key - first key -> line, where the keys lie close
+                QHash<qint32, qint32> verstreut;    // key -> line, otherwise
+                size_t s = 0;
+                while (s < stunden.size()) {
+                    const int jahr = stunden[s].jahr;
+                    size_t e = s;
+                    while (e < stunden.size() && stunden[e].jahr == jahr) ++e;
+                    const Bereich b = bereiche[size_t(jahr - jahrVon)];
+                    linien.clear();
+                    dicht.clear();
+                    verstreut.clear();
+                    const qint64 spanne = qint64(b.bis) - b.von + 1;
+                    const bool istDicht = spanne <= qint64(e - s) * 8 + 4096;
+                    if (istDicht) dicht.assign(size_t(spanne), -1);
+                    zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
+                                       "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahr) +
+                                       " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
+                    q.bind(0, b.von);
+                    q.bind(1, b.bis);
+                    q.bind(2, ppoVon);
+                    q.bind(3, ppoBis);
                     for (q.open(); !q.eof(); q.next()) {
-                        Position* p = dlPosition(int(q.field(3).toInt()));
-                        if (!p) continue;
-                        const QDate montag = Kw::StartDatum(jahr, int(q.field(2).toInt()));
-                        if (montag.addDays(6) < von || montag > bis) continue;
-                        const zdb::Value satzWert = q.field(5);
-                        Decimal satz = dezimal(satzWert);
-                        if (satzWert.isNull() || satz < kNull) satz = Decimal(-100, 2);
-                        const zdb::Value az = q.field(4);
-                        const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
-                        const Decimal faktor = istZehn ? eins : dezimal(az);
-                        const QString pko = q.field(0).toString();
-                        const QString bearbeiter = name(q.field(1).toString());
-                        const QString text = q.field(6).toString();
+                        if (dlPosition(q.field(1)) < 0) continue;
+                        Zeitzeile l{};
+                        l.ppo = qint32(q.field(1).toInt());
                         for (int t = 0; t < 7; ++t) {
-                            const QDate tag = montag.addDays(t);
-                            if (tag < von || tag > bis) continue;
-                            const zdb::Value h = q.field(7 + t);
+                            const zdb::Value h = q.field(3 + t);
                             if (h.isNull()) continue;
-                            const Decimal std = h.toDecimal(2);
-                            if (std <= kNull) continue;
-                            Eintrag e;
-                            e.datum = tag;
-                            e.name = bearbeiter;
-                            e.text = text;
-                            e.std = std;
-                            e.satz = satz;
-                            e.kosten = satz * std * faktor;
-                            e.pko = pko;
-                            e.zehn = istZehn;
-                            p->std += e.std;
-                            p->kosten += e.kosten;
-                            p->eintraege.push_back(std::move(e));
+                            l.stunden[t] = h.toDecimal(2).units();
+                            l.da |= quint8(1u << t);
+                        }
+                        if (!l.da) continue;
+                        texte.push_back(q.field(2).toString());
+                        l.text = qint32(texte.size()) - 1;
+                        const qint32 id = qint32(q.field(0).toInt());
+                        if (istDicht) dicht[size_t(id - b.von)] = qint32(linien.size());
+                        else verstreut.insert(id, qint32(linien.size()));
+                        linien.push_back(l);
+                    }
+                    for (size_t i = s; i < e; ++i) {
+                        const Stundenzeile& k = stunden[i];
+                        const qint32 li = istDicht ? dicht[size_t(k.zpo - b.von)] : verstreut.value(k.zpo, -1);
+                        if (li < 0) continue;
+                        const Zeitzeile& l = linien[size_t(li)];
+                        Position& p = positionen[size_t(k.pos)];
+                        if (l.ppo != p.id) continue;   // the line belongs to another position
+                        for (int t = 0; t < 7; ++t) {
+                            const qint64 tag = k.montag + t;
+                            if (tag < vonTag || tag > bisTag || !(l.da & (1u << t)) || l.stunden[t] <= 0) continue;
+                            KosZeilen::Eintrag en;
+                            en.tag = qint32(tag);
+                            en.name = k.name;
+                            en.text = l.text;
+                            en.pos = k.pos;
+                            en.pko = k.pko;
+                            en.dl = true;
+                            en.std = l.stunden[t];
+                            en.satz = k.satz.units();
+                            const Decimal std(l.stunden[t], 2);
+                            en.kosten = k.satz * std * k.faktor;
+                            en.zehn = k.zehn;
+                            p.std += std;
+                            p.kosten += en.kosten;
+                            ++p.anzahl;
+                            eintraege.push_back(en);
                         }
                     }
+                    s = e;
                 }
             }
         }
@@ -563,101 +675,154 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             if (it == posIndex.constEnd()) continue;
             Position& p = positionen[size_t(*it)];
             if (p.dl || versteckt.contains(p.id)) continue;
-            Eintrag e;
-            e.datum = q.field(1).toDate();
-            e.name = q.field(4).toString();
-            e.text = q.field(2).toString();
+            texte.push_back(q.field(2).toString());
+            KosZeilen::Eintrag e;
+            e.tag = qint32(q.field(1).toDate().toJulianDay());
+            e.name = namensNummer(q.field(4).toString());
+            e.text = qint32(texte.size()) - 1;
+            e.pos = *it;
             const Decimal betrag = dezimal(q.field(3));
             e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
             p.kosten += e.kosten;
-            p.eintraege.push_back(std::move(e));
+            ++p.anzahl;
+            eintraege.push_back(e);
         }
     }
 
-    // Names sort as the user's language sorts them: each distinct name is ranked once, so that
-    // sorting many entries compares whole numbers.
-    QHash<QString, int> rang;
+    // Within a position the entries go by date, then by name as the user's language sorts
+    // names: each name in use is ranked once, so that sorting compares whole numbers. Entries
+    // alike in both keep the order in which they were read.
+    std::vector<qint32> rang(namen.size(), -1);
     {
-        QStringList namen;
-        for (const Position& p : positionen)
-            for (const Eintrag& e : p.eintraege)
-                if (!rang.contains(e.name)) {
-                    rang.insert(e.name, 0);
-                    namen << e.name;
-                }
-        std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
-        for (int i = 0; i < namen.size(); ++i) rang[namen[i]] = i;
+        for (const KosZeilen::Eintrag& e : eintraege) rang[size_t(e.name)] = 0;
+        std::vector<qint32> folge;
+        for (size_t i = 0; i < namen.size(); ++i)
+            if (rang[i] == 0) folge.push_back(qint32(i));
+        std::sort(folge.begin(), folge.end(), [&namen](qint32 a, qint32 b) {
+            return QString::localeAwareCompare(namen[size_t(a)], namen[size_t(b)]) < 0;
+        });
+        for (size_t i = 0; i < folge.size(); ++i) rang[size_t(folge[i])] = qint32(i);
     }
-    // Dates repeat a lot: each is written once.
-    QHash<qint64, QString> datumTexte;
-    auto datumText = [&datumTexte](const QDate& d) -> const QString& {
-        auto it = datumTexte.find(d.toJulianDay());
-        if (it == datumTexte.end()) it = datumTexte.insert(d.toJulianDay(), DatumText(d));
-        return *it;
+    struct Schluessel {
+        qint32 pos, tag, rang, index;
+        bool operator<(const Schluessel& o) const
+        {
+            if (pos != o.pos) return pos < o.pos;
+            if (tag != o.tag) return tag < o.tag;
+            if (rang != o.rang) return rang < o.rang;
+            return index < o.index;
+        }
     };
+    std::vector<Schluessel> folge(eintraege.size());
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        const KosZeilen::Eintrag& e = eintraege[i];
+        folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+    }
+    std::sort(folge.begin(), folge.end());
 
     // The lines: per position a title, the column heads, the entries and the sum.
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";
     Decimal summeStd(0, 2), summeKosten(0, 2);
-    std::vector<KosZeile>& z = u.Zeilen;
-    for (Position& p : positionen) {
-        if (versteckt.contains(p.id) || p.eintraege.empty()) continue;
-        std::stable_sort(p.eintraege.begin(), p.eintraege.end(), [&rang](const Eintrag& a, const Eintrag& b) {
-            if (a.datum != b.datum) return a.datum < b.datum;
-            return rang.value(a.name) < rang.value(b.name);
-        });
+    auto fest = [&zeilen](const KosZeile& z) {
+        zeilen.m_feste.push_back(z);
+        zeilen.m_zeilen.push_back({-1, qint32(zeilen.m_feste.size()) - 1});
+    };
+    zeilen.m_zeilen.reserve(eintraege.size() + 4 * positionen.size() + 2);
+    size_t naechster = 0;
+    for (size_t pi = 0; pi < positionen.size(); ++pi) {
+        const Position& p = positionen[pi];
+        if (versteckt.contains(p.id) || p.anzahl == 0) continue;
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
                    (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + gruppiert(p.geplant));
         titel[6] = "T1";
-        z.push_back(titel);
+        fest(titel);
         if (p.dl)
-            z.push_back({"Datum", "Bearbeiter", "Tätigkeit", "Stunden", f.AnzTyp == 0 ? "Int.Std.Satz" : "Ext.Std.Satz",
-                         kostenKopf, "T2", QString(), QString()});
+            fest({"Datum", "Bearbeiter", "Tätigkeit", "Stunden", f.AnzTyp == 0 ? "Int.Std.Satz" : "Ext.Std.Satz",
+                  kostenKopf, "T2", QString(), QString()});
         else
-            z.push_back({"Datum", "Firma", "Beschreibung", QString(), QString(), kostenKopf, "T2", QString(), QString()});
-        z.reserve(z.size() + p.eintraege.size() + 3);
-        for (const Eintrag& e : p.eintraege) {
-            KosZeile l;
-            l[0] = datumText(e.datum);
-            l[1] = e.name;
-            l[2] = e.text;
-            if (p.dl) {
-                l[3] = Zahl2(e.std);
-                l[4] = Zahl2(e.satz);
-                l[7] = e.pko;
-                l[8] = e.zehn ? "10" : QString();
-            }
-            l[5] = Zahl2(e.kosten);
-            l[6] = "E";
-            z.push_back(std::move(l));
-        }
+            fest({"Datum", "Firma", "Beschreibung", QString(), QString(), kostenKopf, "T2", QString(), QString()});
+        while (naechster < folge.size() && folge[naechster].pos < qint32(pi)) ++naechster;
+        for (; naechster < folge.size() && folge[naechster].pos == qint32(pi); ++naechster)
+            zeilen.m_zeilen.push_back({folge[naechster].index, -1});
         KosZeile summe;
         summe[0] = " SUMME POSITION ";
         if (p.dl) summe[3] = Zahl2(p.std);
         summe[5] = Zahl2(p.kosten);
         summe[6] = "S1";
-        z.push_back(summe);
-        if (p.dl) z.push_back(KosZeile());
+        fest(summe);
+        if (p.dl) fest(KosZeile());
         summeStd += p.std;
         summeKosten += p.kosten;
     }
-    z.push_back(KosZeile());
+    fest(KosZeile());
     KosZeile schluss;
     schluss[0] = " SUMME ALLE POSITIONEN";
     schluss[3] = allgemein(summeStd) + " Std.  ";
     schluss[5] = Waehrung(summeKosten.rescaled(4)) + " ";
     schluss[6] = "S2";
-    z.push_back(schluss);
+    fest(schluss);
     u.Stunden = summeStd;
     u.Kosten = summeKosten;
     return u;
 }
 
 // ---------------------------------------------------------------------------------------------
+// The lines, written as text when asked for
+
+namespace {
+const QString& tagE()
+{
+    static const QString t = QStringLiteral("E");
+    return t;
+}
+} // namespace
+
+const QString& KosZeilen::tag(size_t zeile) const
+{
+    const Verweis& v = m_zeilen[zeile];
+    return v.eintrag < 0 ? m_feste[size_t(v.fest)][6] : tagE();
+}
+
+QString KosZeilen::zelle(size_t zeile, int spalte) const
+{
+    const Verweis& v = m_zeilen[zeile];
+    if (v.eintrag < 0) return m_feste[size_t(v.fest)][size_t(spalte)];
+    const Eintrag& e = m_eintraege[size_t(v.eintrag)];
+    auto zahl = [this](const Decimal& d) { return d.rescaled(2).toString().replace('.', m_dezimalPunkt); };
+    switch (spalte) {
+    case 0: return m_locale.toString(QDate::fromJulianDay(e.tag), m_datumsFormat);
+    case 1: return m_namen[size_t(e.name)];
+    case 2: return m_texte[size_t(e.text)];
+    case 3: return e.dl ? zahl(Decimal(e.std, 2)) : QString();
+    case 4: return e.dl ? zahl(Decimal(e.satz, 2)) : QString();
+    case 5: return zahl(e.kosten);
+    case 6: return tagE();
+    case 7: return e.dl ? QString::number(e.pko) : QString();
+    case 8: return e.dl && e.zehn ? QStringLiteral("10") : QString();
+    default: return {};
+    }
+}
+
+KosZeile KosZeilen::operator[](size_t zeile) const
+{
+    KosZeile z;
+    for (int c = 0; c < 9; ++c) z[size_t(c)] = zelle(zeile, c);
+    return z;
+}
+
+KosZeilen::operator std::vector<KosZeile>() const
+{
+    std::vector<KosZeile> v;
+    v.reserve(size());
+    for (size_t i = 0; i < size(); ++i) v.push_back((*this)[i]);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Spreadsheet export
 
-bool KosUbStore::ExportXlsx(const std::vector<KosZeile>& zeilen, const QString& datei, QString* fehler)
+bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler)
 {
     const QByteArray pfad = QFile::encodeName(datei);
     lxw_workbook* wb = workbook_new(pfad.constData());
@@ -671,7 +836,7 @@ bool KosUbStore::ExportXlsx(const std::vector<KosZeile>& zeilen, const QString& 
     lxw_format* fett = workbook_add_format(wb);
     format_set_bold(fett);
     for (size_t r = 0; r < zeilen.size(); ++r) {
-        const KosZeile& l = zeilen[r];
+        const KosZeile l = zeilen[r];
         const QString& tag = l[6];
         const bool zahlen = tag == "E" || tag == "S1";
         for (int c = 0; c < 6; ++c) {
