@@ -93,13 +93,15 @@ struct Position {
     Decimal std{0, 2}, kosten{0, 2};
 };
 
-// A cost row of hours, kept until the time lines of its year are read.
-struct Stundenzeile {
+// A cost row of the period: expenses, or hours waiting for the time lines of their year.
+struct Kostenzeile {
     qint32 jahr, zpo, pos, name;
-    qint64 montag;               // Julian day
+    qint32 montag;               // Julian day
+    qint32 linie;                // the time line found for hours, -1 none
     qint64 pko;
-    Decimal satz, faktor;
-    bool zehn;
+    Decimal satz, faktor;        // hours
+    Decimal kosten;              // expenses
+    bool spesen, zehn;
 };
 
 // A time line of a year: position, text and the hours of the days Monday to Sunday.
@@ -460,6 +462,38 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     };
 
     if (u.Gefunden && !positionen.empty()) {
+        // External costs of the project in the period, one query. A cost without a company
+        // still counts (its firm stays empty).
+        const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+        {
+            zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
+                                   (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
+                                   " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
+                                   (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
+                                   "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
+                                   "ORDER BY H.HWK_DATUM");
+            q.bind(0, f.AktProId);
+            q.bind(1, von);
+            q.bind(2, bis);
+            for (q.open(); !q.eof(); q.next()) {
+                auto it = posIndex.constFind(int(q.field(0).toInt()));
+                if (it == posIndex.constEnd()) continue;
+                Position& p = positionen[size_t(*it)];
+                if (p.dl || versteckt.contains(p.id)) continue;
+                texte.push_back(q.field(2).toString());
+                KosZeilen::Eintrag e;
+                e.tag = qint32(q.field(1).toDate().toJulianDay());
+                e.name = namensNummer(q.field(4).toString());
+                e.text = qint32(texte.size()) - 1;
+                e.pos = *it;
+                const Decimal betrag = dezimal(q.field(3));
+                e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
+                p.kosten += e.kosten;
+                ++p.anzahl;
+                eintraege.push_back(e);
+            }
+        }
+
         QSet<QString> tabellen;
         {
             zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
@@ -504,14 +538,20 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
             const Decimal zehn = Decimal::fromInt(10, 2);
             const Decimal eins = Decimal::fromInt(1, 2);
-            // Hours rows, and per year the range of the time-line keys they need.
-            std::vector<Stundenzeile> stunden;
-            struct Bereich { qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min(); };
-            std::vector<Bereich> bereiche(size_t(jahrBis - jahrVon + 1));
-            std::vector<char> jahrMitZeilen(bereiche.size(), -1);   // -1 not looked at, 0 no table, 1 table
 
-            // The cost rows of the period: one query; expenses become entries at once, hours
-            // wait for their time lines.
+            // Per year: whether its time lines exist, and the range of keys its hours rows name.
+            struct Jahr {
+                int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
+                qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
+                size_t zeilen = 0;
+                std::vector<Zeitzeile> linien;
+                std::vector<qint32> dicht;           // key - von -> line, where the keys lie close
+                QHash<qint32, qint32> verstreut;     // key -> line, otherwise
+            };
+            std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
+
+            // The cost rows of the period, one query.
+            std::vector<Kostenzeile> zeilenK;
             {
                 QString art;
                 if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
@@ -523,169 +563,153 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                 q.bind(1, jahrBis);
                 for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
                 // Monday of each week, worked out once.
-                QHash<qint64, qint64> montage;
+                QHash<qint64, qint32> montage;
                 auto montagVon = [&montage](int jahr, int kw) {
                     const qint64 k = qint64(jahr) * 1000 + kw;
                     auto it = montage.constFind(k);
-                    if (it == montage.constEnd()) it = montage.insert(k, Kw::StartDatum(jahr, kw).toJulianDay());
+                    if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
                     return *it;
                 };
                 for (q.open(); !q.eof(); q.next()) {
                     const int platz = dlPosition(q.field(5));
                     if (platz < 0) continue;
-                    Position& p = positionen[size_t(platz)];
                     const int jahr = int(q.field(2).toInt());
-                    const qint64 montag = montagVon(jahr, int(q.field(3).toInt()));
+                    const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
                     const zdb::Value az = q.field(6);
                     const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
                     const zdb::Value sp = q.field(8);
-                    if (!sp.isNull() && sp.toInt() != 0) {
+                    Kostenzeile k{jahr, -1, platz, 0, montag, -1, q.field(0).toInt(), kNull, kNull, kNull,
+                                  !sp.isNull() && sp.toInt() != 0, istZehn};
+                    if (k.spesen) {
                         // Expenses count for the Friday of their week and stand under its Monday.
                         const qint64 freitag = montag + 4;
                         if (freitag < vonTag || freitag > bisTag) continue;
+                        k.kosten = dezimal(q.field(9));
+                    } else {
+                        const zdb::Value zpo = q.field(4);
+                        if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
+                        Jahr& j = jahre[size_t(jahr - jahrVon)];
+                        if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+                        if (!j.tabelle) continue;   // no time lines: the year adds nothing
+                        const zdb::Value satzWert = q.field(7);
+                        k.satz = dezimal(satzWert);
+                        if (satzWert.isNull() || k.satz < kNull) k.satz = Decimal(-100, 2);
+                        k.faktor = istZehn ? eins : dezimal(az);
+                        k.zpo = qint32(zpo.toInt());
+                        j.von = std::min(j.von, k.zpo);
+                        j.bis = std::max(j.bis, k.zpo);
+                        ++j.zeilen;
+                    }
+                    k.name = name(q.field(1));
+                    zeilenK.push_back(k);
+                }
+            }
+
+            // The time lines, one query per year that has hours rows: the lines within the range
+            // of keys those rows name, of the project's service positions.
+            int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
+            for (const Position& p : positionen)
+                if (p.dl && !versteckt.contains(p.id)) {
+                    ppoVon = std::min(ppoVon, p.id);
+                    ppoBis = std::max(ppoBis, p.id);
+                }
+            for (size_t ji = 0; ji < jahre.size(); ++ji) {
+                Jahr& j = jahre[ji];
+                if (!j.zeilen) continue;
+                const qint64 spanne = qint64(j.bis) - j.von + 1;
+                if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
+                zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
+                                   "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
+                                   " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
+                q.bind(0, j.von);
+                q.bind(1, j.bis);
+                q.bind(2, ppoVon);
+                q.bind(3, ppoBis);
+                for (q.open(); !q.eof(); q.next()) {
+                    if (dlPosition(q.field(1)) < 0) continue;
+                    Zeitzeile l{};
+                    l.ppo = qint32(q.field(1).toInt());
+                    for (int t = 0; t < 7; ++t) {
+                        const zdb::Value h = q.field(3 + t);
+                        if (h.isNull()) continue;
+                        l.stunden[t] = h.toDecimal(2).units();
+                        if (l.stunden[t] > 0) l.da |= quint8(1u << t);
+                    }
+                    if (!l.da) continue;   // no day with hours
+                    texte.push_back(q.field(2).toString());
+                    l.text = qint32(texte.size()) - 1;
+                    const qint32 id = qint32(q.field(0).toInt());
+                    if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
+                    else j.verstreut.insert(id, qint32(j.linien.size()));
+                    j.linien.push_back(l);
+                }
+            }
+
+            // Each hours row finds its time line (of its own position) and counts its days, so
+            // that the entries are laid down at once.
+            size_t anzahl = 0;
+            for (Kostenzeile& k : zeilenK) {
+                if (k.spesen) {
+                    ++anzahl;
+                    continue;
+                }
+                const Jahr& j = jahre[size_t(k.jahr - jahrVon)];
+                const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
+                if (li < 0) continue;
+                const Zeitzeile& l = j.linien[size_t(li)];
+                if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
+                k.linie = li;
+                for (int t = 0; t < 7; ++t)
+                    if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
+            }
+            eintraege.reserve(eintraege.size() + anzahl);
+
+            // Expenses first, then the hours year by year, each in the order the table gave them.
+            for (const Kostenzeile& k : zeilenK) {
+                if (!k.spesen) continue;
+                KosZeilen::Eintrag e;
+                e.tag = k.montag;
+                e.name = k.name;
+                e.text = 0;
+                e.pos = k.pos;
+                e.pko = k.pko;
+                e.dl = true;
+                e.kosten = k.kosten;
+                e.zehn = k.zehn;
+                Position& p = positionen[size_t(k.pos)];
+                p.kosten += e.kosten;
+                ++p.anzahl;
+                eintraege.push_back(e);
+            }
+            for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
+                const Jahr& j = jahre[size_t(jahr - jahrVon)];
+                if (j.linien.empty()) continue;
+                for (const Kostenzeile& k : zeilenK) {
+                    if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
+                    const Zeitzeile& l = j.linien[size_t(k.linie)];
+                    Position& p = positionen[size_t(k.pos)];
+                    for (int t = 0; t < 7; ++t) {
+                        const qint32 tag = k.montag + t;
+                        if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
                         KosZeilen::Eintrag e;
-                        e.tag = qint32(montag);
-                        e.name = name(q.field(1));
-                        e.text = 0;
-                        e.pos = platz;
-                        e.pko = q.field(0).toInt();
+                        e.tag = tag;
+                        e.name = k.name;
+                        e.text = l.text;
+                        e.pos = k.pos;
+                        e.pko = k.pko;
                         e.dl = true;
-                        e.kosten = dezimal(q.field(9));
-                        e.zehn = istZehn;
+                        e.std = l.stunden[t];
+                        e.satz = k.satz.units();
+                        const Decimal std(l.stunden[t], 2);
+                        e.kosten = k.satz * std * k.faktor;
+                        e.zehn = k.zehn;
+                        p.std += std;
                         p.kosten += e.kosten;
                         ++p.anzahl;
                         eintraege.push_back(e);
-                        continue;
                     }
-                    const zdb::Value zpo = q.field(4);
-                    if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
-                    const size_t j = size_t(jahr - jahrVon);
-                    if (jahrMitZeilen[j] < 0) jahrMitZeilen[j] = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
-                    if (!jahrMitZeilen[j]) continue;   // no time lines: the year adds nothing
-                    const zdb::Value satzWert = q.field(7);
-                    Decimal satz = dezimal(satzWert);
-                    if (satzWert.isNull() || satz < kNull) satz = Decimal(-100, 2);
-                    Stundenzeile z{jahr, qint32(zpo.toInt()), platz, name(q.field(1)), montag, q.field(0).toInt(),
-                                   satz, istZehn ? eins : dezimal(az), istZehn};
-                    bereiche[j].von = std::min(bereiche[j].von, z.zpo);
-                    bereiche[j].bis = std::max(bereiche[j].bis, z.zpo);
-                    stunden.push_back(z);
                 }
             }
-
-            // The time lines, one query per year that has hours rows: the lines within the
-            // range of keys those rows name, of the project's service positions.
-            if (!stunden.empty()) {
-                int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
-                for (const Position& p : positionen)
-                    if (p.dl && !versteckt.contains(p.id)) {
-                        ppoVon = std::min(ppoVon, p.id);
-                        ppoBis = std::max(ppoBis, p.id);
-                    }
-                // Rows of one year after another, each year in the order the table gave them.
-                std::stable_sort(stunden.begin(), stunden.end(),
-                                 [](const Stundenzeile& a, const Stundenzeile& b) { return a.jahr < b.jahr; });
-                std::vector<Zeitzeile> linien;
-                std::vector<qint32> dicht;          // key - first key -> line, where the keys lie close
-                QHash<qint32, qint32> verstreut;    // key -> line, otherwise
-                size_t s = 0;
-                while (s < stunden.size()) {
-                    const int jahr = stunden[s].jahr;
-                    size_t e = s;
-                    while (e < stunden.size() && stunden[e].jahr == jahr) ++e;
-                    const Bereich b = bereiche[size_t(jahr - jahrVon)];
-                    linien.clear();
-                    dicht.clear();
-                    verstreut.clear();
-                    const qint64 spanne = qint64(b.bis) - b.von + 1;
-                    const bool istDicht = spanne <= qint64(e - s) * 8 + 4096;
-                    if (istDicht) dicht.assign(size_t(spanne), -1);
-                    zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
-                                       "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahr) +
-                                       " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
-                    q.bind(0, b.von);
-                    q.bind(1, b.bis);
-                    q.bind(2, ppoVon);
-                    q.bind(3, ppoBis);
-                    for (q.open(); !q.eof(); q.next()) {
-                        if (dlPosition(q.field(1)) < 0) continue;
-                        Zeitzeile l{};
-                        l.ppo = qint32(q.field(1).toInt());
-                        for (int t = 0; t < 7; ++t) {
-                            const zdb::Value h = q.field(3 + t);
-                            if (h.isNull()) continue;
-                            l.stunden[t] = h.toDecimal(2).units();
-                            l.da |= quint8(1u << t);
-                        }
-                        if (!l.da) continue;
-                        texte.push_back(q.field(2).toString());
-                        l.text = qint32(texte.size()) - 1;
-                        const qint32 id = qint32(q.field(0).toInt());
-                        if (istDicht) dicht[size_t(id - b.von)] = qint32(linien.size());
-                        else verstreut.insert(id, qint32(linien.size()));
-                        linien.push_back(l);
-                    }
-                    for (size_t i = s; i < e; ++i) {
-                        const Stundenzeile& k = stunden[i];
-                        const qint32 li = istDicht ? dicht[size_t(k.zpo - b.von)] : verstreut.value(k.zpo, -1);
-                        if (li < 0) continue;
-                        const Zeitzeile& l = linien[size_t(li)];
-                        Position& p = positionen[size_t(k.pos)];
-                        if (l.ppo != p.id) continue;   // the line belongs to another position
-                        for (int t = 0; t < 7; ++t) {
-                            const qint64 tag = k.montag + t;
-                            if (tag < vonTag || tag > bisTag || !(l.da & (1u << t)) || l.stunden[t] <= 0) continue;
-                            KosZeilen::Eintrag en;
-                            en.tag = qint32(tag);
-                            en.name = k.name;
-                            en.text = l.text;
-                            en.pos = k.pos;
-                            en.pko = k.pko;
-                            en.dl = true;
-                            en.std = l.stunden[t];
-                            en.satz = k.satz.units();
-                            const Decimal std(l.stunden[t], 2);
-                            en.kosten = k.satz * std * k.faktor;
-                            en.zehn = k.zehn;
-                            p.std += std;
-                            p.kosten += en.kosten;
-                            ++p.anzahl;
-                            eintraege.push_back(en);
-                        }
-                    }
-                    s = e;
-                }
-            }
-        }
-
-        // External costs of the project in the period, one query. A cost without a company
-        // still counts (its firm stays empty).
-        const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
-        zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
-                               (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
-                               " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
-                               (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
-                               "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
-                               "ORDER BY H.HWK_DATUM");
-        q.bind(0, f.AktProId);
-        q.bind(1, von);
-        q.bind(2, bis);
-        for (q.open(); !q.eof(); q.next()) {
-            auto it = posIndex.constFind(int(q.field(0).toInt()));
-            if (it == posIndex.constEnd()) continue;
-            Position& p = positionen[size_t(*it)];
-            if (p.dl || versteckt.contains(p.id)) continue;
-            texte.push_back(q.field(2).toString());
-            KosZeilen::Eintrag e;
-            e.tag = qint32(q.field(1).toDate().toJulianDay());
-            e.name = namensNummer(q.field(4).toString());
-            e.text = qint32(texte.size()) - 1;
-            e.pos = *it;
-            const Decimal betrag = dezimal(q.field(3));
-            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
-            p.kosten += e.kosten;
-            ++p.anzahl;
-            eintraege.push_back(e);
         }
     }
 
