@@ -98,9 +98,9 @@ struct Kostenzeile {
     qint32 jahr, zpo, pos, name;
     qint32 montag;               // Julian day
     qint32 linie;                // the time line found for hours, -1 none
-    qint64 pko;
-    Decimal satz, faktor;        // hours
-    Decimal kosten;              // expenses
+    qint32 pko;                  // PKO_ID (an INTEGER)
+    qint64 satz, faktor;         // hours: rate and factor, hundredths
+    qint64 kosten;               // expenses, hundredths
     bool spesen, zehn;
 };
 
@@ -578,13 +578,13 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                     const zdb::Value az = q.field(6);
                     const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
                     const zdb::Value sp = q.field(8);
-                    Kostenzeile k{jahr, -1, platz, 0, montag, -1, q.field(0).toInt(), kNull, kNull, kNull,
+                    Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
                                   !sp.isNull() && sp.toInt() != 0, istZehn};
                     if (k.spesen) {
                         // Expenses count for the Friday of their week and stand under its Monday.
                         const qint64 freitag = montag + 4;
                         if (freitag < vonTag || freitag > bisTag) continue;
-                        k.kosten = dezimal(q.field(9));
+                        k.kosten = dezimal(q.field(9)).units();
                     } else {
                         const zdb::Value zpo = q.field(4);
                         if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
@@ -592,9 +592,9 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                         if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
                         if (!j.tabelle) continue;   // no time lines: the year adds nothing
                         const zdb::Value satzWert = q.field(7);
-                        k.satz = dezimal(satzWert);
-                        if (satzWert.isNull() || k.satz < kNull) k.satz = Decimal(-100, 2);
-                        k.faktor = istZehn ? eins : dezimal(az);
+                        const Decimal satz = dezimal(satzWert);
+                        k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
+                        k.faktor = (istZehn ? eins : dezimal(az)).units();
                         k.zpo = qint32(zpo.toInt());
                         j.von = std::min(j.von, k.zpo);
                         j.bis = std::max(j.bis, k.zpo);
@@ -674,7 +674,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                 e.pos = k.pos;
                 e.pko = k.pko;
                 e.dl = true;
-                e.kosten = k.kosten;
+                e.kosten = Decimal(k.kosten, 2);
                 e.zehn = k.zehn;
                 Position& p = positionen[size_t(k.pos)];
                 p.kosten += e.kosten;
@@ -699,9 +699,9 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                         e.pko = k.pko;
                         e.dl = true;
                         e.std = l.stunden[t];
-                        e.satz = k.satz.units();
+                        e.satz = k.satz;
                         const Decimal std(l.stunden[t], 2);
-                        e.kosten = k.satz * std * k.faktor;
+                        e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
                         e.zehn = k.zehn;
                         p.std += std;
                         p.kosten += e.kosten;
