@@ -277,3 +277,10 @@ TEST_F(KosUbDlgTest, ExportWritesTheChosenFile)
     EXPECT_TRUE(QFile::exists(daten.path() + "/Kosten.xlsx"));   // ".xlsx" added
     for (const MsgBox::Shown& s : MsgBox::shown()) EXPECT_NE(s.kind, MsgBox::Kind::Error);
 }
+
+TEST_F(KosUbDlgTest, NavigationItem13OpensTheOverviewModally)
+{
+    TMainForm::RegisterZeltoForms();
+    EXPECT_TRUE(TMainForm::HasWindow(13));
+    EXPECT_TRUE(TMainForm::IsModal(13));
+}

@@ -105,6 +105,37 @@ TEST_F(KosTest, EntriesOfAnHoursBlockByDateAndName)
     EXPECT_EQ(z[11], (KosZeile{"05.03.2025", "Holz AG", "Bretter", "", "", "1250.00", "E", "", ""}));
 }
 
+// Hours over a year's end: each cost row finds its time line in the table of its own year, by
+// key and only on its own position, whether the keys lie close together or far apart.
+TEST_F(KosTest, HoursOverSeveralYearTablesAddUpExactly)
+{
+    beispiel();
+    zeitzeile(2024, 1, 11, "Alt", {d("7")});                                    // the same key as a line of 2025
+    zeitzeile(2024, 5, 11, "Jahresende", {d("1"), d("2"), d("3"), d("4"), d("5")});
+    zeitzeile(2025, 9000000, 11, "Fern", {zdb::Value(), d("2")});              // a key far from the others
+    kostenzeile(4711, {20, "100", 2024, 52, 5, 11, "1", d("100"), d("150"), 0, d("0")});   // Mon 23 Dec 2024
+    kostenzeile(4711, {21, "200", 2025, 1, 9000000, 11, "1", d("80"), d("120"), 0, d("0")});  // Mon 30 Dec 2024
+    kostenzeile(4711, {22, "100", 2025, 10, 1, 13, "1", d("100"), d("150"), 0, d("0")});  // line of position 11
+    kostenzeile(4711, {24, "200", 2024, 50, 1, 11, "1", d("80"), d("120"), 0, d("0")});   // Mon 9 Dec 2024
+    KosUbStore store(dm->IB1);
+    KosFilter f = maerz();
+    f.StartDatum = QDate(2024, 12, 1);
+    const KosUebersicht u = store.ZeigeKosten(f);
+    const Zeilen z = u.Zeilen;
+    ASSERT_EQ(z[0][0], " Pos. 010 Planung / Verr. nach Aufwand");
+    EXPECT_EQ(z[2], (KosZeile{"09.12.2024", "Brunner Beat", "Alt", "7.00", "80.00", "560.00", "E", "24", ""}));
+    EXPECT_EQ(z[3], (KosZeile{"23.12.2024", "Amsler Anna", "Jahresende", "1.00", "100.00", "100.00", "E", "20", ""}));
+    EXPECT_EQ(z[8], (KosZeile{"31.12.2024", "Brunner Beat", "Fern", "2.00", "80.00", "160.00", "E", "21", ""}));
+    // Hours: 7 + (1 + 2 + 3 + 4 + 5) + 2 and the 10.5 of March; cost: 560 + 1500 + 160 and the
+    // 997.50 of March with both expenses of Brunner (week 9) and Amsler.
+    const int summe = zeileMit(z, 6, "S1");
+    EXPECT_EQ(z[size_t(summe)][3], "34.50");
+    EXPECT_EQ(z[size_t(summe)][5], "3217.50");
+    EXPECT_EQ(zeileMit(z, 0, " Pos. 030 Reserve / Verr. nach Aufwand"), -1);   // the foreign line adds nothing
+    EXPECT_EQ(u.Stunden, d("34.5"));
+    EXPECT_EQ(u.Kosten, d("4467.50"));
+}
+
 TEST_F(KosTest, FixedPriceProjectShowsPlannedCostAndNoSurchargeAndFallsBackToInternalView)
 {
     beispiel();

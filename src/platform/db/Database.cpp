@@ -105,6 +105,12 @@ struct Database::Impl {
     std::set<Query*> queries;
 };
 
+// Where and how one parameter or field lies in a message buffer.
+struct FieldMeta {
+    unsigned type, offset, nullOffset, length, charset;
+    int scale, subType;
+};
+
 struct Transaction::Impl {
     ITransaction* tra = nullptr;
 };
@@ -120,6 +126,7 @@ struct Query::Impl {
     QString fbSql;                           // with "?" in place of ":NAME"
     QHash<QString, int> fieldIdx;
     QStringList fieldNames;
+    std::vector<FieldMeta> fields;           // read once per prepare: rows are read without asking again
     std::vector<Value> row;
     bool prepared = false;
     unsigned stmtType = 0;
@@ -388,12 +395,6 @@ QString translateParams(const QString& sql, QHash<QString, std::vector<int>>& na
 
 qint64 pow10i(int n) { qint64 r = 1; while (n-- > 0) r *= 10; return r; }
 
-// Where and how one parameter or field lies in a message buffer.
-struct FieldMeta {
-    unsigned type, offset, nullOffset, length, charset;
-    int scale, subType;
-};
-
 FieldMeta fieldMeta(IMessageMetadata* meta, unsigned i)
 {
     return call([&](CheckStatusWrapper* st) {
@@ -502,12 +503,8 @@ void writeParam(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, uns
     }
 }
 
-Value readField(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i, const unsigned char* buf)
+Value readField(IAttachment* att, ITransaction* tra, const FieldMeta& m, const unsigned char* buf)
 {
-    CheckStatusWrapper stw(master()->getStatus());
-    struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
-    auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
-    const FieldMeta m = fieldMeta(meta, i);
     const unsigned type = m.type, off = m.offset, nullOff = m.nullOffset, len = m.length, charset = m.charset;
     const int scale = m.scale, subType = m.subType;
     if (*reinterpret_cast<const short*>(buf + nullOff)) return {};
@@ -555,6 +552,9 @@ Value readField(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, uns
         return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
     }
     case SQL_BLOB: {
+        CheckStatusWrapper stw(master()->getStatus());
+        struct G { CheckStatusWrapper& s; ~G() { s.dispose(); } } g{stw};
+        auto check = [&] { if (stw.getState() & IStatus::STATE_ERRORS) throw toError(&stw); };
         ISC_QUAD id; memcpy(&id, p, sizeof id);
         IBlob* blob = att->openBlob(&stw, tra, &id, 0, nullptr); check();
         QByteArray data;
@@ -619,7 +619,9 @@ void Query::prepare()
     unsigned n = call([&](CheckStatusWrapper* st) { return d->outMeta->getCount(st); });
     d->fieldIdx.clear();
     d->fieldNames.clear();
+    d->fields.clear();
     for (unsigned i = 0; i < n; ++i) {
+        d->fields.push_back(fieldMeta(d->outMeta, i));
         QString alias = QString::fromUtf8(call([&](CheckStatusWrapper* st) { return d->outMeta->getAlias(st, i); })).trimmed().toUpper();
         d->fieldNames << alias;
         if (!d->fieldIdx.contains(alias)) d->fieldIdx.insert(alias, int(i));
@@ -671,7 +673,7 @@ void Query::exec()
         if (!d->fieldNames.isEmpty()) {
             d->row.clear();
             for (int i = 0; i < d->fieldNames.size(); ++i)
-                d->row.push_back(readField(att, tra, d->outMeta, unsigned(i), d->outBuf.data()));
+                d->row.push_back(readField(att, tra, d->fields[size_t(i)], d->outBuf.data()));
             m_eof = false;
         }
     }
@@ -696,7 +698,7 @@ bool Query::next()
     d->row.clear();
     IAttachment* att = m_tr.m_db.d->att;
     for (int i = 0; i < d->fieldNames.size(); ++i)
-        d->row.push_back(readField(att, m_tr.d->tra, d->outMeta, unsigned(i), d->outBuf.data()));
+        d->row.push_back(readField(att, m_tr.d->tra, d->fields[size_t(i)], d->outBuf.data()));
     m_eof = false;
     return true;
 }

@@ -30,9 +30,9 @@
 class KosUbModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    std::vector<KosZeile> zeilen;
+    KosZeilen zeilen;
 
-    void setZeilen(std::vector<KosZeile> z)
+    void setZeilen(KosZeilen z)
     {
         beginResetModel();
         zeilen = std::move(z);
@@ -43,12 +43,12 @@ public:
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (!i.isValid() || size_t(i.row()) >= zeilen.size()) return {};
-        const KosZeile& l = zeilen[size_t(i.row())];
-        const QString& tag = l[6];
+        const size_t r = size_t(i.row());
+        const QString& tag = zeilen.tag(r);
         const int c = i.column();
         switch (role) {
         case Qt::DisplayRole: {
-            const QString& t = l[size_t(c)];
+            const QString t = zeilen.zelle(r, c);
             if ((tag == "E" || tag == "S1") && c >= 3 && c <= 5 && !t.isEmpty()) {
                 bool ok = false;
                 const Decimal d = Decimal::parse(t, &ok);
@@ -62,7 +62,7 @@ public:
         case Qt::BackgroundRole:
             return (tag == "T1" || tag == "T2") ? QColor(0xFD, 0xEF, 0xD5) : QColor(0xF5, 0xF5, 0xF5);
         case Qt::ForegroundRole:
-            return l[8].isEmpty() ? QColor(Qt::black) : QColor(0x00, 0x80, 0x00);
+            return zeilen.zelle(r, 8).isEmpty() ? QColor(Qt::black) : QColor(0x00, 0x80, 0x00);
         case Qt::FontRole: {
             QFont f = QApplication::font();
             f.setBold(tag == "T1" || tag == "S1" || tag == "S2");
@@ -191,7 +191,7 @@ TKosUbDlg::TKosUbDlg(QWidget* owner) : QDialog(owner), m_menNr(AktMenNr)
 
 TKosUbDlg::~TKosUbDlg() = default;
 
-const std::vector<KosZeile>& TKosUbDlg::Zeilen() const { return m_model->zeilen; }
+const KosZeilen& TKosUbDlg::Zeilen() const { return m_model->zeilen; }
 
 void TKosUbDlg::showEvent(QShowEvent* e)
 {
@@ -274,9 +274,9 @@ void TKosUbDlg::ZeigeKosten()
 
     Sg1->clearSpans();
     m_model->setZeilen(std::move(u.Zeilen));
-    const auto& z = m_model->zeilen;
+    const KosZeilen& z = m_model->zeilen;
     for (int r = 0; r < int(z.size()); ++r) {
-        const QString& tag = z[size_t(r)][6];
+        const QString& tag = z.tag(size_t(r));
         if (tag == "T1" || tag == "S1" || tag == "S2") {
             Sg1->setSpan(r, 0, 1, 3);
             Sg1->setRowHeight(r, 32);
@@ -363,7 +363,7 @@ void TKosUbDlg::BtnDruckenClick()
     sg.SetFixedRows(0);
     sg.SetRowCount(int(z.size()));
     for (int r = 0; r < int(z.size()); ++r)
-        for (int c = 0; c < 9; ++c) sg.SetCell(c, r, z[size_t(r)][size_t(c)]);
+        for (int c = 0; c < 9; ++c) sg.SetCell(c, r, z.zelle(size_t(r), c));
     dlg.AnzTyp = g_filter.AnzTyp;
     dlg.KosTyp = g_filter.KosTyp;
     dlg.MaTyp = g_filter.MaTyp;

@@ -37,7 +37,7 @@ public:
     QPushButton* BtnBeenden;
 
     // The overview as the grid holds it (nine cells per line).
-    const std::vector<KosZeile>& Zeilen() const;
+    const KosZeilen& Zeilen() const;
     // The filter of the unit (lives as long as the program, reloaded on every activation).
     static KosFilter& Filter();
 

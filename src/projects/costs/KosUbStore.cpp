@@ -12,6 +12,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <limits>
 #include <xlsxwriter.h>
 
 namespace {
@@ -82,23 +83,32 @@ Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toD
 
 const Decimal kNull(0, 2);
 
-// One entry of a position before it becomes a line.
-struct Eintrag {
-    QDate datum;
-    QString name, text;
-    Decimal std{0, 2}, satz{0, 2}, kosten{0, 2};
-    QString pko;
-    bool zehn = false;
-};
-
 struct Position {
     int id = 0;
     QString pos, bez;
     bool dl = false;
     int hwSatz = 0;
     Decimal geplant{0, 2};
-    std::vector<Eintrag> eintraege;
+    size_t anzahl = 0;           // entries
     Decimal std{0, 2}, kosten{0, 2};
+};
+
+// A cost row of the period: expenses, or hours waiting for the time lines of their year.
+struct Kostenzeile {
+    qint32 jahr, zpo, pos, name;
+    qint32 montag;               // Julian day
+    qint32 linie;                // the time line found for hours, -1 none
+    qint32 pko;                  // PKO_ID (an INTEGER)
+    qint64 satz, faktor;         // hours: rate and factor, hundredths
+    qint64 kosten;               // expenses, hundredths
+    bool spesen, zehn;
+};
+
+// A time line of a year: position, text and the hours of the days Monday to Sunday.
+struct Zeitzeile {
+    qint32 ppo, text;
+    qint64 stunden[7];           // hundredths
+    quint8 da;                   // bit t: day t has hours (not empty)
 };
 
 bool istDl(const zdb::Value& v)
@@ -416,14 +426,74 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
 
     const QDate von = f.StartDatum;
     const QDate bis = f.EndDatum.date();
-    auto dlPosition = [&](int ppoId) -> Position* {
-        auto it = posIndex.constFind(ppoId);
-        if (it == posIndex.constEnd()) return nullptr;
-        Position& p = positionen[size_t(*it)];
-        return (p.dl && !versteckt.contains(p.id)) ? &p : nullptr;
+    const qint64 vonTag = von.toJulianDay(), bisTag = bis.toJulianDay();
+
+    KosZeilen& zeilen = u.Zeilen;
+    zeilen.m_locale = MFormat;
+    zeilen.m_datumsFormat = kurzFormat();
+    zeilen.m_dezimalPunkt = MFormat.decimalPoint();
+    std::vector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
+    std::vector<QString>& namen = zeilen.m_namen;
+    std::vector<QString>& texte = zeilen.m_texte;
+    texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
+    QHash<QString, int> nameNr;
+    auto namensNummer = [&](const QString& n) {
+        auto it = nameNr.constFind(n);
+        if (it != nameNr.constEnd()) return *it;
+        namen.push_back(n);
+        return *nameNr.insert(n, int(namen.size()) - 1);
+    };
+
+    // The place of a shown service position by its key, -1 for any other.
+    int letztePpo = std::numeric_limits<int>::min(), letzterPlatz = -1;
+    auto dlPosition = [&](const zdb::Value& ppo) -> int {
+        if (ppo.isNull()) return -1;
+        const int ppoId = int(ppo.toInt());
+        if (ppoId != letztePpo) {
+            letztePpo = ppoId;
+            letzterPlatz = -1;
+            auto it = posIndex.constFind(ppoId);
+            if (it != posIndex.constEnd()) {
+                const Position& p = positionen[size_t(*it)];
+                if (p.dl && !versteckt.contains(p.id)) letzterPlatz = *it;
+            }
+        }
+        return letzterPlatz;
     };
 
     if (u.Gefunden && !positionen.empty()) {
+        // External costs of the project in the period, one query. A cost without a company
+        // still counts (its firm stays empty).
+        const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+        {
+            zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
+                                   (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
+                                   " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
+                                   (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
+                                   "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
+                                   "ORDER BY H.HWK_DATUM");
+            q.bind(0, f.AktProId);
+            q.bind(1, von);
+            q.bind(2, bis);
+            for (q.open(); !q.eof(); q.next()) {
+                auto it = posIndex.constFind(int(q.field(0).toInt()));
+                if (it == posIndex.constEnd()) continue;
+                Position& p = positionen[size_t(*it)];
+                if (p.dl || versteckt.contains(p.id)) continue;
+                texte.push_back(q.field(2).toString());
+                KosZeilen::Eintrag e;
+                e.tag = qint32(q.field(1).toDate().toJulianDay());
+                e.name = namensNummer(q.field(4).toString());
+                e.text = qint32(texte.size()) - 1;
+                e.pos = *it;
+                const Decimal betrag = dezimal(q.field(3));
+                e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
+                p.kosten += e.kosten;
+                ++p.anzahl;
+                eintraege.push_back(e);
+            }
+        }
+
         QSet<QString> tabellen;
         {
             zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
@@ -432,15 +502,22 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         const QString kosten = TDBPro::ProKostenTabelle(QString::number(u.ProNummer));
         if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(QString::number(u.ProNummer));
 
-        if (tabellen.contains(kosten)) {
-            QHash<QString, QString> namen;
+        // A week belongs to its ISO year; its days may lie in the neighbouring years.
+        const int jahrVon = std::max(1900, von.year() - 1);
+        const int jahrBis = std::min(2099, bis.year() + 1);
+        if (tabellen.contains(kosten) && jahrVon <= jahrBis) {
+            // Personnel number -> the employee's name (the first employee of a number).
+            QHash<QString, int> perNrName;
             {
                 zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
-                for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString(), q.field(1).toString());
+                for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
             }
-            auto name = [&](const QString& perNr) {
-                auto it = namen.constFind(perNr);
-                return it == namen.constEnd() ? QString("unbekannt") : *it;
+            int unbekannt = -1;
+            auto name = [&](const zdb::Value& perNr) {
+                auto it = perNrName.constFind(perNr.toString());
+                if (it != perNrName.constEnd()) return *it;
+                if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
+                return unbekannt;
             };
             // The employee scope, its key bound as a parameter.
             QString scope;
@@ -461,203 +538,315 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
             const Decimal zehn = Decimal::fromInt(10, 2);
             const Decimal eins = Decimal::fromInt(1, 2);
-            // A week belongs to its ISO year; its days may lie in the neighbouring years.
-            const int jahrVon = std::max(1900, von.year() - 1);
-            const int jahrBis = std::min(2099, bis.year() + 1);
 
-            if (f.KosTyp != 1 && jahrVon <= jahrBis) {
-                // Expenses: one query for the whole period.
-                zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, "
-                                   "K.PKO_KOSTEN FROM " + kosten + " K WHERE " +
-                                   (f.KosTyp == 2 ? QString("K.PKO_SPESEN = 1") : QString("K.PKO_SPESEN <> 0")) +
-                                   " AND K.PKO_JAHR BETWEEN ? AND ?" + scope);
+            // Per year: whether its time lines exist, and the range of keys its hours rows name.
+            struct Jahr {
+                int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
+                qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
+                size_t zeilen = 0;
+                std::vector<Zeitzeile> linien;
+                std::vector<qint32> dicht;           // key - von -> line, where the keys lie close
+                QHash<qint32, qint32> verstreut;     // key -> line, otherwise
+            };
+            std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
+
+            // The cost rows of the period, one query.
+            std::vector<Kostenzeile> zeilenK;
+            {
+                QString art;
+                if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
+                else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
+                zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
+                                   "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
+                                   " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope);
                 q.bind(0, jahrVon);
                 q.bind(1, jahrBis);
                 for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
+                // Monday of each week, worked out once.
+                QHash<qint64, qint32> montage;
+                auto montagVon = [&montage](int jahr, int kw) {
+                    const qint64 k = qint64(jahr) * 1000 + kw;
+                    auto it = montage.constFind(k);
+                    if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
+                    return *it;
+                };
                 for (q.open(); !q.eof(); q.next()) {
-                    Position* p = dlPosition(int(q.field(4).toInt()));
-                    if (!p) continue;
-                    const QDate montag = Kw::StartDatum(int(q.field(2).toInt()), int(q.field(3).toInt()));
-                    const QDate freitag = montag.addDays(4);
-                    if (freitag < von || freitag > bis) continue;
-                    Eintrag e;
-                    e.datum = montag;
-                    e.name = name(q.field(1).toString());
-                    e.text = "Spesen  ";
-                    e.kosten = dezimal(q.field(6));
-                    e.pko = q.field(0).toString();
-                    e.zehn = !q.field(5).isNull() && q.field(5).toDecimal(2) == zehn;
-                    p->kosten += e.kosten;
-                    p->eintraege.push_back(std::move(e));
+                    const int platz = dlPosition(q.field(5));
+                    if (platz < 0) continue;
+                    const int jahr = int(q.field(2).toInt());
+                    const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
+                    const zdb::Value az = q.field(6);
+                    const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
+                    const zdb::Value sp = q.field(8);
+                    Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
+                                  !sp.isNull() && sp.toInt() != 0, istZehn};
+                    if (k.spesen) {
+                        // Expenses count for the Friday of their week and stand under its Monday.
+                        const qint64 freitag = montag + 4;
+                        if (freitag < vonTag || freitag > bisTag) continue;
+                        k.kosten = dezimal(q.field(9)).units();
+                    } else {
+                        const zdb::Value zpo = q.field(4);
+                        if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
+                        Jahr& j = jahre[size_t(jahr - jahrVon)];
+                        if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+                        if (!j.tabelle) continue;   // no time lines: the year adds nothing
+                        const zdb::Value satzWert = q.field(7);
+                        const Decimal satz = dezimal(satzWert);
+                        k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
+                        k.faktor = (istZehn ? eins : dezimal(az)).units();
+                        k.zpo = qint32(zpo.toInt());
+                        j.von = std::min(j.von, k.zpo);
+                        j.bis = std::max(j.bis, k.zpo);
+                        ++j.zeilen;
+                    }
+                    k.name = name(q.field(1));
+                    zeilenK.push_back(k);
                 }
             }
-            if (f.KosTyp != 2) {
-                // Hours: one query per year, the cost rows joined with that year's time lines by
-                // the line's key. "+ 0" keeps the engine from joining through the position index,
-                // which would pair every time line with every cost row of its position.
-                static const char* const tage[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO",
-                                                    "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
-                for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
-                    const QString zpo = TDBZef::ZpoTabelle(jahr);
-                    if (!tabellen.contains(zpo)) continue;   // no time lines: the year adds nothing
-                    zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, K." + satzSpalte +
-                                       " AS SATZ, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, Z.ZPO_TDO, "
-                                       "Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + kosten + " K JOIN " + zpo +
-                                       " Z ON Z.ZPO_ID = K.PKO_ZPOID AND Z.ZPO_PPOID = K.PKO_PPOID + 0 "
-                                       "WHERE K.PKO_JAHR = ? AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)" + scope);
-                    q.bind(0, jahr);
-                    for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 1, scopeWert[i]);
-                    for (q.open(); !q.eof(); q.next()) {
-                        Position* p = dlPosition(int(q.field(3).toInt()));
-                        if (!p) continue;
-                        const QDate montag = Kw::StartDatum(jahr, int(q.field(2).toInt()));
-                        if (montag.addDays(6) < von || montag > bis) continue;
-                        const zdb::Value satzWert = q.field(5);
-                        Decimal satz = dezimal(satzWert);
-                        if (satzWert.isNull() || satz < kNull) satz = Decimal(-100, 2);
-                        const zdb::Value az = q.field(4);
-                        const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
-                        const Decimal faktor = istZehn ? eins : dezimal(az);
-                        const QString pko = q.field(0).toString();
-                        const QString bearbeiter = name(q.field(1).toString());
-                        const QString text = q.field(6).toString();
-                        for (int t = 0; t < 7; ++t) {
-                            const QDate tag = montag.addDays(t);
-                            if (tag < von || tag > bis) continue;
-                            const zdb::Value h = q.field(7 + t);
-                            if (h.isNull()) continue;
-                            const Decimal std = h.toDecimal(2);
-                            if (std <= kNull) continue;
-                            Eintrag e;
-                            e.datum = tag;
-                            e.name = bearbeiter;
-                            e.text = text;
-                            e.std = std;
-                            e.satz = satz;
-                            e.kosten = satz * std * faktor;
-                            e.pko = pko;
-                            e.zehn = istZehn;
-                            p->std += e.std;
-                            p->kosten += e.kosten;
-                            p->eintraege.push_back(std::move(e));
-                        }
+
+            // The time lines, one query per year that has hours rows: the lines within the range
+            // of keys those rows name, of the project's service positions.
+            int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
+            for (const Position& p : positionen)
+                if (p.dl && !versteckt.contains(p.id)) {
+                    ppoVon = std::min(ppoVon, p.id);
+                    ppoBis = std::max(ppoBis, p.id);
+                }
+            for (size_t ji = 0; ji < jahre.size(); ++ji) {
+                Jahr& j = jahre[ji];
+                if (!j.zeilen) continue;
+                const qint64 spanne = qint64(j.bis) - j.von + 1;
+                if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
+                zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
+                                   "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
+                                   " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
+                q.bind(0, j.von);
+                q.bind(1, j.bis);
+                q.bind(2, ppoVon);
+                q.bind(3, ppoBis);
+                for (q.open(); !q.eof(); q.next()) {
+                    if (dlPosition(q.field(1)) < 0) continue;
+                    Zeitzeile l{};
+                    l.ppo = qint32(q.field(1).toInt());
+                    for (int t = 0; t < 7; ++t) {
+                        const zdb::Value h = q.field(3 + t);
+                        if (h.isNull()) continue;
+                        l.stunden[t] = h.toDecimal(2).units();
+                        if (l.stunden[t] > 0) l.da |= quint8(1u << t);
+                    }
+                    if (!l.da) continue;   // no day with hours
+                    texte.push_back(q.field(2).toString());
+                    l.text = qint32(texte.size()) - 1;
+                    const qint32 id = qint32(q.field(0).toInt());
+                    if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
+                    else j.verstreut.insert(id, qint32(j.linien.size()));
+                    j.linien.push_back(l);
+                }
+            }
+
+            // Each hours row finds its time line (of its own position) and counts its days, so
+            // that the entries are laid down at once.
+            size_t anzahl = 0;
+            for (Kostenzeile& k : zeilenK) {
+                if (k.spesen) {
+                    ++anzahl;
+                    continue;
+                }
+                const Jahr& j = jahre[size_t(k.jahr - jahrVon)];
+                const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
+                if (li < 0) continue;
+                const Zeitzeile& l = j.linien[size_t(li)];
+                if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
+                k.linie = li;
+                for (int t = 0; t < 7; ++t)
+                    if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
+            }
+            eintraege.reserve(eintraege.size() + anzahl);
+
+            // Expenses first, then the hours year by year, each in the order the table gave them.
+            for (const Kostenzeile& k : zeilenK) {
+                if (!k.spesen) continue;
+                KosZeilen::Eintrag e;
+                e.tag = k.montag;
+                e.name = k.name;
+                e.text = 0;
+                e.pos = k.pos;
+                e.pko = k.pko;
+                e.dl = true;
+                e.kosten = Decimal(k.kosten, 2);
+                e.zehn = k.zehn;
+                Position& p = positionen[size_t(k.pos)];
+                p.kosten += e.kosten;
+                ++p.anzahl;
+                eintraege.push_back(e);
+            }
+            for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
+                const Jahr& j = jahre[size_t(jahr - jahrVon)];
+                if (j.linien.empty()) continue;
+                for (const Kostenzeile& k : zeilenK) {
+                    if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
+                    const Zeitzeile& l = j.linien[size_t(k.linie)];
+                    Position& p = positionen[size_t(k.pos)];
+                    for (int t = 0; t < 7; ++t) {
+                        const qint32 tag = k.montag + t;
+                        if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
+                        KosZeilen::Eintrag e;
+                        e.tag = tag;
+                        e.name = k.name;
+                        e.text = l.text;
+                        e.pos = k.pos;
+                        e.pko = k.pko;
+                        e.dl = true;
+                        e.std = l.stunden[t];
+                        e.satz = k.satz;
+                        const Decimal std(l.stunden[t], 2);
+                        e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
+                        e.zehn = k.zehn;
+                        p.std += std;
+                        p.kosten += e.kosten;
+                        ++p.anzahl;
+                        eintraege.push_back(e);
                     }
                 }
             }
         }
-
-        // External costs of the project in the period, one query. A cost without a company
-        // still counts (its firm stays empty).
-        const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
-        zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
-                               (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
-                               " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
-                               (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
-                               "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
-                               "ORDER BY H.HWK_DATUM");
-        q.bind(0, f.AktProId);
-        q.bind(1, von);
-        q.bind(2, bis);
-        for (q.open(); !q.eof(); q.next()) {
-            auto it = posIndex.constFind(int(q.field(0).toInt()));
-            if (it == posIndex.constEnd()) continue;
-            Position& p = positionen[size_t(*it)];
-            if (p.dl || versteckt.contains(p.id)) continue;
-            Eintrag e;
-            e.datum = q.field(1).toDate();
-            e.name = q.field(4).toString();
-            e.text = q.field(2).toString();
-            const Decimal betrag = dezimal(q.field(3));
-            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
-            p.kosten += e.kosten;
-            p.eintraege.push_back(std::move(e));
-        }
     }
 
-    // Names sort as the user's language sorts them: each distinct name is ranked once, so that
-    // sorting many entries compares whole numbers.
-    QHash<QString, int> rang;
+    // Within a position the entries go by date, then by name as the user's language sorts
+    // names: each name in use is ranked once, so that sorting compares whole numbers. Entries
+    // alike in both keep the order in which they were read.
+    std::vector<qint32> rang(namen.size(), -1);
     {
-        QStringList namen;
-        for (const Position& p : positionen)
-            for (const Eintrag& e : p.eintraege)
-                if (!rang.contains(e.name)) {
-                    rang.insert(e.name, 0);
-                    namen << e.name;
-                }
-        std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
-        for (int i = 0; i < namen.size(); ++i) rang[namen[i]] = i;
+        for (const KosZeilen::Eintrag& e : eintraege) rang[size_t(e.name)] = 0;
+        std::vector<qint32> folge;
+        for (size_t i = 0; i < namen.size(); ++i)
+            if (rang[i] == 0) folge.push_back(qint32(i));
+        std::sort(folge.begin(), folge.end(), [&namen](qint32 a, qint32 b) {
+            return QString::localeAwareCompare(namen[size_t(a)], namen[size_t(b)]) < 0;
+        });
+        for (size_t i = 0; i < folge.size(); ++i) rang[size_t(folge[i])] = qint32(i);
     }
-    // Dates repeat a lot: each is written once.
-    QHash<qint64, QString> datumTexte;
-    auto datumText = [&datumTexte](const QDate& d) -> const QString& {
-        auto it = datumTexte.find(d.toJulianDay());
-        if (it == datumTexte.end()) it = datumTexte.insert(d.toJulianDay(), DatumText(d));
-        return *it;
+    struct Schluessel {
+        qint32 pos, tag, rang, index;
+        bool operator<(const Schluessel& o) const
+        {
+            if (pos != o.pos) return pos < o.pos;
+            if (tag != o.tag) return tag < o.tag;
+            if (rang != o.rang) return rang < o.rang;
+            return index < o.index;
+        }
     };
+    std::vector<Schluessel> folge(eintraege.size());
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        const KosZeilen::Eintrag& e = eintraege[i];
+        folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+    }
+    std::sort(folge.begin(), folge.end());
 
     // The lines: per position a title, the column heads, the entries and the sum.
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";
     Decimal summeStd(0, 2), summeKosten(0, 2);
-    std::vector<KosZeile>& z = u.Zeilen;
-    for (Position& p : positionen) {
-        if (versteckt.contains(p.id) || p.eintraege.empty()) continue;
-        std::stable_sort(p.eintraege.begin(), p.eintraege.end(), [&rang](const Eintrag& a, const Eintrag& b) {
-            if (a.datum != b.datum) return a.datum < b.datum;
-            return rang.value(a.name) < rang.value(b.name);
-        });
+    auto fest = [&zeilen](const KosZeile& z) {
+        zeilen.m_feste.push_back(z);
+        zeilen.m_zeilen.push_back({-1, qint32(zeilen.m_feste.size()) - 1});
+    };
+    zeilen.m_zeilen.reserve(eintraege.size() + 4 * positionen.size() + 2);
+    size_t naechster = 0;
+    for (size_t pi = 0; pi < positionen.size(); ++pi) {
+        const Position& p = positionen[pi];
+        if (versteckt.contains(p.id) || p.anzahl == 0) continue;
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
                    (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + gruppiert(p.geplant));
         titel[6] = "T1";
-        z.push_back(titel);
+        fest(titel);
         if (p.dl)
-            z.push_back({"Datum", "Bearbeiter", "Tätigkeit", "Stunden", f.AnzTyp == 0 ? "Int.Std.Satz" : "Ext.Std.Satz",
-                         kostenKopf, "T2", QString(), QString()});
+            fest({"Datum", "Bearbeiter", "Tätigkeit", "Stunden", f.AnzTyp == 0 ? "Int.Std.Satz" : "Ext.Std.Satz",
+                  kostenKopf, "T2", QString(), QString()});
         else
-            z.push_back({"Datum", "Firma", "Beschreibung", QString(), QString(), kostenKopf, "T2", QString(), QString()});
-        z.reserve(z.size() + p.eintraege.size() + 3);
-        for (const Eintrag& e : p.eintraege) {
-            KosZeile l;
-            l[0] = datumText(e.datum);
-            l[1] = e.name;
-            l[2] = e.text;
-            if (p.dl) {
-                l[3] = Zahl2(e.std);
-                l[4] = Zahl2(e.satz);
-                l[7] = e.pko;
-                l[8] = e.zehn ? "10" : QString();
-            }
-            l[5] = Zahl2(e.kosten);
-            l[6] = "E";
-            z.push_back(std::move(l));
-        }
+            fest({"Datum", "Firma", "Beschreibung", QString(), QString(), kostenKopf, "T2", QString(), QString()});
+        while (naechster < folge.size() && folge[naechster].pos < qint32(pi)) ++naechster;
+        for (; naechster < folge.size() && folge[naechster].pos == qint32(pi); ++naechster)
+            zeilen.m_zeilen.push_back({folge[naechster].index, -1});
         KosZeile summe;
         summe[0] = " SUMME POSITION ";
         if (p.dl) summe[3] = Zahl2(p.std);
         summe[5] = Zahl2(p.kosten);
         summe[6] = "S1";
-        z.push_back(summe);
-        if (p.dl) z.push_back(KosZeile());
+        fest(summe);
+        if (p.dl) fest(KosZeile());
         summeStd += p.std;
         summeKosten += p.kosten;
     }
-    z.push_back(KosZeile());
+    fest(KosZeile());
     KosZeile schluss;
     schluss[0] = " SUMME ALLE POSITIONEN";
     schluss[3] = allgemein(summeStd) + " Std.  ";
     schluss[5] = Waehrung(summeKosten.rescaled(4)) + " ";
     schluss[6] = "S2";
-    z.push_back(schluss);
+    fest(schluss);
     u.Stunden = summeStd;
     u.Kosten = summeKosten;
     return u;
 }
 
 // ---------------------------------------------------------------------------------------------
+// The lines, written as text when asked for
+
+namespace {
+const QString& tagE()
+{
+    static const QString t = QStringLiteral("E");
+    return t;
+}
+} // namespace
+
+const QString& KosZeilen::tag(size_t zeile) const
+{
+    const Verweis& v = m_zeilen[zeile];
+    return v.eintrag < 0 ? m_feste[size_t(v.fest)][6] : tagE();
+}
+
+QString KosZeilen::zelle(size_t zeile, int spalte) const
+{
+    const Verweis& v = m_zeilen[zeile];
+    if (v.eintrag < 0) return m_feste[size_t(v.fest)][size_t(spalte)];
+    const Eintrag& e = m_eintraege[size_t(v.eintrag)];
+    auto zahl = [this](const Decimal& d) { return d.rescaled(2).toString().replace('.', m_dezimalPunkt); };
+    switch (spalte) {
+    case 0: return m_locale.toString(QDate::fromJulianDay(e.tag), m_datumsFormat);
+    case 1: return m_namen[size_t(e.name)];
+    case 2: return m_texte[size_t(e.text)];
+    case 3: return e.dl ? zahl(Decimal(e.std, 2)) : QString();
+    case 4: return e.dl ? zahl(Decimal(e.satz, 2)) : QString();
+    case 5: return zahl(e.kosten);
+    case 6: return tagE();
+    case 7: return e.dl ? QString::number(e.pko) : QString();
+    case 8: return e.dl && e.zehn ? QStringLiteral("10") : QString();
+    default: return {};
+    }
+}
+
+KosZeile KosZeilen::operator[](size_t zeile) const
+{
+    KosZeile z;
+    for (int c = 0; c < 9; ++c) z[size_t(c)] = zelle(zeile, c);
+    return z;
+}
+
+KosZeilen::operator std::vector<KosZeile>() const
+{
+    std::vector<KosZeile> v;
+    v.reserve(size());
+    for (size_t i = 0; i < size(); ++i) v.push_back((*this)[i]);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Spreadsheet export
 
-bool KosUbStore::ExportXlsx(const std::vector<KosZeile>& zeilen, const QString& datei, QString* fehler)
+bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler)
 {
     const QByteArray pfad = QFile::encodeName(datei);
     lxw_workbook* wb = workbook_new(pfad.constData());
@@ -671,7 +860,7 @@ bool KosUbStore::ExportXlsx(const std::vector<KosZeile>& zeilen, const QString& 
     lxw_format* fett = workbook_add_format(wb);
     format_set_bold(fett);
     for (size_t r = 0; r < zeilen.size(); ++r) {
-        const KosZeile& l = zeilen[r];
+        const KosZeile l = zeilen[r];
         const QString& tag = l[6];
         const bool zahlen = tag == "E" || tag == "S1";
         for (int c = 0; c < 6; ++c) {

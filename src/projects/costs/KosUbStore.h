@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <array>
 #include <functional>
@@ -30,13 +31,52 @@ struct KosFilter {
 // "S1", "S2" or empty; 7 the cost row's key; 8 "10" for hours of type 10).
 using KosZeile = std::array<QString, 9>;
 
+// The lines of the overview. A big project has hundreds of thousands of entries: they are kept
+// as numbers with references to names and texts held once, and a line's cells are written as
+// text when they are asked for (the grid asks only for the lines it shows).
+class KosZeilen {
+public:
+    size_t size() const { return m_zeilen.size(); }
+    bool empty() const { return m_zeilen.empty(); }
+    QString zelle(size_t zeile, int spalte) const;
+    const QString& tag(size_t zeile) const;           // column 6
+    KosZeile operator[](size_t zeile) const;
+    KosZeile back() const { return (*this)[size() - 1]; }
+    operator std::vector<KosZeile>() const;
+
+private:
+    friend class KosUbStore;
+    struct Eintrag {
+        qint32 tag = 0;              // Julian day
+        qint32 name = 0;             // into m_namen
+        qint32 text = 0;             // into m_texte
+        qint32 pos = 0;              // the position's place in the overview
+        qint64 pko = -1;             // key of the cost row; -1 for an external cost
+        qint64 std = 0, satz = 0;    // hundredths
+        Decimal kosten{0, 2};
+        bool dl = false;             // of a service position (hours or expenses)
+        bool zehn = false;
+    };
+    struct Verweis {
+        qint32 eintrag;              // into m_eintraege; -1: the line m_feste[fest]
+        qint32 fest;
+    };
+    std::vector<Verweis> m_zeilen;
+    std::vector<KosZeile> m_feste;   // titles, heads, sums, empty lines
+    std::vector<Eintrag> m_eintraege;
+    std::vector<QString> m_namen, m_texte;
+    QString m_datumsFormat;          // as the user's settings were when the lines were made
+    QString m_dezimalPunkt;
+    QLocale m_locale;
+};
+
 struct KosUebersicht {
     bool Gefunden = false;       // the project exists
     int ProNummer = 0;
     bool NachAufwand = false;    // billed by effort
     QString Caption, LT1, LT2, Lt3, LT4, LT5, LT6, LT7, LT7Hint;
     QByteArray Logo;             // KNR_LOGO
-    std::vector<KosZeile> Zeilen;
+    KosZeilen Zeilen;
     Decimal Stunden{0, 2}, Kosten{0, 2};
 };
 
@@ -98,7 +138,7 @@ public:
     static Decimal MitZuschlag(const Decimal& betrag, int s);
 
     // ---- spreadsheet export: the lines into sheet "Projektkosten" from A1; false on failure.
-    static bool ExportXlsx(const std::vector<KosZeile>& zeilen, const QString& datei, QString* fehler = nullptr);
+    static bool ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler = nullptr);
 
 private:
     zdb::Transaction& m_tr;
