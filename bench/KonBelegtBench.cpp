@@ -4,7 +4,7 @@
 //
 //   bench_konbelegt [persons]
 #include "core/data/DM1.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
@@ -44,10 +44,7 @@ void fuellen(const QString& path, int personen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int personen = argc > 1 ? atoi(argv[1]) : 5000;
 
     QTemporaryDir dir;

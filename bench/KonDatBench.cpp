@@ -5,7 +5,7 @@
 //
 //   bench_kondat [companies]
 #include "core/app/MainForm.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
@@ -74,10 +74,7 @@ qint64 bareQueries(bool personen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int firmen = argc > 1 ? atoi(argv[1]) : 10000;
 
     QTemporaryDir dir;

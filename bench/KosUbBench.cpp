@@ -5,7 +5,7 @@
 //
 //   bench_kosub [cost rows]
 #include "core/data/DM1.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "core/print/PrintForms.h"
@@ -82,13 +82,7 @@ qint64 bareAbfragen(zdb::Transaction& tr, qint64* gelesen)
     QElapsedTimer t;
     t.start();
     qint64 n = 0;
-    auto lies = [&](const QString& sql) {
-        zdb::Query q(tr, sql);
-        for (q.open(); !q.eof(); q.next()) {
-            for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i);
-            ++n;
-        }
-    };
+    auto lies = [&](const QString& sql) { n += BenchLesen(tr, sql); };
     lies("SELECT PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_PPOID, PKO_AZEIT, PKO_KOSTEN FROM " + kosten + " WHERE PKO_SPESEN <> 0");
     for (int j : kJahre)
         lies("SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_KW, K.PKO_PPOID, K.PKO_AZEIT, K.PKO_STDSATZ1, Z.ZPO_BEZEICHNUNG, "
@@ -104,10 +98,7 @@ qint64 bareAbfragen(zdb::Transaction& tr, qint64* gelesen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int zeilen = argc > 1 ? atoi(argv[1]) : 200000;
 
     QTemporaryDir dir;

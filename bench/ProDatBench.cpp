@@ -4,6 +4,7 @@
 //
 //   bench_prodat [customers] [projects]
 #include "core/app/MainForm.h"
+#include "BenchSupport.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "platform/MsgBox.h"
@@ -77,10 +78,7 @@ qint64 bar(const QString& path, qint64* zeilen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int kunden = argc > 1 ? atoi(argv[1]) : 2000;
     const int projekte = argc > 2 ? atoi(argv[2]) : 10000;
     QTemporaryDir dir;

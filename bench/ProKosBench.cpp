@@ -6,7 +6,7 @@
 //
 //   bench_prokos [cost rows] [positions]
 #include "core/data/DM1.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/data/DmProDb.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
@@ -79,13 +79,7 @@ qint64 bareAbfragen(zdb::Transaction& tr, qint64* gelesen)
     QElapsedTimer t;
     t.start();
     qint64 n = 0;
-    auto lies = [&](const QString& sql) {
-        zdb::Query q(tr, sql);
-        for (q.open(); !q.eof(); q.next()) {
-            for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i);
-            ++n;
-        }
-    };
+    auto lies = [&](const QString& sql) { n += BenchLesen(tr, sql); };
     lies("SELECT O.PPO_ID, O.PPO_POS, O.PPO_DLPOS, O.PPO_BEZEICHNUNG, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O "
          "LEFT JOIN ETSDATEN E ON E.ETS_ID = O.PPO_ETSID WHERE O.PPO_PROID = 1");
     lies("SELECT B.BEB_PPOID, B.BEB_BETRAG FROM BEBDATEN B JOIN PPODATEN O ON O.PPO_ID = B.BEB_PPOID WHERE O.PPO_PROID = 1");
@@ -100,10 +94,7 @@ qint64 bareAbfragen(zdb::Transaction& tr, qint64* gelesen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int zeilen = argc > 1 ? atoi(argv[1]) : 100000;
     const int positionen = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
 

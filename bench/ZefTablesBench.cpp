@@ -3,6 +3,7 @@
 // transaction on the same engine. Prints both times and their ratio.
 //
 //   bench_zeftables [years] [staff]
+#include "BenchSupport.h"
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "platform/MsgBox.h"
@@ -105,10 +106,7 @@ qint64 bar(const QString& path, qint64 zeilen)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
+    BenchApp app(argc, argv);
     const int jahre = argc > 1 ? atoi(argv[1]) : 28;
     const int anzahl = argc > 2 ? atoi(argv[2]) : 200;
 

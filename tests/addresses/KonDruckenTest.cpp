@@ -13,15 +13,8 @@
 
 namespace {
 
-class KonDruckTest : public KonWinTest {
+class KonDruckTest : public KonWinTest, protected PreviewLog {
 protected:
-    PrintPreview& pp() { return *PrnPrevDlg->PP1; }
-    const PrintPreview::DrawnText* find(const QString& text, int page = 0)
-    {
-        for (const auto& d : pp().textLog())
-            if (d.text == text && (page == 0 || d.page == page)) return &d;
-        return nullptr;
-    }
     int count(const QString& text)
     {
         int n = 0;

@@ -7,18 +7,15 @@
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/app/PassWortDialog.h"
-#include "core/print/PrintForms.h"
-#include "core/print/PrnPrevDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
-#include "platform/print/PrintPreview.h"
-#include "platform/print/PrinterSystem.h"
 #include "projects/addresses/EdiKonDialog.h"
 #include "projects/addresses/KatFilDialog.h"
 #include "projects/addresses/KonDatDialog.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "support/LoginSupport.h"
+#include "support/PrintSupport.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -26,21 +23,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
-#include <QtPrintSupport/QPrinter>
-
-class KonFakePrinter : public PrinterSystem::Backend {
-public:
-    QStringList printerNames() const override { return {"Büro"}; }
-    QString defaultPrinterName() const override { return "Büro"; }
-    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
-    {
-        out = {{"Automatisch", 1}};
-        return true;
-    }
-    void selectPrinter(QPrinter&, const QString&) override {}
-    void applyBin(QPrinter&, int) override {}
-    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
-};
+#include <optional>
 
 class KonWinTest : public Dm1Test {
 protected:
@@ -58,10 +41,7 @@ protected:
         QDir().mkpath(PfadDB + "/Profiles");
         QDir().mkpath(AktDokuDir + "/Daten/Export");
         TMainForm::RegisterZeltoForms();
-        PrinterSystem::setBackend(&printers);
-        CreatePrintForms(nullptr);
-        PrnPrevDlg->PP1->setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 2900)));
-        PrnPrevDlg->PP1->setDirectPrint(false);
+        druck.emplace();
         ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
     }
     void TearDown() override
@@ -71,9 +51,7 @@ protected:
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
         TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
         for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        PrnPrevDlg->PP1->clear();
-        FreePrintForms();
-        PrinterSystem::setBackend(nullptr);
+        druck.reset();
         delete MainForm;
         MainForm = form = nullptr;
         delete DBKon;
@@ -168,5 +146,5 @@ protected:
 
     TMainForm* form = nullptr;
     QTemporaryDir dir;
-    KonFakePrinter printers;
+    std::optional<PrintForTests> druck;
 };

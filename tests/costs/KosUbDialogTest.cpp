@@ -1,18 +1,15 @@
 #include "KosTestFixture.h"
 #include "core/app/MainForm.h"
 #include "core/messages/MessAlgText.h"
-#include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
-#include "core/print/PrnPrevDialog.h"
 #include "platform/LineFile.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
-#include "platform/print/PrintPreview.h"
-#include "platform/print/PrinterSystem.h"
 #include "projects/costs/KosFilDialog.h"
 #include "projects/costs/KosProDialog.h"
 #include "projects/costs/KosUbDialog.h"
 #include "projects/costs/PrinterKosDialog.h"
+#include "support/PrintSupport.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -23,22 +20,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
+#include <optional>
 
 namespace {
-
-class EinDrucker : public PrinterSystem::Backend {
-public:
-    QStringList printerNames() const override { return {"Büro"}; }
-    QString defaultPrinterName() const override { return "Büro"; }
-    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
-    {
-        out = {{"Automatisch", 1}};
-        return true;
-    }
-    void selectPrinter(QPrinter&, const QString&) override {}
-    void applyBin(QPrinter&, int) override {}
-    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
-};
 
 class KosUbDlgTest : public KosTest {
 protected:
@@ -48,10 +32,7 @@ protected:
         ASSERT_TRUE(daten.isValid());
         AktDataDir = daten.path();
         MsgBox::clearShown();
-        PrinterSystem::setBackend(&drucker);
-        CreatePrintForms(nullptr);
-        PrnPrevDlg->PP1->setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 2900)));
-        PrnPrevDlg->PP1->setDirectPrint(false);
+        druck.emplace();
         AktMenNr = 13;
         Men[13].MenRw = true;
         beispiel();
@@ -65,9 +46,7 @@ protected:
     {
         delete fenster;
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-        PrnPrevDlg->PP1->clear();
-        FreePrintForms();
-        PrinterSystem::setBackend(nullptr);
+        druck.reset();
         KosTest::TearDown();
     }
     TKosUbDlg* oeffne()
@@ -95,15 +74,10 @@ protected:
     }
     int zeilen() const { return fenster->Sg1->model()->rowCount(); }
     QString letzteKosten() const { return fenster->Zeilen().back()[5]; }
-    const PrintPreview::DrawnText* gedruckt(const QString& text) const
-    {
-        for (const auto& t : PrnPrevDlg->PP1->textLog())
-            if (t.text == text) return &t;
-        return nullptr;
-    }
+    static const PrintPreview::DrawnText* gedruckt(const QString& text) { return PreviewLog::find(text); }
 
     QTemporaryDir daten;
-    EinDrucker drucker;
+    std::optional<PrintForTests> druck;
     TKosUbDlg* fenster = nullptr;
 };
 
