@@ -4,6 +4,7 @@
 // as the user does on these pages.
 #include "../prowindow/ProWindowSupport.h"
 #include "projects/orders/HwkSchDialog.h"
+#include "projects/orders/ProDlkStore.h"
 #include "projects/orders/ProDlkFrame.h"
 #include "projects/orders/ProHwkFrame.h"
 #include "projects/orders/ProTplFrame.h"
@@ -56,6 +57,7 @@ protected:
     // Opens the window on a page node of project 1 (the node is added when the tree has none).
     TProDatDlg* openPage(int proId, int kind)
     {
+        form->show();
         TProDatDlg* d = open();
         if (!d) return nullptr;
         QTreeWidgetItem* p = d->FindNode(K::KProjekt, proId);
@@ -76,12 +78,17 @@ protected:
         g->setCurrentCell(row, col);
         g->setFocus();
         QTest::keyClick(g, Qt::Key_F2);
-        auto* ed = g->viewport()->findChild<QLineEdit*>();
+        // The editor just opened (a closed one may linger until the event loop deletes it).
+        QLineEdit* ed = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (!e->isHidden()) ed = e;
         ASSERT_NE(ed, nullptr) << col << "/" << row;
         ed->selectAll();
         QTest::keyClick(ed, Qt::Key_Delete);
         QTest::keyClicks(ed, text);
         QTest::keyClick(ed, Qt::Key_Return);
+        // Enter commits through a queued call; the closed editor is deleted later.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void typeMemo(QPlainTextEdit* m, const QString& text)

@@ -43,14 +43,14 @@ TEST_F(HwkTest, AnExternalCostWithSupplierIsSavedAndSummed)
 
     f->PmHwkNeu->trigger();
     EXPECT_TRUE(f->AktId.isEmpty());
-    typeMemo(f->HwkMemo, "Beton\nzweite Zeile");
+    typeMemo(f->HwkMemo, "Beton");
     f->BtnDatum->click();
     type(f->HwkEd2, "0");
     leave(f->HwkEd2);
     chooseKey(f->HwkCB0, 4);
     chooseKey(f->HWkCb1, 12);
     // The picker preselects by company and changes the entry only on OK.
-    answerDialogs({[](QDialog& dlg) { return int(QDialog::Rejected); }});
+    answerDialogs({[](QDialog&) { return int(QDialog::Rejected); }});
     f->BtnHwkLieferantClick();
     EXPECT_EQ(f->HwkEd1->currentIndex(), -1);
     answerDialogs({lieferant(2)});

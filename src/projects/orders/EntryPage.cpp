@@ -101,7 +101,7 @@ void EntryPage::LadeListe(int& RowNr, int ProId)
     NachLaden(zeilen);
     // Without entries the panel shows nothing and cannot be edited (unless a new one is begun).
     if (zeilen.empty() && m_ds.isOpen() && m_ds.state() != zdb::DataSet::State::Insert) {
-        m_ds.setRecNo(-1);
+        m_ds.fetchRow(-1);   // stands on no row
         m_bind->load();
     }
 }
@@ -182,7 +182,7 @@ bool EntryPage::Speichern(bool Abfrage)
     m_ds.afterPost = nachPost;
     if (!ok) {
         // Deleted by another workstation meanwhile (told already): nothing is left to save.
-        if (!neu && m_ds.recNo() < 0) {
+        if (!neu && !m_bind->hasRecord()) {
             m_bind->load();
             AktId.clear();
             int row = -1;

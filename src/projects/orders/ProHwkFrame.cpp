@@ -280,7 +280,7 @@ void TProHwkFrm::PmSchiebenClick()
     LadeListe(row, LokProId);
     ZeigeEintrag();
     if (m_list->isEmptyHiddenRow()) {
-        m_ds.setRecNo(-1);
+        m_ds.fetchRow(-1);   // stands on no row
         m_bind->load();
     }
 }

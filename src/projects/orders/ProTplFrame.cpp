@@ -127,6 +127,9 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     m_bind->setDataSet(&DBPro->IBQTpl);
     m_bind->bindText(TplEd1, "TPL_TEXT", 100);
     m_bind->bindDate(TplEd2, "TPL_DATUM");
+    // Nothing is shown (nor can be edited) before a project's orders are loaded.
+    if (DBPro->IBQTpl.isOpen()) DBPro->IBQTpl.fetchRow(-1);
+    m_bind->load();
     // The order's fields and its amounts are one unit.
     m_bind->setSaver([this](zdb::DataSet& ds) { return Speichern(&ds); });
 
@@ -204,7 +207,7 @@ void TProTplFrm::LadeTplDaten(int& RowNr, int ProId)
         SgTpl->setEmptyHiddenRow();
         m_laedt = false;
         AktTplId = -1;
-        DBPro->IBQTpl.setRecNo(-1);
+        DBPro->IBQTpl.fetchRow(-1);   // stands on no row
         m_bind->load();
         LadeBebDaten(-1);
         return;
