@@ -6,6 +6,7 @@
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "projects/window/ProDatDialog.h"
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -33,6 +34,7 @@ void EntryPage::Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu
     m_loeschen = loeschen;
     m_text = text;
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         MenuPopup();
         m_menu->popup(m_list->viewport()->mapToGlobal(p));
@@ -43,6 +45,18 @@ void EntryPage::Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu
     connect(m_bind.get(), &RecordBinding::fieldEdited, this, [this](const QString&) { m_beruehrt = true; });
     // The page saves the entry itself, with its own text for an entry deleted meanwhile.
     m_bind->setSaver([this](zdb::DataSet& ds) { return DM1->Save(ds, WegText(ds.field(TextColumn()).toString())); });
+}
+
+bool EntryPage::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_list->viewport() && e->type() == QEvent::Resize && !m_breiten.empty()) {
+        int rest = m_list->viewport()->width();
+        for (int c = 0; c < int(m_breiten.size()); ++c)
+            if (c != 2) rest -= m_breiten[size_t(c)];
+        for (int c = 0; c < int(m_breiten.size()); ++c)
+            m_list->setColWidth(c, c == 2 ? std::max(10, rest) : m_breiten[size_t(c)]);
+    }
+    return TProFrame::eventFilter(o, e);
 }
 
 bool EntryPage::Unberuehrt() const { return m_ds.isOpen() && m_ds.state() == zdb::DataSet::State::Insert && !m_beruehrt; }

@@ -51,11 +51,13 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     BtnStartdatum = new QPushButton("...", gbEdit);
     BtnStartdatum->setObjectName("BtnStartdatum");
     BtnStartdatum->setToolTip("Aktuelles Datum als Startdatum setzen");
+    BtnStartdatum->setFixedWidth(30);
     DlkEd2 = new QLineEdit(gbEdit);
     DlkEd2->setObjectName("DlkEd2");
     BtnEndDatum = new QPushButton("...", gbEdit);
     BtnEndDatum->setObjectName("BtnEndDatum");
     BtnEndDatum->setToolTip("Aktuelles Datum als Enddatum setzen");
+    BtnEndDatum->setFixedWidth(30);
     DlkMemo = new QPlainTextEdit(gbEdit);
     DlkMemo->setObjectName("DlkMemo");
     DlkMemo->setMaximumHeight(90);
@@ -128,10 +130,7 @@ void TProDlkFrm::InitFrame()
     SgDl->setRowSelect(true);
     SgDl->setColAlignment(0, Qt::AlignCenter);
     SgDl->setColAlignment(1, Qt::AlignCenter);
-    SgDl->setColWidth(0, 90);
-    SgDl->setColWidth(1, 90);
-    SgDl->setColWidth(2, 400);
-    SgDl->setColWidth(3, 0);
+    m_breiten = {90, 90, 0, 0};
 }
 
 std::vector<EntryPage::Pflicht> TProDlkFrm::Pflichtfelder() const

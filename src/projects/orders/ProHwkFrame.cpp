@@ -71,6 +71,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     BtnDatum = new QPushButton("...", gbEdit);
     BtnDatum->setObjectName("BtnDatum");
     BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
+    BtnDatum->setFixedWidth(30);
     HwkMemo = new QPlainTextEdit(gbEdit);
     HwkMemo->setObjectName("HwkMemo");
     HwkMemo->setMaximumHeight(90);
@@ -78,6 +79,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     BtnHwkLieferant = new QPushButton("...", gbEdit);
     BtnHwkLieferant->setObjectName("BtnHwkLieferant");
     BtnHwkLieferant->setToolTip("Lieferantenadresse auswählen");
+    BtnHwkLieferant->setFixedWidth(30);
     HwkEd2 = new QLineEdit(gbEdit);
     HwkEd2->setObjectName("HwkEd2");
     War1 = new QLabel(gbEdit);
@@ -117,7 +119,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     EdSumme->setObjectName("EdSumme");
     EdSumme->setReadOnly(true);
     EdSumme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EdSumme->setFixedWidth(130);
+    EdSumme->setFixedWidth(110);
     gl->addWidget(LSumme, 1, 1, Qt::AlignRight);
     gl->addWidget(EdSumme, 1, 2);
     gl->setColumnStretch(0, 1);
@@ -162,11 +164,7 @@ void TProHwkFrm::InitFrame()
     SgHw->setCellStyleHook([](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row == 0 && col == 3) s.alignment = Qt::AlignCenter;
     });
-    SgHw->setColWidth(0, 90);
-    SgHw->setColWidth(1, 90);
-    SgHw->setColWidth(2, 360);
-    SgHw->setColWidth(3, 110);
-    SgHw->setColWidth(4, 0);
+    m_breiten = {90, 90, 0, 110, 0};
     QPalette p = EdSumme->palette();
     p.setColor(QPalette::Base, QColor(0xff, 0xfb, 0xf0));
     EdSumme->setPalette(p);

@@ -11,7 +11,10 @@
 #include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/ProDatDialog.h"
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <algorithm>
+#include <utility>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -71,6 +74,7 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     BtnDatum = new QPushButton("...", gbDaten);
     BtnDatum->setObjectName("BtnDatum");
     BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
+    BtnDatum->setFixedWidth(30);
     gd->addWidget(new QLabel("Bezeichnung:", gbDaten), 0, 0);
     gd->addWidget(TplEd1, 0, 1, 1, 2);
     gd->addWidget(new QLabel("Datum:", gbDaten), 1, 0);
@@ -95,12 +99,13 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    ga->addWidget(new QLabel(" Summe  (exkl. MwSt.) :", gbAe), 1, 0, Qt::AlignRight);
-    ga->addWidget(PBeb, 1, 1);
-    ga->addWidget(PKos, 1, 2);
-    ga->setColumnStretch(0, 3);
-    ga->setColumnStretch(1, 1);
-    ga->setColumnStretch(2, 1);
+    // The sums stand under their columns (placed by Spaltenbreiten).
+    m_summen = new QWidget(gbAe);
+    m_summen->setFixedHeight(28);
+    m_summenLabel = new QLabel(" Summe  (exkl. MwSt.) :", m_summen);
+    PBeb->setParent(m_summen);
+    PKos->setParent(m_summen);
+    ga->addWidget(m_summen, 1, 0, 1, 3);
     ll->addWidget(gbAe, 1);
 
     auto* gbListe = new QGroupBox("Auftragsliste", this);
@@ -111,6 +116,7 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     SgTpl->setRowSelect(true);
     SgTpl->setRowTexts(0, {"Datum", " Aufträge / Nachträge", "", ""});
     SgTpl->setContextMenuPolicy(Qt::CustomContextMenu);
+    SgTpl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gl->addWidget(SgTpl);
     top->addWidget(links, 1);
     top->addWidget(gbListe, 1);
@@ -175,12 +181,37 @@ void TProTplFrm::InitFrame()
         }
         if ((col == 1 || col == 2) && m_zam != 4) s.background = Qt::white;
     });
-    SgAe->setColWidth(0, 260);
-    SgAe->setColWidth(1, 110);
-    SgAe->setColWidth(2, 110);
-    SgTpl->setColWidth(0, 100);
-    SgTpl->setColWidth(1, 260);
+    SgAe->viewport()->installEventFilter(this);
+    SgTpl->viewport()->installEventFilter(this);
+    Spaltenbreiten();
     if (m_dlg.ReadOnly()) m_bind->setReadOnly(true);
+}
+
+bool TProTplFrm::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == SgAe->viewport() || o == SgTpl->viewport()) && e->type() == QEvent::Resize) Spaltenbreiten();
+    return TProFrame::eventFilter(o, e);
+}
+
+void TProTplFrm::Spaltenbreiten()
+{
+    // Amounts a fifth of the grid each, the step's name the rest; the sums under their columns.
+    const int w = SgAe->viewport()->width();
+    const int b = w / 5;
+    SgAe->setColWidth(0, std::max(40, w - 2 * b));
+    SgAe->setColWidth(1, b);
+    SgAe->setColWidth(2, b);
+    for (int c = 3; c <= 5; ++c) SgAe->setColWidth(c, 0);
+    const int links = SgAe->geometry().left() - m_summen->geometry().left() + SgAe->frameWidth() + SgAe->colWidth(0);
+    PBeb->setGeometry(links, 2, std::max(20, b - 1), 24);
+    PKos->setGeometry(links + b + 1, 2, std::max(20, b - 1), 24);
+    m_summenLabel->setGeometry(0, 2, std::max(0, links - 4), 24);
+    m_summenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int t = SgTpl->viewport()->width();
+    SgTpl->setColWidth(0, t / 4);
+    SgTpl->setColWidth(1, std::max(10, t - t / 4));
+    SgTpl->setColWidth(2, 0);
+    SgTpl->setColWidth(3, 0);
 }
 
 bool TProTplFrm::Bearbeitbar() const { return m_zam != kAufwand && AktTplId > 0 && !m_dlg.ReadOnly(); }

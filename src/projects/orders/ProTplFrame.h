@@ -9,6 +9,7 @@
 namespace zdb { class DataSet; }
 class ProTplStore;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -52,7 +53,11 @@ public:
     // The user selected another row of the order list.
     void SgTplRowChanged(int row);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    void Spaltenbreiten();
     void Summen();
     void BetraegeZurueck();
     void ZeigeBetrag(int col, int row, const QString& text);
@@ -67,5 +72,7 @@ private:
     std::unique_ptr<RecordBinding> m_bind;
     int m_zam = 0;          // billing mode of the project
     bool m_laedt = false;
-    bool m_weg = false;     // the last save found the order deleted
+    bool m_weg = false;                 // the last save found the order deleted
+    QWidget* m_summen = nullptr;        // the row of the sums under the amounts
+    QLabel* m_summenLabel = nullptr;
 };

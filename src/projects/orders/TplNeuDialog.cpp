@@ -25,6 +25,7 @@ TTplNeuDlg::TTplNeuDlg(QWidget* owner) : QDialog(owner)
     BtnDatum = new QPushButton("...", gb);
     BtnDatum->setObjectName("BtnDatum");
     BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
+    BtnDatum->setFixedWidth(30);
     gl->addWidget(new QLabel("Bezeichnung:", gb), 0, 0);
     gl->addWidget(TplEd1, 0, 1, 1, 2);
     gl->addWidget(new QLabel("Datum:", gb), 1, 0);
