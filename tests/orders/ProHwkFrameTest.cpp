@@ -127,18 +127,62 @@ TEST_F(HwkTest, AnUntouchedNewEntryLeavesNothingAndAHalfFilledOneIsRefused)
     typeMemo(f->HwkMemo, "Kran");
     type(f->HwkEd2, "500");
     leave(f->HwkEd2);
+    // "Daten sichern": refused with the missing fields named.
     MsgBox::clearShown();
-    // Leaving the page: refused with the missing fields; the page stays.
+    d->BtnSichern->trigger();
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("(Lieferant, Datum, Status, Kontierung)"));
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM HWKDATEN"), 0);
+    // Leaving the page asks whether to discard it: No stays on the page with the entry.
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrNo);
     select(d, K::KProjekt, 1);
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
-    EXPECT_TRUE(MsgBox::shownTexts().first().contains("Lieferant, Datum, Status, Kontierung"));
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("Wollen Sie die Aenderung wirklich verwerfen ?"));
     EXPECT_EQ(d->AktSeite(), TProFrame::SeiteHardware);
-    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM HWKDATEN"), 0);
+    EXPECT_EQ(f->HwkMemo->toPlainText(), "Kran");
     // A bad amount is refused where it is typed.
     MsgBox::clearShown();
     type(f->HwkEd2, "5oo");
     leave(f->HwkEd2);
     EXPECT_EQ(MsgBox::shownTexts().value(0), "'5oo' ist kein gültiger Gleitkommawert.");
+    type(f->HwkEd2, "500");
+    leave(f->HwkEd2);
+    // Yes discards it; nothing is stored.
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    select(d, K::KProjekt, 1);
+    EXPECT_EQ(d->AktSeite(), TProFrame::SeiteAllgemein);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM HWKDATEN"), 0);
+}
+
+TEST_F(HwkTest, AReadOnlyGroupCannotChangeThePages)
+{
+    zdb::Transaction tr(*db);
+    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
+    for (int i = 1; i <= MaxMen; ++i) {
+        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
+        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
+    }
+    zdb::execute(tr, "INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
+    zdb::execute(tr, "INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
+                 {PasswordHash::hash("x")});
+    tr.commit();
+    kosten(1, 1, "Balken", "100.00");
+    rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (1, 1, 0, 'Haupt')");
+    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    TProDatDlg* d = openPage(1, K::KExterneKosten);
+    TProHwkFrm* f = page(d);
+    EXPECT_TRUE(f->HwkEd2->isReadOnly());
+    f->PmHwkPopup();
+    EXPECT_FALSE(f->PmHwkNeu->isEnabled());
+    EXPECT_FALSE(f->PmHwkLoeschen->isEnabled());
+    EXPECT_FALSE(f->PmSchieben->isEnabled());
+    selectPage(d, 1, K::KTeilAuftraege);
+    auto* t = frame<TProTplFrm>(d, TProFrame::SeiteAuftraege);
+    EXPECT_TRUE(t->TplEd1->isReadOnly());
+    EXPECT_FALSE(t->SgAe->canEdit(1, 1));
+    t->PmTplPopup();
+    EXPECT_FALSE(t->PMTplNeu->isEnabled());
 }
 
 TEST_F(HwkTest, SavesWhileAnotherWorkstationChangesOrDeletesTheEntry)

@@ -78,7 +78,8 @@ void EntryPage::Laden(int, int ProId)
     ZeigeEintrag();
 }
 
-bool EntryPage::Sichern(bool, int, int) { return Speichern(false); }
+// Leaving the page (another node, closing the window): an incomplete entry may be discarded.
+bool EntryPage::Sichern(bool, int, int) { return Speichern(false, true); }
 
 bool EntryPage::DatenSichern(int, int)
 {
@@ -166,7 +167,7 @@ bool EntryPage::Pruefen(bool Frage, int& Antwort)
     return true;
 }
 
-bool EntryPage::Speichern(bool Abfrage)
+bool EntryPage::Speichern(bool Abfrage, bool Verwerfen)
 {
     if (!m_bind->isModified()) return true;
     if (Unberuehrt()) {
@@ -188,7 +189,16 @@ bool EntryPage::Speichern(bool Abfrage)
     for (const auto& f : m_bind->fields())
         if (!f->badInputText().isEmpty()) return m_bind->post();
     int antwort = 0;
-    if (Pruefen(false, antwort)) return false;
+    if (Pruefen(Verwerfen, antwort)) {
+        if (!Verwerfen || antwort != MsgBox::mrYes) return false;
+        m_bind->cancel();
+        m_beruehrt = false;
+        AktId.clear();
+        int row = -1;
+        LadeListe(row, LokProId);
+        ZeigeEintrag();
+        return true;
+    }
     const bool neu = m_ds.state() == zdb::DataSet::State::Insert;
     VorSpeichern(m_ds);
     auto nachPost = std::exchange(m_ds.afterPost, {});
@@ -289,6 +299,7 @@ void EntryPage::LoeschenClick()
     LadeListe(r, LokProId);
     if (!m_list->isEmptyHiddenRow()) WaehleStill(std::clamp(row - 1, 1, m_list->rowCount() - 1));
     ZeigeEintrag();
+    if (m_fokusNachLoeschen) m_fokusNachLoeschen->setFocus();
 }
 
 bool EntryPage::WaehleSchluessel(const QString& key)

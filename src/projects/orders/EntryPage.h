@@ -37,8 +37,9 @@ public:
     // Shows the entry of the selected list row.
     void ZeigeEintrag();
     // Saves the entry being edited (asking X-10 first with Abfrage). False when it was not
-    // saved and the page keeps it: refused as incomplete, or the save failed.
-    bool Speichern(bool Abfrage);
+    // saved and the page keeps it: refused as incomplete, or the save failed. Verwerfen: an
+    // incomplete entry may be discarded (the user is asked; the page is being left).
+    bool Speichern(bool Abfrage, bool Verwerfen = false);
     // The labels of the required fields that are empty.
     QStringList Fehlend() const;
     // True when incomplete; tells X-11 with the missing fields, with Frage as the question whether
@@ -56,6 +57,8 @@ public:
 
 protected:
     EntryPage(TProDatDlg& dlg, zdb::DataSet& ds, const QString& objectName);
+    // After a delete the focus goes here (the page's first field); none: the description.
+    QWidget* m_fokusNachLoeschen = nullptr;
     // Called by the constructor of a page once its widgets exist.
     void Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu, QAction* loeschen, QPlainTextEdit* text);
 

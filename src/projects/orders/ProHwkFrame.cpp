@@ -144,6 +144,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     m_bind->bindKeyCombo(HwkCB0, "HWK_HSTID");
     m_bind->bindKeyCombo(HWkCb1, "HWK_PPOID");
     Verbinde(SgHw, 4, PmHwk, PmHwkNeu, PmHwkLoeschen, HwkMemo);
+    m_fokusNachLoeschen = HwKEd3;
     connect(BtnDatum, &QPushButton::clicked, this, &TProHwkFrm::BtnDatumClick);
     connect(BtnHwkLieferant, &QPushButton::clicked, this, &TProHwkFrm::BtnHwkLieferantClick);
     connect(PmSchieben, &QAction::triggered, this, &TProHwkFrm::PmSchiebenClick);
