@@ -8,6 +8,7 @@
 #include "projects/orders/ProDlkFrame.h"
 #include "projects/orders/ProHwkFrame.h"
 #include "projects/orders/ProTplFrame.h"
+#include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/KonAusDialog.h"
 #include <QtGui/QAction>

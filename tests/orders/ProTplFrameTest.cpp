@@ -202,3 +202,35 @@ TEST_F(TplTest, AmountsSavedWhileAnotherWorkstationChangesOrDeletesTheOrder)
     EXPECT_EQ(f->AktTplId, 2);
     EXPECT_EQ(f->SgTpl->cell(1, 1), " Bleibt");
 }
+
+TEST_F(TplTest, AnOrderDeletedByAnotherWorkstationIsToldAndLeavesTheList)
+{
+    rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (2, 1, 1, 'N1', '2026-02-01')");
+    rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (3, 1, 2, 'N2', '2026-03-01')");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = openPage(1, K::KTeilAuftraege);
+    TProTplFrm* f = page(d);
+    click(f->SgTpl, rowOf(f->SgTpl, 3, "2"));
+    ASSERT_EQ(f->AktTplId, 2);
+    // Deleted there, then deleted here: the deleted message, the list without it.
+    rows->sql("DELETE FROM TPLDATEN WHERE TPL_ID = 2");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    f->PmTplPopup();
+    f->PmTplLoeschen->trigger();
+    ASSERT_EQ(MsgBox::shownTexts().size(), 2);
+    EXPECT_TRUE(MsgBox::shownTexts().at(1).contains("gelöscht"));
+    EXPECT_EQ(rowOf(f->SgTpl, 3, "2"), -1);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM TPLDATEN"), 2);
+    // Selected after it was deleted there: told, and the list is read again.
+    rows->sql("DELETE FROM TPLDATEN WHERE TPL_ID = 3");
+    MsgBox::clearShown();
+    click(f->SgTpl, rowOf(f->SgTpl, 3, "3"));
+    EXPECT_TRUE(MsgBox::shownTexts().value(0).contains("gelöscht"));
+    EXPECT_EQ(f->SgTpl->rowCount(), 2);
+    EXPECT_EQ(f->AktTplId, 1);
+    // The project's last order is not deleted even when the menu was opened before.
+    rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (4, 1, 3, 'N3')");
+    EXPECT_EQ(ProTplStore(DM1->IB1).LoescheAuftrag(1), ProTplStore::Ergebnis::Ok);
+    EXPECT_EQ(ProTplStore(DM1->IB1).LoescheAuftrag(4), ProTplStore::Ergebnis::Letzter);
+}

@@ -6,6 +6,7 @@
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
+#include "platform/db/DbError.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "projects/orders/ProTplStore.h"
@@ -453,7 +454,14 @@ void TProTplFrm::PMTplNeuClick()
     if (!TplSpeichern(true, LokProId)) return;
     TTplNeuDlg d(this);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
-    AktTplId = m_store->NeuerAuftrag(LokProId, d.Bezeichnung, d.Datum);
+    try {
+        AktTplId = m_store->NeuerAuftrag(LokProId, d.Bezeichnung, d.Datum);
+    } catch (const zdb::Error& e) {
+        // The project deleted or held by another workstation meanwhile.
+        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
+        MsgBox::error(AlgMeldungText(3), this);
+        return;
+    }
     int row = -1;
     LadeTplDaten(row, LokProId);
     if (row >= 1) {
@@ -474,7 +482,16 @@ void TProTplFrm::PmTplLoeschenClick()
     m_bind->cancel();
     BetraegeZurueck();
     const int id = AktTplId;
-    switch (m_store->LoescheAuftrag(id)) {
+    ProTplStore::Ergebnis ergebnis;
+    try {
+        ergebnis = m_store->LoescheAuftrag(id);
+    } catch (const zdb::Error& e) {
+        // Another workstation holds the order or its amounts right now.
+        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
+        MsgBox::error(AlgMeldungText(3), this);
+        return;
+    }
+    switch (ergebnis) {
     case ProTplStore::Ergebnis::Fehlt:
         MsgBox::error(wegText(SgTpl->cell(1, std::max(row, 1)).trimmed()), this);
         break;

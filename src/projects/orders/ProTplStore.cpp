@@ -121,11 +121,18 @@ void ProTplStore::BebSpeichern(int tplId, std::vector<Zeile>& zeilen)
         const Decimal betrag = z.betrag != z.betragAlt ? z.betrag : g.betrag;
         const Decimal kosten = z.kosten != z.kostenAlt ? z.kosten : g.kosten;
         // A position deleted meanwhile gets no row.
-        if (zdb::execute(m_tr,
-                         "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
-                         "SELECT ?, ?, PPO_ID, ?, ? FROM PPODATEN WHERE PPO_ID = ?",
-                         {id, tplId, betrag, kosten, z.ppoId}) > 0)
-            ++id;
+        const QString sql = "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
+                            "SELECT ?, ?, PPO_ID, ?, ? FROM PPODATEN WHERE PPO_ID = ?";
+        int n = 0;
+        try {
+            n = zdb::execute(m_tr, sql, {id, tplId, betrag, kosten, z.ppoId});
+        } catch (const zdb::Error& e) {
+            if (!e.isKeyViolation()) throw;
+            // Another workstation took the key meanwhile: once more with a fresh one.
+            id = naechsteId(m_tr, "BEBDATEN", "BEB_ID");
+            n = zdb::execute(m_tr, sql, {id, tplId, betrag, kosten, z.ppoId});
+        }
+        if (n > 0) ++id;
         z.betrag = z.betragAlt = betrag;
         z.kosten = z.kostenAlt = kosten;
     }
