@@ -1,76 +1,29 @@
 #include "DefSupport.h"
 #include "core/definitions/PrinterDefDialog.h"
-#include "core/print/PrintForms.h"
-#include "core/print/PrnPrevDialog.h"
-#include "platform/print/PrintPreview.h"
-#include "platform/print/PrinterSystem.h"
+#include "support/PrintSupport.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <optional>
 
 namespace {
 
-class OnePrinter : public PrinterSystem::Backend {
-public:
-    QStringList printerNames() const override { return {"Büro"}; }
-    QString defaultPrinterName() const override { return "Büro"; }
-    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
-    {
-        out = {{"Automatisch", 1}};
-        return true;
-    }
-    void selectPrinter(QPrinter&, const QString&) override {}
-    void applyBin(QPrinter&, int) override {}
-    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
-};
-
-class DefDruckTest : public DefTest {
+class DefDruckTest : public DefTest, protected PreviewLog {
 protected:
     void SetUp() override
     {
         DefTest::SetUp();
-        PrinterSystem::setBackend(&printers);
-        CreatePrintForms(nullptr);
-        pp().setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 2900)));
-        pp().setDirectPrint(false);
+        druck.emplace();
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
     }
     void TearDown() override
     {
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-        pp().clear();
-        FreePrintForms();
-        PrinterSystem::setBackend(nullptr);
+        druck.reset();
         DefTest::TearDown();
     }
-    PrintPreview& pp() { return *PrnPrevDlg->PP1; }
-    const PrintPreview::DrawnText* find(const QString& text)
-    {
-        for (const auto& t : pp().textLog())
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-    int pageOf(const QString& text)
-    {
-        const PrintPreview::DrawnText* t = find(text);
-        return t ? t->page : 0;
-    }
     // "Ausdruck von Listen" in the window; the dialog is driven by `drive`.
-    void drucken(TDefDatDlg* d, const std::function<void(TPrinterDefDlg&)>& drive)
-    {
-        bool shown = false;
-        TMainForm::ExecModal = [&](QDialog& dlg) {
-            auto* p = qobject_cast<TPrinterDefDlg*>(&dlg);
-            EXPECT_NE(p, nullptr);
-            if (!p) return 0;
-            shown = true;
-            p->show();
-            drive(*p);
-            return p->result();
-        };
-        d->BtnDrucken->trigger();
-        EXPECT_TRUE(shown);
-    }
-    OnePrinter printers;
+    void drucken(TDefDatDlg* d, const std::function<void(TPrinterDefDlg&)>& drive) { DriveModalDialog(d->BtnDrucken, drive); }
+    std::optional<PrintForTests> druck;
 };
 
 } // namespace

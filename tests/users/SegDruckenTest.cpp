@@ -1,75 +1,28 @@
 #include "UsersSupport.h"
 #include "core/users/PrinterSegDialog.h"
-#include "core/print/PrintForms.h"
+#include "support/PrintSupport.h"
 #include "core/print/PrnLbDialog.h"
-#include "core/print/PrnPrevDialog.h"
-#include "platform/print/PrintPreview.h"
-#include "platform/print/PrinterSystem.h"
 #include <QtWidgets/QCheckBox>
+#include <optional>
 
 namespace {
 
-class OnePrinter : public PrinterSystem::Backend {
-public:
-    QStringList printerNames() const override { return {"Büro"}; }
-    QString defaultPrinterName() const override { return "Büro"; }
-    bool bins(const QString&, QList<PrinterSystem::Bin>& out, QString*) const override
-    {
-        out = {{"Automatisch", 1}};
-        return true;
-    }
-    void selectPrinter(QPrinter&, const QString&) override {}
-    void applyBin(QPrinter&, int) override {}
-    void applyQuality(QPrinter&, PrinterSystem::Quality) override {}
-};
-
-class SegDruckTest : public UsersTest {
+class SegDruckTest : public UsersTest, protected PreviewLog {
 protected:
     void SetUp() override
     {
         UsersTest::SetUp();
-        PrinterSystem::setBackend(&printers);
-        CreatePrintForms(nullptr);
-        pp().setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 2900)));
-        pp().setDirectPrint(false);
+        druck.emplace();
     }
     void TearDown() override
     {
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-        pp().clear();
-        FreePrintForms();
-        PrinterSystem::setBackend(nullptr);
+        druck.reset();
         UsersTest::TearDown();
     }
-    PrintPreview& pp() { return *PrnPrevDlg->PP1; }
-    const PrintPreview::DrawnText* find(const QString& text, int page = 0)
-    {
-        for (const auto& d : pp().textLog())
-            if (d.text == text && (page == 0 || d.page == page)) return &d;
-        return nullptr;
-    }
-    int pageOf(const QString& text)
-    {
-        const PrintPreview::DrawnText* d = find(text);
-        return d ? d->page : 0;
-    }
     // "Daten drucken" in the window; the dialog is driven by `drive`.
-    void drucken(TSegDatDlg* d, const std::function<void(TPrinterSegDlg&)>& drive)
-    {
-        bool shown = false;
-        TMainForm::ExecModal = [&](QDialog& dlg) {
-            auto* p = qobject_cast<TPrinterSegDlg*>(&dlg);
-            EXPECT_NE(p, nullptr);
-            if (!p) return 0;
-            shown = true;
-            p->show();   // activation sets the boxes
-            drive(*p);
-            return p->result();
-        };
-        d->BtnDrucken->trigger();
-        EXPECT_TRUE(shown);
-    }
-    OnePrinter printers;
+    void drucken(TSegDatDlg* d, const std::function<void(TPrinterSegDlg&)>& drive) { DriveModalDialog(d->BtnDrucken, drive); }
+    std::optional<PrintForTests> druck;
 };
 
 } // namespace

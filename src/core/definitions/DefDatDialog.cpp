@@ -6,6 +6,8 @@
 #include "core/definitions/DefDatStore.h"
 #include "core/definitions/PrinterDefDialog.h"
 #include "core/forms/ImageLists.h"
+#include "core/forms/WindowParts.h"
+#include "core/data/Settings.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessDefText.h"
 #include "platform/MsgBox.h"
@@ -29,11 +31,6 @@
 
 namespace {
 constexpr int kMenNr = 27;
-constexpr int kCream = 15793151;
-
-// Colours are kept as the system writes them: $00BBGGRR.
-QColor bgr(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
-
 // A rate as the grid shows it: two decimals and two blanks.
 QString ansatzText(const Decimal& d) { return d.toString(2) + "  "; }
 
@@ -84,87 +81,42 @@ void TDefDatDlg::BuildUi()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
+    using WindowParts::action;
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName("MainMenu");
     QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuNeu = datei->addAction("&Neu");
-    MnuSichern = datei->addAction("Daten &Sichern");
+    MnuNeu = action(datei, "MnuNeu", "&Neu");
+    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
     datei->addSeparator();
-    MnuBeenden = datei->addAction("&Beenden");
+    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
     QMenu* extras = MainMenu->addMenu("Extras");
-    MnuAutoSichern = extras->addAction("Autosichern");
+    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
     MnuAutoSichern->setCheckable(true);
-    MnuNavigation = extras->addAction("Navigationsmenü");
+    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
     MnuNavigation->setCheckable(true);
     QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = drucken->addAction("Daten drucken");
-    MnuNeu->setObjectName("MnuNeu");
-    MnuSichern->setObjectName("MnuSichern");
-    MnuBeenden->setObjectName("MnuBeenden");
-    MnuAutoSichern->setObjectName("MnuAutoSichern");
-    MnuNavigation->setObjectName("MnuNavigation");
-    MnuDrucken->setObjectName("MnuDrucken");
+    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
     top->addWidget(MainMenu);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
-    QStyle* st = style();
-    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
-    BtnNeu = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileIcon), "Neues Element");
-    BtnLoeschen = ToolBar1->addAction(st->standardIcon(QStyle::SP_TrashIcon), "Objekt löschen");
-    BtnUndo = ToolBar1->addAction(st->standardIcon(QStyle::SP_ArrowBack), "Undo Last");
-    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Ausdruck von Listen");
-    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
-    BtnSichern->setObjectName("BtnSichern");
-    BtnNeu->setObjectName("BtnNeu");
-    BtnLoeschen->setObjectName("BtnLoeschen");
-    BtnUndo->setObjectName("BtnUndo");
-    BtnDrucken->setObjectName("BtnDrucken");
-    BtnHilfe->setObjectName("BtnHilfe");
+    BtnSichern = action(ToolBar1, "BtnSichern", QStyle::SP_DialogSaveButton, "Daten sichern");
+    BtnNeu = action(ToolBar1, "BtnNeu", QStyle::SP_FileIcon, "Neues Element");
+    BtnLoeschen = action(ToolBar1, "BtnLoeschen", QStyle::SP_TrashIcon, "Objekt löschen");
+    BtnUndo = action(ToolBar1, "BtnUndo", QStyle::SP_ArrowBack, "Undo Last");
+    BtnDrucken = action(ToolBar1, "BtnDrucken", QStyle::SP_FileDialogDetailedView, "Ausdruck von Listen");
+    BtnHilfe = action(ToolBar1, "BtnHilfe", QStyle::SP_DialogHelpButton, "Hilfe zum Thema");
     top->addWidget(ToolBar1);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName("Splitter1");
-    top->addWidget(Splitter1, 1);
-
-    PnlTree = new QWidget(Splitter1);
-    PnlTree->setObjectName("PnlTree");
-    auto* tl = new QVBoxLayout(PnlTree);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    PnlTreeTitel = new QLabel("Übersicht Definitionen", PnlTree);
-    PnlTreeTitel->setObjectName("PnlTreeTitel");
-    TV1 = new QTreeWidget(PnlTree);
-    TV1->setObjectName("TV1");
-    TV1->setHeaderHidden(true);
+    const WindowParts::TreeSplit split =
+        WindowParts::treeSplit(this, top, "Übersicht Definitionen", Settings::colorFromStored(TitelFarbe));
+    Splitter1 = split.splitter;
+    PnlTree = split.treePanel;
+    PnlTreeTitel = split.treeTitle;
+    TV1 = split.tree;
     TV1->setRootIsDecorated(false);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette tp = TV1->palette();
-    tp.setColor(QPalette::Base, bgr(kCream));
-    TV1->setPalette(tp);
-    tl->addWidget(PnlTreeTitel);
-    tl->addWidget(TV1, 1);
-
-    auto* right = new QWidget(Splitter1);
-    right->setObjectName("PnlRechts");
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->setSpacing(0);
-    PnlTitel = new QLabel(right);
-    PnlTitel->setObjectName("PnlTitel");
-    for (QLabel* l : {PnlTreeTitel, PnlTitel}) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, bgr(TitelFarbe));
-        l->setPalette(p);
-        l->setMinimumHeight(26);
-        l->setContentsMargins(6, 0, 6, 0);
-    }
-    PC1 = new QStackedWidget(right);
-    PC1->setObjectName("PC1");
-    rl->addWidget(PnlTitel);
-    rl->addWidget(PC1, 1);
+    PnlTitel = split.title;
+    PC1 = split.pages;
 
     TsLeer = new QWidget;
     TsLeer->setObjectName("TsLeer");
@@ -226,7 +178,7 @@ void TDefDatDlg::BuildUi()
     SgDat->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row < 1) return;
         if (col == 0) s.text = QColor(0, 0, 0, 0);  // the status shows as its image
-        s.background = SgDat->canEdit(col, row) ? palette().color(QPalette::Base) : bgr(kCream);
+        s.background = SgDat->canEdit(col, row) ? palette().color(QPalette::Base) : WindowParts::creme();
     });
 
     for (QAction* a : {MnuNeu, BtnNeu, PmTreeNeu, PmGridNeu}) connect(a, &QAction::triggered, this, &TDefDatDlg::NeuClick);

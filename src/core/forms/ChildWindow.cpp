@@ -1,4 +1,5 @@
 #include "core/forms/ChildWindow.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
 #include "shared/VarGlobal.h"
@@ -54,7 +55,7 @@ void TChildWindow::closeEvent(QCloseEvent* e)
     else e->ignore();
 }
 
-QColor TChildWindow::ReadOnlyColor() { return QColor(0xff, 0xfb, 0xf0); }
+QColor TChildWindow::ReadOnlyColor() { return WindowParts::creme(); }
 
 void TChildWindow::SetFieldsReadOnly(QWidget* w)
 {

@@ -1,4 +1,5 @@
 #include "core/users/SegDatDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/app/MainForm.h"
@@ -112,46 +113,33 @@ void TSegDatDlg::BuildUi()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
+    using WindowParts::action;
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName("MainMenu");
     QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuNeu = datei->addAction("&Neu");
-    MnuSichern = datei->addAction("Daten &Sichern");
+    MnuNeu = action(datei, "MnuNeu", "&Neu");
+    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
     datei->addSeparator();
-    MnuBeenden = datei->addAction("&Beenden");
+    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
     QMenu* bearb = MainMenu->addMenu("Bearbeiten");
-    MnuKopieren = bearb->addAction("Kopieren");
-    MnuLoeschen = bearb->addAction("Löschen");
+    MnuKopieren = action(bearb, "MnuKopieren", "Kopieren");
+    MnuLoeschen = action(bearb, "MnuLoeschen", "Löschen");
     QMenu* extras = MainMenu->addMenu("Extras");
-    MnuAutoSichern = extras->addAction("Autosichern");
+    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
     MnuAutoSichern->setCheckable(true);
-    MnuNavigation = extras->addAction("Navigationsmenü");
+    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
     MnuNavigation->setCheckable(true);
     QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = drucken->addAction("Daten drucken");
-    MnuNeu->setObjectName("MnuNeu");
-    MnuSichern->setObjectName("MnuSichern");
-    MnuBeenden->setObjectName("MnuBeenden");
-    MnuKopieren->setObjectName("MnuKopieren");
-    MnuLoeschen->setObjectName("MnuLoeschen");
-    MnuAutoSichern->setObjectName("MnuAutoSichern");
-    MnuNavigation->setObjectName("MnuNavigation");
-    MnuDrucken->setObjectName("MnuDrucken");
+    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
     top->addWidget(MainMenu);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
-    QStyle* st = style();
-    BtnNeu = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileIcon), "Neues Objekt");
-    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
-    BtnLoeschen = ToolBar1->addAction(st->standardIcon(QStyle::SP_TrashIcon), "Objekt löschen");
-    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Daten drucken");
-    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
-    BtnNeu->setObjectName("BtnNeu");
-    BtnSichern->setObjectName("BtnSichern");
-    BtnLoeschen->setObjectName("BtnLoeschen");
-    BtnDrucken->setObjectName("BtnDrucken");
-    BtnHilfe->setObjectName("BtnHilfe");
+    BtnNeu = action(ToolBar1, "BtnNeu", QStyle::SP_FileIcon, "Neues Objekt");
+    BtnSichern = action(ToolBar1, "BtnSichern", QStyle::SP_DialogSaveButton, "Daten sichern");
+    BtnLoeschen = action(ToolBar1, "BtnLoeschen", QStyle::SP_TrashIcon, "Objekt löschen");
+    BtnDrucken = action(ToolBar1, "BtnDrucken", QStyle::SP_FileDialogDetailedView, "Daten drucken");
+    BtnHilfe = action(ToolBar1, "BtnHilfe", QStyle::SP_DialogHelpButton, "Hilfe zum Thema");
     ToolBar1->addSeparator();
     CbAnsicht = new QComboBox(ToolBar1);
     CbAnsicht->setObjectName("CbAnsicht");
@@ -159,47 +147,14 @@ void TSegDatDlg::BuildUi()
     ToolBar1->addWidget(CbAnsicht);
     top->addWidget(ToolBar1);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName("Splitter1");
-    top->addWidget(Splitter1, 1);
-
-    PnlTree = new QWidget(Splitter1);
-    PnlTree->setObjectName("PnlTree");
-    auto* tl = new QVBoxLayout(PnlTree);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    PnlTreeTitel = new QLabel("Übersicht Benutzer / Gruppen", PnlTree);
-    PnlTreeTitel->setObjectName("PnlTreeTitel");
-    TV1 = new QTreeWidget(PnlTree);
-    TV1->setObjectName("TV1");
-    TV1->setHeaderHidden(true);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette tp = TV1->palette();
-    tp.setColor(QPalette::Base, bgr(15793151));
-    TV1->setPalette(tp);
-    tl->addWidget(PnlTreeTitel);
-    tl->addWidget(TV1, 1);
-
-    auto* right = new QWidget(Splitter1);
-    right->setObjectName("PnlRechts");
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->setSpacing(0);
-    PnlTitel = new QLabel(right);
-    PnlTitel->setObjectName("PnlTitel");
-    for (QLabel* l : {PnlTreeTitel, PnlTitel}) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, bgr(TitelFarbe));
-        l->setPalette(p);
-        l->setMinimumHeight(26);
-        l->setContentsMargins(6, 0, 6, 0);
-    }
-    PC1 = new QStackedWidget(right);
-    PC1->setObjectName("PC1");
-    rl->addWidget(PnlTitel);
-    rl->addWidget(PC1, 1);
+    const WindowParts::TreeSplit split =
+        WindowParts::treeSplit(this, top, "Übersicht Benutzer / Gruppen", bgr(TitelFarbe));
+    Splitter1 = split.splitter;
+    PnlTree = split.treePanel;
+    PnlTreeTitel = split.treeTitle;
+    TV1 = split.tree;
+    PnlTitel = split.title;
+    PC1 = split.pages;
 
     TsLeer = new QWidget;
     TsLeer->setObjectName("TsLeer");
@@ -678,7 +633,7 @@ void TSegDatDlg::LadeRechte(int k)
 void TSegDatDlg::SetzeRechteZeile(int row)
 {
     const bool set = Sg1->isChecked(1, row) || Sg1->isChecked(2, row);
-    Sg1->setRowColor(row, bgr(15793151));
+    Sg1->setRowColor(row, WindowParts::creme());
     Sg1->setRowFontColor(row, set ? QColor(Qt::black) : bgr(8421504));
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/forms/ImageLists.h"
+#include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
@@ -48,7 +49,6 @@ std::function<void(TProDatDlg&)> TProDatDlg::KosGraphOeffnen;
 
 namespace {
 constexpr int kMenNr = 10;
-const QColor kCreme(0xff, 0xfb, 0xf0);   // $F0FBFF
 
 bool offen(const zdb::DataSet& ds)
 {
@@ -161,12 +161,6 @@ QComboBox* liste(QWidget* parent, const char* name)
     return c;
 }
 
-void creme(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kCreme);
-    w->setPalette(p);
-}
 }
 
 // ---------------------------------------------------------------- creation
@@ -219,29 +213,21 @@ void TProDatDlg::BuildUi()
     MnuDrucken->setObjectName("MnuDrucken");
     top->addWidget(MainMenu);
 
+    using WindowParts::action;
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
-    QStyle* st = style();
-    BtnSichern = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Daten sichern");
-    BtnSuchen = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogContentsView), "Gehe zu Projekt");
+    BtnSichern = action(ToolBar1, "BtnSichern", QStyle::SP_DialogSaveButton, "Daten sichern");
+    BtnSuchen = action(ToolBar1, "BtnSuchen", QStyle::SP_FileDialogContentsView, "Gehe zu Projekt");
     ToolBar1->addSeparator();
-    BtnOKunden = ToolBar1->addAction(st->standardIcon(QStyle::SP_DirHomeIcon), "Nur Kunden mit Aufträgen werden angezeigt ");
-    BtnOAuftraege = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogOkButton),
-                                        "Nur offene Aufträge einblenden (abgeschlossene Aufträge werden ausgeblendet)");
+    BtnOKunden = action(ToolBar1, "BtnOKunden", QStyle::SP_DirHomeIcon, "Nur Kunden mit Aufträgen werden angezeigt ");
+    BtnOAuftraege = action(ToolBar1, "BtnOAuftraege", QStyle::SP_DialogOkButton,
+                           "Nur offene Aufträge einblenden (abgeschlossene Aufträge werden ausgeblendet)");
     ToolBar1->addSeparator();
-    BtnProjektkosten = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogInfoView), "Projektosten drucken");
-    BtnDrucken = ToolBar1->addAction(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Daten drucken");
-    BtnKosGraph = ToolBar1->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), "Kostengrafik");
+    BtnProjektkosten = action(ToolBar1, "BtnProjektkosten", QStyle::SP_FileDialogInfoView, "Projektosten drucken");
+    BtnDrucken = action(ToolBar1, "BtnDrucken", QStyle::SP_FileDialogDetailedView, "Daten drucken");
+    BtnKosGraph = action(ToolBar1, "BtnKosGraph", QStyle::SP_MediaSeekForward, "Kostengrafik");
     ToolBar1->addSeparator();
-    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
-    BtnSichern->setObjectName("BtnSichern");
-    BtnSuchen->setObjectName("BtnSuchen");
-    BtnOKunden->setObjectName("BtnOKunden");
-    BtnOAuftraege->setObjectName("BtnOAuftraege");
-    BtnProjektkosten->setObjectName("BtnProjektkosten");
-    BtnDrucken->setObjectName("BtnDrucken");
-    BtnKosGraph->setObjectName("BtnKosGraph");
-    BtnHilfe->setObjectName("BtnHilfe");
+    BtnHilfe = action(ToolBar1, "BtnHilfe", QStyle::SP_DialogHelpButton, "Hilfe zum Thema");
     for (QAction* a : {BtnOKunden, BtnOAuftraege}) {
         a->setCheckable(true);
         a->setChecked(true);
@@ -250,46 +236,21 @@ void TProDatDlg::BuildUi()
     BtnKosGraph->setEnabled(false);
     top->addWidget(ToolBar1);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName("Splitter1");
-    top->addWidget(Splitter1, 1);
-
-    Ptree = new QWidget(Splitter1);
-    Ptree->setObjectName("Ptree");
-    auto* tl = new QVBoxLayout(Ptree);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    PTreeTitel = new QLabel("Kunden / Projekte", Ptree);
-    PTreeTitel->setObjectName("PTreeTitel");
-    TV1 = new QTreeWidget(Ptree);
-    TV1->setObjectName("TV1");
-    TV1->setHeaderHidden(true);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    WindowParts::TreeSplitNames names;
+    names.treePanel = "Ptree";
+    names.treeTitle = "PTreeTitel";
+    names.rightPanel = "TitelRechts";
+    names.title = "LProjekt";
+    const WindowParts::TreeSplit split =
+        WindowParts::treeSplit(this, top, "Kunden / Projekte", Settings::colorFromStored(TitelFarbe), names);
+    Splitter1 = split.splitter;
+    Ptree = split.treePanel;
+    PTreeTitel = split.treeTitle;
+    TV1 = split.tree;
     TV1->setUniformRowHeights(true);
-    creme(TV1);
-    tl->addWidget(PTreeTitel);
-    tl->addWidget(TV1, 1);
-
-    TitelRechts = new QWidget(Splitter1);
-    TitelRechts->setObjectName("TitelRechts");
-    auto* rl = new QVBoxLayout(TitelRechts);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->setSpacing(0);
-    LProjekt = new QLabel(TitelRechts);
-    LProjekt->setObjectName("LProjekt");
-    for (QLabel* l : {PTreeTitel, LProjekt}) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, Settings::colorFromStored(TitelFarbe));
-        l->setPalette(p);
-        l->setMinimumHeight(26);
-        l->setContentsMargins(6, 0, 6, 0);
-    }
-    PC1 = new QStackedWidget(TitelRechts);
-    PC1->setObjectName("PC1");
-    rl->addWidget(LProjekt);
-    rl->addWidget(PC1, 1);
+    TitelRechts = split.rightPanel;
+    LProjekt = split.title;
+    PC1 = split.pages;
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({415, 777});
 
@@ -373,7 +334,7 @@ QWidget* TProDatDlg::BuildKundenSeite()
     auto* g = new QGridLayout(gb);
     EdKnr = feld(gb, "EdKnr");
     EdKnr->setReadOnly(true);
-    creme(EdKnr);
+    WindowParts::setCreme(EdKnr);
     BtnKnr = new QPushButton("...", gb);
     BtnKnr->setObjectName("BtnKnr");
     BtnKnr->setFixedWidth(32);
@@ -527,7 +488,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(90);
-    creme(Memo1);
+    WindowParts::setCreme(Memo1);
     SB3 = new QPushButton("...", gk);
     SB3->setObjectName("SB3");
     SB3->setFixedWidth(32);

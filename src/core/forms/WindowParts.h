@@ -1,0 +1,54 @@
+#pragma once
+// The parts the tree windows share: menu and toolbar entries with object names (tests find them
+// by name), the cream background, and the split of a tree panel on the left with a title over a
+// stack of pages on the right.
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtWidgets/QStyle>
+
+class QAction;
+class QBoxLayout;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+
+namespace WindowParts {
+
+// The cream background of trees and read-only fields ($F0FBFF).
+QColor creme();
+void setCreme(QWidget* w);
+
+// A menu entry with its object name.
+QAction* action(QMenu* menu, const char* name, const QString& text);
+// A toolbar button with a standard icon and its object name.
+QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& text);
+
+// The object names of the parts of a tree split, and the texts they start with.
+struct TreeSplitNames {
+    const char* treePanel = "PnlTree";
+    const char* treeTitle = "PnlTreeTitel";
+    const char* rightPanel = "PnlRechts";
+    const char* title = "PnlTitel";
+};
+
+struct TreeSplit {
+    QSplitter* splitter = nullptr;
+    QWidget* treePanel = nullptr;
+    QLabel* treeTitle = nullptr;
+    QTreeWidget* tree = nullptr;      // "TV1"
+    QWidget* rightPanel = nullptr;
+    QLabel* title = nullptr;
+    QStackedWidget* pages = nullptr;  // "PC1"
+};
+
+// Adds "Splitter1" to the layout: the tree panel with its title and the tree (cream, no header,
+// not editable, its own context menu), and the right panel with the title over the page stack.
+// Both titles take the background colour titleColour.
+TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleText, const QColor& titleColour,
+                    const TreeSplitNames& names = {});
+
+}  // namespace WindowParts
