@@ -8,6 +8,7 @@
 #include "core/app/HelpLink.h"
 #include "core/forms/ImageLists.h"
 #include "core/app/ProgramUpdate.h"
+#include "core/app/ZeltoApp.h"
 #include "core/app/NavBar.h"
 #include "core/data/Settings.h"
 #include "platform/Clock.h"
@@ -34,6 +35,7 @@
 TMainForm* MainForm = nullptr;
 
 std::function<int(QDialog&)> TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
+std::function<void()> TMainForm::OnFirstShow;
 
 namespace {
 const char* const kFolder = "/Kastrel/Zelto ZU103";
@@ -473,7 +475,13 @@ void TMainForm::FormShow()
     ClientUnten = ClientOben + SH1->height() - 25;
     ClientLinks = fr.left() + 15;
     ClientRechts = fr.left() + SH1->width() - 5;
-    // The monthly cost snapshot of the projects is taken by its own window once it exists.
+    if (OnFirstShow) {
+        try {
+            OnFirstShow();
+        } catch (...) {
+            ZeltoApplication::reportError(std::current_exception());
+        }
+    }
     Timer1->start();
     m_shown = true;
     QApplication::restoreOverrideCursor();

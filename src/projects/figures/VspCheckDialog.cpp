@@ -1,0 +1,142 @@
+#include "projects/figures/VspCheckDialog.h"
+#include "core/app/ZeltoApp.h"
+#include "core/data/DM1.h"
+#include "core/forms/FmBldDialog.h"
+#include "platform/Clock.h"
+#include "projects/figures/VspCheckStore.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const char* const kTitel = "Projektkosten werden berechnet....";
+
+// The panel behind the window: a gradient and the large title with its reflection below it.
+class VerlaufPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x2B, 0x4E, 0x86));
+        g.setColorAt(1, QColor(0x0B, 0x1A, 0x36));
+        p.fillRect(rect(), g);
+
+        QFont f = font();
+        f.setPointSize(18);
+        f.setBold(true);
+        p.setFont(f);
+        const int h = QFontMetrics(f).height();
+        const QRect text(0, 18, width(), h);
+        p.setPen(Qt::white);
+        p.drawText(text, Qt::AlignCenter, kTitel);
+        // The reflection: the title mirrored under itself, fading out.
+        p.save();
+        p.translate(0, 2 * text.bottom() + 2);
+        p.scale(1, -1);
+        p.setOpacity(0.25);
+        p.drawText(text, Qt::AlignCenter, kTitel);
+        p.restore();
+    }
+};
+
+} // namespace
+
+TVspCheckDlg::TVspCheckDlg(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("VspCheckDlg");
+    setWindowTitle("Projektkostenberechnung");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(520, 170);
+
+    Panel1 = new VerlaufPanel(this);
+    Panel1->setObjectName("Panel1");
+    auto* fenster = new QVBoxLayout(this);
+    fenster->setContentsMargins(0, 0, 0, 0);
+    fenster->addWidget(Panel1);
+    LZ = new QLabel("Aktion wird vorbereitet", Panel1);
+    LZ->setObjectName("LZ");
+    LZ->setAlignment(Qt::AlignCenter);
+    LZ->setStyleSheet("color: white;");
+    auto* innen = new QVBoxLayout(Panel1);
+    innen->setContentsMargins(8, 0, 8, 14);
+    innen->addStretch(1);
+    innen->addWidget(LZ);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(Clock::interval(500));
+    connect(Timer1, &QTimer::timeout, this, &TVspCheckDlg::Timer1Timer);
+
+    TFmBldDlg::InitFormFonts(this);
+    QFont f("Thaoma");
+    f.setPointSize(12);
+    LZ->setFont(f);
+
+    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+
+    DatVor = DatenVorhanden();
+}
+
+bool TVspCheckDlg::DatenVorhanden()
+{
+    VspCheckStore store(DM1->IB1);
+    return store.DatenVorhanden(QDate::currentDate());
+}
+
+void TVspCheckDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Without a window manager nothing may ever activate the window: being shown counts.
+    QTimer::singleShot(0, this, &TVspCheckDlg::FormActivate);
+}
+
+void TVspCheckDlg::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TVspCheckDlg::FormActivate()
+{
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    // The window is painted before the work begins.
+    QCoreApplication::processEvents();
+    Timer1->start();
+}
+
+void TVspCheckDlg::Timer1Timer()
+{
+    Timer1->stop();
+    try {
+        ErstelleMonatswerte();
+    } catch (...) {
+        // The rows recorded so far stay; the window stays open until the user closes it.
+        ZeltoApplication::reportError(std::current_exception());
+        return;
+    }
+    accept();
+}
+
+void TVspCheckDlg::ErstelleMonatswerte()
+{
+    VspCheckStore store(DM1->IB1);
+    store.ErstelleMonatswerte(QDate::currentDate(), [this](const QString& text) {
+        LZ->setText(text);
+        Clock::wait(500);
+        QCoreApplication::processEvents();
+    });
+    AktDatum = QDateTime::currentDateTime();
+}

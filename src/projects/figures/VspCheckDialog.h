@@ -1,0 +1,34 @@
+#pragma once
+// "Projektkostenberechnung": the small window that records the monthly cost snapshot of the
+// projects when the program starts. Created by the main window before the login; it finds out on
+// creation whether anything is due (DatVor) and, shown, records the month and closes itself,
+// telling which project it is working on.
+#include <QtWidgets/QDialog>
+
+class QLabel;
+class QTimer;
+
+class TVspCheckDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVspCheckDlg(QWidget* owner = nullptr);
+
+    // True when nothing has to be recorded.
+    bool DatVor = true;
+
+    QWidget* Panel1 = nullptr;
+    QLabel* LZ = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void FormActivate();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool DatenVorhanden();
+    void ErstelleMonatswerte();
+    bool m_aktiviert = false;
+};

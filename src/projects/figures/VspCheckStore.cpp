@@ -1,0 +1,114 @@
+#include "projects/figures/VspCheckStore.h"
+#include "core/data/DmProDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/Savepoint.h"
+#include <vector>
+
+namespace {
+
+Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+
+// Open (status not 5) and not billed by effort (mode not 5); a project without a mode or status
+// is neither.
+const char* const kOffenFestpreis = "P.PRO_ZAMID IS DISTINCT FROM 5 AND P.PRO_PSTID IS DISTINCT FROM 5";
+
+const char* const kOhneZeile =
+    "NOT EXISTS (SELECT 1 FROM VSPDATEN V WHERE V.VSP_PROID = P.PRO_ID AND V.VSP_DATUM BETWEEN ? AND ?)";
+
+} // namespace
+
+VspCheckStore::VspCheckStore(zdb::Transaction& tr) : m_tr(tr) {}
+
+QDate VspCheckStore::MonatsAnfang(const QDate& heute) { return QDate(heute.year(), heute.month(), 1).addMonths(-1); }
+
+QDate VspCheckStore::MonatsEnde(const QDate& heute) { return QDate(heute.year(), heute.month(), 1).addDays(-1); }
+
+bool VspCheckStore::DatenVorhanden(const QDate& heute)
+{
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN").toInt() <= 1) return true;
+    const zdb::Value fehlt = zdb::selectValue(
+        m_tr, QString("SELECT FIRST 1 P.PRO_ID FROM PRODATEN P WHERE ") + kOffenFestpreis + " AND " + kOhneZeile,
+        {MonatsAnfang(heute), MonatsEnde(heute)});
+    return fehlt.isNull();
+}
+
+VspCheckStore::Stand VspCheckStore::StandVon(int ProId, const QDate& von, const QDate& bis)
+{
+    zdb::Query q(m_tr, "SELECT (SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?), "
+                       "(SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = ? AND VSP_DATUM BETWEEN ? AND ?) FROM RDB$DATABASE");
+    q.bind(0, ProId).bind(1, ProId).bind(2, von).bind(3, bis);
+    q.open();
+    return {q.field(0).toInt() > 0, q.field(1).toInt() > 0};
+}
+
+Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
+{
+    Decimal k1(0, 2);
+    if (!ProNr.isNull()) {
+        const QString nr = ProNr.toString();
+        const QString tabelle = TDBPro::ProKostenTabelle(nr);
+        bool da = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                                   {tabelle}).toInt() > 0;
+        if (!da && DBPro) {
+            DBPro->CheckProKosten(nr);
+            da = true;
+        }
+        if (da) k1 = dezimal(zdb::selectValue(m_tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle));
+    }
+    zdb::Query q(m_tr, "SELECT (SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3), "
+                       "(SELECT SUM(HWK_BETRAG) FROM HWKDATEN WHERE HWK_PROID = ?) FROM RDB$DATABASE");
+    q.bind(0, ProId).bind(1, ProId);
+    q.open();
+    const Decimal k2 = dezimal(q.field(0));
+    const Decimal k3 = dezimal(q.field(1));
+    return k3 + k2 + k1;
+}
+
+void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt)
+{
+    const QDate von = MonatsAnfang(heute), bis = MonatsEnde(heute);
+    auto naechsterSchluessel = [this] {
+        return int(zdb::selectValue(m_tr, "SELECT COALESCE(MAX(VSP_ID), 0) + 1 FROM VSPDATEN").toInt());
+    };
+    int schluessel = naechsterSchluessel();
+
+    struct Projekt {
+        int id;
+        zdb::Value nummer;
+        QString bezeichnung;
+    };
+    std::vector<Projekt> projekte;
+    {
+        zdb::Query q(m_tr, QString("SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG FROM PRODATEN P WHERE ") +
+                               kOffenFestpreis + " AND " + kOhneZeile + " ORDER BY P.PRO_ID");
+        q.bind(0, von).bind(1, bis);
+        for (q.open(); !q.eof(); q.next())
+            projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
+    }
+
+    for (const Projekt& p : projekte) {
+        if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
+        // Another workstation may have recorded or deleted the project meanwhile.
+        if (!StandVon(p.id, von, bis).offen()) continue;
+        const Decimal kosten = Kosten(p.id, p.nummer);
+        if (VorEinfuegen) VorEinfuegen(p.id);
+        for (int versuch = 0;; ++versuch) {
+            try {
+                zdb::Savepoint unit(m_tr);
+                zdb::execute(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)",
+                             {schluessel, p.id, kosten.rescaled(2), bis});
+                unit.commit();
+                ++schluessel;
+                break;
+            } catch (const zdb::Error& e) {
+                if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
+                // The project's row came from another workstation (recorded once, as it should
+                // be), or the project is gone: nothing to record.
+                if (!StandVon(p.id, von, bis).offen()) break;
+                // Another workstation took the key: once more with a fresh one.
+                if (versuch > 0 || e.isForeignKeyViolation()) throw;
+                schluessel = naechsterSchluessel();
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The data side of the monthly cost snapshot: which month is due, whether any project still
+// lacks its row for it, and the recording of the expected total cost of every open fixed-price
+// project at the end of that month (VSPDATEN). Whether a project is recorded is asked per project
+// and month, so that a run that stopped midway is completed at the next start, and the unique
+// project + month of the table makes two workstations starting at once record each project once.
+#include "platform/Decimal.h"
+#include "platform/db/DbValue.h"
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <functional>
+
+namespace zdb { class Transaction; }
+
+class VspCheckStore {
+public:
+    explicit VspCheckStore(zdb::Transaction& tr);
+
+    // The month recorded on a day: the month before it. Its first and last day.
+    static QDate MonatsAnfang(const QDate& heute);
+    static QDate MonatsEnde(const QDate& heute);
+
+    // True when nothing has to be recorded: the database holds at most one project, or every
+    // open fixed-price project has its row for the month before `heute`.
+    bool DatenVorhanden(const QDate& heute);
+
+    // The expected total cost of a project now: all booked cost + planned services not done +
+    // all external costs. A number without a cost table gets its table; no number, no booked cost.
+    Decimal Kosten(int ProId, const zdb::Value& ProNr);
+
+    // Records the month before `heute` for every open fixed-price project that lacks its row.
+    // Before each project `Fortschritt` gets the text of the status line (the window waits
+    // there); each row is committed at once. Database errors reach the caller, the rows so far
+    // stay.
+    void ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt);
+
+    // Runs just before a project's row is inserted (tests stand in another workstation here).
+    std::function<void(int ProId)> VorEinfuegen;
+
+private:
+    // The project still exists, and whether it has its row for the month.
+    struct Stand {
+        bool da = false, erfasst = false;
+        bool offen() const { return da && !erfasst; }
+    };
+    Stand StandVon(int ProId, const QDate& von, const QDate& bis);
+    zdb::Transaction& m_tr;
+};

@@ -1,0 +1,201 @@
+#include "projects/suppliers/LifUbDialog.h"
+#include "core/data/DM1.h"
+#include "core/forms/ImageLists.h"
+#include "platform/Clock.h"
+#include "platform/StringGrid.h"
+#include "projects/costs/KosUbStore.h"
+#include "projects/suppliers/LifUbStore.h"
+#include "shared/VarGlobal.h"
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+
+namespace {
+
+constexpr int kHilfeNr = 30;
+// Widths of columns 1 to 6; column 0 takes the rest.
+constexpr int kBreiten[] = {85, 250, 280, 85, 450, 110};
+
+// Two decimals with the user's separator, then five blanks.
+QString betragText(const Decimal& d)
+{
+    return d.rescaled(2).toString().replace('.', MFormat.decimalPoint()) + "     ";
+}
+
+QDateEdit* datumsfeld(QWidget* owner, const QString& name)
+{
+    auto* d = new QDateEdit(owner);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("dd.MM.yyyy");
+    return d;
+}
+
+} // namespace
+
+TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
+{
+    m_laden = true;
+
+    MainMenu = new QMenuBar(this);
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuBeenden = datei->addAction(ILMenus(MiSchliessen), "&Beenden");
+    MnuBeenden->setObjectName("MnuBeenden");
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDatenDrucken = drucken->addAction(ILMenus(MiDrucken), "Daten drucken");
+    MnuDatenDrucken->setObjectName("MnuDatenDrucken");
+    MnuDatenDrucken->setEnabled(false);
+    QMenu* extras = MainMenu->addMenu("Extras");
+    MnuNavigation = extras->addAction("Navigationsmenü");
+    MnuNavigation->setObjectName("MnuNavigation");
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    BtnDrucken = ToolBar1->addAction(ILMenus(MiDrucken), "Ausdrucken von Listen");
+    BtnDrucken->setObjectName("BtnDrucken");
+    BtnDrucken->setEnabled(false);
+    BtnZwischenablage = ToolBar1->addAction(ILMenus(MiKopieren), "In Zwischenablage kopieren");
+    BtnZwischenablage->setObjectName("BtnZwischenablage");
+    ToolBar1->addSeparator();
+    ToolBar1->addWidget(new QLabel("   von: ", ToolBar1));
+    DTPVon = datumsfeld(ToolBar1, "DTPVon");
+    ToolBar1->addWidget(DTPVon);
+    ToolBar1->addWidget(new QLabel("   bis:  ", ToolBar1));
+    DTPBis = datumsfeld(ToolBar1, "DTPBis");
+    ToolBar1->addWidget(DTPBis);
+    ToolBar1->addSeparator();
+    BtnHilfe = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
+    BtnHilfe->setObjectName("BtnHilfe");
+    BtnHilfe->setEnabled(false);
+
+    Sg1 = new StringGrid(9, 2, this);
+    Sg1->setObjectName("Sg1");
+    Sg1->setFixedRows(1);
+    Sg1->setRowSelect(true);
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setRowTexts(0, {" Lieferant", "Projekt-Nr:", " Kunde", " Projekbezeichnung", "Datum", " Lieferspezifikation",
+                         "Kosten", QString(), QString()});
+    for (int c = 0; c < 6; ++c) Sg1->setColWidth(c + 1, kBreiten[c]);
+    Sg1->setColWidth(SpId, 0);
+    Sg1->setColWidth(SpDatumSort, 0);
+    Sg1->setColAlignment(SpProjekt, Qt::AlignCenter);
+    Sg1->setColAlignment(SpDatum, Qt::AlignCenter);
+    Sg1->setColAlignment(SpKosten, Qt::AlignRight | Qt::AlignVCenter);
+    Sg1->setCellAlignment(SpKosten, 0, Qt::AlignCenter);
+    Sg1->setColSortType(SpLieferant, StringGrid::SortType::Text);
+    Sg1->setColSortType(SpProjekt, StringGrid::SortType::Number);
+    Sg1->setColSortType(SpKunde, StringGrid::SortType::Text);
+    Sg1->setColSortType(SpBezeichnung, StringGrid::SortType::Text);
+    Sg1->setColSortType(SpText, StringGrid::SortType::Text);
+    Sg1->setColSortType(SpKosten, StringGrid::SortType::Number);
+    Sg1->setColSortType(SpDatumSort, StringGrid::SortType::Number);
+    Sg1->setSortOnHeaderClick(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(Clock::interval(100));
+
+    auto* vl = new QVBoxLayout(this);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    vl->setMenuBar(MainMenu);
+    vl->addWidget(ToolBar1);
+    vl->addWidget(Sg1, 1);
+
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        w->close();
+    });
+    connect(BtnZwischenablage, &QAction::triggered, this, &TLifUbDlg::BtnZwischenablageClick);
+    connect(DTPVon, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
+    connect(DTPBis, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
+    connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int) { Sortieren(col); });
+    Sg1->viewport()->installEventFilter(this);
+    connect(Timer1, &QTimer::timeout, this, [this] { Sg1->setFocus(); });
+
+    // The last five years up to the end of this one.
+    AktDatum = QDateTime::currentDateTime();
+    const int jahr = AktDatum.date().year();
+    StartDatum = QDate(jahr - 5, 1, 1);
+    EndDatum = QDate(jahr, 12, 31);
+    DTPVon->setDate(StartDatum);
+    DTPBis->setDate(EndDatum);
+    AktHilfeNr = 1;
+    SetHilfeNr(kHilfeNr);
+    SetCaption("Leistungsbezüge bei Lieferanten");
+    InitFonts();
+    SpaltenBreiten();
+}
+
+void TLifUbDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    setWindowIcon(ILZelto(MenNr()));
+    LadeListe();
+    m_laden = false;
+}
+
+void TLifUbDlg::LadeListe()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } zurueck;
+    SetCaption("Leistungsbezüge bei Lieferanten vom " + KosUbStore::DatumText(StartDatum) + " bis " +
+               KosUbStore::DatumText(EndDatum));
+    Sg1->clearNormalCells();
+    LifUbStore store(DM1->IB1);
+    const std::vector<LifUbEintrag> l = store.Eintraege(StartDatum, EndDatum);
+    if (!l.empty()) Sg1->setRowCount(int(l.size()) + 1);
+    for (int i = 0; i < int(l.size()); ++i) {
+        const LifUbEintrag& e = l[size_t(i)];
+        Sg1->setRowTexts(i + 1, {e.Lieferant, e.ProNummer, e.Kunde, e.Bezeichnung, KosUbStore::DatumText(e.Datum), e.Text,
+                                 betragText(e.Betrag), QString::number(e.HwkId),
+                                 e.Datum.isValid() ? QString::number(e.Datum.toJulianDay()) : QString()});
+    }
+    m_sortSpalte = -1;
+}
+
+void TLifUbDlg::DatumChange()
+{
+    if (m_laden) return;
+    StartDatum = DTPVon->date();
+    EndDatum = DTPBis->date();
+    LadeListe();
+    Timer1->start();
+}
+
+void TLifUbDlg::Sortieren(int spalte)
+{
+    if (spalte < 0 || spalte > SpKosten) return;
+    m_aufsteigend = spalte == m_sortSpalte ? !m_aufsteigend : true;
+    m_sortSpalte = spalte;
+    // Dates sort by their day number, whatever the shown date format.
+    Sg1->sortRows(spalte == SpDatum ? int(SpDatumSort) : spalte, m_aufsteigend);
+}
+
+void TLifUbDlg::BtnZwischenablageClick() { Sg1->copyToClipboard(false, true); }
+
+bool TLifUbDlg::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid's own size counts, which its layout sets after the window's.
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
+    return TChildWindow::eventFilter(o, e);
+}
+
+void TLifUbDlg::SpaltenBreiten()
+{
+    int rest = 0;
+    for (int b : kBreiten) rest += b;
+    // Column 0 takes what is left, but never less than 10 pixels.
+    const int breite = Sg1->viewport()->width() - rest;
+    Sg1->setColWidth(SpLieferant, std::max(breite, 10));
+}

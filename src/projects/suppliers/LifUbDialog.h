@@ -1,0 +1,52 @@
+#pragma once
+// "Leistungsbezüge bei Lieferanten": every external cost entry of every project that was bought
+// from a supplier company in a period chosen in the tool bar, sortable by any column and copied
+// to the clipboard as text. Nothing is edited here.
+#include "core/forms/ChildWindow.h"
+#include <QtCore/QDate>
+
+class QAction;
+class QDateEdit;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class StringGrid;
+
+class TLifUbDlg : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TLifUbDlg(QWidget* owner = nullptr);
+
+    // The period listed, both ends included.
+    QDate StartDatum, EndDatum;
+
+    // ---- components
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuBeenden = nullptr, *MnuNavigation = nullptr, *MnuDatenDrucken = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QDateEdit *DTPVon = nullptr, *DTPBis = nullptr;
+    QAction *BtnZwischenablage = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
+    StringGrid* Sg1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Grid columns.
+    enum Spalte { SpLieferant, SpProjekt, SpKunde, SpBezeichnung, SpDatum, SpText, SpKosten, SpId, SpDatumSort };
+
+    void FormActivate() override;
+    // Reads the period's entries into the grid.
+    void LadeListe();
+    // A date picker changed: the period follows both pickers and the list is read again.
+    void DatumChange();
+    // Sorts by a column; the same column again reverses the order.
+    void Sortieren(int spalte);
+    void BtnZwischenablageClick();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void SpaltenBreiten();
+    bool m_laden = true;
+    int m_sortSpalte = -1;
+    bool m_aufsteigend = true;
+};

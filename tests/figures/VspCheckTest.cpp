@@ -1,0 +1,263 @@
+// The monthly cost snapshot: which month, which projects, what cost, once per project and month,
+// completed after a failure, and run by the main window before the login.
+#include "figures/FiguresSupport.h"
+#include "core/app/MainForm.h"
+#include "core/app/PassWortDialog.h"
+#include "platform/MsgBox.h"
+#include "projects/figures/VspCheckDialog.h"
+#include "projects/figures/VspCheckStore.h"
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtCore/QTemporaryDir>
+#include <map>
+
+namespace {
+
+const QDate kHeute(2024, 3, 10);
+const QDate kEnde(2024, 2, 29);
+
+class VspCheckTest : public FiguresTest {
+protected:
+    // Five projects: 1 fixed price with figures (11100 expected), 2 billed by effort, 3 closed,
+    // 4 open without anything and without a cost table yet, 5 in progress with one booked row.
+    void projekte()
+    {
+        festpreis();
+        nachAufwand();
+        projekt(3, 5003, 1, 5, "Abgeschlossen");
+        projekt(4, 5004, 2, 4, "Garantie");
+        projekt(5, 5005, 3, 2, "Umbau");
+        gebucht(5005, 1, 11, "1", "123.45");
+        extern_(10, 5, 12, 1, "0.05");
+    }
+    // project -> cost of the month's rows (as text), read by the other workstation.
+    std::map<int, QString> zeilen(const QDate& ende = kEnde)
+    {
+        std::map<int, QString> m;
+        zdb::Transaction tr(*db);
+        zdb::Query q(tr, "SELECT VSP_PROID, VSP_KOSTEN FROM VSPDATEN WHERE VSP_DATUM = ? ORDER BY VSP_PROID");
+        q.bind(0, ende);
+        for (q.open(); !q.eof(); q.next()) m[int(q.field(0).toInt())] = q.field(1).toDecimal(2).toString();
+        tr.commit();
+        return m;
+    }
+    void lauf(VspCheckStore& s, QStringList* texte = nullptr)
+    {
+        s.ErstelleMonatswerte(kHeute, [texte](const QString& t) { if (texte) *texte << t; });
+    }
+    const std::map<int, QString> alle{{1, "11100.00"}, {4, "0.00"}, {5, "123.50"}};
+};
+
+} // namespace
+
+TEST_F(VspCheckTest, TheMonthRecordedIsTheOneBeforeTheStart)
+{
+    struct Fall { QDate heute, anfang, ende; } faelle[] = {
+        {{2024, 3, 10}, {2024, 2, 1}, {2024, 2, 29}},     // leap year
+        {{2025, 1, 15}, {2024, 12, 1}, {2024, 12, 31}},   // January: December of the year before
+        {{2100, 3, 1}, {2100, 2, 1}, {2100, 2, 28}},      // 2100 is no leap year
+        {{2024, 5, 31}, {2024, 4, 1}, {2024, 4, 30}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.heute.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(VspCheckStore::MonatsAnfang(f.heute), f.anfang);
+        EXPECT_EQ(VspCheckStore::MonatsEnde(f.heute), f.ende);
+    }
+}
+
+TEST_F(VspCheckTest, FreshMonthRecordsEachOpenFixedPriceProjectOnce)
+{
+    projekte();
+    // A row of January does not count for February.
+    sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (7, 1, 1, '2024-01-31')");
+    VspCheckStore s(dm->IB1);
+    EXPECT_FALSE(s.DatenVorhanden(kHeute));
+    QStringList texte;
+    lauf(s, &texte);
+    EXPECT_EQ(texte, QStringList({"Projekt 5001 Projekt wir bearbeitet ...", "Projekt 5004 Garantie wir bearbeitet ...",
+                                  "Projekt 5005 Umbau wir bearbeitet ..."}));
+    // 1: all booked cost with expenses 5100 + planned not done 1000 + every external cost 5000.
+    EXPECT_EQ(zeilen(), alle);
+    EXPECT_TRUE(db->tableExists("P5004KOSTEN"));
+    EXPECT_EQ(wert("SELECT LIST(VSP_ID) FROM (SELECT VSP_ID FROM VSPDATEN WHERE VSP_DATUM = ? ORDER BY VSP_ID)", {kEnde})
+                  .toString(), "8,9,10");
+
+    // The next start: nothing due, and a run records nothing more.
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+    texte.clear();
+    lauf(s, &texte);
+    EXPECT_TRUE(texte.isEmpty());
+    EXPECT_EQ(zeilen(), alle);
+}
+
+TEST_F(VspCheckTest, AtMostOneProjectMeansNothingToRecord)
+{
+    VspCheckStore s(dm->IB1);
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+    projekt(1, 5001, 1);
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+    projekt(2, 5002, 1);
+    EXPECT_FALSE(s.DatenVorhanden(kHeute));
+    // Only projects that are not to be recorded: nothing due.
+    sql("UPDATE PRODATEN SET PRO_PSTID = 5 WHERE PRO_ID = 1");
+    sql("UPDATE PRODATEN SET PRO_ZAMID = 5 WHERE PRO_ID = 2");
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+}
+
+TEST_F(VspCheckTest, ARunThatStoppedMidwayIsCompletedAtTheNextStart)
+{
+    projekte();
+    VspCheckStore s(dm->IB1);
+    s.VorEinfuegen = [](int proId) {
+        if (proId == 4) throw zdb::Error("Verbindung unterbrochen");
+    };
+    EXPECT_THROW(lauf(s), zdb::Error);
+    // What was recorded before the failure stays.
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}}));
+
+    VspCheckStore neu(dm->IB1);
+    EXPECT_FALSE(neu.DatenVorhanden(kHeute));
+    QStringList texte;
+    lauf(neu, &texte);
+    // Only the projects still without their row.
+    EXPECT_EQ(texte, QStringList({"Projekt 5004 Garantie wir bearbeitet ...", "Projekt 5005 Umbau wir bearbeitet ..."}));
+    EXPECT_EQ(zeilen(), alle);
+    EXPECT_TRUE(neu.DatenVorhanden(kHeute));
+}
+
+TEST_F(VspCheckTest, TwoWorkstationsRecordEachProjectOnce)
+{
+    projekte();
+    VspCheckStore s(dm->IB1);
+    s.VorEinfuegen = [this](int proId) {
+        // The other workstation took the next key for project 1 just now, and recorded
+        // project 5 itself between our check and our insert.
+        if (proId == 1)
+            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (1, 3, 0, '2023-12-31')");
+        if (proId == 5)
+            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (50, 5, 99, ?)", {kEnde});
+    };
+    lauf(s);
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, "99.00"}}));
+}
+
+TEST_F(VspCheckTest, AProjectDeletedMeanwhileIsLeftOutAndTheRunGoesOn)
+{
+    projekte();
+    VspCheckStore s(dm->IB1);
+    QStringList texte;
+    // Project 4 goes while project 1 is worked on; project 5 between its sums and its insert.
+    s.VorEinfuegen = [this](int proId) {
+        if (proId == 1) sql("DELETE FROM PRODATEN WHERE PRO_ID = 4");
+        if (proId == 5) {
+            sql("DELETE FROM HWKDATEN WHERE HWK_PROID = 5");
+            sql("DELETE FROM PRODATEN WHERE PRO_ID = 5");
+        }
+    };
+    lauf(s, &texte);
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}}));
+    EXPECT_FALSE(db->tableExists("P5004KOSTEN"));   // no cost table for a project that is gone
+    EXPECT_TRUE(s.DatenVorhanden(kHeute));
+}
+
+// ---------------------------------------------------------------- the window at start
+
+namespace {
+
+class VspStartTest : public VspCheckTest {
+protected:
+    void SetUp() override
+    {
+        VspCheckTest::SetUp();
+        MsgBox::clearShown();
+        AktDataDir = dataDir.path();
+        MainForm = form = new TMainForm();
+        TMainForm::RegisterZeltoForms();
+        TMainForm::RunLoginDialog = [this](TPassWortDlg& d) {
+            ablauf << "Anmeldung";
+            d.EdLogin->setText("admin");
+            d.EdPasswort->setText("admin");
+            d.BtnUebernehmenClick();
+        };
+    }
+    void TearDown() override
+    {
+        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
+        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
+        for (QMdiSubWindow* sw : form->Mdi()->subWindowList()) delete sw;
+        delete MainForm;
+        MainForm = form = nullptr;
+        VspCheckTest::TearDown();
+    }
+    // The main window shown as at start, until the login ran.
+    void starte()
+    {
+        form->show();
+        for (int i = 0; i < 100 && !ablauf.contains("Anmeldung"); ++i) {
+            QCoreApplication::processEvents();
+            form->Timer1Timer();
+        }
+    }
+    TMainForm* form = nullptr;
+    QTemporaryDir dataDir;
+    QStringList ablauf;
+};
+
+} // namespace
+
+TEST_F(VspStartTest, TheMainWindowRecordsTheMonthBeforeTheLogin)
+{
+    projekte();
+    const QDate ende = VspCheckStore::MonatsEnde(QDate::currentDate());
+    TMainForm::ExecModal = [this](QDialog& d) {
+        auto& vsp = dynamic_cast<TVspCheckDlg&>(d);
+        ablauf << vsp.windowTitle() << vsp.LZ->text();
+        const int r = vsp.exec();
+        ablauf << vsp.LZ->text();
+        return r;
+    };
+    starte();
+    EXPECT_EQ(ablauf, QStringList({"Projektkostenberechnung", "Aktion wird vorbereitet",
+                                   "Projekt 5005 Umbau wir bearbeitet ...", "Anmeldung"}));
+    EXPECT_EQ(zeilen(ende), alle);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+}
+
+TEST_F(VspStartTest, NothingDueShowsNoWindow)
+{
+    projekte();
+    const QDate heute = QDate::currentDate();
+    VspCheckStore(dm->IB1).ErstelleMonatswerte(heute, {});
+    TMainForm::ExecModal = [this](QDialog& d) {
+        ablauf << d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    starte();
+    EXPECT_EQ(ablauf, QStringList({"Anmeldung"}));
+}
+
+TEST_F(VspStartTest, AFailureIsShownTheWindowStaysOpenAndTheLoginFollows)
+{
+    projekte();
+    // A project whose number names no cost table stops the run there.
+    projekt(6, -7, 1, 1, "Kaputt");
+    bool offen = false;
+    TMainForm::ExecModal = [&](QDialog& d) {
+        d.show();
+        for (int i = 0; i < 100 && MsgBox::shown().isEmpty(); ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        offen = d.isVisible();
+        d.reject();   // the user closes it
+        return d.result();
+    };
+    starte();
+    EXPECT_TRUE(offen);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().at(0).contains("Ungültige Projektnummer")) << MsgBox::shownTexts().at(0).toStdString();
+    EXPECT_EQ(ablauf, QStringList({"Anmeldung"}));
+    // The projects before it were recorded.
+    EXPECT_EQ(zeilen(VspCheckStore::MonatsEnde(QDate::currentDate())), alle);
+}
