@@ -1,5 +1,6 @@
 #include "ProWindowSupport.h"
 #include "platform/StringGrid.h"
+#include "projects/positions/KonKopAusDialog.h"
 #include "projects/window/KonAusDialog.h"
 
 using K = TProDatDlg;
@@ -21,6 +22,15 @@ protected:
     static std::function<int(QDialog&)> pick(int konId, int kopId)
     {
         return [=](QDialog& dlg) {
+            // The invoice address is picked with its contact person.
+            if (auto* k = dynamic_cast<TKonKopAusDlg*>(&dlg)) {
+                k->show();
+                for (int r = 1; r < k->Sg1->rowCount(); ++r)
+                    if (k->Sg1->cellInt(TKonKopAusDlg::CKonId, r) == konId && k->Sg1->cellInt(TKonKopAusDlg::CKopId, r) == kopId)
+                        k->Sg1DblClick(r);
+                k->hide();
+                return k->result();
+            }
             auto& d = dynamic_cast<TKonAusDlg&>(dlg);
             d.show();
             for (int r = 1; r < d.Sg1->rowCount(); ++r)

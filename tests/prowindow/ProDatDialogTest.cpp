@@ -424,6 +424,7 @@ TEST_F(ProWindowTest, AStatusChangeReleasesThePositionsInTheSaveOfTheProject)
 {
     QList<QPair<int, int>> freigaben;
     bool fehler = false;
+    const ProFrames::StatusFreigabe bisher = ProFrames::Freigabe();
     ProFrames::SetStatusFreigabe([&](int proId, int status) {
         if (fehler) throw zdb::Error("Freigabe misslungen");
         freigaben << qMakePair(proId, status);
@@ -452,7 +453,7 @@ TEST_F(ProWindowTest, AStatusChangeReleasesThePositionsInTheSaveOfTheProject)
     d->BtnSichern->trigger();
     EXPECT_EQ(freigaben, (QList<QPair<int, int>>{{1, 5}}));
     EXPECT_EQ(rows->value("SELECT PRO_PSTID FROM PRODATEN WHERE PRO_ID = 1").toInt(), 5);
-    ProFrames::SetStatusFreigabe({});
+    ProFrames::SetStatusFreigabe(bisher);
 }
 
 TEST_F(ProWindowTest, TheCustomerPageIsSavedAgainstASecondWorkstation)

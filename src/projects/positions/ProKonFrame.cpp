@@ -1,0 +1,287 @@
+#include "projects/positions/ProKonFrame.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/forms/FmBldDialog.h"
+#include "platform/StringGrid.h"
+#include "projects/positions/KonKopAusDialog.h"
+#include "projects/positions/ProKonStore.h"
+#include "projects/positions/ProTitelEdit.h"
+#include "projects/window/ProDatDialog.h"
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+constexpr int kSpalten = 7;
+constexpr int kLeerzeilen = 20;
+
+// Only a plain address becomes a "mailto:" target: nothing that would add headers or a body.
+bool sendbar(const QString& a)
+{
+    if (a.isEmpty() || a.contains('?') || a.contains('&')) return false;
+    for (QChar c : a)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
+    return true;
+}
+}
+
+TProKonFrm::TProKonFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
+{
+    setObjectName("ProKonFrm1");
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    SgKon = new StringGrid(kSpalten, 2, this);
+    SgKon->setObjectName("SgKon");
+    l->addWidget(SgKon);
+    PMAdr = new QMenu(this);
+    PMAdr->setObjectName("PMAdr");
+    MnuTitel = PMAdr->addAction("Ueberschrift Editieren");
+    MnuTitel->setObjectName("MnuTitel");
+    MnuAdresse = PMAdr->addAction("Adresse einfügen ...");
+    MnuAdresse->setObjectName("MnuAdresse");
+    MnuEinfuegen = PMAdr->addAction("Zeile einfügen");
+    MnuEinfuegen->setObjectName("MnuEinfuegen");
+    MnuLoeschen = PMAdr->addAction("Zeile löschen");
+    MnuLoeschen->setObjectName("MnuLoeschen");
+    PMAdr->addSeparator();
+    MnuEMail = PMAdr->addAction("EMail-senden ...");
+    MnuEMail->setObjectName("MnuEMail");
+    connect(MnuTitel, &QAction::triggered, this, &TProKonFrm::UeberschriftEditierenClick);
+    connect(MnuAdresse, &QAction::triggered, this, &TProKonFrm::AdresseEinfuegenClick);
+    connect(MnuEinfuegen, &QAction::triggered, this, &TProKonFrm::ZeileEinfuegenClick);
+    connect(MnuLoeschen, &QAction::triggered, this, &TProKonFrm::ZeileLoeschenClick);
+    connect(MnuEMail, &QAction::triggered, this, &TProKonFrm::EMailSendenClick);
+    SgKon->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SgKon, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PMAdrPopup();
+        PMAdr->exec(SgKon->viewport()->mapToGlobal(p));
+    });
+    connect(SgKon, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgKonDblClick(row); });
+    connect(SgKon, &QTableWidget::cellClicked, this,
+            [this](int row, int) { MnuEMail->setEnabled(row >= 1 && !SgKon->cell(CEmail, row).isEmpty()); });
+    SgKon->viewport()->installEventFilter(this);
+}
+
+bool TProKonFrm::NurLesen() const { return m_dlg.ReadOnly(); }
+
+void TProKonFrm::InitFrame()
+{
+    TFmBldDlg::InitFormFonts(this);
+    DM1->InitGrid(*SgKon);
+    SgKon->setRowSelect(true);
+    SgKon->setRowTexts(0, {" Firma / Titel", " Bearbeiter", "Telefon", "Fax", "", "", ""});
+    SgKon->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        s.alignment = col >= CTelefon ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        if (row >= 1 && SgKon->cell(CAdrId, row) == "0") {
+            s.font.setBold(true);
+            s.font.setUnderline(true);
+        }
+    });
+    SpaltenBreiten();
+    for (QAction* a : {MnuTitel, MnuAdresse, MnuEinfuegen, MnuLoeschen}) a->setEnabled(!NurLesen());
+}
+
+void TProKonFrm::resizeEvent(QResizeEvent* e)
+{
+    TProFrame::resizeEvent(e);
+    SpaltenBreiten();
+}
+
+void TProKonFrm::SpaltenBreiten()
+{
+    const int w = SgKon->viewport()->width();
+    const int b1 = w * 28 / 100, b2 = w * 20 / 100;
+    SgKon->setColWidth(CBearbeiter, std::max(b1, 40));
+    SgKon->setColWidth(CTelefon, std::max(b2, 40));
+    SgKon->setColWidth(CFax, std::max(b2, 40));
+    SgKon->setColWidth(CFirma, std::max(60, w - b1 - 2 * b2));
+    for (int c : {CAdrId, CEmail, CKopId}) SgKon->setColWidth(c, 0);
+}
+
+int TProKonFrm::AktZeile() const
+{
+    const int r = SgKon->selectedRow();
+    return r >= 1 && r < SgKon->rowCount() ? r : -1;
+}
+
+// ---------------------------------------------------------------- loading and storing
+
+void TProKonFrm::LadeKonDaten(int ProNr, int ProId)
+{
+    (void)ProId;
+    m_proNr = ProNr;
+    ProKonStore store(DM1->IB1);
+    const ProKonStore::Liste l = store.Lade(ProNr);
+    m_stand = l.stand;
+    KonModify = false;
+    SgKon->clearNormalCells();
+    int hoechste = 0;
+    for (const auto& z : l.zeilen) hoechste = std::max(hoechste, z.pos + 1);
+    // 20 empty lines follow the list.
+    SgKon->setRowCount(hoechste + 1 + kLeerzeilen);
+    for (const auto& z : l.zeilen) {
+        const int r = z.pos + 1;
+        if (z.adrId == 0) {
+            SgKon->setCell(CFirma, r, z.text);
+            SgKon->setCell(CAdrId, r, "0");
+        } else {
+            SgKon->setRowTexts(r, {z.text, z.bearbeiter, z.telefon, z.fax, QString::number(z.adrId), z.email,
+                                   z.kopId ? QString::number(z.kopId) : QString()});
+        }
+    }
+    SgKon->setSelectedRow(1);
+    MnuEMail->setEnabled(!SgKon->cell(CEmail, 1).isEmpty());
+}
+
+bool TProKonFrm::Sichern(bool Fragen, int ProNr, int ProId)
+{
+    (void)Fragen;
+    if (!KonModify || NurLesen()) return true;
+    if (!KonSichern(ProNr, ProId)) return false;
+    KonModify = false;
+    return true;
+}
+
+bool TProKonFrm::KonSichern(int ProNr, int ProId)
+{
+    (void)ProId;
+    if (ProNr <= 0 || ProNr != m_proNr) return true;
+    std::vector<ProKonStore::Zeile> zeilen;
+    for (int r = 1; r < SgKon->rowCount(); ++r) {
+        const QString adr = SgKon->cell(CAdrId, r);
+        if (adr.isEmpty()) continue;   // empty lines stay gaps of the places
+        ProKonStore::Zeile z;
+        z.pos = r - 1;
+        if (adr == "0") {
+            z.text = SgKon->cell(CFirma, r);
+        } else {
+            z.adrId = adr.toInt();
+            z.kopId = SgKon->cellInt(CKopId, r);
+        }
+        zeilen.push_back(z);
+    }
+    ProKonStore store(DM1->IB1);
+    return DM1->RunSave([&] { store.Sichere(ProNr, zeilen, m_stand); }) == TDM1::SaveResult::Saved;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TProKonFrm::PMAdrPopup()
+{
+    const int r = AktZeile();
+    const bool schreiben = !NurLesen();
+    const QString adr = r > 0 ? SgKon->cell(CAdrId, r) : QString();
+    MnuTitel->setEnabled(schreiben && r > 0 && (adr.isEmpty() || adr == "0"));
+    MnuAdresse->setEnabled(schreiben && r > 0);
+    MnuEinfuegen->setEnabled(schreiben && r > 0);
+    MnuLoeschen->setEnabled(schreiben && r > 0);
+    MnuEMail->setEnabled(r > 0 && !SgKon->cell(CEmail, r).isEmpty());
+}
+
+void TProKonFrm::UeberschriftEditierenClick()
+{
+    const int r = AktZeile();
+    if (NurLesen() || r < 1) return;
+    const QString adr = SgKon->cell(CAdrId, r);
+    if (!adr.isEmpty() && adr != "0") return;
+    TProTitelEd ed(this);
+    ed.TitelAlt = SgKon->cell(CFirma, r);
+    ed.FormTitel = "Adresstitel";
+    if (TMainForm::ExecModal(ed) == QDialog::Accepted) {
+        SgKon->setCell(CFirma, r, ed.TitelNeu);
+        SgKon->setCell(CAdrId, r, "0");
+    }
+    KonModify = true;
+    SgKon->viewport()->update();
+}
+
+void TProKonFrm::AdresseEinfuegenClick()
+{
+    int r = AktZeile();
+    if (NurLesen() || r < 1) return;
+    TKonKopAusDlg d(this);
+    if (TMainForm::ExecModal(d) != QDialog::Accepted || d.KonId <= 0) return;
+    ProKonStore store(DM1->IB1);
+    const ProKonStore::Zeile z = store.Adresse(d.KonId, d.KopId);
+    if (z.adrId == 0) return;   // the company was deleted meanwhile
+    if (!SgKon->cell(CAdrId, r).isEmpty() || !SgKon->cell(CFirma, r).isEmpty()) SgKon->insertRows(r, 1);
+    SgKon->setRowTexts(r, {z.text, z.bearbeiter, z.telefon, z.fax, QString::number(z.adrId), z.email,
+                           z.kopId ? QString::number(z.kopId) : QString()});
+    SgKon->setSelectedRow(r);
+    KonModify = true;
+}
+
+void TProKonFrm::ZeileEinfuegenClick()
+{
+    const int r = AktZeile();
+    if (NurLesen() || r < 1) return;
+    SgKon->insertRows(r, 1);
+    SgKon->setSelectedRow(r);
+}
+
+void TProKonFrm::ZeileLoeschenClick()
+{
+    const int r = AktZeile();
+    if (NurLesen() || r < 1) return;
+    SgKon->removeRows(r, 1);
+    if (SgKon->rowCount() < 2) SgKon->setRowCount(2);
+    SgKon->setSelectedRow(std::min(r, SgKon->rowCount() - 1));
+    KonModify = true;
+}
+
+void TProKonFrm::EMailSendenClick()
+{
+    const int r = AktZeile();
+    if (r < 1) return;
+    const QString adresse = SgKon->cell(CEmail, r).trimmed();
+    if (!sendbar(adresse)) return;
+    // The scheme is ours; the address stays the path of the target.
+    QUrl url;
+    url.setScheme("mailto");
+    url.setPath(adresse);
+    if (!url.isValid()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DM1->OpenFile(url.toString(QUrl::FullyEncoded));
+    QApplication::restoreOverrideCursor();
+}
+
+void TProKonFrm::SgKonDblClick(int row)
+{
+    if (row < 1 || row >= SgKon->rowCount()) return;
+    SgKon->setSelectedRow(row);
+    const QString adr = SgKon->cell(CAdrId, row);
+    if (adr.isEmpty() || adr == "0") UeberschriftEditierenClick();
+    else EMailSendenClick();
+}
+
+void TProKonFrm::ZeileVerschieben(int von, int nach)
+{
+    if (NurLesen() || von < 1 || nach < 1 || von == nach || von >= SgKon->rowCount() || nach >= SgKon->rowCount()) return;
+    const QStringList texte = SgKon->rowTexts(von);
+    SgKon->removeRows(von, 1);
+    SgKon->insertRows(nach, 1);
+    SgKon->setRowTexts(nach, texte);
+    SgKon->setSelectedRow(nach);
+    KonModify = true;
+}
+
+bool TProKonFrm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SgKon->viewport()) {
+        if (e->type() == QEvent::Resize) {
+            SpaltenBreiten();
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            m_ziehVon = me->button() == Qt::LeftButton ? SgKon->rowAt(int(me->position().y())) : -1;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int nach = SgKon->rowAt(int(me->position().y()));
+            const int von = std::exchange(m_ziehVon, -1);
+            if (me->button() == Qt::LeftButton && von >= 1 && nach >= 1 && von != nach) ZeileVerschieben(von, nach);
+        }
+    }
+    return TProFrame::eventFilter(o, e);
+}

@@ -1,0 +1,166 @@
+#include "projects/positions/ProStrStore.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Savepoint.h"
+#include <algorithm>
+
+namespace {
+
+std::vector<ProStrStore::Satz> saetze(zdb::Transaction& tr, const QString& sql)
+{
+    std::vector<ProStrStore::Satz> r;
+    zdb::Query q(tr, sql);
+    for (q.open(); !q.eof(); q.next()) r.push_back({int(q.field(0).toInt()), q.field(1).toString(), q.field(2).toString()});
+    return r;
+}
+
+QHash<int, Decimal> summen(zdb::Transaction& tr, const QString& sql, const std::vector<zdb::Value>& p)
+{
+    QHash<int, Decimal> r;
+    zdb::Query q(tr, sql);
+    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    for (q.open(); !q.eof(); q.next())
+        if (!q.field(0).isNull()) r.insert(int(q.field(0).toInt()), q.field(1).toDecimal(2));
+    return r;
+}
+
+// The highest key of the table or of the dataset's rows, plus one.
+int naechsterSchluessel(zdb::DataSet& ds)
+{
+    int id = int(zdb::selectValue(ds.transaction(), "SELECT MAX(PPO_ID) FROM PPODATEN").toInt(0)) + 1;
+    for (int r = 0; r < ds.rowCount(); ++r) id = std::max(id, int(ds.value(r, "PPO_ID").toInt(0)) + 1);
+    return id;
+}
+
+}
+
+ProStrStore::ProStrStore(zdb::Transaction& tr) : m_tr(tr) {}
+
+ProStrStore::Projekt ProStrStore::LeseProjekt(int proId)
+{
+    Projekt p;
+    zdb::Query q(m_tr, "SELECT PRO_ZAMID, PRO_PRSID, PRO_PSTID FROM PRODATEN WHERE PRO_ID = ?");
+    q.bind(0, proId);
+    if (!q.open()) return p;
+    p.da = true;
+    p.zamId = int(q.field(0).toInt());
+    p.prsId = int(q.field(1).toInt());
+    p.pstId = int(q.field(2).toInt());
+    return p;
+}
+
+std::vector<ProStrStore::Satz> ProStrStore::Stundensaetze()
+{
+    return saetze(m_tr, "SELECT STS_ID, STS_NAME, STS_ANSATZ FROM STSDATEN ORDER BY STS_NAME NULLS LAST, STS_ID");
+}
+
+std::vector<ProStrStore::Satz> ProStrStore::Verrechnungssaetze()
+{
+    return saetze(m_tr, "SELECT ETS_ID, ETS_NAME, ETS_ANSATZ FROM ETSDATEN ORDER BY ETS_NAME NULLS LAST, ETS_ID");
+}
+
+QString ProStrStore::SatzText(const QString& ansatz, const QString& waehrung) { return ansatz + " " + waehrung + "/Std."; }
+
+QHash<int, Decimal> ProStrStore::GebuchteStunden(int proNr)
+{
+    if (proNr <= 0) return {};
+    // The table name is made from the validated project number only.
+    const QString tabelle = QString("P%1KOSTEN").arg(proNr);
+    if (!m_tr.database().tableExists(tabelle)) return {};
+    return summen(m_tr, "SELECT PKO_PPOID, SUM(PKO_STD) FROM " + tabelle + " GROUP BY PKO_PPOID", {});
+}
+
+QHash<int, Decimal> ProStrStore::ExterneKosten(int proId)
+{
+    return summen(m_tr,
+                  "SELECT H.HWK_PPOID, SUM(H.HWK_BETRAG) FROM HWKDATEN H JOIN PPODATEN O ON H.HWK_PPOID = O.PPO_ID "
+                  "WHERE H.HWK_PROID = ? GROUP BY H.HWK_PPOID",
+                  {proId});
+}
+
+void ProStrStore::RichteEin(zdb::DataSet& ds, int proId)
+{
+    ds.setSelectSql("SELECT PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_ETSID, PPO_HWSATZ "
+                    "FROM PPODATEN WHERE PPO_PROID = :PROID ORDER BY PPO_POS NULLS LAST, PPO_ID");
+    ds.setParam("PROID", proId);
+    ds.setUpdateTable("PPODATEN", "PPO_ID",
+                      {"PPO_ID", "PPO_PROID", "PPO_POS", "PPO_BEZEICHNUNG", "PPO_DLPOS", "PPO_STSID", "PPO_ETSID", "PPO_HWSATZ"});
+    ds.afterInsert = [proId](zdb::DataSet& d) {
+        d.setField("PPO_ID", naechsterSchluessel(d));
+        d.setField("PPO_PROID", proId);
+    };
+    ds.newKey = [](zdb::DataSet& d) { return zdb::Value(naechsterSchluessel(d)); };
+}
+
+bool ProStrStore::DarfLoeschen(int ppoId)
+{
+    zdb::Query q(m_tr, "SELECT OK FROM PPO_DEL_TST(?)");
+    q.bind(0, ppoId);
+    return q.open() && q.field(0).toInt() != 0;
+}
+
+ProStrStore::Loeschen ProStrStore::LoeschePosition(int ppoId)
+{
+    zdb::Savepoint unit(m_tr);
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PPODATEN WHERE PPO_ID = ?", {ppoId}).toInt() == 0)
+        return Loeschen::Fehlt;
+    if (!DarfLoeschen(ppoId)) return Loeschen::Belegt;
+    // The releases go with the position (the key cascades).
+    zdb::execute(m_tr, "DELETE FROM PPODATEN WHERE PPO_ID = ?", {ppoId});
+    unit.commit();
+    return Loeschen::Geloescht;
+}
+
+void ProStrStore::SichereKontDaten(int proId, int status)
+{
+    if (proId <= 0) return;
+    if (status >= 5) {
+        zdb::execute(m_tr, "DELETE FROM ZEPDATEN WHERE ZEP_PPOID IN (SELECT PPO_ID FROM PPODATEN WHERE PPO_PROID = ?)",
+                     {proId});
+        return;
+    }
+    // The releases there are: ZEP_ID, rate and position, in parallel lists.
+    struct Freigabe { int zepId; int ppoId; zdb::Value satz; };
+    std::vector<Freigabe> freigaben;
+    {
+        zdb::Query q(m_tr, "SELECT Z.ZEP_ID, Z.ZEP_STDSATZ, O.PPO_ID FROM ZEPDATEN Z JOIN PPODATEN O ON Z.ZEP_PPOID = O.PPO_ID "
+                           "WHERE O.PPO_PROID = ? ORDER BY Z.ZEP_ID");
+        q.bind(0, proId);
+        for (q.open(); !q.eof(); q.next())
+            freigaben.push_back({int(q.field(0).toInt()), int(q.field(2).toInt()), q.field(1)});
+    }
+    struct Position { int ppoId; Decimal satz; };
+    std::vector<Position> positionen;
+    {
+        zdb::Query q(m_tr, "SELECT O.PPO_ID, S.STS_ANSATZ FROM PPODATEN O LEFT JOIN STSDATEN S ON S.STS_ID = O.PPO_STSID "
+                           "WHERE O.PPO_PROID = ? ORDER BY O.PPO_POS NULLS LAST, O.PPO_ID");
+        q.bind(0, proId);
+        for (q.open(); !q.eof(); q.next())
+            positionen.push_back({int(q.field(0).toInt()), q.field(1).isNull() ? Decimal() : q.field(1).toDecimal(2)});
+    }
+    int neu = 0;
+    for (const Position& p : positionen) {
+        auto it = std::find_if(freigaben.begin(), freigaben.end(), [&](const Freigabe& f) { return f.ppoId == p.ppoId; });
+        if (it == freigaben.end()) {
+            for (int versuch = 0;; ++versuch) {
+                if (neu == 0 || versuch > 0)
+                    neu = int(zdb::selectValue(m_tr, "SELECT MAX(ZEP_ID) FROM ZEPDATEN").toInt(0)) + 1;
+                try {
+                    zdb::execute(m_tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (?, ?, ?)",
+                                 {neu, p.ppoId, p.satz});
+                    ++neu;
+                    break;
+                } catch (const zdb::Error& e) {
+                    // Another workstation took the key: once more with a fresh one.
+                    if (!e.isKeyViolation() || versuch > 0) throw;
+                }
+            }
+            continue;
+        }
+        if (it->satz.isNull() || it->satz.toDecimal(2) != p.satz)
+            zdb::execute(m_tr, "UPDATE ZEPDATEN SET ZEP_STDSATZ = ? WHERE ZEP_ID = ?", {p.satz, it->zepId});
+        freigaben.erase(it);
+    }
+    // What is left releases a position a second time.
+    for (const Freigabe& f : freigaben) zdb::execute(m_tr, "DELETE FROM ZEPDATEN WHERE ZEP_ID = ?", {f.zepId});
+}

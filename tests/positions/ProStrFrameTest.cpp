@@ -1,0 +1,268 @@
+#include "PositionsSupport.h"
+#include "platform/db/Savepoint.h"
+#include "projects/positions/ProStrStore.h"
+
+using K = TProDatDlg;
+using F = TProStrFrm;
+
+TEST_F(PositionsTest, ThreePositionsWithRatesAreReleasedWithdrawnOnClosingAndReleasedAgain)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2, 5);   // billed by effort: rates are shown
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    ASSERT_NE(f, nullptr);
+    StringGrid* g = f->SgPos;
+    EXPECT_EQ(g->cell(0, 0), "Positionsinformationen");
+    EXPECT_EQ(g->cell(F::CPos, 1), "Pos-Nr");
+
+    // 1: internal with the engineer's rate and a billing rate.
+    typeCell(g, 2, F::CText, "Planung");
+    typeCell(g, 2, F::CPos, "1");
+    f->SgPosDblClickCell(F::CHerkunft, 2);
+    EXPECT_EQ(g->cell(F::CHerkunft, 2), "Interne Stunden");
+    EXPECT_EQ(g->cell(F::CVerrechnung, 2), "Offen");
+    answerDialogs({pickRate(1), pickRate(2)});
+    f->SgPosDblClickCell(F::CStdSatz, 2);
+    f->SgPosDblClickCell(F::CVerrechnung, 2);
+    EXPECT_EQ(g->cell(F::CStdSatz, 2), "120.00 " + MFormat.currencySymbol() + "/Std.");
+    EXPECT_EQ(g->cell(F::CVerrechnung, 2), "140.00 " + MFormat.currencySymbol() + "/Std.");
+    // 2: no origin chosen: external, with a surcharge of 15 %.
+    typeCell(g, 3, F::CText, "Material");
+    typeCell(g, 3, F::CPos, "2");
+    answerDialogs({pickSurcharge(15)});
+    f->SgPosDblClickCell(F::CVerrechnung, 3);
+    EXPECT_EQ(g->cell(F::CVerrechnung, 3), "Kosten + 15%");
+    // 3: internal at the employee's own rate.
+    typeCell(g, 4, F::CText, "Bauleitung");
+    typeCell(g, 4, F::CPos, "3");
+    f->SgPosDblClickCell(F::CHerkunft, 4);
+    d->BtnSichern->trigger();
+    EXPECT_EQ(stored(1), (QStringList{"1:Planung:T:1:2:0", "2:Material:F:::15", "3:Bauleitung:T:::0"}));
+    EXPECT_EQ(releases(1), (QStringList{"1=120.00", "2=0.00", "3=0.00"}));
+
+    // Closed: every release goes, in the save of the project row.
+    select(d, K::KProjekt, 1);
+    choose(d->DBLookupComboBox1, "Abgeschlossen");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(rows->count("SELECT PRO_PSTID FROM PRODATEN WHERE PRO_ID = 1"), 5);
+    EXPECT_TRUE(releases(1).isEmpty());
+
+    // Open again: released with the rate as it is now.
+    rows->sql("UPDATE STSDATEN SET STS_ANSATZ = 125.00 WHERE STS_ID = 1");
+    choose(d->DBLookupComboBox1, "In Bearbeitung");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(releases(1), (QStringList{"1=125.00", "2=0.00", "3=0.00"}));
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('\n').toStdString();
+}
+
+TEST_F(PositionsTest, ADuplicatePositionNumberIsRefusedWhereItIsTyped)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    rows->position(1, 1, "10");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    StringGrid* g = positionen(d)->SgPos;
+    ASSERT_EQ(g->cell(F::CPos, 2), "10");
+
+    typeCell(g, 3, F::CPos, "10");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(10, "10")});
+    EXPECT_EQ(g->cell(F::CPos, 3), "");
+    // Letters are not taken into a number; a different number is.
+    typeCell(g, 3, F::CPos, "1a2");
+    EXPECT_EQ(g->cell(F::CPos, 3), "12");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_PROID = 1"), 2);
+}
+
+TEST_F(PositionsTest, APositionIsDeletedOnlyWhenNothingRefersToIt)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    for (int i = 1; i <= 4; ++i) rows->position(i, 1, QString::number(i));
+    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (1, 2, 0)");
+    // A time line of a year's table on positions 1 and 3.
+    rows->sql("CREATE TABLE P26DATEN (ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_PPOID INTEGER)");
+    rows->sql("INSERT INTO P26DATEN (ZPO_ID, ZPO_PPOID) VALUES (1, 1)");
+    rows->sql("INSERT INTO P26DATEN (ZPO_ID, ZPO_PPOID) VALUES (2, 3)");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+
+    struct Fall { const char* pos; bool perMenu; bool geloescht; const char* warum; };
+    const Fall faelle[] = {
+        {"1", true, false, "a time line refers to it: refused at once"},
+        {"2", true, true, "free: deleted at once, with its release"},
+        {"3", false, false, "number cleared, time line: refused at the save, the number comes back"},
+        {"4", false, true, "number cleared, free: deleted at the save"},
+    };
+    for (const Fall& x : faelle) {
+        SCOPED_TRACE(x.warum);
+        MsgBox::clearShown();
+        const int row = rowOf(g, F::CPos, x.pos);
+        ASSERT_GE(row, 2);
+        if (x.perMenu) {
+            g->setSelectedCell(F::CText, row);
+            f->PMPosPopup();
+            ASSERT_TRUE(f->MnuLoeschen->isEnabled());
+            f->MnuLoeschen->trigger();
+        } else {
+            typeCell(g, row, F::CPos, "");
+            d->BtnSichern->trigger();
+        }
+        EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_POS = ?", {QString(x.pos)}), x.geloescht ? 0 : 1);
+        EXPECT_EQ(MsgBox::shownTexts(), x.geloescht ? QStringList() : QStringList{AlgMeldungText(2)});
+        EXPECT_EQ(rowOf(g, F::CPos, x.pos) >= 2, !x.geloescht);
+    }
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID = 2"), 0);
+}
+
+TEST_F(PositionsTest, ASecondWorkstationChangingPositionsMeanwhile)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2, 5);
+    rows->position(1, 1, "1");
+    rows->position(2, 1, "2");
+    rows->position(3, 1, "3");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+
+    // Same column of position 1 on both: X-3, the typed text stays and a second save writes it.
+    // Other columns of position 2: both stay. Position 3 deleted there: said, and it leaves the page.
+    typeCell(g, 2, F::CText, "Hier");
+    rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Dort' WHERE PPO_ID = 1");
+    answerDialogs({pickSurcharge(20)});
+    f->SgPosDblClickCell(F::CVerrechnung, 3);
+    rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Anders' WHERE PPO_ID = 2");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(g->cell(F::CText, 2), "Hier");
+    EXPECT_EQ(rows->value("SELECT PPO_BEZEICHNUNG FROM PPODATEN WHERE PPO_ID = 1").toString(), "Dort");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(stored(1), (QStringList{"1:Hier:F:::", "2:Anders:F:::20", "3:Pos:F:::"}));
+
+    typeCell(g, rowOf(g, F::CPos, "3"), F::CText, "Weg");
+    rows->sql("DELETE FROM PPODATEN WHERE PPO_ID = 3");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().value(0).contains("gelöscht"));
+    EXPECT_EQ(rowOf(g, F::CPos, "3"), -1);
+    d->BtnSichern->trigger();
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_PROID = 1"), 2);
+}
+
+TEST_F(PositionsTest, AFixedPriceProjectShowsNoRatesAndKeepsThoseStored)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2, 1);
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_ETSID, PPO_HWSATZ) "
+              "VALUES (1, 1, '1', 'Planung', 'T', 2, 1, 0)");
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_HWSATZ) "
+              "VALUES (2, 1, '2', 'Material', 'F', 12)");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+    EXPECT_EQ(g->cell(F::CStdSatz, 2), "85.50 " + MFormat.currencySymbol() + "/Std.");
+    EXPECT_EQ(g->cell(F::CVerrechnung, 2), "Pauschal");
+    EXPECT_EQ(g->cell(F::CStdSatz, 3), "---");
+    // A double click on the billing column does nothing here.
+    answerDialogs({[](QDialog&) -> int { ADD_FAILURE() << "no picker expected"; return QDialog::Rejected; }});
+    f->SgPosDblClickCell(F::CVerrechnung, 3);
+    typeCell(g, 2, F::CText, "Planung neu");
+    typeCell(g, 3, F::CText, "Material neu");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(stored(1), (QStringList{"1:Planung neu:T:2:1:0", "2:Material neu:F:::12"}));
+}
+
+TEST_F(PositionsTest, AnOriginCannotChangeOnceCostsAreBooked)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    rows->position(1, 1, "1");
+    rows->sql("INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_PPOID, HWK_BETRAG) VALUES (1, 1, 1, 250.00)");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+    EXPECT_EQ(g->cell(F::CKosten, 2), "1");
+    EXPECT_FALSE(g->canEdit(F::CPos, 2));
+    EXPECT_TRUE(g->canEdit(F::CText, 2));
+    MsgBox::clearShown();
+    f->SgPosDblClickCell(F::CHerkunft, 2);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(50)});
+    EXPECT_EQ(g->cell(F::CHerkunft, 2), "Externe Belastungen");
+    g->setSelectedCell(F::CText, 2);
+    f->PMPosPopup();
+    EXPECT_FALSE(f->MnuLoeschen->isEnabled());
+}
+
+TEST_F(PositionsTest, TheReleaseCarriesEachPositionOnceWithItsRate)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2);
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS, PPO_STSID) VALUES (1, 1, '1', 'T', 1)");
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (2, 1, '2', 'T')");
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (3, 0, '9', 'T')");
+    // Position 1 released twice with an old rate; the internal project's release stays as it is.
+    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (5, 1, 99.00)");
+    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 1, 99.00)");
+    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (7, 3)");
+    ProStrStore store(DM1->IB1);
+    {
+        zdb::Savepoint unit(DM1->IB1);
+        store.SichereKontDaten(1, 2);
+        unit.commit();
+    }
+    EXPECT_EQ(releases(1), (QStringList{"1=120.00", "2=0.00"}));
+    EXPECT_EQ(rows->count("SELECT ZEP_ID FROM ZEPDATEN WHERE ZEP_PPOID = 1"), 5);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_ID = 7 AND ZEP_STDSATZ IS NULL"), 1);
+    {
+        zdb::Savepoint unit(DM1->IB1);
+        store.SichereKontDaten(1, 5);
+        unit.commit();
+    }
+    EXPECT_TRUE(releases(1).isEmpty());
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZEPDATEN"), 1);
+}
+
+TEST_F(PositionsTest, WithoutTheWriteRightThePositionsAreReadOnly)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    rows->position(1, 1, "1");
+    // A group that may see the project window but not change it.
+    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
+    for (int i = 1; i <= MaxMen; ++i) {
+        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
+        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
+    }
+    rows->sql("INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
+    rows->sql("INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
+              {PasswordHash::hash("x")});
+    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    TProDatDlg* d = open();
+    ASSERT_TRUE(d->ReadOnly());
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    EXPECT_FALSE(f->SgPos->canEdit(F::CText, 2));
+    f->SgPosDblClickCell(F::CHerkunft, 2);
+    EXPECT_EQ(f->SgPos->cell(F::CHerkunft, 2), "Externe Belastungen");
+    f->SgPos->setSelectedCell(F::CText, 2);
+    f->PMPosPopup();
+    EXPECT_FALSE(f->MnuLoeschen->isEnabled());
+    EXPECT_FALSE(f->MnuEinfuegen->isEnabled());
+}
