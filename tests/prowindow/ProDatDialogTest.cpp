@@ -544,14 +544,17 @@ TEST_F(ProWindowTest, NewPagesOfAProjectComeFromTheTreePopup)
     ASSERT_TRUE(loginAdmin());
     TProDatDlg* d = open();
     select(d, K::KProjekt, 1);
+    // The pages begin a new entry; it is stored once filled in, and one left untouched is not.
     fromPopup(d, d->PmNeueDienstleistungen);
     EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KDienstleistungen);
-    EXPECT_EQ(rows->value("SELECT DLK_TEXT FROM DLKDATEN WHERE DLK_PROID = 1").toString(), "Neue Dienstleistung 1");
     select(d, K::KProjekt, 1);
     fromPopup(d, d->PmNeueKosten);
     EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KExterneKosten);
-    EXPECT_EQ(rows->value("SELECT HWK_TEXT FROM HWKDATEN WHERE HWK_PROID = 1").toString(), "Neue Hardware 1");
     select(d, K::KProjekt, 1);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM DLKDATEN"), 0);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM HWKDATEN"), 0);
+    rows->dienstleistung(1, 1);
+    rows->externeKosten(1, 1);
     fromPopup(d, d->PmNeueAdressen);
     EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KAdressen);
     select(d, K::KProjekt, 1);

@@ -71,8 +71,9 @@ void TKonAusDlg::Laden()
     }
     int wahl = 1;
     if (KonId > 0) {
+        // Without a contact person the company's first row is chosen.
         for (int r = 1; r < Sg1->rowCount(); ++r)
-            if (Sg1->cellInt(8, r) == KonId && Sg1->cellInt(9, r) == KopId) { wahl = r; break; }
+            if (Sg1->cellInt(8, r) == KonId && (KopId <= 0 || Sg1->cellInt(9, r) == KopId)) { wahl = r; break; }
     }
     if (!Sg1->isEmptyHiddenRow()) Sg1->setSelectedRow(wahl);
     m_laedt = false;

@@ -12,7 +12,8 @@ class TKonAusDlg : public QDialog {
 public:
     explicit TKonAusDlg(QWidget* owner = nullptr);
 
-    // In: the company and contact person to preselect (0: none). Out: the chosen ones; on
+    // In: the company and contact person to preselect (0: none; a company without a person
+    // preselects the company's first row). Out: the chosen ones; on
     // cancel they keep the values they had.
     int KonId = 0;
     int KopId = 0;

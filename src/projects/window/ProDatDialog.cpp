@@ -1197,10 +1197,11 @@ void TProDatDlg::NeueDienstleistungenClick()
         KnotenWeg(p, projektWegText(p->text(0)));
         return;
     }
-    m_store->NeueDienstleistung(NodeData(p), QDateTime::currentDateTime(), "Neue Dienstleistung");
+    // The page begins the new service; it is stored once the user has filled it in.
     QTreeWidgetItem* n = NeuerSeitenKnoten(p, KDienstleistungen);
     p->setExpanded(true);
-    SelectNode(n);
+    if (SelectNode(n) && AktSeite() == TProFrame::SeiteDienstleistungen)
+        if (TProFrame* f = Frame(TProFrame::SeiteDienstleistungen)) f->NeuerEintrag();
 }
 
 void TProDatDlg::NeueKostenClick()
@@ -1212,10 +1213,10 @@ void TProDatDlg::NeueKostenClick()
         KnotenWeg(p, projektWegText(p->text(0)));
         return;
     }
-    m_store->NeueExterneKosten(NodeData(p), QDateTime::currentDateTime(), "Neue Hardware");
     QTreeWidgetItem* n = NeuerSeitenKnoten(p, KExterneKosten);
     p->setExpanded(true);
-    SelectNode(n);
+    if (SelectNode(n) && AktSeite() == TProFrame::SeiteHardware)
+        if (TProFrame* f = Frame(TProFrame::SeiteHardware)) f->NeuerEintrag();
 }
 
 void TProDatDlg::KundeLoeschenClick()

@@ -134,26 +134,6 @@ std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QStrin
     }
 }
 
-int ProDatStore::NeueDienstleistung(int proId, const QDateTime& jetzt, const QString& text)
-{
-    Einheit e(m_tr);
-    const int id = naechsteId(m_tr, "DLKDATEN", "DLK_ID");
-    zdb::execute(m_tr, "INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_EDATUM, DLK_TEXT) VALUES (?, ?, ?, ?)",
-                 {id, proId, jetzt.addDays(14).date(), text + " " + QString::number(id)});
-    e.commit();
-    return id;
-}
-
-int ProDatStore::NeueExterneKosten(int proId, const QDateTime& jetzt, const QString& text)
-{
-    Einheit e(m_tr);
-    const int id = naechsteId(m_tr, "HWKDATEN", "HWK_ID");
-    zdb::execute(m_tr, "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_DATUM, HWK_TEXT) VALUES (?, ?, ?, ?)",
-                 {id, proId, jetzt.date(), text + " " + QString::number(id)});
-    e.commit();
-    return id;
-}
-
 // ---------------------------------------------------------------- deleting
 
 ProDatStore::Loeschen ProDatStore::LoescheKunde(int knrId, QStringList& belegt)

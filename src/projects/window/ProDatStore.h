@@ -52,10 +52,6 @@ public:
     // by a cost table that still exists).
     std::optional<int> NeuesProjekt(int knrId, int nummer, const QString& titel, const QDate& datum,
                                     const QString& hauptauftrag);
-    // A planned service or an external cost of the project, as the tree's "new" actions create
-    // them; returns the new key.
-    int NeueDienstleistung(int proId, const QDateTime& jetzt, const QString& text);
-    int NeueExterneKosten(int proId, const QDateTime& jetzt, const QString& text);
 
     // ---- deleting
     enum class Loeschen { Geloescht, Fehlt, Belegt };

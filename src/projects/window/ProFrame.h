@@ -33,6 +33,9 @@ public:
     virtual bool DatenSichern(int ProNr, int ProId) { return Sichern(false, ProNr, ProId); }
     // The page's grid gets empty rows down to the bottom of its visible area (first activation).
     virtual void Leerzeilen() {}
+    // The tree's "new" action of the page (planned services, external costs): a new entry
+    // begins on the page just shown; it is stored once the user has filled it in.
+    virtual void NeuerEintrag() {}
 };
 
 using ProFrameFactory = std::function<TProFrame*(TProDatDlg& dlg)>;
