@@ -1,4 +1,5 @@
 #include "KonWindowSupport.h"
+#include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAdrText.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/LineFile.h"
@@ -227,6 +228,43 @@ TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
     spaltenWaehlen(d, {"Firma", "Ort"});
     d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
     EXPECT_FALSE(d->BtnAusschneiden->isEnabled());
+}
+
+TEST_F(KonWinTest, ComingBackToTheListRefreshesTheInUseMarksUnderTheRefreshPanel)
+{
+    firma(1, "Alpha AG");
+    person(11, 1, "Anna Alt");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    spaltenWaehlen(d, {"Firma", "Ort"});
+    const int r = zeile(d, "Firma", "Alpha AG");
+    ASSERT_GE(r, 0);
+    EXPECT_NE(d->Bild(0, r), 1);
+
+    // Another workstation names the company's person as invoice contact; the user works in
+    // another window and comes back to the list.
+    projekt(1, 1, 11);
+    auto* panel = d->findChild<QGroupBox*>("PDaten");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->title(), "  Datenrefresh....");
+    EXPECT_TRUE(panel->isHidden());
+    struct Gezeigt : QObject {
+        int mal = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ShowToParent) ++mal;
+            return false;
+        }
+    } gezeigt;
+    panel->installEventFilter(&gezeigt);
+    auto* anderes = form->Mdi()->addSubWindow(new QWidget);
+    anderes->show();
+    form->Mdi()->setActiveSubWindow(anderes);
+    form->Mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(d->parentWidget()));
+    QTRY_COMPARE(d->Bild(0, r), 1);
+    EXPECT_EQ(gezeigt.mal, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(KonWinTest, DeletingAnUnusedCompanyTakesItsPersonsWithIt)

@@ -186,6 +186,12 @@ void TKonDatDlg::BuildUi()
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     Sg1->horizontalHeader()->viewport()->installEventFilter(this);
     ll->addWidget(Sg1, 1);
+    PDaten = new QGroupBox("  Datenrefresh....", Sg1);
+    PDaten->setObjectName("PDaten");
+    auto* pl = new QVBoxLayout(PDaten);
+    pl->addWidget(new QLabel("Die Daten werden aktualisiert ....", PDaten));
+    PDaten->setAutoFillBackground(true);
+    PDaten->hide();
 
     // The search bar under the list.
     PSuchen = new QWidget(links);
@@ -912,9 +918,23 @@ void TKonDatDlg::HilfeClick()
 void TKonDatDlg::Timer1Timer()
 {
     Timer1->stop();
+    PDaten->adjustSize();
+    PDaten->move((Sg1->width() - PDaten->width()) / 2, (Sg1->height() - PDaten->height()) / 2);
+    PDaten->show();
+    PDaten->raise();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DBKon->LadeDelKon();
     {
+        // The panel and the hourglass go also when reading the marks fails.
+        struct Ende {
+            QWidget* panel;
+            ~Ende()
+            {
+                panel->hide();
+                QApplication::restoreOverrideCursor();
+            }
+        } ende{PDaten};
+        DBKon->LadeDelKon();
         const StringGrid::Fill fill(*Sg1);
         for (int r = 2; r < Sg1->rowCount(); ++r) {
             const int k = KonId(r);
@@ -922,7 +942,6 @@ void TKonDatDlg::Timer1Timer()
             BildSetzen(0, r, DBKon->KonBelegt(k) ? 1 : 0);
         }
     }
-    QApplication::restoreOverrideCursor();
     ZeilenAuswahl();
 }
 

@@ -55,6 +55,7 @@ public:
     QMenu* PopupFilter = nullptr;
     QAction *PmAlleEin = nullptr, *PmAlleAus = nullptr;
     QTimer* Timer1 = nullptr;
+    QGroupBox* PDaten = nullptr;   // "Datenrefresh" panel over the list while the refresh runs
 
     // ---- state
     int ListenTyp() const;
