@@ -432,7 +432,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     zeilen.m_locale = MFormat;
     zeilen.m_datumsFormat = kurzFormat();
     zeilen.m_dezimalPunkt = MFormat.decimalPoint();
-    std::vector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
+    KosVector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
     std::vector<QString>& namen = zeilen.m_namen;
     std::vector<QString>& texte = zeilen.m_texte;
     texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
@@ -544,14 +544,14 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                 int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
                 qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
                 size_t zeilen = 0;
-                std::vector<Zeitzeile> linien;
-                std::vector<qint32> dicht;           // key - von -> line, where the keys lie close
+                KosVector<Zeitzeile> linien;
+                KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
                 QHash<qint32, qint32> verstreut;     // key -> line, otherwise
             };
             std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
 
             // The cost rows of the period, one query.
-            std::vector<Kostenzeile> zeilenK;
+            KosVector<Kostenzeile> zeilenK;
             {
                 QString art;
                 if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
@@ -636,7 +636,9 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                         if (l.stunden[t] > 0) l.da |= quint8(1u << t);
                     }
                     if (!l.da) continue;   // no day with hours
-                    texte.push_back(q.field(2).toString());
+                    // Lines following one another mostly share their text: it is held once.
+                    QString text = q.field(2).toString();
+                    if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
                     l.text = qint32(texte.size()) - 1;
                     const qint32 id = qint32(q.field(0).toInt());
                     if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
@@ -737,7 +739,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             return index < o.index;
         }
     };
-    std::vector<Schluessel> folge(eintraege.size());
+    KosVector<Schluessel> folge(eintraege.size());
     for (size_t i = 0; i < eintraege.size(); ++i) {
         const KosZeilen::Eintrag& e = eintraege[i];
         folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
