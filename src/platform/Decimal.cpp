@@ -103,3 +103,15 @@ int Decimal::compare(const Decimal& o) const
     qint64 a = rescaled(s).m_units, b = o.rescaled(s).m_units;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
+
+QString Decimal::toGroupedString(int decimals, const QString& groupSeparator, const QString& decimalPoint) const
+{
+    QString s = toString(decimals);
+    const bool minus = s.startsWith('-');
+    if (minus) s.remove(0, 1);
+    const int punkt = int(s.indexOf('.'));
+    QString ganz = punkt < 0 ? s : s.left(punkt);
+    const QString rest = punkt < 0 ? QString() : s.mid(punkt + 1);
+    for (int i = int(ganz.size()) - 3; i > 0; i -= 3) ganz.insert(i, groupSeparator);
+    return (minus ? "-" : "") + ganz + (rest.isEmpty() ? QString() : decimalPoint + rest);
+}

@@ -22,6 +22,9 @@ public:
     qint64 toInt() const { return rescaled(0).m_units; }
     QString toString() const;                  // point as separator, all digits of the scale
     QString toString(int decimals) const { return rescaled(decimals).toString(); }
+    // Rounded to `decimals` places, with the given group separator every three digits and the
+    // given decimal point: "1'234.50". Exact; no double on the way.
+    QString toGroupedString(int decimals, const QString& groupSeparator, const QString& decimalPoint) const;
     bool isZero() const { return m_units == 0; }
 
     Decimal operator+(const Decimal& o) const;

@@ -29,3 +29,23 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), "2.68");
     EXPECT_LT(Decimal::parse("-1"), Decimal::parse("0.5"));
 }
+
+TEST(Decimal, GroupedTextIsExactAndGroupsOnlyWholeDigits)
+{
+    struct Fall { qint64 units; int scale; int decimals; const char* text; };
+    const Fall faelle[] = {
+        {0, 2, 2, "0.00"},
+        {-5, 2, 2, "-0.05"},
+        {99999, 2, 2, "999.99"},
+        {100000, 2, 2, "1'000.00"},
+        {-123456789005LL, 2, 2, "-1'234'567'890.05"},
+        {9007199254740993LL, 0, 2, "9'007'199'254'740'993.00"},   // beyond a double's exact range
+        {12345, 3, 2, "12.35"},                                  // rounded half away from zero
+        {1234567, 0, 0, "1'234'567"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(Decimal(f.units, f.scale).toGroupedString(f.decimals, "'", "."), QString::fromUtf8(f.text));
+    }
+    EXPECT_EQ(Decimal(123456789, 2).toGroupedString(2, ".", ","), "1.234.567,89");
+}

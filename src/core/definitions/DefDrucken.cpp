@@ -29,18 +29,7 @@ const Abschnitt kAbschnitte[] = {
 };
 
 // A rate with two decimals and the thousands separator of the local number format; exact.
-QString betragText(const Decimal& d)
-{
-    QString s = d.rescaled(2).toString(2);
-    const bool minus = s.startsWith('-');
-    if (minus) s.remove(0, 1);
-    const int punkt = s.indexOf('.');
-    QString ganz = s.left(punkt);
-    const QString rest = s.mid(punkt + 1);
-    const QString gruppe = MFormat.groupSeparator();
-    for (int i = int(ganz.size()) - 3; i > 0; i -= 3) ganz.insert(i, gruppe);
-    return (minus ? "-" : "") + ganz + MFormat.decimalPoint() + rest;
-}
+QString betragText(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 int seitenKopf(const Abschnitt& a)
 {

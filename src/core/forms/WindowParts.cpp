@@ -1,5 +1,10 @@
 #include "core/forms/WindowParts.h"
+#include "core/data/DM1.h"
+#include "platform/StringGrid.h"
 #include <QtGui/QAction>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -77,6 +82,32 @@ TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleTe
     rl->addWidget(t.title);
     rl->addWidget(t.pages, 1);
     return t;
+}
+
+PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridName, const QStringList& headings)
+{
+    PickerBody b;
+    auto* top = new QVBoxLayout(dlg);
+    b.box = new QGroupBox(boxTitle, dlg);
+    b.box->setObjectName("GroupBox1");
+    auto* gl = new QVBoxLayout(b.box);
+    b.grid = new StringGrid(int(headings.size()), 2, b.box);
+    b.grid->setObjectName(gridName);
+    if (DM1) DM1->InitGrid(*b.grid);
+    else ApplyStandardGridLook(*b.grid);
+    b.grid->setRowSelect(true);
+    b.grid->setRowTexts(0, headings);
+    b.grid->setEmptyHiddenRow();
+    gl->addWidget(b.grid);
+    top->addWidget(b.box, 1);
+    auto* bl = new QHBoxLayout;
+    bl->addStretch();
+    b.abbrechen = new QPushButton("Abbrechen", dlg);
+    b.abbrechen->setObjectName("BtnAbbrechen");
+    bl->addWidget(b.abbrechen);
+    top->addLayout(bl);
+    QObject::connect(b.abbrechen, &QPushButton::clicked, dlg, &QDialog::reject);
+    return b;
 }
 
 }  // namespace WindowParts

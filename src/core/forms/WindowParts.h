@@ -3,10 +3,15 @@
 // by name), the cream background, and the split of a tree panel on the left with a title over a
 // stack of pages on the right.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QStyle>
 
 class QAction;
+class QDialog;
+class QGroupBox;
+class QPushButton;
+class StringGrid;
 class QBoxLayout;
 class QLabel;
 class QMenu;
@@ -50,5 +55,15 @@ struct TreeSplit {
 // Both titles take the background colour titleColour.
 TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleText, const QColor& titleColour,
                     const TreeSplitNames& names = {});
+
+// The body of a picker dialog: the group box "GroupBox1" holding a grid with the standard look,
+// whole-row selection, its heading texts and one empty hidden row until it is filled; below it a
+// right-aligned "Abbrechen" that rejects the dialog.
+struct PickerBody {
+    QGroupBox* box = nullptr;
+    StringGrid* grid = nullptr;
+    QPushButton* abbrechen = nullptr;
+};
+PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridName, const QStringList& headings);
 
 }  // namespace WindowParts

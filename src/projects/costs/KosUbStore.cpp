@@ -55,17 +55,7 @@ QString kurzFormat()
 
 QString mitPunkt(QString s) { return s.replace('.', MFormat.decimalPoint()); }
 
-QString gruppiert(const Decimal& d)
-{
-    const QString s = d.rescaled(2).toString();
-    const bool minus = s.startsWith('-');
-    const QString ohne = minus ? s.mid(1) : s;
-    const int punkt = ohne.indexOf('.');
-    QString ganz = ohne.left(punkt);
-    const QString sep = MFormat.groupSeparator();
-    for (int i = ganz.size() - 3; i > 0; i -= 3) ganz.insert(i, sep);
-    return (minus ? "-" : "") + ganz + MFormat.decimalPoint() + ohne.mid(punkt + 1);
-}
+QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 // General number format: the shortest form, no thousands separators.
 QString allgemein(const Decimal& d)

@@ -45,17 +45,7 @@ QComboBox* liste(QWidget* p, const char* name)
 }
 
 // Digits with the locale's group separator, exact to the cent.
-QString gruppiert(const Decimal& d)
-{
-    const QString s = d.rescaled(2).toString();
-    const bool minus = s.startsWith('-');
-    const QString ohne = minus ? s.mid(1) : s;
-    const int punkt = ohne.indexOf('.');
-    QString ganz = ohne.left(punkt);
-    const QString rest = ohne.mid(punkt + 1);
-    for (int i = ganz.size() - 3; i > 0; i -= 3) ganz.insert(i, MFormat.groupSeparator());
-    return (minus ? "-" : "") + ganz + MFormat.decimalPoint() + rest;
-}
+QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 }
 
 QString TProHwkFrm::Waehrung(const Decimal& d) { return MFormat.currencySymbol() + " " + gruppiert(d) + "  "; }

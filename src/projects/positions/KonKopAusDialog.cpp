@@ -1,6 +1,7 @@
 #include "projects/positions/KonKopAusDialog.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "projects/positions/ProKonStore.h"
 #include "shared/VarGlobal.h"
@@ -15,26 +16,12 @@ TKonKopAusDlg::TKonKopAusDlg(QWidget* owner) : QDialog(owner)
     setObjectName("KonKopAusDlg");
     setWindowTitle("Lieferant auswählen");
     setWindowFlags(windowFlags() | Qt::Tool);
-    auto* top = new QVBoxLayout(this);
-    auto* gb = new QGroupBox("Lieferantenauswahl mit Ansprechpartner (mit Doppelklick)", this);
-    gb->setObjectName("GroupBox1");
-    auto* gl = new QVBoxLayout(gb);
-    Sg1 = new StringGrid(11, 2, gb);
-    Sg1->setObjectName("Sg1");
-    DM1->InitGrid(*Sg1);
-    Sg1->setRowSelect(true);
-    Sg1->setRowTexts(0, {" Firma", " Zusatz", " Mitarbeiter", " Abteilung", " Strasse", " PLZ", " Ort", " Telefon direkt",
-                         " Fax direkt", "", ""});
-    Sg1->setEmptyHiddenRow();
-    gl->addWidget(Sg1);
-    top->addWidget(gb, 1);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch();
-    BtnAbbrechen = new QPushButton("Abbrechen", this);
-    BtnAbbrechen->setObjectName("BtnAbbrechen");
-    bl->addWidget(BtnAbbrechen);
-    top->addLayout(bl);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    const WindowParts::PickerBody body = WindowParts::pickerBody(
+        this, "Lieferantenauswahl mit Ansprechpartner (mit Doppelklick)", "Sg1",
+        {" Firma", " Zusatz", " Mitarbeiter", " Abteilung", " Strasse", " PLZ", " Ort", " Telefon direkt", " Fax direkt",
+         "", ""});
+    Sg1 = body.grid;
+    BtnAbbrechen = body.abbrechen;
     connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Sg1DblClick(row); });
     TFmBldDlg::InitFormFonts(this);
     Sg1->setColWidth(CKonId, 0);

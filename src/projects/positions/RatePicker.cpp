@@ -1,6 +1,7 @@
 #include "projects/positions/RatePicker.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QEvent>
@@ -22,27 +23,12 @@ TRatePicker::TRatePicker(QWidget* owner, const QString& name, const QString& cap
     setObjectName(name);
     setWindowTitle(caption);
     resize(420, 360);
-    auto* top = new QVBoxLayout(this);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName("GroupBox1");
-    auto* gl = new QVBoxLayout(GroupBox1);
-    SgDat = new StringGrid(3, 2, GroupBox1);
-    SgDat->setObjectName("SgDat");
-    if (DM1) DM1->InitGrid(*SgDat);
-    else ApplyStandardGridLook(*SgDat);
-    SgDat->setRowSelect(true);
-    SgDat->setRowTexts(0, {" Stundensatzname", "Stundensatz", ""});
+    const WindowParts::PickerBody body =
+        WindowParts::pickerBody(this, QString(), "SgDat", {" Stundensatzname", "Stundensatz", ""});
+    GroupBox1 = body.box;
+    SgDat = body.grid;
+    BtnAbbrechen = body.abbrechen;
     SgDat->setColAlignment(1, Qt::AlignCenter);
-    SgDat->setEmptyHiddenRow();
-    gl->addWidget(SgDat);
-    top->addWidget(GroupBox1, 1);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch();
-    BtnAbbrechen = new QPushButton("Abbrechen", this);
-    BtnAbbrechen->setObjectName("BtnAbbrechen");
-    bl->addWidget(BtnAbbrechen);
-    top->addLayout(bl);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     SgDat->viewport()->installEventFilter(this);
     connect(SgDat, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgDatDblClick(row); });
     TFmBldDlg::InitFormFonts(this);

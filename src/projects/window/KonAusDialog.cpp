@@ -1,6 +1,7 @@
 #include "projects/window/KonAusDialog.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "projects/window/ProDatStore.h"
 #include "shared/VarGlobal.h"
@@ -16,27 +17,12 @@ TKonAusDlg::TKonAusDlg(QWidget* owner) : QDialog(owner)
     setObjectName("KonAusDlg");
     setWindowTitle("Lieferant auswählen");
     setWindowFlags(windowFlags() | Qt::Tool);
-    auto* top = new QVBoxLayout(this);
-    auto* gb = new QGroupBox("Lieferantenauswahl (mit Doppelklick)", this);
-    gb->setObjectName("GroupBox1");
-    auto* gl = new QVBoxLayout(gb);
-    Sg1 = new StringGrid(10, 2, gb);
-    Sg1->setObjectName("Sg1");
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
-    Sg1->setRowSelect(true);
+    const WindowParts::PickerBody body = WindowParts::pickerBody(
+        this, "Lieferantenauswahl (mit Doppelklick)", "Sg1",
+        {" Firma", " Zusatz", "Bearbeiter", " Strasse", " PLZ", " Ort", " Telefon", " Fax", "", ""});
+    Sg1 = body.grid;
+    BtnAbbrechen = body.abbrechen;
     Sg1->setSortOnHeaderClick(true);
-    Sg1->setRowTexts(0, {" Firma", " Zusatz", "Bearbeiter", " Strasse", " PLZ", " Ort", " Telefon", " Fax", "", ""});
-    Sg1->setEmptyHiddenRow();
-    gl->addWidget(Sg1);
-    top->addWidget(gb, 1);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch();
-    BtnAbbrechen = new QPushButton("Abbrechen", this);
-    BtnAbbrechen->setObjectName("BtnAbbrechen");
-    bl->addWidget(BtnAbbrechen);
-    top->addLayout(bl);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Sg1DblClick(row); });
     TFmBldDlg::InitFormFonts(this);
     if (ClientRechts - ClientLinks > 80 && ClientUnten - ClientOben > 80)
