@@ -730,11 +730,42 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         }
     };
     KosVector<Schluessel> folge(eintraege.size());
-    for (size_t i = 0; i < eintraege.size(); ++i) {
-        const KosZeilen::Eintrag& e = eintraege[i];
-        folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+    // Where the four keys fit into one 64-bit number together, that number is sorted instead.
+    auto bits = [](quint64 n) {
+        int b = 0;
+        for (; n; n >>= 1) ++b;
+        return b;
+    };
+    qint32 ersterTag = std::numeric_limits<qint32>::max(), letzterTag = std::numeric_limits<qint32>::min();
+    for (const KosZeilen::Eintrag& e : eintraege) {
+        ersterTag = std::min(ersterTag, e.tag);
+        letzterTag = std::max(letzterTag, e.tag);
     }
-    std::sort(folge.begin(), folge.end());
+    const int bIndex = bits(eintraege.size()), bRang = bits(namen.size());
+    const int bTag = eintraege.empty() ? 0 : bits(quint64(qint64(letzterTag) - ersterTag));
+    const int bPos = bits(positionen.size());
+    if (!eintraege.empty() && bIndex + bRang + bTag + bPos <= 64) {
+        KosVector<quint64> n(eintraege.size());
+        for (size_t i = 0; i < eintraege.size(); ++i) {
+            const KosZeilen::Eintrag& e = eintraege[i];
+            quint64 k = quint64(e.pos);
+            k = (k << bTag) | quint64(qint64(e.tag) - ersterTag);
+            k = (k << bRang) | quint64(rang[size_t(e.name)]);
+            n[i] = (k << bIndex) | quint64(i);
+        }
+        std::sort(n.begin(), n.end());
+        const quint64 maske = bIndex >= 64 ? ~quint64(0) : (quint64(1) << bIndex) - 1;
+        for (size_t i = 0; i < n.size(); ++i) {
+            const qint32 index = qint32(n[i] & maske);
+            folge[i] = {eintraege[size_t(index)].pos, 0, 0, index};
+        }
+    } else {
+        for (size_t i = 0; i < eintraege.size(); ++i) {
+            const KosZeilen::Eintrag& e = eintraege[i];
+            folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+        }
+        std::sort(folge.begin(), folge.end());
+    }
 
     // The lines: per position a title, the column heads, the entries and the sum.
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";
