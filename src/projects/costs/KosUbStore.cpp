@@ -422,7 +422,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     zeilen.m_locale = MFormat;
     zeilen.m_datumsFormat = kurzFormat();
     zeilen.m_dezimalPunkt = MFormat.decimalPoint();
-    std::vector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
+    KosVector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
     std::vector<QString>& namen = zeilen.m_namen;
     std::vector<QString>& texte = zeilen.m_texte;
     texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
@@ -534,14 +534,14 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                 int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
                 qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
                 size_t zeilen = 0;
-                std::vector<Zeitzeile> linien;
-                std::vector<qint32> dicht;           // key - von -> line, where the keys lie close
+                KosVector<Zeitzeile> linien;
+                KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
                 QHash<qint32, qint32> verstreut;     // key -> line, otherwise
             };
             std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
 
             // The cost rows of the period, one query.
-            std::vector<Kostenzeile> zeilenK;
+            KosVector<Kostenzeile> zeilenK;
             {
                 QString art;
                 if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
@@ -626,7 +626,9 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
                         if (l.stunden[t] > 0) l.da |= quint8(1u << t);
                     }
                     if (!l.da) continue;   // no day with hours
-                    texte.push_back(q.field(2).toString());
+                    // Lines following one another mostly share their text: it is held once.
+                    QString text = q.field(2).toString();
+                    if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
                     l.text = qint32(texte.size()) - 1;
                     const qint32 id = qint32(q.field(0).toInt());
                     if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
@@ -727,12 +729,43 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
             return index < o.index;
         }
     };
-    std::vector<Schluessel> folge(eintraege.size());
-    for (size_t i = 0; i < eintraege.size(); ++i) {
-        const KosZeilen::Eintrag& e = eintraege[i];
-        folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+    KosVector<Schluessel> folge(eintraege.size());
+    // Where the four keys fit into one 64-bit number together, that number is sorted instead.
+    auto bits = [](quint64 n) {
+        int b = 0;
+        for (; n; n >>= 1) ++b;
+        return b;
+    };
+    qint32 ersterTag = std::numeric_limits<qint32>::max(), letzterTag = std::numeric_limits<qint32>::min();
+    for (const KosZeilen::Eintrag& e : eintraege) {
+        ersterTag = std::min(ersterTag, e.tag);
+        letzterTag = std::max(letzterTag, e.tag);
     }
-    std::sort(folge.begin(), folge.end());
+    const int bIndex = bits(eintraege.size()), bRang = bits(namen.size());
+    const int bTag = eintraege.empty() ? 0 : bits(quint64(qint64(letzterTag) - ersterTag));
+    const int bPos = bits(positionen.size());
+    if (!eintraege.empty() && bIndex + bRang + bTag + bPos <= 64) {
+        KosVector<quint64> n(eintraege.size());
+        for (size_t i = 0; i < eintraege.size(); ++i) {
+            const KosZeilen::Eintrag& e = eintraege[i];
+            quint64 k = quint64(e.pos);
+            k = (k << bTag) | quint64(qint64(e.tag) - ersterTag);
+            k = (k << bRang) | quint64(rang[size_t(e.name)]);
+            n[i] = (k << bIndex) | quint64(i);
+        }
+        std::sort(n.begin(), n.end());
+        const quint64 maske = bIndex >= 64 ? ~quint64(0) : (quint64(1) << bIndex) - 1;
+        for (size_t i = 0; i < n.size(); ++i) {
+            const qint32 index = qint32(n[i] & maske);
+            folge[i] = {eintraege[size_t(index)].pos, 0, 0, index};
+        }
+    } else {
+        for (size_t i = 0; i < eintraege.size(); ++i) {
+            const KosZeilen::Eintrag& e = eintraege[i];
+            folge[i] = {e.pos, e.tag, rang[size_t(e.name)], qint32(i)};
+        }
+        std::sort(folge.begin(), folge.end());
+    }
 
     // The lines: per position a title, the column heads, the entries and the sum.
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";

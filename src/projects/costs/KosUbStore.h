@@ -4,6 +4,7 @@
 // tables, the lists of the filter dialog and the project choice, and the spreadsheet export.
 // No widget code: the windows show what this computes.
 #include "platform/Decimal.h"
+#include "projects/costs/KosSpeicher.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -61,9 +62,9 @@ private:
         qint32 eintrag;              // into m_eintraege; -1: the line m_feste[fest]
         qint32 fest;
     };
-    std::vector<Verweis> m_zeilen;
+    KosVector<Verweis> m_zeilen;
     std::vector<KosZeile> m_feste;   // titles, heads, sums, empty lines
-    std::vector<Eintrag> m_eintraege;
+    KosVector<Eintrag> m_eintraege;
     std::vector<QString> m_namen, m_texte;
     QString m_datumsFormat;          // as the user's settings were when the lines were made
     QString m_dezimalPunkt;
