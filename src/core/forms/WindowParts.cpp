@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "platform/StringGrid.h"
 #include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -36,6 +37,13 @@ QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, co
     QAction* a = bar->addAction(bar->style()->standardIcon(icon), text);
     a->setObjectName(name);
     return a;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
 }
 
 TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleText, const QColor& titleColour,

@@ -13,6 +13,7 @@ class QGroupBox;
 class QPushButton;
 class StringGrid;
 class QBoxLayout;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -31,6 +32,9 @@ void setCreme(QWidget* w);
 QAction* action(QMenu* menu, const char* name, const QString& text);
 // A toolbar button with a standard icon and its object name.
 QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& text);
+
+// A drop-down list with its object name.
+QComboBox* comboBox(QWidget* parent, const char* name);
 
 // The object names of the parts of a tree split, and the texts they start with.
 struct TreeSplitNames {

@@ -1,5 +1,6 @@
 #include "projects/orders/ProDlkFrame.h"
 #include "core/data/DM1.h"
+#include "core/forms/WindowParts.h"
 #include "core/data/DmProDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/RecordBinding.h"
@@ -32,12 +33,6 @@ void fuelle(QComboBox* cb, const L& eintraege)
     cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
 }
 
-QComboBox* liste(QWidget* p, const char* name)
-{
-    auto* cb = new QComboBox(p);
-    cb->setObjectName(name);
-    return cb;
-}
 }
 
 TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
@@ -61,11 +56,11 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     DlkMemo = new QPlainTextEdit(gbEdit);
     DlkMemo->setObjectName("DlkMemo");
     DlkMemo->setMaximumHeight(90);
-    DlkEd3 = liste(gbEdit, "DlkEd3");
+    DlkEd3 = WindowParts::comboBox(gbEdit, "DlkEd3");
     DlkEd4 = new QLineEdit(gbEdit);
     DlkEd4->setObjectName("DlkEd4");
-    DlkCB0 = liste(gbEdit, "DlkCB0");
-    DlkCB1 = liste(gbEdit, "DlkCB1");
+    DlkCB0 = WindowParts::comboBox(gbEdit, "DlkCB0");
+    DlkCB1 = WindowParts::comboBox(gbEdit, "DlkCB1");
     g->addWidget(new QLabel("Startdatum:", gbEdit), 0, 0);
     g->addWidget(DlkEd1, 0, 1);
     g->addWidget(BtnStartdatum, 0, 2);

@@ -1,6 +1,7 @@
 #include "projects/orders/ProHwkFrame.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
+#include "core/forms/WindowParts.h"
 #include "core/data/DmProDb.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
@@ -37,13 +38,6 @@ void fuelle(QComboBox* cb, const L& eintraege)
     cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
 }
 
-QComboBox* liste(QWidget* p, const char* name)
-{
-    auto* cb = new QComboBox(p);
-    cb->setObjectName(name);
-    return cb;
-}
-
 // Digits with the locale's group separator, exact to the cent.
 QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 }
@@ -65,7 +59,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     HwkMemo = new QPlainTextEdit(gbEdit);
     HwkMemo->setObjectName("HwkMemo");
     HwkMemo->setMaximumHeight(90);
-    HwkEd1 = liste(gbEdit, "HwkEd1");
+    HwkEd1 = WindowParts::comboBox(gbEdit, "HwkEd1");
     BtnHwkLieferant = new QPushButton("...", gbEdit);
     BtnHwkLieferant->setObjectName("BtnHwkLieferant");
     BtnHwkLieferant->setToolTip("Lieferantenadresse auswählen");
@@ -74,8 +68,8 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     HwkEd2->setObjectName("HwkEd2");
     War1 = new QLabel(gbEdit);
     War1->setObjectName("War1");
-    HwkCB0 = liste(gbEdit, "HwkCB0");
-    HWkCb1 = liste(gbEdit, "HWkCb1");
+    HwkCB0 = WindowParts::comboBox(gbEdit, "HwkCB0");
+    HWkCb1 = WindowParts::comboBox(gbEdit, "HWkCb1");
     g->addWidget(new QLabel("Datum:", gbEdit), 0, 0);
     g->addWidget(HwKEd3, 0, 1);
     g->addWidget(BtnDatum, 0, 2);

@@ -154,13 +154,6 @@ QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
     return e;
 }
 
-QComboBox* liste(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
 }
 
 // ---------------------------------------------------------------- creation
@@ -403,8 +396,8 @@ QWidget* TProDatDlg::BuildKundenSeite()
     auto* gr = new QGroupBox("Regie-Stundenansätze", seite);
     gr->setObjectName("GbRegie");
     auto* rg = new QGridLayout(gr);
-    CBKnrBeratung = liste(gr, "CBKnrBeratung");
-    CBKnrAusfuehrung = liste(gr, "CBKnrAusfuehrung");
+    CBKnrBeratung = WindowParts::comboBox(gr, "CBKnrBeratung");
+    CBKnrAusfuehrung = WindowParts::comboBox(gr, "CBKnrAusfuehrung");
     rg->addWidget(new QLabel("Beratung :", gr), 0, 0);
     rg->addWidget(CBKnrBeratung, 0, 1);
     rg->addWidget(new QLabel("Ausführung :", gr), 0, 2);
@@ -447,9 +440,9 @@ QWidget* TProDatDlg::BuildProjektSeite()
     ga->setObjectName("GbAllgemein");
     auto* a = new QGridLayout(ga);
     DBEdit1 = feld(ga, "DBEdit1", 100);
-    DBLookupComboBox5 = liste(ga, "DBLookupComboBox5");
-    DBLookupComboBox2 = liste(ga, "DBLookupComboBox2");
-    DBLookupComboBox1 = liste(ga, "DBLookupComboBox1");
+    DBLookupComboBox5 = WindowParts::comboBox(ga, "DBLookupComboBox5");
+    DBLookupComboBox2 = WindowParts::comboBox(ga, "DBLookupComboBox2");
+    DBLookupComboBox1 = WindowParts::comboBox(ga, "DBLookupComboBox1");
     DBEdit2 = feld(ga, "DBEdit2", 10);
     DBEdit3 = feld(ga, "DBEdit3", 10);
     DBEdit4 = feld(ga, "DBEdit4", 10);
@@ -477,8 +470,8 @@ QWidget* TProDatDlg::BuildProjektSeite()
     auto* gk = new QGroupBox("Kommerzielle Eckdaten", seite);
     gk->setObjectName("GbKommerziell");
     auto* k = new QGridLayout(gk);
-    DBLookupComboBox4 = liste(gk, "DBLookupComboBox4");
-    DBLookupComboBox3 = liste(gk, "DBLookupComboBox3");
+    DBLookupComboBox4 = WindowParts::comboBox(gk, "DBLookupComboBox4");
+    DBLookupComboBox3 = WindowParts::comboBox(gk, "DBLookupComboBox3");
     DBEdit6 = feld(gk, "DBEdit6", 200);
     DBAdvEdit1 = feld(gk, "DBAdvEdit1", 16);
     DBAdvEdit1->setAlignment(Qt::AlignRight);
