@@ -6,6 +6,10 @@ GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)
 LAUNCH=()
 command -v ccache >/dev/null && LAUNCH=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# ZELTO_NO_PCH=1 builds without precompiled headers: slower alone, but then ccache can share
+# objects between several checkouts of the tree (a precompiled header makes nearly every object
+# uncacheable).
+[ "${ZELTO_NO_PCH:-0}" = 1 ] && LAUNCH+=(-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${GEN[@]}" "${LAUNCH[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 fi
