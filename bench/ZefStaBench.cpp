@@ -4,7 +4,7 @@
 // over the same rows on the same engine. Prints the times of the statistics (all employees, one
 // department, one employee), of opening the window, of the bare query, and the ratio.
 //
-//   bench_zefsta [cost rows]
+//   bench_zefsta [cost rows [picture.png]]
 #include "core/data/DM1.h"
 #include "BenchSupport.h"
 #include "core/data/DmProDb.h"
@@ -17,10 +17,25 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 const int kJahr = 2025;
+
+// Wall time and the process's processor time (the embedded engine works in this process): on a
+// machine busy with other work the processor time shows what the statement itself costs.
+struct Messung {
+    QElapsedTimer wand;
+    std::clock_t cpu0;
+    Messung() : cpu0(std::clock()) { wand.start(); }
+    qint64 ms() const { return wand.elapsed(); }
+    qint64 cpuMs() const { return qint64(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC; }
+};
+struct Zeit {
+    qint64 ms = 0, cpu = 0;
+};
+Zeit zeit(const Messung& m) { return {m.ms(), m.cpuMs()}; }
 
 // The firm's staff, the internal project's overhead positions, customer positions and `zeilen`
 // booked rows of the year, written by the engine itself in one block.
@@ -62,23 +77,21 @@ void fuelleJahrKosten(zdb::Database& db, int zeilen)
 }
 
 // The floor: the year's hours rows grouped by week and position, every group fetched.
-qint64 bareAbfrage(zdb::Transaction& tr, qint64* gruppen)
+Zeit bareAbfrage(zdb::Transaction& tr, qint64* gruppen)
 {
-    QElapsedTimer t;
-    t.start();
+    Messung m;
     *gruppen = BenchLesen(tr, "SELECT JKO_KW, JKO_PPOID, SUM(JKO_STD), SUM(JKO_KOSTEN) FROM J" + QString::number(kJahr) +
                                   "KOSTEN WHERE JKO_SPESEN = 0 GROUP BY JKO_KW, JKO_PPOID");
-    return t.elapsed();
+    return zeit(m);
 }
 
-qint64 statistik(int typ, const QString& schluessel, Decimal* stunden)
+Zeit statistik(int typ, const QString& schluessel, Decimal* stunden)
 {
     ZefStaStore store(DM1->IB1);
     const std::vector<ZefStaPosition> pos = store.GkPositionen();
-    QElapsedTimer t;
-    t.start();
+    Messung m;
     const ZefStatistik s = store.Rechne(kJahr, pos, typ, schluessel);
-    const qint64 ms = t.elapsed();
+    const Zeit ms = zeit(m);
     Decimal summe(0, 2);
     for (int m = 0; m < 12; ++m) summe += s.GkSumme(m) + s.KundenStunden[size_t(m)];
     *stunden = summe;
@@ -104,40 +117,57 @@ int main(int argc, char** argv)
         fuelleJahrKosten(DM1->DBProf, zeilen);
         std::printf("filled %d cost rows in %lld ms\n", zeilen, static_cast<long long>(tf.elapsed()));
         CreatePrintForms(nullptr);
+        // The number formats of a workstation of the firm.
+        MFormat = QLocale(QLocale::German, QLocale::Switzerland);
         AktMenNr = 23;
         Men[23].MenRw = true;
         TZefStaDlg::Heute = [] { return QDate(kJahr, 12, 31); };
 
         qint64 gruppen = 0;
-        const qint64 tKalt = bareAbfrage(DM1->IB1, &gruppen);   // reads the table into the cache once
-        const qint64 tBar = bareAbfrage(DM1->IB1, &gruppen);
+        const Zeit tKalt = bareAbfrage(DM1->IB1, &gruppen);   // reads the table into the cache once
+        const Zeit tBar = bareAbfrage(DM1->IB1, &gruppen);
         Decimal h;
-        const qint64 tAlle = statistik(0, {}, &h);
+        const Zeit tAlle = statistik(0, {}, &h);
         const Decimal alle = h;
-        const qint64 tAbteilung = statistik(1, "3", &h);
+        const Zeit tAbteilung = statistik(1, "3", &h);
         const Decimal abteilung = h;
-        const qint64 tEiner = statistik(2, "1005", &h);
+        const Zeit tEiner = statistik(2, "1005", &h);
         const Decimal einer = h;
 
-        QElapsedTimer t;
-        t.start();
+        Messung m;
         auto* fenster = new TZefStaDlg(nullptr);
         fenster->resize(1500, 800);
         fenster->show();
         QApplication::processEvents();
-        const qint64 tFenster = t.elapsed();
+        const Zeit tFenster = zeit(m);
+        // With a file name as second argument: a picture of the window on these rows.
+        if (argc > 2) {
+            fenster->Filter = {1, "3"};
+            fenster->Rechne();
+            QApplication::processEvents();
+            fenster->grab().save(QString::fromLocal8Bit(argv[2]));
+            fenster->ZeigeGraphik(true);
+            QApplication::processEvents();
+            fenster->grab().save(QString::fromLocal8Bit(argv[2]).replace(".png", "-graphik.png"));
+        }
         delete fenster;
 
+        auto zeile = [](const char* was, const Zeit& z, const QString& dazu = {}) {
+            std::printf("%-58s %6lld ms (processor %6lld ms)%s\n", was, static_cast<long long>(z.ms),
+                        static_cast<long long>(z.cpu), qPrintable(dazu));
+        };
         std::printf("cost rows %d, groups of the bare query %lld\n", zeilen, static_cast<long long>(gruppen));
-        std::printf("bare grouped query: %lld ms (first read %lld ms)\n", static_cast<long long>(tBar),
-                    static_cast<long long>(tKalt));
-        std::printf("statistics, all employees: %lld ms (%s hours)\n", static_cast<long long>(tAlle), qPrintable(alle.toString()));
-        std::printf("statistics, one department: %lld ms (%s hours)\n", static_cast<long long>(tAbteilung),
-                    qPrintable(abteilung.toString()));
-        std::printf("statistics, one employee: %lld ms (%s hours)\n", static_cast<long long>(tEiner), qPrintable(einer.toString()));
-        std::printf("window opened (positions, years, statistics, grid, chart): %lld ms\n", static_cast<long long>(tFenster));
-        std::printf("ratio statistics (all) / bare query: %.2f\n", tBar > 0 ? double(tAlle) / double(tBar) : 0.0);
-        std::printf("ratio window / bare query: %.2f\n", tBar > 0 ? double(tFenster) / double(tBar) : 0.0);
+        zeile("bare grouped query, first read:", tKalt);
+        zeile("bare grouped query:", tBar);
+        zeile("statistics, all employees:", tAlle, "  " + alle.toString() + " hours");
+        zeile("statistics, one department:", tAbteilung, "  " + abteilung.toString() + " hours");
+        zeile("statistics, one employee:", tEiner, "  " + einer.toString() + " hours");
+        zeile("window opened (positions, years, statistics, grid, chart):", tFenster);
+        auto quote = [](qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; };
+        std::printf("ratio statistics (all) / bare query: %.2f (processor %.2f)\n", quote(tAlle.ms, tBar.ms),
+                    quote(tAlle.cpu, tBar.cpu));
+        std::printf("ratio window / bare query: %.2f (processor %.2f)\n", quote(tFenster.ms, tBar.ms),
+                    quote(tFenster.cpu, tBar.cpu));
         FreePrintForms();
         delete DBPro;
         delete DM1;

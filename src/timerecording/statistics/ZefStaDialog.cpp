@@ -18,6 +18,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -49,6 +50,20 @@ QString geld(const Decimal& d)
     return MFormat.currencySymbol() + " " + d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) + " ";
 }
 Decimal positiv(const Decimal& d) { return d > kNull ? d : kNull; }
+
+// A small bar chart for the chart button.
+QIcon balkenSymbol()
+{
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.fillRect(1, 9, 4, 6, kFarben[0]);
+    p.fillRect(6, 4, 4, 11, kFarben[1]);
+    p.fillRect(11, 7, 4, 8, kFarben[2]);
+    p.setPen(Qt::darkGray);
+    p.drawLine(0, 15, 15, 15);
+    return QIcon(bild);
+}
 
 QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const QString& name, bool umschalten = false)
 {
@@ -95,7 +110,7 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     BtnAnzeige = knopf(ToolBar1, ILMenus(MiFilter), "Anzeigefilter setzen", "BtnAnzeige");
     BtnTabelle = knopf(ToolBar1, st->standardIcon(QStyle::SP_FileDialogDetailedView), "Tabelle anzeigen", "BtnTabelle", true);
     BtnTabelle->setChecked(true);
-    BtnGraphik = knopf(ToolBar1, st->standardIcon(QStyle::SP_FileDialogInfoView), "Graphik anzeigen", "BtnGraphik", true);
+    BtnGraphik = knopf(ToolBar1, balkenSymbol(), "Graphik anzeigen", "BtnGraphik", true);
     ToolBar1->addSeparator();
     BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
     BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
@@ -348,7 +363,8 @@ void TZefStaDlg::FuelleChart()
     const ZefStatistik& s = m_statistik;
     QStringList monate;
     const QString jj = QString::number(Jahr % 100).rightJustified(2, '0');
-    for (int m = 1; m <= 12; ++m) monate << MFormat.standaloneMonthName(m) + "." + jj;
+    const QLocale deutsch(QLocale::German);
+    for (int m = 1; m <= 12; ++m) monate << deutsch.standaloneMonthName(m) + "." + jj;
     AchseUnten->setCategories(monate);
     double hoechster = 0;
     std::array<double, 12> summe{};

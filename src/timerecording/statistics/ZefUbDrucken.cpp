@@ -77,7 +77,7 @@ void tabellenKopf(const Spalten& s, const StringGrid& sg, int& y)
     PrnText(s.schluessel() + 20, y + 20, 10, fsBold, sg.cell(1, 0), alLinks);
     for (int m = 1; m <= 12; ++m) {
         const int mitte = (s.monat(m) + s.monat(m + 1)) / 2;
-        PrnText(mitte, y + 5, 8, fsBold, MFormat.monthName(m, QLocale::ShortFormat), alMitte);
+        PrnText(mitte, y + 5, 8, fsBold, QLocale(QLocale::German).monthName(m, QLocale::ShortFormat), alMitte);
         PrnText(mitte, y + 42, 8, fsNone, sg.cell(m + 1, 1), alMitte);
     }
     PrnText(s.x(18.4), y + 20, 9, fsBold, sg.cell(14, 0), alMitte);
