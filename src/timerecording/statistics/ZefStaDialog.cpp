@@ -4,6 +4,7 @@
 #include "core/data/Settings.h"
 #include "core/forms/ImageLists.h"
 #include "core/print/ChartBild.h"
+#include "platform/Clock.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/PrinterZefUbDialog.h"
@@ -147,7 +148,7 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
+    Timer1->setInterval(Clock::interval(100));
 
     // The chart lies over the grid's place.
     auto* flaeche = new QWidget(this);
