@@ -1,11 +1,12 @@
-// The absence planner of a firm: 200 staff in 12 departments, the largest with 60 employees, and
-// ten years of absences (about a dozen per employee and year, a few of them overlapping). How
+// The absence planner of a firm: 200 staff in 12 departments, one of them with 60 active
+// employees, and ten years of absences from the firm filler (a dozen and a few overlapping ones
+// per employee and year). How
 // long the planner takes to open on that department's month and to repaint it, against the bare
 // queries of the same rows (employees, the month's absences, holidays, type colours) on the same
 // embedded engine. Targets: open under 300 ms, repaint under 30 ms.
 //
 //   bench_resdat [staff] [years]
-#include "AbsenzFiller.h"
+#include "FirmFiller.h"
 #include "BenchSupport.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
@@ -25,9 +26,31 @@
 
 namespace {
 
+// The firm's staff and absences; then one department takes 60 of the active employees. Its name.
+QString fuellen(const QString& pfad, int staff, int jahre, qint64* zeilen)
+{
+    firm::FirmScale scale;
+    scale.staff = staff;
+    scale.years = jahre;
+    firm::FirmFiller f(pfad, scale);
+    f.fill(firm::Staff | firm::Absences);
+    *zeilen = 0;
+    for (const firm::PartReport& r : f.report())
+        if (r.name == "absences") *zeilen = r.rows;
+    zdb::Database db;
+    db.open(pfad);
+    zdb::Transaction tr(db);
+    zdb::execute(tr, "UPDATE MABDATEN SET MAB_GRPID = 2 WHERE MAB_GRPID = 1");
+    zdb::execute(tr, "UPDATE MABDATEN SET MAB_GRPID = 1 WHERE MAB_ID IN "
+                     "(SELECT FIRST 60 MAB_ID FROM MABDATEN WHERE MAB_AKTIV = '1' ORDER BY MAB_ID)");
+    const QString name = zdb::selectValue(tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = 1").toString();
+    tr.commit();
+    return name;
+}
+
 // The same rows by bare statements: the department's employees, the month's absences, its
 // holidays and the type colours.
-qint64 bare(int jahr, int monat, int* absenzen)
+qint64 bare(const QString& abteilung, int jahr, int monat, int* absenzen)
 {
     QElapsedTimer t;
     t.start();
@@ -35,7 +58,7 @@ qint64 bare(int jahr, int monat, int* absenzen)
     int n = 0;
     zdb::Query m(DM1->IB1, "SELECT M.MAB_ID, M.MAB_NAME FROM MABDATEN M JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID "
                            "WHERE M.MAB_AKTIV = '1' AND G.GRP_NAME = ? ORDER BY M.MAB_NAME");
-    m.bind(0, QString("Abteilung 01"));
+    m.bind(0, abteilung);
     for (m.open(); !m.eof(); m.next()) ++n;
     zdb::Query a(DM1->IB1, "SELECT * FROM ABSDATEN WHERE ABS_START < ? AND ABS_ENDE >= ?");
     a.bind(0, QDateTime(erster.addMonths(1), QTime(0, 0))).bind(1, QDateTime(erster, QTime(0, 0)));
@@ -64,11 +87,7 @@ int main(int argc, char** argv)
     try {
         const QString pfad = BenchDatenbank(dir, "res.fdb");
         qint64 zeilen = 0;
-        {
-            zdb::Database db;
-            db.open(pfad);
-            zeilen = FuelleAbsenzen(db, staff, jahre);
-        }
+        const QString abteilung = fuellen(pfad, staff, jahre, &zeilen);
         DBBez = pfad;
         CreateFmBldDlg();
         DM1 = new TDM1();
@@ -79,8 +98,8 @@ int main(int argc, char** argv)
         const int index = (heute.year() - 2016) * 12 + heute.month() - 1;
 
         int absenzen = 0;
-        bare(heute.year(), heute.month(), &absenzen);   // warm the cache as the window's run will be
-        const qint64 bareUs = bare(heute.year(), heute.month(), &absenzen);
+        bare(abteilung, heute.year(), heute.month(), &absenzen);   // warm the cache as the window's run will be
+        const qint64 bareUs = bare(abteilung, heute.year(), heute.month(), &absenzen);
 
         // Opening: the window, the department chosen, its month loaded and painted once.
         QElapsedTimer t;
@@ -88,7 +107,7 @@ int main(int argc, char** argv)
         auto* w = new TResDatDlg(nullptr);
         const qint64 erstelltUs = t.nsecsElapsed() / 1000;
         w->resize(1500, 950);
-        w->CB0->setCurrentIndex(w->CB0->findText("Abteilung 01"));
+        w->CB0->setCurrentIndex(w->CB0->findText(abteilung));
         w->LadeMitarbeiter();
         w->MonatWaehlen(index);
         w->show();
@@ -105,7 +124,7 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsSet("ZELTO_BENCH_DETAIL")) {
             QElapsedTimer u;
             u.start();
-            ResDatStore::Mitarbeiter("Abteilung 01");
+            ResDatStore::Mitarbeiter(abteilung);
             std::printf("    employees %.1f ms\n", u.nsecsElapsed() / 1e6);
             u.restart();
             ResDatStore::LadeMonat(heute.year(), heute.month());
@@ -130,7 +149,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < runden; ++i) w->Planner1->viewport()->repaint();
         const qint64 malenUs = t.nsecsElapsed() / 1000 / runden;
 
-        std::printf("absence planner, %d staff, %d years, %lld absences; department of %d, %d absences in the month\n",
+        std::printf("absence planner, %d staff, %d years, %lld absences and holidays; department of %d, %d absences in the month\n",
                     staff, jahre, (long long)zeilen, w->Planner1->positionCount(), absenzen);
         std::printf("  open (window, month, first paint): %7.1f ms\n", oeffnenUs / 1000.0);
         std::printf("  reading rows and month:            %7.1f ms   bare queries %6.1f ms   ratio %.1f\n",

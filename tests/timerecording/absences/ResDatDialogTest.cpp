@@ -385,7 +385,7 @@ TEST_F(ResDatTest, TheColourLegendShowsTheNineTypesOfTheSettings)
 
 } // namespace
 
-#include "../../../bench/AbsenzFiller.h"
+#include "FirmFiller.h"
 
 namespace {
 
@@ -396,14 +396,18 @@ TEST_F(AbsenceTest, ScreenshotOfThePlannerOnFirmScaleData)
 {
     const QString datei = qEnvironmentVariable("ZELTO_SHOT");
     if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
-    FuelleAbsenzen(*db, 200, 10);
+    firm::FirmFiller(tdb->path()).fill(firm::Staff | firm::Absences);
+    anderer("UPDATE MABDATEN SET MAB_GRPID = 2 WHERE MAB_GRPID = 1");
+    anderer("UPDATE MABDATEN SET MAB_GRPID = 1 WHERE MAB_ID IN "
+            "(SELECT FIRST 60 MAB_ID FROM MABDATEN WHERE MAB_AKTIV = '1' ORDER BY MAB_ID)");
+    DBMab->IBQAGrp.open();
     form->show();
     form->setMinimumSize(1560, 960);
     QCoreApplication::processEvents();
     TResDatDlg* d = oeffnePlaner();
     ASSERT_NE(d, nullptr);
     d->parentWidget()->showMaximized();
-    const int i = d->CB0->findText("Abteilung 01");
+    const int i = d->CB0->findText(wert("SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = 1").toString());
     d->CB0->setCurrentIndex(i);
     emit d->CB0->activated(i);
     const QDate heute = QDate::currentDate();
