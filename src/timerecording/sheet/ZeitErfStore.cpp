@@ -1,0 +1,234 @@
+#include "timerecording/sheet/ZeitErfStore.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
+#include "core/data/Settings.h"
+#include "platform/db/Database.h"
+
+namespace {
+
+Decimal dec(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+std::optional<Decimal> decOpt(const zdb::Value& v)
+{
+    if (v.isNull()) return std::nullopt;
+    return v.toDecimal(2);
+}
+Decimal opt(const std::optional<Decimal>& d) { return d ? *d : Decimal(0, 2); }
+
+const char* const kTagSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
+
+// The employee of a number: exactly this spelling before one that differs only in letter case.
+const QString kMabNachNr = "SELECT FIRST 1 MAB_ID, MAB_NAME, MAB_PERNR, MAB_ZRFID FROM MABDATEN "
+                           "WHERE UPPER(MAB_PERNR) = UPPER(?) %1 "
+                           "ORDER BY CASE WHEN MAB_PERNR = ? THEN 0 ELSE 1 END, MAB_ID";
+
+ZefMitarbeiter mitarbeiterAus(const zdb::Query& q)
+{
+    ZefMitarbeiter m;
+    m.id = int(q.field("MAB_ID").toInt());
+    m.name = q.field("MAB_NAME").toString();
+    m.perNr = q.field("MAB_PERNR").toString();
+    m.zrfId = int(q.field("MAB_ZRFID").toInt());
+    return m;
+}
+
+}  // namespace
+
+Decimal ZefZeile::summe() const
+{
+    Decimal s(0, 2);
+    for (const auto& t : tage) s += opt(t);
+    return s;
+}
+
+Decimal ZefZeile::spesen() const { return opt(spauto) + opt(spbahn) + opt(spessen) + opt(sprep); }
+
+ZeitErfStore::ZeitErfStore(TDM1& dm, TDBZef& zef) : m_dm(dm), m_zef(zef) {}
+
+std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& perNr)
+{
+    const std::optional<QString> nr = m_zef.WochenPerNr(jahr, perNr);
+    if (!nr) return std::nullopt;
+    zdb::Query q(m_dm.IB1, "SELECT * FROM " + TDBZef::ZefTabelle(jahr) + " WHERE ZEF_PERNR = ? AND ZEF_KW = ?");
+    q.bind(0, *nr).bind(1, kw);
+    if (!q.open()) return std::nullopt;
+    ZefWoche w;
+    w.id = q.field("ZEF_ID").toInt();
+    w.perNr = q.field("ZEF_PERNR").toString();
+    w.kw = kw;
+    w.status = int(q.field("ZEF_STATUS").toInt());
+    w.pruefer = q.field("ZEF_PRUEFER").toString();
+    w.pruedat = q.field("ZEF_PRUEDAT").toDateTime();
+    w.soll = dec(q.field("ZEF_SOLLSTD"));
+    w.ist = dec(q.field("ZEF_ISTSTD"));
+    w.abz = dec(q.field("ZEF_ABZSTD"));
+    w.glazAlt = dec(q.field("ZEF_GLAZALT"));
+    w.glazNeu = dec(q.field("ZEF_GLAZNEU"));
+    w.ferIst = dec(q.field("ZEF_FERIST"));
+    w.ferAlt = dec(q.field("ZEF_FERALT"));
+    w.ferNeu = dec(q.field("ZEF_FERNEU"));
+    return w;
+}
+
+std::vector<ZefZeile> ZeitErfStore::Zeilen(int jahr, int kw, const QString& perNr)
+{
+    std::vector<ZefZeile> zeilen;
+    // Lines whose position is gone still show, without position and project.
+    zdb::Query q(m_dm.IB1,
+                 "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, P.PPO_DLPOS, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
+                 "FROM " + TDBZef::ZpoTabelle(jahr) + " Z LEFT JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID "
+                 "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = ? AND Z.ZPO_KW = ? "
+                 "ORDER BY Z.ZPO_POS, Z.ZPO_ID");
+    q.bind(0, perNr).bind(1, kw);
+    for (q.open(); !q.eof(); q.next()) {
+        ZefZeile z;
+        z.id = q.field("ZPO_ID").toInt();
+        z.pos = int(q.field("ZPO_POS").toInt());
+        z.ppoId = q.field("ZPO_PPOID");
+        z.bezeichnung = q.field("ZPO_BEZEICHNUNG").toString();
+        z.azeit = q.field("ZPO_AZEIT").isNull() ? 100 : int(q.field("ZPO_AZEIT").toInt());
+        for (int i = 0; i < 7; ++i) z.tage[size_t(i)] = decOpt(q.field(kTagSpalten[i]));
+        z.spkm = decOpt(q.field("ZPO_SPKM"));
+        z.spauto = decOpt(q.field("ZPO_SPAUTO"));
+        z.spbahn = decOpt(q.field("ZPO_SPBAHN"));
+        z.spessen = decOpt(q.field("ZPO_SPESSEN"));
+        z.sprep = decOpt(q.field("ZPO_SPREP"));
+        z.proNummer = q.field("PRO_NUMMER").toString();
+        z.proBezeichnung = q.field("PRO_BEZEICHNUNG").toString();
+        z.ppoPos = q.field("PPO_POS").toString();
+        z.ppoBezeichnung = q.field("PPO_BEZEICHNUNG").toString();
+        z.ppoDlPos = q.field("PPO_DLPOS").toString();
+        z.proId = q.field("PRO_ID");
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+std::vector<ZefTag> ZeitErfStore::Tage(int jahr, int kw, const QString& perNr)
+{
+    std::vector<ZefTag> tage;
+    const QDate montag = Kw::StartDatum(jahr, kw);
+    const QString t = TDBZef::GlzTabelle(jahr);
+    if (!m_zef.TabelleExistiert(t)) return tage;
+    zdb::Query q(m_dm.IB1, "SELECT * FROM " + t + " WHERE GLZ_PERNR = ? AND GLZ_DATUM BETWEEN ? AND ? ORDER BY GLZ_DATUM, GLZ_ID");
+    q.bind(0, perNr).bind(1, montag).bind(2, montag.addDays(6));
+    for (q.open(); !q.eof(); q.next()) {
+        ZefTag d;
+        d.id = q.field("GLZ_ID").toInt();
+        d.datum = q.field("GLZ_DATUM").toDate();
+        d.start = q.field("GLZ_START").toTime();
+        d.mittag = q.field("GLZ_MITTAG").toTime();
+        d.ende = q.field("GLZ_ENDE").toTime();
+        d.kplus = q.field("GLZ_KPLUS").toTime();
+        d.kminus = q.field("GLZ_KMINUS").toTime();
+        d.summe = q.field("GLZ_SUMME").toTime();
+        tage.push_back(d);
+    }
+    return tage;
+}
+
+QSet<QDate> ZeitErfStore::Feiertage(const QDate& montag)
+{
+    QSet<QDate> tage;
+    const QDate sonntag = montag.addDays(6);
+    zdb::Query q(m_dm.IB1, "SELECT FET_JAHR, FET_MONAT, FET_TAG FROM FETDATEN WHERE FET_JAHR IN (0, ?, ?)");
+    q.bind(0, montag.year()).bind(1, sonntag.year());
+    for (q.open(); !q.eof(); q.next()) {
+        const int j = int(q.field(0).toInt()), m = int(q.field(1).toInt()), t = int(q.field(2).toInt());
+        for (QDate d = montag; d <= sonntag; d = d.addDays(1))
+            if ((j == 0 || j == d.year()) && m == d.month() && t == d.day()) tage.insert(d);
+    }
+    return tage;
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::AktiverMitarbeiter(const QString& perNr)
+{
+    zdb::Query q(m_dm.IB1, kMabNachNr.arg("AND MAB_AKTIV = '1'"));
+    q.bind(0, perNr).bind(1, perNr);
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::ErsterAktiverMitarbeiter()
+{
+    zdb::Query q(m_dm.IB1, "SELECT FIRST 1 MAB_ID, MAB_NAME, MAB_PERNR, MAB_ZRFID FROM MABDATEN "
+                           "WHERE MAB_AKTIV = '1' ORDER BY MAB_NAME, MAB_ID");
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::Mitarbeiter(const QString& perNr)
+{
+    zdb::Query q(m_dm.IB1, kMabNachNr.arg(QString()));
+    q.bind(0, perNr).bind(1, perNr);
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+QString ZeitErfStore::InterneProNr()
+{
+    const zdb::Value v = zdb::selectValue(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
+    return v.isNull() ? QStringLiteral("0") : v.toString();
+}
+
+Decimal ZeitErfStore::KmAnsatz()
+{
+    if (!Settings::rowExists(25) || Settings::isEmpty(25)) return Decimal(70, 2);
+    return Settings::toDecimal(25, Decimal(70, 2));
+}
+
+bool ZeitErfStore::LueckenlosErfassen() { return Settings::toInt(6, 0) != 0; }
+
+QString ZeitErfStore::BenutzerName(int benId)
+{
+    return zdb::selectValue(m_dm.IB1, "SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = ?", {benId}).toString();
+}
+
+Decimal ZeitErfStore::StundenProTag(const QDate& tag)
+{
+    const std::optional<Decimal> woche = m_dm.WochenStunden(tag);
+    if (!woche) return Decimal(10, 0);
+    // Weekly hours / 5, exact to the hundredth.
+    const Decimal w = woche->rescaled(2);
+    const qint64 u = w.units();
+    return Decimal((u * 2 + (u >= 0 ? 5 : -5)) / 10, 2);
+}
+
+bool ZeitErfStore::SetzeStatus(int jahr, qint64 zefId, int alt, int neu, int grenze, const zdb::Value& pruefer,
+                               const QDateTime& jetzt)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1);
+        if (neu == 2) {
+            // The checker's name when the user is known; otherwise the stored name stays.
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = ?, ZEF_PRUEDAT = ?, ZEF_PRUEFER = COALESCE(?, ZEF_PRUEFER) "
+                     "WHERE ZEF_ID = ? AND ZEF_STATUS = ? AND ZEF_STATUS < ?");
+            q.bind(0, neu).bind(1, jetzt).bind(2, pruefer).bind(3, zefId).bind(4, alt).bind(5, grenze);
+        } else {
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = ?, ZEF_PRUEDAT = NULL, ZEF_PRUEFER = NULL "
+                     "WHERE ZEF_ID = ? AND ZEF_STATUS = ? AND ZEF_STATUS < ?");
+            q.bind(0, neu).bind(1, zefId).bind(2, alt).bind(3, grenze);
+        }
+        q.exec();
+        // Another workstation changed the status (or booked the week) since it was shown.
+        if (q.rowsAffected() != 1) throw zdb::Error("Der Wochenstatus wurde zwischenzeitlich geändert.");
+    });
+    return r == TDM1::SaveResult::Saved;
+}
+
+bool ZeitErfStore::SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, const Decimal& ferIst, bool zaehlt)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    int geschrieben = 0;
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1,
+                     "UPDATE " + t + " SET ZEF_ISTSTD = ?, ZEF_FERIST = ?, ZEF_FERNEU = COALESCE(ZEF_FERALT, 0) - ?, "
+                     "ZEF_GLAZNEU = COALESCE(ZEF_GLAZALT, 0) + CASE WHEN ? = 1 THEN ? - COALESCE(ZEF_SOLLSTD, 0) "
+                     "ELSE 0 END - COALESCE(ZEF_ABZSTD, 0) WHERE ZEF_ID = ? AND ZEF_STATUS < 2");
+        q.bind(0, ist).bind(1, ferIst).bind(2, ferIst).bind(3, zaehlt ? 1 : 0).bind(4, ist).bind(5, zefId);
+        q.exec();
+        geschrieben = q.rowsAffected();
+    });
+    return r == TDM1::SaveResult::Saved && geschrieben == 1;
+}
