@@ -10,8 +10,10 @@
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
+#include "timerecording/sheet/GeheZuDialog.h"
 #include "timerecording/sheet/MabAusDialog.h"
 #include "timerecording/sheet/MessZefText.h"
+#include "timerecording/sheet/ProPosDialog.h"
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -143,6 +145,7 @@ TZeitErfDlg::TZeitErfDlg(QWidget* owner) : TChildWindow("ZeitErfDlg", owner), m_
                                     "Sollstunden / Gleizzeitsaldo fürs aktuelle Jahr erstellen ");
     connect(TbSollStd, &QAction::triggered, this, &TZeitErfDlg::BtnSollStdClick);
     TbGeheZu = WindowParts::action(bar, "TbGeheZu", QStyle::SP_FileDialogContentsView, "Gehe nach Kalenderwoche");
+    connect(TbGeheZu, &QAction::triggered, this, &TZeitErfDlg::BtnGeheZuClick);
     bar->addSeparator()->setObjectName("TbTrenner");
     TbMitarbeiter = WindowParts::action(bar, "TbMitarbeiter", QStyle::SP_DirHomeIcon, "Gewünschter Mitarbeiter auswählen");
     connect(TbMitarbeiter, &QAction::triggered, this, &TZeitErfDlg::BtnMitarbeiterClick);
@@ -284,6 +287,18 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
         }
     });
     lay->addWidget(Sg1, 1);
+    connect(Sg1, &QTableWidget::cellDoubleClicked, this, &TZeitErfDlg::Sg1DblClick);
+    Sg1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PmVorwoche = new QAction("Vorwoche übernehmen", Sg1);
+    PmVorwoche->setObjectName("PmVorwoche");
+    PmEinfuegen = new QAction("Zeile einfügen", Sg1);
+    PmEinfuegen->setObjectName("PmEinfuegen");
+    PmLoeschen = new QAction("Zeile löschen", Sg1);
+    PmLoeschen->setObjectName("PmLoeschen");
+    for (QAction* a : {PmVorwoche, PmEinfuegen, PmLoeschen}) Sg1->addAction(a);
+    connect(PmVorwoche, &QAction::triggered, this, &TZeitErfDlg::VorwocheClick);
+    connect(PmEinfuegen, &QAction::triggered, this, &TZeitErfDlg::ZeileEinfuegenClick);
+    connect(PmLoeschen, &QAction::triggered, this, &TZeitErfDlg::ZeileLoeschenClick);
 }
 
 void TZeitErfDlg::BaueSummen(QVBoxLayout* lay)
@@ -662,6 +677,9 @@ void TZeitErfDlg::Freigaben()
     const int wochen = Kw::AnzahlWochen(m_jahr);
     BtnLinks->setEnabled(m_kw > 1 ? true : ZefStartJahr < m_jahr && JahrDa(m_jahr - 1));
     BtnRechts->setEnabled(m_kw < wochen ? true : m_jahr < ZefEndJahr - 1 && JahrDa(m_jahr + 1));
+    PmVorwoche->setEnabled(ZeilenOffen() && m_kw > 1);
+    PmEinfuegen->setEnabled(ZeilenOffen());
+    PmLoeschen->setEnabled(ZeilenOffen());
     Sg1->viewport()->update();
 }
 
@@ -711,6 +729,19 @@ void TZeitErfDlg::GeheZu(int jahr, int kw)
     m_kw = std::clamp(kw, 1, Kw::AnzahlWochen(m_jahr));
     LadeWoche();
     Sg1->setFocus();
+}
+
+void TZeitErfDlg::BtnGeheZuClick()
+{
+    SichernUndUebertragen();
+    TGeheZuDlg dlg(this);
+    dlg.JahrAlt = m_jahr;
+    dlg.KwAlt = m_kw;
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+    // Whatever closed it: "Abbrechen" gives back the week shown.
+    GeheZu(dlg.JahrNeu, dlg.KwNeu);
 }
 
 void TZeitErfDlg::CbStatusChange(int index)
@@ -779,4 +810,66 @@ void TZeitErfDlg::closeEvent(QCloseEvent* e)
     if (!m_schliessen) SichernUndUebertragen();
     TChildWindow::closeEvent(e);
     if (e->isAccepted()) ZefModus = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines: position, factor, rows
+
+bool TZeitErfDlg::ZeilenOffen() const { return m_woche && m_woche->status < 2 && !ReadOnly(); }
+
+const ZefZeile* TZeitErfDlg::ZeileIn(int row) const
+{
+    for (const ZefZeile& z : m_zeilen)
+        if (z.pos + kZeilenStart == row) return &z;
+    return nullptr;
+}
+
+void TZeitErfDlg::Sg1DblClick(int row, int col)
+{
+    if (row < kZeilenStart || !ZeilenOffen()) return;
+    const ZefZeile* z = ZeileIn(row);
+    if (col == 4) {
+        if (z) m_store.NaechsterFaktor(m_jahr, m_woche->id, z->id, z->azeit);
+        LadeWoche();
+        return;
+    }
+    if (col != 0 && col != 1) return;
+    TProPosDlg dlg(this);
+    dlg.PPOID = z && !z->ppoId.isNull() ? int(z->ppoId.toInt()) : 0;
+    if (TMainForm::ExecModal(dlg) != QDialog::Accepted || dlg.PPOID <= 0) return;
+    if (z) m_store.SetzePosition(m_jahr, m_woche->id, z->id, z->ppoId, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    else m_store.NeueZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    LadeWoche();
+}
+
+void TZeitErfDlg::VorwocheClick()
+{
+    if (!ZeilenOffen() || m_kw <= 1) return;
+    m_store.VorwocheUebernehmen(m_jahr, m_woche->id, m_woche->perNr, m_kw);
+    LadeWoche();
+}
+
+void TZeitErfDlg::ZeileEinfuegenClick()
+{
+    if (!ZeilenOffen()) return;
+    const int row = std::max(kZeilenStart, Sg1->currentRow());
+    if (m_store.FuegeZeileEin(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart) ==
+        ZeitErfStore::Ergebnis::Geschrieben)
+        Sg1->setRowCount(Sg1->rowCount() + 1);
+    LadeWoche();
+}
+
+void TZeitErfDlg::ZeileLoeschenClick()
+{
+    if (!ZeilenOffen()) return;
+    const int row = Sg1->currentRow();
+    if (row < kZeilenStart) return;
+    if (const ZefZeile* z = ZeileIn(row)) {
+        // M-1: the line goes only when the user says so.
+        if (!MsgBox::confirm(ZefMeldungText(1), this)) return;
+        m_store.LoescheZeile(m_jahr, m_woche->id, z->id, m_woche->perNr, m_kw);
+    } else {
+        m_store.EntferneLeereZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart);
+    }
+    LadeWoche();
 }

@@ -76,6 +76,16 @@ public:
     void BtnRechtsClick();
     // Goes to a week of a year of the range (the go-to dialog's result).
     void GeheZu(int jahr, int kw);
+    void BtnGeheZuClick();
+    // The lines grid: a double click on the project columns chooses the position, on the factor
+    // column moves the factor on; its popup menu copies the week before, inserts and deletes rows.
+    void Sg1DblClick(int row, int col);
+    void VorwocheClick();
+    void ZeileEinfuegenClick();
+    void ZeileLoeschenClick();
+    QAction* PmVorwoche = nullptr;
+    QAction* PmEinfuegen = nullptr;
+    QAction* PmLoeschen = nullptr;
     void CbStatusChange(int index);
     void BtnMitarbeiterClick();
     void BtnSollStdClick();
@@ -110,6 +120,9 @@ private:
     void LegeSummenAn();
     bool JahrDa(int jahr);
     bool Zaehlt(const Decimal& ist) const;
+    // The week's lines may change: an open week (status below 2) and the write right.
+    bool ZeilenOffen() const;
+    const ZefZeile* ZeileIn(int row) const;
 
     ZeitErfStore m_store;
     QString m_perNr;

@@ -4,6 +4,7 @@
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
 #include "platform/db/Database.h"
+#include "platform/db/Savepoint.h"
 
 namespace {
 
@@ -231,4 +232,204 @@ bool ZeitErfStore::SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, co
         geschrieben = q.rowsAffected();
     });
     return r == TDM1::SaveResult::Saved && geschrieben == 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time lines
+
+namespace {
+// The week was approved or booked meanwhile.
+struct WocheZuFehler {};
+// The line is gone, or its cell no longer holds what the sheet showed.
+struct ZeileFehler { bool weg; };
+}
+
+void ZeitErfStore::PruefeOffen(const QString& zefTabelle, qint64 zefId)
+{
+    // Read with a lock of the row, so that a status change elsewhere waits for this save or fails it.
+    zdb::Query q(m_dm.IB1, "SELECT ZEF_STATUS FROM " + zefTabelle + " WHERE ZEF_ID = ? WITH LOCK");
+    q.bind(0, zefId);
+    if (!q.open() || q.field(0).toInt() >= 2) throw WocheZuFehler{};
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::Schreibe(const std::function<void()>& work)
+{
+    Ergebnis e = Ergebnis::Geschrieben;
+    const auto r = m_dm.RunSave([&] {
+        try {
+            work();
+        } catch (const WocheZuFehler&) {
+            e = Ergebnis::WocheZu;
+            throw zdb::Error("Die Woche ist nicht mehr offen.");
+        } catch (const ZeileFehler& f) {
+            e = f.weg ? Ergebnis::Weg : Ergebnis::Geaendert;
+            if (f.weg) throw zdb::Error("Die Zeile ist nicht mehr da.", {zdb::Error::RowMissing});
+            throw zdb::Error("Die Zeile wurde zwischenzeitlich geändert.");
+        }
+    }, "Die Zeile wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+    if (r != TDM1::SaveResult::Saved && e == Ergebnis::Geschrieben) e = Ergebnis::Geaendert;
+    return e;
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId,
+                                                const QString& text, qint64* neueId)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        for (int versuch = 0;; ++versuch) {
+            const qint64 id = m_dm.MaxId(pt, "ZPO_ID");
+            try {
+                zdb::Savepoint sp(m_dm.IB1);
+                zdb::execute(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
+                             "ZPO_BEZEICHNUNG, ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)",
+                             {id, pos, perNr, kw, ppoId, text.left(60)});
+                sp.release();
+                if (neueId) *neueId = id;
+                return;
+            } catch (const zdb::Error& e) {
+                // Another workstation took the key: once more with a fresh one.
+                if (!e.isKeyViolation() || versuch > 0) throw;
+            }
+        }
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId,
+                                                    int ppoId, const QString& text)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_PPOID = ?, ZPO_BEZEICHNUNG = ? "
+                                   "WHERE ZPO_ID = ? AND ZPO_PPOID IS NOT DISTINCT FROM ?",
+                                   {ppoId, text.left(60), zpoId, altePpoId});
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte,
+                                                 const zdb::Value& alt, const zdb::Value& neu, const Decimal& kmAnsatz)
+{
+    static const QStringList erlaubt{"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO",
+                                     "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN", "ZPO_SPESSEN", "ZPO_SPREP"};
+    if (!erlaubt.contains(spalte)) throw zdb::Error("Unbekannte Spalte: " + spalte);
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        QString extra;
+        std::vector<zdb::Value> p{neu};
+        if (spalte == "ZPO_SPKM") {
+            // Car expenses: kilometres x rate; none for no kilometres.
+            zdb::Value auto_;
+            if (!neu.isNull() && neu.toDecimal(2).units() > 0) auto_ = (neu.toDecimal(2) * kmAnsatz).rescaled(2);
+            extra = ", ZPO_SPAUTO = ?";
+            p.push_back(auto_);
+        }
+        p.push_back(zpoId);
+        p.push_back(alt);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET " + spalte + " = ?" + extra +
+                                   " WHERE ZPO_ID = ? AND " + spalte + " IS NOT DISTINCT FROM ?", p);
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+        // The sums of the line from what it holds now.
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET "
+                     "ZPO_TSUMME = COALESCE(ZPO_TMO, 0) + COALESCE(ZPO_TDI, 0) + COALESCE(ZPO_TMI, 0) + COALESCE(ZPO_TDO, 0) "
+                     "+ COALESCE(ZPO_TFR, 0) + COALESCE(ZPO_TSA, 0) + COALESCE(ZPO_TSO, 0), "
+                     "ZPO_SPSUMME = NULLIF(COALESCE(ZPO_SPAUTO, 0) + COALESCE(ZPO_SPBAHN, 0) + COALESCE(ZPO_SPESSEN, 0) "
+                     "+ COALESCE(ZPO_SPREP, 0), 0) WHERE ZPO_ID = ?", {zpoId});
+    });
+}
+
+int ZeitErfStore::FaktorNach(int alt)
+{
+    switch (alt) {
+    case 100: return 125;
+    case 125: return 150;
+    case 150: return 200;
+    default: return 100;
+    }
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::NaechsterFaktor(int jahr, qint64 zefId, qint64 zpoId, int alt)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_AZEIT = ? WHERE ZPO_ID = ? AND "
+                                   "COALESCE(ZPO_AZEIT, 100) = ?", {FaktorNach(alt), zpoId, alt});
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::LoescheZeile(int jahr, qint64 zefId, qint64 zpoId, const QString& perNr, int kw)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const zdb::Value pos = zdb::selectValue(m_dm.IB1, "SELECT ZPO_POS FROM " + pt + " WHERE ZPO_ID = ?", {zpoId});
+        if (pos.isNull()) throw ZeileFehler{true};
+        zdb::execute(m_dm.IB1, "DELETE FROM " + pt + " WHERE ZPO_ID = ?", {zpoId});
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS - 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS > ?",
+                     {perNr, kw, pos});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::FuegeZeileEin(int jahr, qint64 zefId, const QString& perNr, int kw, int pos)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS + 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS >= ?",
+                     {perNr, kw, pos});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::EntferneLeereZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        // A line that another workstation put there meanwhile stays.
+        if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS = ?",
+                             {perNr, kw, pos}).toInt() > 0)
+            throw ZeileFehler{false};
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS - 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS > ?",
+                     {perNr, kw, pos});
+    });
+}
+
+int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis)
+{
+    int kopiert = 0;
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    const Ergebnis e = Schreibe([&] {
+        kopiert = 0;
+        if (kw <= 1) return;
+        PruefeOffen(zt, zefId);
+        QSet<int> belegt;
+        zdb::Query b(m_dm.IB1, "SELECT ZPO_POS FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ?");
+        b.bind(0, perNr).bind(1, kw);
+        for (b.open(); !b.eof(); b.next()) belegt.insert(int(b.field(0).toInt()));
+        struct Alt { int pos; zdb::Value ppo; zdb::Value text; };
+        std::vector<Alt> alte;
+        zdb::Query a(m_dm.IB1, "SELECT ZPO_POS, ZPO_PPOID, ZPO_BEZEICHNUNG FROM " + pt +
+                               " WHERE ZPO_PERNR = ? AND ZPO_KW = ? ORDER BY ZPO_POS, ZPO_ID");
+        a.bind(0, perNr).bind(1, kw - 1);
+        for (a.open(); !a.eof(); a.next()) alte.push_back({int(a.field(0).toInt()), a.field(1), a.field(2)});
+        if (alte.empty()) return;
+        qint64 id = m_dm.MaxId(pt, "ZPO_ID");
+        zdb::Query ins(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, "
+                                 "ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)");
+        ins.prepare();
+        for (const Alt& l : alte) {
+            int pos = std::max(0, l.pos);
+            while (belegt.contains(pos)) ++pos;
+            belegt.insert(pos);
+            ins.bind(0, id++).bind(1, pos).bind(2, perNr).bind(3, kw).bind(4, l.ppo).bind(5, l.text);
+            ins.exec();
+            ++kopiert;
+        }
+    });
+    if (ergebnis) *ergebnis = e;
+    return e == Ergebnis::Geschrieben ? kopiert : 0;
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -93,7 +94,35 @@ public:
     // stored row, while the stored status is below 2. True when written.
     bool SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, const Decimal& ferIst, bool zaehlt);
 
+    // ---- time lines. Every write checks again, in its statement, that the week's stored status
+    // is below 2; a line's cell is found by its key and the value the sheet showed.
+    enum class Ergebnis { Geschrieben, WocheZu, Geaendert, Weg };
+    // A new line at a position of the week with the position's name as work text and factor 1.00.
+    Ergebnis NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId, const QString& text,
+                       qint64* neueId = nullptr);
+    // Another position (and its name as work text) for a line.
+    Ergebnis SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId, int ppoId, const QString& text);
+    // One cell of a line: a day (0..6 Monday..Sunday) or one of "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN",
+    // "ZPO_SPESSEN", "ZPO_SPREP"; the sums of the line follow, and the kilometres give the car expenses.
+    Ergebnis SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte, const zdb::Value& alt,
+                        const zdb::Value& neu, const Decimal& kmAnsatz);
+    // The time factor moves on: 100 -> 125 -> 150 -> 200 -> 100.
+    Ergebnis NaechsterFaktor(int jahr, qint64 zefId, qint64 zpoId, int alt);
+    static int FaktorNach(int alt);
+    // Deletes a line; the lines after it move up one position.
+    Ergebnis LoescheZeile(int jahr, qint64 zefId, qint64 zpoId, const QString& perNr, int kw);
+    // Makes room at a position: the lines from there on move down one.
+    Ergebnis FuegeZeileEin(int jahr, qint64 zefId, const QString& perNr, int kw, int pos);
+    // Takes an empty row out: the lines after the position move up one.
+    Ergebnis EntferneLeereZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos);
+    // Copies the lines of the week before (position and work text, factor 1.00, no hours): each
+    // at the first free position from its own on. The number of lines copied.
+    int VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis = nullptr);
+
 private:
+    // Throws (X-3 through the save) when the week is no longer open.
+    void PruefeOffen(const QString& zefTabelle, qint64 zefId);
+    Ergebnis Schreibe(const std::function<void()>& work);
     TDM1& m_dm;
     TDBZef& m_zef;
 };

@@ -1,8 +1,12 @@
 #include "SheetSupport.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/StringGrid.h"
+#include "timerecording/sheet/GeheZuDialog.h"
 #include "timerecording/sheet/MabAusDialog.h"
 #include "timerecording/sheet/MessZefText.h"
+#include "timerecording/sheet/ProPosDialog.h"
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
@@ -269,6 +273,109 @@ TEST(ZefSummenTest, ProductivityAndUndistributedHours)
     const ZefSummen t = BerechneZefSummen({zeile("4711", "7.5")}, tage, "1", w, true);
     EXPECT_EQ(t.tag[0].toString(2), "0.50");
     EXPECT_EQ(t.ist.toString(2), "8.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZeitErfDlgTest, GoToWeekTakesTheChosenWeekOrKeepsTheShownOne)
+{
+    oeffne(0, 12);
+    // 2026 has 53 weeks, 2025 52: week 53 becomes 52 when the year changes.
+    TMainForm::ExecModal = [](QDialog& d) {
+        auto* g = qobject_cast<TGeheZuDlg*>(&d);
+        EXPECT_NE(g, nullptr);
+        if (!g) return 0;
+        g->show();
+        EXPECT_EQ(g->CbJahr->count(), 3);   // the range 2024..2026
+        EXPECT_EQ(g->CbKw->currentText(), "25");
+        g->CbJahr->setCurrentText("2026");
+        g->CbJahrChange();
+        EXPECT_EQ(g->CbKw->count(), 53);
+        g->CbKw->setCurrentText("53");
+        g->CbJahr->setCurrentText("2025");
+        g->CbJahrChange();
+        EXPECT_EQ(g->CbKw->count(), 52);
+        EXPECT_EQ(g->CbKw->currentText(), "52");
+        QTest::mouseClick(g->BtnUebernehmen, Qt::LeftButton);
+        return g->result();
+    };
+    fenster->TbGeheZu->trigger();
+    EXPECT_EQ(fenster->Jahr(), 2025);
+    EXPECT_EQ(fenster->KW(), 52);
+
+    TMainForm::ExecModal = [](QDialog& d) {
+        auto* g = qobject_cast<TGeheZuDlg*>(&d);
+        if (!g) return 0;
+        g->show();
+        g->CbJahr->setCurrentText("2024");
+        g->CbJahrChange();
+        QTest::mouseClick(g->BtnAbbrechen, Qt::LeftButton);
+        EXPECT_EQ(g->JahrNeu, 2025);
+        EXPECT_EQ(g->KwNeu, 52);
+        return g->result();
+    };
+    fenster->TbGeheZu->trigger();
+    EXPECT_EQ(fenster->Jahr(), 2025);
+    EXPECT_EQ(fenster->KW(), 52);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZeitErfDlgTest, PositionFactorAndRowsFromTheLinesGrid)
+{
+    QTemporaryDir shared;
+    PfadDB = shared.path();
+    for (int ppo : {1, 2, 3}) ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (?, ?)", {ppo, ppo});
+    oeffne(0, 12);
+    auto doppelklick = [&](int row, int col) {
+        QApplication::processEvents();
+        const QPoint p = fenster->Sg1->visualRect(fenster->Sg1->model()->index(row, col)).center();
+        QTest::mouseClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+    };
+    // An empty row gets a line by choosing its position.
+    TMainForm::ExecModal = [](QDialog& d) {
+        auto* p = qobject_cast<TProPosDlg*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (!p) return 0;
+        p->show();
+        EXPECT_EQ(p->PPOID, 0);
+        for (int r = 1; r < p->SgPos->rowCount(); ++r)
+            if (p->SgPos->cell(4, r) == "Administration") p->SgPosDblClick(r);
+        return p->result();
+    };
+    doppelklick(4, 1);
+    EXPECT_EQ(fenster->Sg1->cell(3, 4), "Administration");
+    EXPECT_EQ(fenster->Sg1->cell(4, 4), "1.00");
+    EXPECT_EQ(wert("SELECT ZPO_POS FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 AND ZPO_PPOID = 1").toInt(), 2);
+
+    doppelklick(2, 4);
+    EXPECT_EQ(fenster->Sg1->cell(4, 2), "1.25");
+    doppelklick(2, 4);
+    EXPECT_EQ(fenster->Sg1->cell(4, 2), "1.50");
+
+    // M-1 answered No keeps everything; Yes deletes the line and the others move up.
+    fenster->Sg1->setCurrentCell(2, 3);
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    fenster->PmLoeschen->trigger();
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25").toInt(), 3);
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    fenster->PmLoeschen->trigger();
+    EXPECT_EQ(MsgBox::shownTexts().last(), ZefMeldungText(1));
+    EXPECT_EQ(wert("SELECT LIST(ZPO_POS) FROM (SELECT ZPO_POS FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 "
+                   "ORDER BY ZPO_POS)").toString(), "0,1");
+    EXPECT_EQ(fenster->EdIst->text(), "8.00");   // only the holiday line and the empty one are left
+
+    // Approved at another workstation: the factor is not changed, the sheet shows the new status.
+    anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
+    doppelklick(2, 4);
+    EXPECT_EQ(wert("SELECT ZPO_AZEIT FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 AND ZPO_POS = 0").toInt(), 100);
+    EXPECT_EQ(fenster->CbStatus->currentText(), "Geprüft");
+    EXPECT_FALSE(fenster->PmLoeschen->isEnabled());
 }
 
 }  // namespace
