@@ -154,6 +154,38 @@ int main(int argc, char** argv)
             bar(DM1->IB1, heute.year(), 11, AktPwPerNr);
             barBlaettern.push_back(t.nsecsElapsed() / 1e6);
         }
+        // The carry-forward over a year against the bare reading and updating of the same rows.
+        std::vector<double> tragen, barTragen;
+        const int jahrV = heute.year() - 1;
+        for (int r = 0; r < laeufe; ++r) {
+            const QString nr = perNr(1 + (r * 53) % kMitarbeiter);
+            t.restart();
+            DBZef->UpdateGlazFerienJahr(nr, jahrV, 1, false);
+            tragen.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            {
+                const QString zt = TDBZef::ZefTabelle(jahrV);
+                std::vector<std::pair<qint64, Decimal>> zeilen;
+                zdb::Query q(DM1->IB1, "SELECT ZEF_ID, ZEF_ISTSTD, ZEF_SOLLSTD FROM " + zt + " WHERE ZEF_PERNR = ? ORDER BY ZEF_KW");
+                q.bind(0, nr);
+                for (q.open(); !q.eof(); q.next()) zeilen.push_back({q.field(0).toInt(), q.field(1).toDecimal(2) - q.field(2).toDecimal(2)});
+                zdb::Query u(DM1->IB1, "UPDATE " + zt + " SET ZEF_GLAZALT = ?, ZEF_GLAZNEU = ?, ZEF_FERALT = ?, ZEF_FERNEU = ? WHERE ZEF_ID = ?");
+                u.prepare();
+                Decimal s(0, 2);
+                for (const auto& z : zeilen) {
+                    const Decimal alt = s;
+                    s += z.second;
+                    u.bind(0, alt).bind(1, s).bind(2, Decimal(0, 2)).bind(3, Decimal(0, 2)).bind(4, z.first);
+                    u.exec();
+                }
+                DM1->IB1.commitRetaining();
+            }
+            barTragen.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double tr = median(tragen), btr = median(barTragen);
+        std::printf("carry-forward over a year (median): %.1f ms; bare read and updates: %.1f ms; ratio %.2f\n", tr, btr,
+                    btr > 0 ? tr / btr : 0.0);
+
         const double o = median(oeffnen), b = median(blaettern), bo = median(barOeffnen), bb = median(barBlaettern);
         std::printf("open the sheet (median of %d): %.1f ms; bare queries of its rows: %.2f ms; ratio %.1f\n", laeufe, o,
                     bo, bo > 0 ? o / bo : 0.0);

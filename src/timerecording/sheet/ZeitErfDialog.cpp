@@ -163,7 +163,7 @@ TZeitErfDlg::TZeitErfDlg(QWidget* owner) : TChildWindow("ZeitErfDlg", owner), m_
     kwFont.setPointSize(15);
     LblKw->setFont(kwFont);
     ModusTexte();
-    LadeWoche();
+    // The week is read when the window is first shown (ErsteAktivierung).
 }
 
 TZeitErfDlg::~TZeitErfDlg() = default;
@@ -230,7 +230,27 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
     SgGlaz->setFixedRows(1);
     SgGlaz->setFixedCols(1);
     SgGlaz->setRowSelect(false);
-    SgGlaz->setEditable(false);
+    SgGlaz->setEditable(true);
+    SgGlaz->setCanEditHook([this](int col, int row) {
+        return row >= 1 && row <= 5 && col >= 1 && col <= 7 && ZeilenOffen() && ZefModus != 2;
+    });
+    SgGlaz->setEditorHook([](int, int, QWidget* editor) {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setInputMask("00:00;_");
+    });
+    connect(SgGlaz, &StringGrid::cellEdited, this, &TZeitErfDlg::SgGlazEdited);
+    SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PmTagLoeschen = new QAction(SgGlaz);
+    PmTagLoeschen->setObjectName("PmTagLoeschen");
+    SgGlaz->addAction(PmTagLoeschen);
+    connect(PmTagLoeschen, &QAction::triggered, this, &TZeitErfDlg::TagLoeschenClick);
+    connect(SgGlaz, &QTableWidget::currentCellChanged, this, [this](int, int col) {
+        const int c = std::clamp(col, 1, 7);
+        const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(c - 1);
+        PmTagLoeschen->setText("Tageseinträge vom " + MFormat.dayName(tag.dayOfWeek(), QLocale::LongFormat) + " löchen");
+        bool text = false;
+        for (int r = 1; r <= 6; ++r) text = text || !SgGlaz->cell(c, r).isEmpty();
+        PmTagLoeschen->setVisible(text);
+    });
     const char* const zeilen[6] = {"Arbeitsbeginn", "Mittagspause", "Arbeitsende", "Zeitkorrektur +", "Zeitkorrektur -",
                                    "Summen:"};
     for (int r = 0; r < 6; ++r) SgGlaz->setCell(0, r + 1, QString::fromUtf8(zeilen[r]));
@@ -871,5 +891,55 @@ void TZeitErfDlg::ZeileLoeschenClick()
     } else {
         m_store.EntferneLeereZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart);
     }
+    LadeWoche();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day times
+
+namespace {
+const char* const kGlzSpalten[5] = {"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
+}
+
+void TZeitErfDlg::SgGlazEdited(int col, int row)
+{
+    if (m_laden || row < 1 || row > 5 || col < 1 || col > 7 || !ZeilenOffen() || ZefModus == 2) return;
+    const QString text = SgGlaz->cell(col, row);
+    QString inhalt = text;
+    inhalt.remove(' ').remove(':').remove('_');
+    const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(col - 1);
+    const ZefTag* alt = nullptr;
+    for (const ZefTag& t : m_tage)
+        if (t.datum == tag) alt = &t;
+    const QTime alteZeit = !alt ? QTime()
+                           : row == 1 ? alt->start : row == 2 ? alt->mittag : row == 3 ? alt->ende
+                           : row == 4 ? alt->kplus : alt->kminus;
+    const std::optional<QTime> neu = ZeitErfStore::ZeitAus(text);
+    if (!neu) {
+        // Nothing typed is nothing to store; anything else must be a time of the day.
+        if (!inhalt.isEmpty())
+            MsgBox::error("<" + MsgBox::shorten(text, 20) + "> ist keine gültige Zeit: die Stunden müssen unter 24 "
+                          "und die Minuten unter 60 liegen (hh:mm).", this);
+        LadeWoche();
+        return;
+    }
+    if (*neu != alteZeit)
+        m_store.SetzeTageszeit(m_jahr, m_woche->id, m_woche->perNr, m_kw, tag, kGlzSpalten[row - 1], alteZeit, *neu);
+    // Stored or refused (said so): the day as it is stored now, and the totals from it.
+    LadeWoche();
+}
+
+void TZeitErfDlg::TagLoeschenClick()
+{
+    if (!ZeilenOffen() || ZefModus == 2) return;
+    const int col = SgGlaz->currentColumn();
+    const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(std::clamp(col, 1, 7) - 1);
+    const ZefTag* t = nullptr;
+    for (const ZefTag& x : m_tage)
+        if (x.datum == tag) t = &x;
+    if (!t) return;
+    // M-5: the day's entries go only when the user says so.
+    if (!MsgBox::confirm(ZefMeldungText(5), this)) return;
+    m_store.LoescheTag(m_jahr, m_woche->id, t->id);
     LadeWoche();
 }

@@ -83,6 +83,10 @@ public:
     void VorwocheClick();
     void ZeileEinfuegenClick();
     void ZeileLoeschenClick();
+    // The day-times grid: an entry is stored as it is left; its popup menu deletes a day.
+    void SgGlazEdited(int col, int row);
+    void TagLoeschenClick();
+    QAction* PmTagLoeschen = nullptr;
     QAction* PmVorwoche = nullptr;
     QAction* PmEinfuegen = nullptr;
     QAction* PmLoeschen = nullptr;

@@ -433,3 +433,72 @@ int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& per
     if (ergebnis) *ergebnis = e;
     return e == Ergebnis::Geschrieben ? kopiert : 0;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Day times
+
+std::optional<QTime> ZeitErfStore::ZeitAus(const QString& text)
+{
+    QString t = text;
+    t.remove(' ');
+    const int doppel = t.indexOf(':');
+    if (doppel < 1 || doppel > 2 || t.size() - doppel - 1 != 2) return std::nullopt;
+    bool okH = false, okM = false;
+    const int h = t.left(doppel).toInt(&okH);
+    const int m = t.mid(doppel + 1).toInt(&okM);
+    if (!okH || !okM || h < 0 || h >= 24 || m < 0 || m >= 60) return std::nullopt;
+    return QTime(h, m);
+}
+
+QTime ZeitErfStore::TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
+                               const QTime& minus)
+{
+    auto min = [](const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; };
+    const int s = min(ende) - min(mittag) - min(start) + min(plus) - min(minus);
+    if (s <= 0) return QTime(0, 0);
+    return QTime(std::min(s, 24 * 60 - 1) / 60, std::min(s, 24 * 60 - 1) % 60);
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeTageszeit(int jahr, qint64 zefId, const QString& perNr, int kw,
+                                                     const QDate& datum, const QString& spalte, const QTime& alt,
+                                                     const QTime& neu)
+{
+    static const QStringList erlaubt{"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
+    if (!erlaubt.contains(spalte)) throw zdb::Error("Unbekannte Spalte: " + spalte);
+    const QString zt = TDBZef::ZefTabelle(jahr), gt = TDBZef::GlzTabelle(jahr);
+    m_zef.CheckGlazFil(QString::number(jahr));
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const zdb::Value id = zdb::selectValue(m_dm.IB1, "SELECT FIRST 1 GLZ_ID FROM " + gt +
+                                               " WHERE GLZ_PERNR = ? AND GLZ_DATUM = ? ORDER BY GLZ_ID", {perNr, datum});
+        qint64 glzId = 0;
+        if (id.isNull()) {
+            // The day's first entry; the sheet showed it empty.
+            if (alt.isValid()) throw ZeileFehler{true};
+            glzId = m_dm.MaxId(gt, "GLZ_ID");
+            zdb::execute(m_dm.IB1, "INSERT INTO " + gt + " (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, " + spalte +
+                         ") VALUES (?, ?, ?, ?, ?)", {glzId, perNr, kw, datum, neu});
+        } else {
+            glzId = id.toInt();
+            const int n = zdb::execute(m_dm.IB1, "UPDATE " + gt + " SET " + spalte + " = ? WHERE GLZ_ID = ? AND " + spalte +
+                                       " IS NOT DISTINCT FROM ?", {neu, glzId, alt});
+            if (n != 1) throw ZeileFehler{false};
+        }
+        zdb::Query q(m_dm.IB1, "SELECT GLZ_START, GLZ_MITTAG, GLZ_ENDE, GLZ_KPLUS, GLZ_KMINUS FROM " + gt + " WHERE GLZ_ID = ?");
+        q.bind(0, glzId);
+        q.open();
+        const QTime summe = TagesSumme(q.field(0).toTime(), q.field(1).toTime(), q.field(2).toTime(), q.field(3).toTime(),
+                                       q.field(4).toTime());
+        q.close();
+        zdb::execute(m_dm.IB1, "UPDATE " + gt + " SET GLZ_SUMME = ? WHERE GLZ_ID = ?", {summe, glzId});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::LoescheTag(int jahr, qint64 zefId, qint64 glzId)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), gt = TDBZef::GlzTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        if (zdb::execute(m_dm.IB1, "DELETE FROM " + gt + " WHERE GLZ_ID = ?", {glzId}) != 1) throw ZeileFehler{true};
+    });
+}

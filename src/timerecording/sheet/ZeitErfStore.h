@@ -119,6 +119,20 @@ public:
     // at the first free position from its own on. The number of lines copied.
     int VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis = nullptr);
 
+    // ---- day times
+    // "hh:mm" (blanks ignored) with hours below 24 and minutes below 60; nullopt otherwise.
+    static std::optional<QTime> ZeitAus(const QString& text);
+    // Worked time of a day: end - lunch - start + plus - minus, not below 0:00 (empty = 0:00).
+    static QTime TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
+                            const QTime& minus);
+    // One entry of a day ("GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"): the
+    // day's row is made by its first entry; the entry is found by the value the sheet showed; the
+    // day's sum follows from what the row holds then.
+    Ergebnis SetzeTageszeit(int jahr, qint64 zefId, const QString& perNr, int kw, const QDate& datum,
+                            const QString& spalte, const QTime& alt, const QTime& neu);
+    // Deletes a day's entries.
+    Ergebnis LoescheTag(int jahr, qint64 zefId, qint64 glzId);
+
 private:
     // Throws (X-3 through the save) when the week is no longer open.
     void PruefeOffen(const QString& zefTabelle, qint64 zefId);

@@ -379,3 +379,64 @@ TEST_F(ZeitErfDlgTest, PositionFactorAndRowsFromTheLinesGrid)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
+{
+    mitarbeiter(6, "600", "Frei Fritz", 1, 3, QDate(2024, 1, 1));   // records day times
+    zef->CheckZeitErfassTabellen(false, true);
+    ausfuehren("UPDATE Z25DATEN SET ZEF_SOLLSTD = 40 WHERE ZEF_PERNR = '600'");
+    AktPwPerNr = "600";
+    oeffne(0, 12);
+    ASSERT_TRUE(fenster->Tageszeiten());
+    ASSERT_TRUE(fenster->SgGlaz->isVisible());
+    EXPECT_EQ(fenster->LblSumme->text(), "Nicht verteilte Std.");
+    auto tippe = [&](int col, int row, const QString& text) {
+        StringGrid* g = fenster->SgGlaz;
+        g->setCurrentCell(row, col);
+        g->edit(g->model()->index(row, col));
+        QLineEdit* ed = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) ed = e;
+        ASSERT_NE(ed, nullptr);
+        ed->selectAll();
+        QTest::keyClicks(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    tippe(1, 1, "0800");
+    tippe(1, 2, "0045");
+    tippe(1, 3, "1715");
+    EXPECT_EQ(fenster->SgGlaz->cell(1, 6), "08:30");   // 17:15 - 0:45 - 8:00
+    EXPECT_EQ(fenster->EdIst->text(), "8.50");
+    EXPECT_EQ(fenster->PnlTag[0]->text(), "8.50");   // not yet on lines
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "600", 25), "8.50");
+
+    // Hours of 24 or more are refused where typed; nothing is stored.
+    tippe(2, 1, "2500");
+    ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().last().contains("unter 24"));
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toInt(), 1);
+    EXPECT_EQ(fenster->SgGlaz->cell(2, 1), QString());
+
+    // Leaving the week carries the balance into the weeks after it.
+    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    for (int kw : {26, 27, 28}) {
+        SCOPED_TRACE(kw);
+        EXPECT_EQ(spalte("ZEF_GLAZALT", "600", kw), "-31.50");   // 0 + 8.5 - 40
+    }
+    EXPECT_EQ(fenster->EdGlazAlt->text(), "-31.50");
+
+    // Back in week 25, the day's entries are deleted after M-5.
+    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    fenster->SgGlaz->setCurrentCell(1, 1);
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    fenster->PmTagLoeschen->trigger();
+    EXPECT_EQ(MsgBox::shownTexts().last(), ZefMeldungText(5));
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toInt(), 0);
+    EXPECT_EQ(fenster->EdIst->text(), "0.00");
+}
+
+}  // namespace

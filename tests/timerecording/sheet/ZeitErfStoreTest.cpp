@@ -127,3 +127,48 @@ TEST_F(ZeitErfStoreTest, FactorsDeletingInsertingAndCopyingThePreviousWeek)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZeitErfStoreTest, DayTimesAndTheirSums)
+{
+    struct Fall { const char* text; const char* zeit; };
+    const Fall eingaben[] = {
+        {"08:00", "08:00"}, {" 7:30", "07:30"}, {"23:59", "23:59"},
+        {"24:00", nullptr},   // hours below 24 only
+        {"12:60", nullptr},   // minutes below 60 only
+        {"12:_5", nullptr},   // a blank digit of the mask
+        {"", nullptr}, {"abc", nullptr},
+    };
+    for (const Fall& f : eingaben) {
+        SCOPED_TRACE(f.text);
+        const auto t = ZeitErfStore::ZeitAus(f.text);
+        EXPECT_EQ(t ? t->toString("hh:mm") : QString(), f.zeit ? QString(f.zeit) : QString());
+    }
+    EXPECT_EQ(ZeitErfStore::TagesSumme(QTime(8, 0), QTime(0, 45), QTime(17, 15), {}, {}), QTime(8, 30));
+    EXPECT_EQ(ZeitErfStore::TagesSumme(QTime(9, 0), {}, QTime(8, 0), {}, {}), QTime(0, 0));
+    EXPECT_EQ(ZeitErfStore::TagesSumme(QTime(8, 0), QTime(1, 0), QTime(17, 0), QTime(0, 30), QTime(0, 15)), QTime(8, 15));
+
+    const QDate montag(2025, 6, 16);
+    ASSERT_EQ(store->SetzeTageszeit(2025, woche.id, "100", 25, montag, "GLZ_START", {}, QTime(8, 0)), E::Geschrieben);
+    ASSERT_EQ(store->SetzeTageszeit(2025, woche.id, "100", 25, montag, "GLZ_MITTAG", {}, QTime(0, 45)), E::Geschrieben);
+    ASSERT_EQ(store->SetzeTageszeit(2025, woche.id, "100", 25, montag, "GLZ_ENDE", {}, QTime(17, 15)), E::Geschrieben);
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN").toInt(), 1);
+    EXPECT_EQ(wert("SELECT GLZ_SUMME FROM GLZ25DATEN").toTime(), QTime(8, 30));
+
+    // Changed at another workstation meanwhile: refused, theirs stays.
+    anderswo("UPDATE GLZ25DATEN SET GLZ_ENDE = '18:00:00'");
+    EXPECT_EQ(store->SetzeTageszeit(2025, woche.id, "100", 25, montag, "GLZ_ENDE", QTime(17, 15), QTime(16, 0)), E::Geaendert);
+    EXPECT_EQ(wert("SELECT GLZ_ENDE FROM GLZ25DATEN").toTime(), QTime(18, 0));
+
+    // An approved week takes no day times.
+    anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_ID = ?", {woche.id});
+    EXPECT_EQ(store->SetzeTageszeit(2025, woche.id, "100", 25, montag.addDays(1), "GLZ_START", {}, QTime(8, 0)), E::WocheZu);
+    const qint64 glzId = wert("SELECT GLZ_ID FROM GLZ25DATEN").toInt();
+    EXPECT_EQ(store->LoescheTag(2025, woche.id, glzId), E::WocheZu);
+    anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 0 WHERE ZEF_ID = ?", {woche.id});
+    EXPECT_EQ(store->LoescheTag(2025, woche.id, glzId), E::Geschrieben);
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN").toInt(), 0);
+}
+
+}  // namespace
