@@ -25,6 +25,8 @@ enum FirmPart : unsigned {
     Projects = 1u << 4,   // projects with an order, positions, planned services, external costs
     Costs = 1u << 5,      // the large project: positions, ordered amounts and its booked cost rows
     Invoices = 1u << 6,   // invoiced payment-plan entries of the projects
+    TimeLines = 1u << 7,  // four time lines a week of every employee up to this week, on released
+                          // positions; the weeks before this one handed in with their hours
     All = 0xffffffffu,
 };
 

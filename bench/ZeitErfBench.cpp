@@ -1,10 +1,11 @@
-// The week sheet on a firm's data: 200 employees in 12 departments, 10 years of week rows with
-// four lines a week on 1,000 project positions. Measures opening the sheet and paging one week
+// The week sheet on a firm's data (the firm filler: 200 employees in 12 departments, 10 years of
+// week rows with four lines a week on 1,000 released positions of 10,000 projects). Measures opening the sheet and paging one week
 // forward against the bare queries that read the same rows (week row, lines with position and
 // project, holidays, employee). Prints the times and their ratios.
 //
 //   bench_zeiterf [runs]
 #include "BenchSupport.h"
+#include "FirmFiller.h"
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
@@ -17,69 +18,9 @@
 
 namespace {
 
-constexpr int kMitarbeiter = 200;
-constexpr int kJahre = 10;
-constexpr int kProjekte = 200;
-constexpr int kPositionen = 5;
-
-QString perNr(int i) { return QString("P%1").arg(i, 4, 10, QChar('0')); }
-
-// The firm: departments, employees, projects with positions, the yearly tables with their week
-// rows, and four lines a week for every employee up to this week.
-void FirmaFuellen(zdb::Database& db, int bisJahr, const QDate& heute)
-{
-    {
-        zdb::Transaction tr(db);
-        zdb::Query g(tr, "INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (?, ?)");
-        for (int i = 1; i <= 12; ++i) { g.bind(0, i).bind(1, QString("Abteilung %1").arg(i)); g.exec(); }
-        zdb::Query m(tr, "INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_AKTIV, MAB_GRPID, MAB_ZRFID, MAB_EINTRITT) "
-                         "VALUES (?, ?, ?, '1', ?, 2, ?)");
-        for (int i = 1; i <= kMitarbeiter; ++i) {
-            m.bind(0, i).bind(1, QString("Mitarbeiter %1").arg(i, 3, 10, QChar('0'))).bind(2, perNr(i)).bind(3, 1 + i % 12)
-                .bind(4, QDate(bisJahr - kJahre, 1, 1));
-            m.exec();
-        }
-        zdb::Query p(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) VALUES (?, ?, ?, 1, 5)");
-        zdb::Query pp(tr, "INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (?, ?, ?, ?, 'T')");
-        for (int i = 0; i < kProjekte; ++i) {
-            p.bind(0, i).bind(1, 1000 + i).bind(2, QString("Projekt %1").arg(i));
-            p.exec();
-            for (int k = 0; k < kPositionen; ++k) {
-                pp.bind(0, i * kPositionen + k + 1).bind(1, i).bind(2, QString("%1").arg(k * 10, 3, 10, QChar('0')))
-                    .bind(3, QString("Position %1").arg(k));
-                pp.exec();
-            }
-        }
-        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 60", {QString::number(bisJahr - kJahre + 1)});
-        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 61", {QString::number(bisJahr)});
-        tr.commit();
-    }
-    DM1->IBQSys.open();
-    DBZef->CheckZeitErfassTabellen(true, true);
-
-    int heuteJahr = 0;
-    const int heuteKw = Kw::DatumToKw(heute, heuteJahr);
-    for (int jahr = bisJahr - kJahre + 1; jahr <= heuteJahr; ++jahr) {
-        const int wochen = jahr == heuteJahr ? heuteKw - 1 : Kw::AnzahlWochen(jahr);
-        zdb::Transaction tr(db);
-        // Four lines of 2 h a day, Monday to Friday: 40 h a week, as target.
-        zdb::Query q(tr, "EXECUTE BLOCK (P VARCHAR(12) = ?, ID0 INTEGER = ?, W INTEGER = ?, S INTEGER = ?) AS "
-                         "DECLARE K INTEGER = 1; DECLARE L INTEGER; "
-                         "BEGIN WHILE (K <= W) DO BEGIN L = 0; WHILE (L < 4) DO BEGIN "
-                         "INSERT INTO " + TDBZef::ZpoTabelle(jahr) + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
-                         "ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) VALUES "
-                         "(:ID0 + (:K - 1) * 4 + :L, :L, :P, :K, MOD(:S * 7 + :K * 3 + :L * 11, 1000) + 1, 'Arbeit', 100, "
-                         "2, 2, 2, 2, 2, 10); L = L + 1; END K = K + 1; END END");
-        q.prepare();
-        for (int i = 1; i <= kMitarbeiter; ++i) {
-            q.bind(0, perNr(i)).bind(1, (i - 1) * 53 * 4 + 1).bind(2, wochen).bind(3, i);
-            q.exec();
-        }
-        zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_SOLLSTD = 40, ZEF_STATUS = 2, "
-                         "ZEF_ISTSTD = CASE WHEN ZEF_KW <= ? THEN 40 ELSE 0 END", {wochen});
-        tr.commit();
-    }
-}
+// Staff of the filler: personnel numbers from firm::kFirstPerNr; every tenth has left.
+QString perNr(int i) { return QString::number(firm::kFirstPerNr + i - 1); }
+int aktiver(int r) { const int i = 1 + (r * 37) % 200; return i % 10 == 0 ? i + 1 : i; }
 
 double median(std::vector<double> v)
 {
@@ -114,28 +55,28 @@ int main(int argc, char** argv)
     const int laeufe = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     QTemporaryDir dir;
     try {
-        const QString pfad = BenchDatenbank(dir, "firma.fdb");
+        const QString pfad =
+            BenchFirma(dir, "firma.fdb", firm::Staff | firm::Weeks | firm::Customers | firm::Projects | firm::TimeLines);
         const QDate heute = QDate::currentDate();
-        const int bisJahr = heute.year() + 1;
         DBBez = pfad;
         DM1 = new TDM1();
         DBZef = new TDBZef(*DM1);
+        DBZef->CheckZeitErfassTabellen(true, true);   // as at start: the year range
         QElapsedTimer t;
-        t.start();
-        FirmaFuellen(DM1->DBProf, bisJahr, heute);
-        std::printf("filled: %d employees, %d years, in %lld ms\n", kMitarbeiter, kJahre, static_cast<long long>(t.elapsed()));
 
         AktMenNr = 12;
         Men[12].MenRw = Men[12].MenRo = true;
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
         std::vector<double> oeffnen, blaettern, barOeffnen, barBlaettern;
         for (int r = 0; r < laeufe; ++r) {
-            AktPwPerNr = perNr(1 + (r * 37) % kMitarbeiter);
+            AktPwPerNr = perNr(aktiver(r));
             ZefModus = 0;
             t.restart();
             auto* f = new TZeitErfDlg(nullptr);
+            const double tNeu = BenchMs(t);
             f->resize(1300, 800);
             f->show();
+            if (qEnvironmentVariableIsSet("ZELTO_BENCH_DETAIL")) std::printf("  created %.1f ms, shown %.1f ms\n", tNeu, BenchMs(t));
             QApplication::processEvents();
             oeffnen.push_back(t.nsecsElapsed() / 1e6);
             f->GeheZu(heute.year(), 10);
@@ -158,7 +99,7 @@ int main(int argc, char** argv)
         std::vector<double> tragen, barTragen;
         const int jahrV = heute.year() - 1;
         for (int r = 0; r < laeufe; ++r) {
-            const QString nr = perNr(1 + (r * 53) % kMitarbeiter);
+            const QString nr = perNr(aktiver(r + 3));
             t.restart();
             DBZef->UpdateGlazFerienJahr(nr, jahrV, 1, false);
             tragen.push_back(t.nsecsElapsed() / 1e6);
