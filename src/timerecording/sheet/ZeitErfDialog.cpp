@@ -298,10 +298,12 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
         if (row < 2) return;
         if (col == 13) { st.background = farbe(kTrenner); return; }
         const bool zu = m_woche && m_woche->status > 1;
-        if (zu || ZefModus == 2 || ReadOnly() || col <= 2 || col == 4 || col == 12 || col == 15 || col == 19) {
+        if (zu || col <= 2 || col == 4 || col == 12 || col == 15 || col == 19) {
             st.background = farbe(kCreme);
         } else if (col >= 5 && col <= 11 && Sg1->cell(col, 1) == "FT") {
             st.background = farbe(kFeiertag);
+        } else if (ZefModus == 2 || ReadOnly()) {
+            st.background = farbe(kCreme);   // nothing to type here
         } else {
             st.background = palette().color(QPalette::Base);
         }

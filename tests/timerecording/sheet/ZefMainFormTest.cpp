@@ -90,8 +90,13 @@ TEST_F(ZefMainFormTest, ScreenshotOfTheCheckingModeWithAWeekInCheck)
     zeile(4, "100", 25, 4, 1, {nullptr, nullptr, nullptr, nullptr, "0.5"});
     ausfuehren("UPDATE Z25DATEN SET ZEF_STATUS = 1 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
     ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (1, 'Fronleichnam', 19, 6, 2025)");
-    form->show();
+    ausfuehren("UPDATE P25DATEN SET ZPO_BEZEICHNUNG = 'Vorprojekt Statik' WHERE ZPO_ID = 1");
+    ausfuehren("UPDATE P25DATEN SET ZPO_BEZEICHNUNG = 'Sitzung Bauherr' WHERE ZPO_ID = 2");
+    ausfuehren("UPDATE P25DATEN SET ZPO_BEZEICHNUNG = 'Pläne Untergeschoss', ZPO_AZEIT = 125 WHERE ZPO_ID = 3");
+    ausfuehren("UPDATE P25DATEN SET ZPO_BEZEICHNUNG = 'Administration' WHERE ZPO_ID = 4");
     form->setMinimumSize(1560, 960);
+    form->resize(1580, 980);
+    form->show();
     QCoreApplication::processEvents();
     form->NB1->ItemByTag(19)->Click();
     TZeitErfDlg* d = offen();

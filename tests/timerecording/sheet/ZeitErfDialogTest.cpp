@@ -440,3 +440,20 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZeitErfDlgTest, WithoutTheWriteRightTheSheetOnlyShows)
+{
+    Men[12].MenRw = false;
+    oeffne(0, 12);
+    EXPECT_EQ(fenster->windowTitle(), "Zeiterfassung von Amsler Anna (RO)");
+    EXPECT_FALSE(fenster->CbStatus->isEnabled());
+    EXPECT_FALSE(fenster->PmVorwoche->isEnabled());
+    EXPECT_FALSE(fenster->TbSollStd->isEnabled());
+    // The totals are shown, not written.
+    EXPECT_EQ(fenster->EdIst->text(), "0.00");
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "0.00");
+}
+
+}  // namespace
