@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         lost += int(e.size()) + (final != at ? 1 : 0);
     }
     tr.commit();
-    db.drop();
+    db.close();
 
     std::sort(all.begin(), all.end());
     const double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, size_t(all.size() * 0.99))] / 1e6;
@@ -226,6 +226,16 @@ int main(int argc, char** argv)
     std::printf("  save time        median %.2f ms, 99th percentile %.2f ms\n", p50, p99);
     std::printf("  conflicts (X-3)  %d\n", conflicts);
     std::printf("  rows lost        %d\n", lost);
+    // The database goes again, dropped by its owner, the administrator.
+    qputenv("ISC_USER", qgetenv("ZELTO_TEST_SERVER_ADMIN"));
+    qputenv("ISC_PASSWORD", qgetenv("ZELTO_TEST_SERVER_PASSWORD"));
+    try {
+        zdb::Database owner;
+        owner.open(conn);
+        owner.drop();
+    } catch (const zdb::Error& e) {
+        std::fprintf(stderr, "the benchmark's database %s stays: %s\n", qPrintable(file), qPrintable(e.message()));
+    }
     bool failed = lost != 0;
     for (const Station& s : st) failed = failed || !s.error.isEmpty();
     return failed ? 1 : 0;
