@@ -25,6 +25,8 @@ enum FirmPart : unsigned {
     Projects = 1u << 4,   // projects with an order, positions, planned services, external costs
     Costs = 1u << 5,      // the large project: positions, ordered amounts and its booked cost rows
     Invoices = 1u << 6,   // invoiced payment-plan entries of the projects
+    YearCosts = 1u << 7,  // this year's cost table: booked hours of the staff on the overhead
+                          // positions of the internal project and on customer positions
     All = 0xffffffffu,
 };
 
@@ -43,6 +45,8 @@ struct FirmScale {
     int costPositions = 100;     // positions of the large project
     int costYears = 3;           // the last years, this one included
     int invoices = 5000;
+    int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
+    int overheadPositions = 8;   // positions of the internal project (key 0)
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys
