@@ -96,6 +96,7 @@ protected:
         QTest::keyClicks(ed, text);
         QTest::keyClick(ed, Qt::Key_Return);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::unique_ptr<zdb::DataSet> ds;

@@ -116,8 +116,8 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
 
 void TDBMab::SetzeHoechstenSchluessel(zdb::DataSet& ds, const QString& table, const QString& key)
 {
-    ds.newKey = [this, table, key](zdb::DataSet&) { return zdb::Value(dm.MaxId(table, key)); };
-    ds.afterInsert = [this, table, key](zdb::DataSet& d) { d.setField(key, dm.MaxId(table, key)); };
+    ds.newKey = [this, table, key](zdb::DataSet& d) { return zdb::Value(dm.MaxId(table, key, d)); };
+    ds.afterInsert = [this, table, key](zdb::DataSet& d) { d.setField(key, dm.MaxId(table, key, d)); };
 }
 
 void TDBMab::SetzeProzedurSchluessel(zdb::DataSet& ds, const QString& proc, const QString& nameCol)

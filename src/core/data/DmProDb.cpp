@@ -76,9 +76,9 @@ TDBPro::TDBPro(TDM1& d, QObject* parent)
         b.ds->setSelectSql("SELECT * FROM " + tabelle);
         b.ds->setUpdateTable(tabelle, schluessel, b.spalten);
         b.ds->afterInsert = [this, tabelle, schluessel](zdb::DataSet& ds) {
-            ds.setField(schluessel, dm.MaxId(tabelle, schluessel));
+            ds.setField(schluessel, dm.MaxId(tabelle, schluessel, ds));
         };
-        b.ds->newKey = [this, tabelle, schluessel](zdb::DataSet&) { return zdb::Value(dm.MaxId(tabelle, schluessel)); };
+        b.ds->newKey = [this, tabelle, schluessel](zdb::DataSet& ds) { return zdb::Value(dm.MaxId(tabelle, schluessel, ds)); };
         b.ds->afterPost = [this](zdb::DataSet& ds) { return dm.Save(ds); };
         b.ds->afterDelete = [this](zdb::DataSet& ds) { return dm.Save(ds); };
     }
