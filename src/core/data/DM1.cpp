@@ -95,13 +95,6 @@ int TDM1::MaxId(const QString& TabName, const QString& Spalte)
     return next;
 }
 
-int TDM1::MaxId(const QString& TabName, const QString& Spalte, const zdb::DataSet& ds)
-{
-    int id = MaxId(TabName, Spalte);
-    for (int r = 0; r < ds.rowCount(); ++r) id = std::max(id, int(ds.value(r, Spalte).toInt(0)) + 1);
-    return id;
-}
-
 std::pair<int, QString> TDM1::NeuId(const QString& procName)
 {
     zdb::Query q(IBP, "SELECT ID, BEZEICHNUNG FROM " + procName);

@@ -41,9 +41,6 @@ public:
 
     // The next free key of a table: highest key + 1, 1 for an empty table. Names come from code.
     int MaxId(const QString& TabName, const QString& Spalte);
-    // The same above the keys of the dataset's rows too: one save that adds several rows gives
-    // each its own key.
-    int MaxId(const QString& TabName, const QString& Spalte, const zdb::DataSet& ds);
 
     // Key procedure "<code>_NEU": the new key and the default name; IBP is committed.
     std::pair<int, QString> NeuId(const QString& procName);
