@@ -292,25 +292,3 @@ TEST_F(DefTest, TheListIsSavedAsOneUnitAllOrNothing)
     EXPECT_EQ(dbValue("SELECT STS_NAME FROM STSDATEN WHERE STS_ID = 2").toString(), "Hochbauzeichner");
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN WHERE STS_NAME IN ('Techniker', 'Lehrling')").toInt(), 2);
 }
-
-TEST_F(DefTest, TheColumnsFillTheGridWheneverTheWindowChangesSize)
-{
-    addRate(1, "Ingenieur", "120");
-    form->resize(1400, 900);
-    form->show();
-    TDefDatDlg* d = open();
-    select(d, 10);
-    QMdiSubWindow* fenster = nullptr;
-    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-        if (s->widget() == d) fenster = s;
-    ASSERT_NE(fenster, nullptr);
-    // Larger, smaller, larger again: the columns always take the grid's width as it is now.
-    for (const QSize& z : {QSize(1100, 700), QSize(600, 450), QSize(1200, 750)}) {
-        SCOPED_TRACE(z.width());
-        fenster->resize(z);
-        QApplication::processEvents();
-        int summe = 0;
-        for (int c = 0; c < d->SgDat->colCount(); ++c) summe += d->SgDat->colWidth(c);
-        EXPECT_NEAR(summe, d->SgDat->viewport()->width(), 2);
-    }
-}

@@ -117,8 +117,6 @@ void TDefDatDlg::BuildUi()
     SgDat = new StringGrid(9, 2, TsDat);
     SgDat->setObjectName("SgDat");
     SgDat->installEventFilter(this);
-    // The widths follow the grid's own size once it is laid out, never the window's stale one.
-    SgDat->viewport()->installEventFilter(this);
     dl->addWidget(SgDat);
     PC1->addWidget(TsLeer);
     PC1->addWidget(TsDat);
@@ -475,7 +473,6 @@ void TDefDatDlg::SgDatWeiter()
 
 bool TDefDatDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize) SetzeSpaltenBreiten();
     // An open cell editor keeps Enter for itself; the grid sees it only between edits.
     if (o == SgDat && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
