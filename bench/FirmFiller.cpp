@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDate>
@@ -158,6 +159,58 @@ qint64 fillStaff(zdb::Database& db, const FirmScale& s)
     block(tr, sql, {s.departments, s.staff, kFirstPerNr, QDate(kThisYear - s.years + 1, 1, 1),
                            QDate::currentDate()});
     const qint64 n = count(tr, "GRPDATEN") + count(tr, "MABDATEN") + count(tr, "ANSDATEN");
+    tr.commit();
+    return n;
+}
+
+qint64 fillAbsences(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // Per employee and year one absence in each of the first `absencesPerYear` months, starting on
+    // a day picked by the keys: holidays of one to two weeks, short ones of up to four days, a
+    // background one (type 11) every fifth month; every fourth month a course that overlaps it.
+    const QString sql =
+        "EXECUTE BLOCK (JAHR0 INTEGER = ?, N_JAHRE INTEGER = ?, N_MON INTEGER = ?) AS "
+        "DECLARE M INTEGER; DECLARE J INTEGER; DECLARE K INTEGER; DECLARE ID INTEGER = 0; DECLARE X INTEGER; "
+        "DECLARE S DATE; DECLARE TYP INTEGER; DECLARE T INTEGER; DECLARE TITEL VARCHAR(60); "
+        "BEGIN "
+        "  FOR SELECT MAB_ID FROM MABDATEN INTO :M DO BEGIN "
+        "    J = JAHR0; "
+        "    WHILE (J < JAHR0 + N_JAHRE) DO BEGIN "
+        "      K = 1; "
+        "      WHILE (K <= N_MON) DO BEGIN "
+        "        X = MOD(M * 7919 + J * 104729 + K * 12979, 100003); "
+        "        S = DATEADD(MOD(X, 25) DAY TO DATEADD(K - 1 MONTH TO CAST(J || '-01-01' AS DATE))); "
+        "        TYP = IIF(MOD(K, 5) = 0, 11, MOD(X / 25, 9)); "
+        "        T = IIF(TYP = 0, 5 + MOD(X / 7, 10), MOD(X / 11, 4)); "
+        "        TITEL = COALESCE((SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = :TYP), 'Hintergrund'); "
+        "        ID = ID + 1; "
+        "        INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TYP, ABS_TITEL, ABS_TEXT, ABS_START, ABS_ENDE) VALUES "
+        "          (:ID, :M, :TYP, :TITEL, NULL, DATEADD(8 HOUR TO CAST(:S AS TIMESTAMP)), "
+        "          DATEADD(17 HOUR TO CAST(DATEADD(:T DAY TO :S) AS TIMESTAMP))); "
+        "        IF (MOD(K, 4) = 2) THEN BEGIN "
+        "          ID = ID + 1; "
+        "          INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TYP, ABS_TITEL, ABS_TEXT, ABS_START, ABS_ENDE) VALUES "
+        "            (:ID, :M, 4, 'Weiterbildung', 'Kurs', DATEADD(8 HOUR TO CAST(DATEADD(1 DAY TO :S) AS TIMESTAMP)), "
+        "            DATEADD(17 HOUR TO CAST(DATEADD(3 DAY TO :S) AS TIMESTAMP))); "
+        "        END "
+        "        K = K + 1; "
+        "      END "
+        "      J = J + 1; "
+        "    END "
+        "  END "
+        "END";
+    block(tr, sql, {kThisYear - s.years + 1, s.years, std::min(12, s.absencesPerYear)});
+    // The holidays of every year, Christmas Eve paid for half a day.
+    const char* feiertage[][3] = {{"Neujahr", "1", "1"},     {"Berchtoldstag", "2", "1"}, {"Tag der Arbeit", "1", "5"},
+                                  {"Bundesfeier", "1", "8"}, {"Heiligabend", "24", "12"}, {"Weihnachten", "25", "12"},
+                                  {"Stephanstag", "26", "12"}};
+    int id = int(zdb::selectValue(tr, "SELECT COALESCE(MAX(FET_ID), 0) FROM FETDATEN").toInt());
+    for (const auto& f : feiertage)
+        zdb::execute(tr, "INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP, FET_HALBTAG) "
+                         "VALUES (?, ?, ?, ?, 0, 0, ?)",
+                     {++id, QString(f[0]), QString(f[1]).toInt(), QString(f[2]).toInt(), QString(f[1]) == "24"});
+    const qint64 n = count(tr, "ABSDATEN") + count(tr, "FETDATEN");
     tr.commit();
     return n;
 }
@@ -464,13 +517,60 @@ qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // The first thousand positions (keys 1 on) are released for time recording; the lines go
+    // round them.
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
+                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
+    const qint64 positionen = zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN").toInt();
+    int jetztJahr = 0;
+    const int jetztKw = Kw::DatumToKw(QDate::currentDate(), jetztJahr);
+    qint64 n = 0;
+    for (int jahr = kThisYear - s.years + 1; jahr <= jetztJahr; ++jahr) {
+        const int wochen = jahr == jetztJahr ? jetztKw : Kw::AnzahlWochen(jahr);
+        // Four lines of 2 h a day, Monday to Friday: 40 h a week.
+        const QString sql =
+            "EXECUTE BLOCK (W INTEGER = ?, NPOS INTEGER = ?) AS "
+            "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
+            "DECLARE PPO INTEGER; "
+            "BEGIN "
+            "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + TDBZef::ZpoTabelle(jahr) + " INTO :ID; "
+            "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
+            "    I = I + 1; K = 1; "
+            "    WHILE (K <= W) DO BEGIN "
+            "      L = 0; "
+            "      WHILE (L < 4) DO BEGIN "
+            "        ID = ID + 1; "
+            "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
+            "        INSERT INTO " + TDBZef::ZpoTabelle(jahr) + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
+            "          ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
+            "          VALUES (:ID, :L, :P, :K, :PPO, 'Bearbeitung', 100, 2, 2, 2, 2, 2, 10); "
+            "        L = L + 1; "
+            "      END "
+            "      K = K + 1; "
+            "    END "
+            "  END "
+            "END";
+        block(tr, sql, {wochen, positionen});
+        // The weeks before this one are handed in with their hours.
+        const int fertig = jahr == jetztJahr ? jetztKw - 1 : wochen;
+        zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_SOLLSTD = 40, "
+                         "ZEF_STATUS = IIF(ZEF_KW <= ?, 2, 0), ZEF_ISTSTD = IIF(ZEF_KW <= ?, 40, 0)", {fertig, fertig});
+        n += count(tr, TDBZef::ZpoTabelle(jahr));
+    }
+    tr.commit();
+    return n;
+}
+
 struct PartName {
     FirmPart part;
     const char* name;
 };
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
-                           {Invoices, "invoices"}};
+                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"}};
 
 } // namespace
 
@@ -492,12 +592,14 @@ void FirmFiller::fill(unsigned parts)
     };
     // In the order of what refers to what.
     run(Staff, [&] { return fillStaff(db, m_scale); });
+    run(Absences, [&] { return fillAbsences(db, m_scale); });
     run(Addresses, [&] { return fillAddresses(db, m_scale); });
     run(Customers, [&] { return fillCustomers(db, m_scale); });
     run(Projects, [&] { return fillProjects(db, m_scale); });
     run(Invoices, [&] { return fillInvoices(db, m_scale); });
     run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
+    run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
 }
 
 QStringList FirmFiller::reportLines() const
