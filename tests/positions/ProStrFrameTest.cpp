@@ -245,15 +245,8 @@ TEST_F(PositionsTest, WithoutTheWriteRightThePositionsAreReadOnly)
     rows->projekt(1, 1, 26001, "Umbau");
     rows->position(1, 1, "1");
     // A group that may see the project window but not change it.
-    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
-    for (int i = 1; i <= MaxMen; ++i) {
-        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
-        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
-    }
-    rows->sql("INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
-    rows->sql("INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
-              {PasswordHash::hash("x")});
-    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    testdb::nurLesenderBenutzer(*db, 10);
+    ASSERT_TRUE(LoginThroughDialog(*form, testdb::kLeser, testdb::kLeserPasswort));
     TProDatDlg* d = open();
     ASSERT_TRUE(d->ReadOnly());
     selectPage(d, 1, K::KKostenstruktur);
