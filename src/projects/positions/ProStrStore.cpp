@@ -151,8 +151,21 @@ void ProStrStore::SichereKontDaten(int proId, int status)
                     ++neu;
                     break;
                 } catch (const zdb::Error& e) {
+                    if (!e.isKeyViolation()) throw;
+                    // Another workstation released the position meanwhile: its release is the one
+                    // (a position is released once), with the rate of the position.
+                    zdb::Query q(m_tr, "SELECT ZEP_ID, ZEP_STDSATZ FROM ZEPDATEN WHERE ZEP_PPOID = ?");
+                    q.bind(0, p.ppoId);
+                    if (q.open()) {
+                        const zdb::Value satz = q.field(1);
+                        const int zepId = int(q.field(0).toInt());
+                        q.close();
+                        if (satz.isNull() || satz.toDecimal(2) != p.satz)
+                            zdb::execute(m_tr, "UPDATE ZEPDATEN SET ZEP_STDSATZ = ? WHERE ZEP_ID = ?", {p.satz, zepId});
+                        break;
+                    }
                     // Another workstation took the key: once more with a fresh one.
-                    if (!e.isKeyViolation() || versuch > 0) throw;
+                    if (versuch > 0) throw;
                 }
             }
             continue;
