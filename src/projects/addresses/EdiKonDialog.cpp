@@ -6,6 +6,7 @@
 #include "core/forms/OpenFile.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "projects/addresses/EdiKonStore.h"
 #include "projects/addresses/KatFilDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QUrl>
@@ -362,8 +363,7 @@ void TEdiKonDlg::Laden()
 void TEdiKonDlg::KategorieTextZeigen()
 {
     QString t;
-    if (AktKopId > 0)
-        t = zdb::selectValue(DM1->IB1, "SELECT KATEGORIE FROM KAT_TXT WHERE KOPID = ?", {AktKopId}).toString();
+    if (AktKopId > 0) t = EdiKonStore(DM1->IB1).KategorieText(AktKopId);
     EdKategorie->setText(t);
 }
 
@@ -378,12 +378,9 @@ void TEdiKonDlg::showEvent(QShowEvent* e)
     if (m_aktiviert) return;
     m_aktiviert = true;
     if (AktKopId == 0) {
-        zdb::Query q(DM1->IB1, "SELECT KOP_ID FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
-        q.bind(0, AktKonId);
-        q.open();
-        if (!q.eof()) {
-            const int id = int(q.field(0).toInt());
-            q.close();
+        const QList<EdiKonStore::Person> personen = EdiKonStore(DM1->IB1).Personen(AktKonId);
+        if (!personen.isEmpty()) {
+            const int id = personen.first().id;
             if (!DBKon->IBQKop.locate("KOP_ID", id) && !DBKon->IBQKop.hasPendingUpdates()) DBKon->IBQKop.refresh();
             if (DBKon->IBQKop.locate("KOP_ID", id)) AktKopId = id;
         }
@@ -536,10 +533,7 @@ void TEdiKonDlg::KopAuswahlClick()
     if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
     if (!ok) return;
     CbKopAuswahl->clear();
-    zdb::Query q(DM1->IB1, "SELECT KOP_ID, KOP_NAME FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
-    q.bind(0, AktKonId);
-    for (q.open(); !q.eof(); q.next()) CbKopAuswahl->addItem(q.field(1).toString(), int(q.field(0).toInt()));
-    q.close();
+    for (const EdiKonStore::Person& p : EdiKonStore(DM1->IB1).Personen(AktKonId)) CbKopAuswahl->addItem(p.name, p.id);
     CbKopAuswahl->setCurrentIndex(CbKopAuswahl->findData(AktKopId));
     CbKopAuswahl->show();
     if (!MsgBox::isScripted()) CbKopAuswahl->showPopup();

@@ -770,7 +770,7 @@ void TKonDatDlg::DruckenClick()
     dlg.KonId = 0;
     dlg.Firma = "unbekannt";
     if (KonId(r) > 0) {
-        const QString f = zdb::selectValue(DM1->IB1, "SELECT KON_FIRMA FROM KONDATEN WHERE KON_ID = ?", {KonId(r)}).toString();
+        const QString f = m_store->Firma(KonId(r));
         if (!f.isEmpty()) {
             dlg.Firma = f;
             dlg.KonId = KonId(r);
