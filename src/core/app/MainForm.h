@@ -47,9 +47,9 @@ public:
     static std::function<int(QDialog&)> ExecModal;
     // How the login dialog is shown; tests fill its fields and press its buttons instead.
     static std::function<void(TPassWortDlg&)> RunLoginDialog;
-    // Runs once when the window is first shown, before the delayed login starts (the projects
-    // area records its monthly cost snapshot there). Its errors are shown; the login follows.
-    static std::function<void()> OnFirstShow;
+    // Runs once when the window is first shown, before the delayed login starts (the monthly
+    // cost snapshot). Its errors are shown; the login follows.
+    static std::function<void()> OnFirstShow;   // set in projects/figures/FiguresWindows.cpp
 
     // Fills the form names of the navigation table and clears its dates.
     static void InitMenTabelle();

@@ -26,8 +26,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-const ProFrameHook seite(TProFrame::SeiteHardware, [](TProDatDlg& dlg) -> TProFrame* { return new TProHwkFrm(dlg); });
-
 template <class L>
 void fuelle(QComboBox* cb, const L& eintraege)
 {
