@@ -1,4 +1,5 @@
 #include "PositionsSupport.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "projects/positions/ProStrStore.h"
 
@@ -217,9 +218,10 @@ TEST_F(PositionsTest, TheReleaseCarriesEachPositionOnceWithItsRate)
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS, PPO_STSID) VALUES (1, 1, '1', 'T', 1)");
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (2, 1, '2', 'T')");
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (3, 0, '9', 'T')");
-    // Position 1 released twice with an old rate; the internal project's release stays as it is.
+    // Position 1 released with an old rate (a second release the key refuses); the internal
+    // project's release stays as it is.
     rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (5, 1, 99.00)");
-    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 1, 99.00)");
+    EXPECT_THROW(rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 1, 99.00)"), zdb::Error);
     rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (7, 3)");
     ProStrStore store(DM1->IB1);
     {
