@@ -3,7 +3,8 @@
 
 -- PAD_ADRID is NULL for a heading: the key to the company restricts, so a company (or contact
 -- person) listed by a project cannot be deleted from the address book under it. The view below
--- shows a heading with PAD_ADRID 0. A place in the list holds one line.
+-- shows a heading with PAD_ADRID 0. Lines are saved one by one by their keys: two workstations
+-- may put a line on the same place, and both lines stay (shown one after the other).
 CREATE TABLE PROADRDATEN (
   PAD_ID INTEGER NOT NULL PRIMARY KEY,
   PAD_PRONR INTEGER NOT NULL,
@@ -12,7 +13,7 @@ CREATE TABLE PROADRDATEN (
   PAD_KOPID INTEGER REFERENCES KOPDATEN (KOP_ID),
   PAD_TEXT VARCHAR(30)
 );
-CREATE UNIQUE INDEX PROADRDATEN_POS ON PROADRDATEN (PAD_PRONR, PAD_POS);
+CREATE INDEX PROADRDATEN_POS ON PROADRDATEN (PAD_PRONR, PAD_POS);
 
 CREATE VIEW PKONDATEN (PKON_ID, PKON_PROID, PAD_POS, PAD_ADRID, PAD_KOPID, PAD_TEXT) AS
 SELECT PAD_ID, PAD_PRONR, PAD_POS, COALESCE(PAD_ADRID, 0), PAD_KOPID, PAD_TEXT FROM PROADRDATEN;

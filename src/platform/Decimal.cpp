@@ -2,16 +2,30 @@
 #include <cmath>
 #include <stdexcept>
 
+// Arithmetic is checked: a result beyond the 64-bit count throws std::overflow_error instead of
+// wrapping round into a wrong amount (an amount typed too large once came out as another one).
 namespace {
-qint64 pow10(int n)
+using Wide = __int128;
+
+Wide pow10(int n)
 {
-    qint64 r = 1;
-    for (int i = 0; i < n; ++i) r *= 10;
+    Wide r = 1;
+    for (int i = 0; i < n && i < 38; ++i) r *= 10;
     return r;
 }
+
+qint64 checked(Wide v)
+{
+    if (v > Wide(INT64_MAX) || v < Wide(INT64_MIN))
+        throw std::overflow_error("Der Betrag ist zu gross, um ihn genau zu rechnen.");
+    return qint64(v);
 }
 
-Decimal Decimal::fromInt(qint64 v, int scale) { return Decimal(v * pow10(scale), scale); }
+// The units of a at scale s (s >= a's scale), wide enough for any pair of operands.
+Wide wideAt(const Decimal& a, int s) { return Wide(a.units()) * pow10(s - a.scale()); }
+}
+
+Decimal Decimal::fromInt(qint64 v, int scale) { return Decimal(checked(Wide(v) * pow10(scale)), scale); }
 
 Decimal Decimal::parse(const QString& text, bool* ok)
 {
@@ -45,15 +59,17 @@ Decimal Decimal::parse(const QString& text, bool* ok)
 
 Decimal Decimal::fromDouble(double v, int scale)
 {
-    double scaled = v * double(pow10(scale));
+    double scaled = v * double(qint64(pow10(scale)));
     return Decimal(qint64(std::llround(scaled)), scale);
 }
 
 Decimal Decimal::rescaled(int scale) const
 {
     if (scale == m_scale) return *this;
-    if (scale > m_scale) return Decimal(m_units * pow10(scale - m_scale), scale);
-    qint64 div = pow10(m_scale - scale);
+    if (scale > m_scale) return Decimal(checked(wideAt(*this, scale)), scale);
+    const Wide wdiv = pow10(m_scale - scale);
+    if (wdiv > Wide(INT64_MAX)) return Decimal(0, scale);
+    const qint64 div = qint64(wdiv);
     qint64 q = m_units / div, r = m_units % div;
     if (2 * (r < 0 ? -r : r) >= div) q += (m_units < 0 ? -1 : 1);
     return Decimal(q, scale);
@@ -67,10 +83,10 @@ Decimal Decimal::roundedTo(const Decimal& step) const
     if (st < 0) st = -st;
     qint64 q = a / st, r = a % st;
     if (2 * (r < 0 ? -r : r) >= st) q += (a < 0 ? -1 : 1);
-    return Decimal(q * st, s);
+    return Decimal(checked(Wide(q) * st), s);
 }
 
-double Decimal::toDouble() const { return double(m_units) / double(pow10(m_scale)); }
+double Decimal::toDouble() const { return double(m_units) / double(qint64(pow10(m_scale))); }
 
 QString Decimal::toString() const
 {
@@ -85,22 +101,25 @@ QString Decimal::toString() const
 
 Decimal Decimal::operator+(const Decimal& o) const
 {
-    int s = std::max(m_scale, o.m_scale);
-    return Decimal(rescaled(s).m_units + o.rescaled(s).m_units, s);
+    const int s = std::max(m_scale, o.m_scale);
+    return Decimal(checked(wideAt(*this, s) + wideAt(o, s)), s);
 }
 
 Decimal Decimal::operator-(const Decimal& o) const
 {
-    int s = std::max(m_scale, o.m_scale);
-    return Decimal(rescaled(s).m_units - o.rescaled(s).m_units, s);
+    const int s = std::max(m_scale, o.m_scale);
+    return Decimal(checked(wideAt(*this, s) - wideAt(o, s)), s);
 }
 
-Decimal Decimal::operator*(const Decimal& o) const { return Decimal(m_units * o.m_units, m_scale + o.m_scale); }
+Decimal Decimal::operator*(const Decimal& o) const
+{
+    return Decimal(checked(Wide(m_units) * Wide(o.m_units)), m_scale + o.m_scale);
+}
 
 int Decimal::compare(const Decimal& o) const
 {
-    int s = std::max(m_scale, o.m_scale);
-    qint64 a = rescaled(s).m_units, b = o.rescaled(s).m_units;
+    const int s = std::max(m_scale, o.m_scale);
+    const Wide a = wideAt(*this, s), b = wideAt(o, s);
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 

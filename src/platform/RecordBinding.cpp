@@ -1,5 +1,6 @@
 #include "platform/RecordBinding.h"
 #include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 #include "platform/db/DataSet.h"
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -43,30 +44,6 @@ QString plainLines(QString s)
     s.replace("\r\n", "\n");
     s.replace('\r', '\n');
     return s;
-}
-
-// "T.M.JJJJ", "T.M.JJ" (20JJ) or "T.M" (this year); empty is no date.
-QDate parseDate(const QString& text, bool* ok)
-{
-    const QString t = text.trimmed();
-    *ok = true;
-    if (t.isEmpty()) return {};
-    *ok = false;
-    const QStringList p = t.split('.');
-    if (p.size() < 2 || p.size() > 3 || (p.size() == 3 && p[2].isEmpty() && !t.endsWith('.'))) return {};
-    int n[3] = {0, 0, QDate::currentDate().year()};
-    for (int i = 0; i < p.size(); ++i) {
-        if (i == 2 && p[2].isEmpty()) break;   // "15.4." means this year
-        bool digits = !p[i].isEmpty() && p[i].size() <= 4;
-        for (QChar c : p[i]) digits = digits && c.isDigit();
-        if (!digits) return {};
-        n[i] = p[i].toInt();
-        if (i == 2 && p[2].size() <= 2) n[2] += 2000;
-        if (i == 2 && p[2].size() == 3) return {};
-    }
-    const QDate d(n[2], n[1], n[0]);
-    *ok = d.isValid();
-    return d;
 }
 
 // ---- the kinds of fields
@@ -190,21 +167,18 @@ private:
     Value m_on, m_off, m_value;
 };
 
-// A line edit whose text must read as a value of the column: refused where it is typed.
-class TypedField : public TextField {
+// A line edit whose text must read as a value of the column's kind: refused where it is typed.
+class KindField : public TextField {
 public:
-    TypedField(RecordBinding& o, QLineEdit* w, const QString& c) : TextField(o, w, c, 0) {}
-    bool same(const Value& a, const Value& b) const override
+    KindField(RecordBinding& o, QLineEdit* w, const QString& c, const ValueKind& kind)
+        : TextField(o, w, c, 0), m_kind(kind)
     {
-        if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-        return equal(a, b);
+        if (kind.type() == ValueKind::Type::Amount) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    QString badInputText() const override
-    {
-        bool ok = true;
-        read(&ok);
-        return ok ? QString() : complaint(m_w->text().trimmed());
-    }
+    Value read(bool* ok) const override { return m_kind.parse(m_w->text(), ok); }
+    void show(const Value& v) override { m_w->setText(m_kind.display(v)); }
+    bool same(const Value& a, const Value& b) const override { return m_kind.same(a, b); }
+    QString badInputText() const override { return m_kind.complaint(m_w->text()); }
     void tidy() override
     {
         bool ok = true;
@@ -212,85 +186,8 @@ public:
         if (ok) show(v);
     }
 
-protected:
-    virtual bool equal(const Value& a, const Value& b) const = 0;
-    virtual QString complaint(const QString& typed) const = 0;
-};
-
-class DateLineField : public TypedField {
-public:
-    using TypedField::TypedField;
-    Value read(bool* ok) const override
-    {
-        bool good = true;
-        const QDate d = parseDate(m_w->text(), &good);
-        if (ok) *ok = good;
-        return good ? Value(d) : Value();
-    }
-    void show(const Value& v) override
-    {
-        const QDate d = v.toDate();
-        m_w->setText(d.isValid() ? d.toString("dd.MM.yyyy") : QString());
-    }
-
 private:
-    bool equal(const Value& a, const Value& b) const override { return a.toDate() == b.toDate(); }
-    QString complaint(const QString& t) const override { return QString("'%1' ist kein gültiges Datum.").arg(t); }
-};
-
-class DecimalField : public TypedField {
-public:
-    DecimalField(RecordBinding& o, QLineEdit* w, const QString& c, int places) : TypedField(o, w, c), m_places(places)
-    {
-        w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    Value read(bool* ok) const override
-    {
-        const QString t = m_w->text().trimmed();
-        if (ok) *ok = true;
-        if (t.isEmpty()) return {};
-        bool good = false;
-        const Decimal d = Decimal::parse(t, &good);
-        // More places than the column keeps would be rounded away unseen: refused instead.
-        good = good && d.scale() <= m_places;
-        if (ok) *ok = good;
-        return good ? Value(d.rescaled(m_places)) : Value();
-    }
-    void show(const Value& v) override { m_w->setText(v.isNull() ? QString() : v.toDecimal(m_places).toString()); }
-
-private:
-    bool equal(const Value& a, const Value& b) const override
-    {
-        return a.toDecimal(m_places) == b.toDecimal(m_places);
-    }
-    QString complaint(const QString& t) const override
-    {
-        bool ok = false;
-        Decimal::parse(t, &ok);
-        return ok ? QString("'%1' hat mehr als %2 Nachkommastellen.").arg(t).arg(m_places)
-                  : QString("'%1' ist kein gültiger Gleitkommawert.").arg(t);
-    }
-    int m_places;
-};
-
-class IntegerField : public TypedField {
-public:
-    using TypedField::TypedField;
-    Value read(bool* ok) const override
-    {
-        const QString t = m_w->text().trimmed();
-        if (ok) *ok = true;
-        if (t.isEmpty()) return {};
-        bool good = false;
-        const int n = t.toInt(&good);
-        if (ok) *ok = good;
-        return good ? Value(n) : Value();
-    }
-    void show(const Value& v) override { m_w->setText(v.isNull() ? QString() : QString::number(v.toInt())); }
-
-private:
-    bool equal(const Value& a, const Value& b) const override { return a.toInt() == b.toInt(); }
-    QString complaint(const QString& t) const override { return QString("'%1' ist kein gültiger Integerwert.").arg(t); }
+    ValueKind m_kind;
 };
 
 class DateEditField : public FieldBinding {
@@ -408,10 +305,17 @@ FieldBinding& RecordBinding::bindCheck(QCheckBox* w, const QString& c, const zdb
 {
     return add<CheckField>(w, c, on, off);
 }
-FieldBinding& RecordBinding::bindDate(QLineEdit* w, const QString& c) { return add<DateLineField>(w, c); }
+FieldBinding& RecordBinding::bindDate(QLineEdit* w, const QString& c) { return add<KindField>(w, c, ValueKind::date()); }
 FieldBinding& RecordBinding::bindDate(QDateEdit* w, const QString& c) { return add<DateEditField>(w, c); }
-FieldBinding& RecordBinding::bindDecimal(QLineEdit* w, const QString& c, int places) { return add<DecimalField>(w, c, places); }
-FieldBinding& RecordBinding::bindInteger(QLineEdit* w, const QString& c) { return add<IntegerField>(w, c); }
+FieldBinding& RecordBinding::bindDecimal(QLineEdit* w, const QString& c, int places, int precision)
+{
+    return add<KindField>(w, c, ValueKind::amount(places, precision));
+}
+FieldBinding& RecordBinding::bindInteger(QLineEdit* w, const QString& c) { return add<KindField>(w, c, ValueKind::integer()); }
+FieldBinding& RecordBinding::bindKind(QLineEdit* w, const QString& c, const ValueKind& kind)
+{
+    return add<KindField>(w, c, kind);
+}
 
 FieldBinding* RecordBinding::field(const QString& column) const
 {

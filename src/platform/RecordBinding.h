@@ -20,6 +20,7 @@ class QPalette;
 class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
+class ValueKind;
 
 namespace zdb { class DataSet; }
 
@@ -87,9 +88,12 @@ public:
     // A date edit; its lowest date shows empty and stands for no date (Delete over the whole
     // text empties it).
     FieldBinding& bindDate(QDateEdit* w, const QString& column);
-    // An exact decimal number with the given number of places (money: 2).
-    FieldBinding& bindDecimal(QLineEdit* w, const QString& column, int places = 2);
+    // An exact decimal number with the given number of places (money: 2) in a column of
+    // `precision` digits (NUMERIC(12,2): 12).
+    FieldBinding& bindDecimal(QLineEdit* w, const QString& column, int places = 2, int precision = 18);
     FieldBinding& bindInteger(QLineEdit* w, const QString& column);
+    // A line edit read as a value of the kind.
+    FieldBinding& bindKind(QLineEdit* w, const QString& column, const ValueKind& kind);
 
     FieldBinding* field(const QString& column) const;
     const std::vector<std::unique_ptr<FieldBinding>>& fields() const { return m_fields; }

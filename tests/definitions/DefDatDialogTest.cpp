@@ -294,3 +294,39 @@ TEST_F(DefTest, AClickOnAnotherListWhileTheSaveFailsKeepsTheHighlightOnTheEdited
     EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 1").toDecimal(2).toString(), "125.00");
     EXPECT_EQ(dbValue("SELECT STS_NAME FROM STSDATEN WHERE STS_ID = 1").toString(), "Oberingenieur");
 }
+
+TEST_F(DefTest, TheListIsSavedAsOneUnitAllOrNothing)
+{
+    addRate(1, "Ingenieur", "120");
+    addRate(2, "Zeichner", "90");
+    TDefDatDlg* d = open();
+    select(d, 10);
+    // Two rows changed, two added; the other workstation holds the second changed row meanwhile.
+    type(d, 2, rowOf(d, "Ingenieur"), "125");
+    type(d, 2, rowOf(d, "Zeichner"), "95");
+    d->NeuClick();
+    type(d, 1, d->SgDat->currentRow(), "Techniker");
+    d->NeuClick();
+    type(d, 1, d->SgDat->currentRow(), "Lehrling");
+    auto other = tdb->attach();
+    zdb::Transaction tr(*other);
+    zdb::execute(tr, "UPDATE STSDATEN SET STS_NAME = 'Hochbauzeichner' WHERE STS_ID = 2");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    // X-3 says the update was not carried out: and nothing of it was, the first row neither.
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 1").toDecimal(2).toString(), "120.00");
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN").toInt(), 2);
+    EXPECT_TRUE(d->Geaendert());
+    tr.commit();
+
+    // Once the other is done, one save writes all four rows, each new one with its own key.
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_FALSE(d->Geaendert());
+    EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 1").toDecimal(2).toString(), "125.00");
+    EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 2").toDecimal(2).toString(), "95.00");
+    EXPECT_EQ(dbValue("SELECT STS_NAME FROM STSDATEN WHERE STS_ID = 2").toString(), "Hochbauzeichner");
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN WHERE STS_NAME IN ('Techniker', 'Lehrling')").toInt(), 2);
+}

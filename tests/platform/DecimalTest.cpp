@@ -1,5 +1,7 @@
 #include "platform/Decimal.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <stdexcept>
 
 TEST(Decimal, ParseRoundAndFormat)
 {
@@ -48,4 +50,27 @@ TEST(Decimal, GroupedTextIsExactAndGroupsOnlyWholeDigits)
         EXPECT_EQ(Decimal(f.units, f.scale).toGroupedString(f.decimals, "'", "."), QString::fromUtf8(f.text));
     }
     EXPECT_EQ(Decimal(123456789, 2).toGroupedString(2, ".", ","), "1.234.567,89");
+}
+
+TEST(Decimal, ArithmeticBeyondTheExactRangeIsRefusedNotWrappedRound)
+{
+    const Decimal gross(INT64_MAX / 10, 0);   // 922337203685477580
+    struct Fall { const char* warum; std::function<Decimal()> rechnung; };
+    const Fall faelle[] = {
+        {"more places do not fit", [&] { return gross.rescaled(2); }},
+        {"a sum beyond the range", [&] { return gross + gross + gross + gross + gross + gross + gross + gross + gross + gross + gross; }},
+        {"a difference beyond the range", [&] { return Decimal(INT64_MIN + 5, 0) - Decimal(10, 0); }},
+        {"a product beyond the range", [&] { return gross * Decimal(100, 0); }},
+        {"a whole number at a scale", [&] { return Decimal::fromInt(INT64_MAX / 10, 2); }},
+        {"the issue's typed amount once scaled", [] { return Decimal::parse("999999999999999999").rescaled(2); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_THROW(f.rechnung(), std::overflow_error);
+    }
+    // Sums that need a wider intermediate but fit are exact, and comparing never overflows.
+    EXPECT_EQ((Decimal(INT64_MAX - 1, 2) + Decimal(1, 2)).units(), INT64_MAX);
+    EXPECT_LT(Decimal(-1, 0), Decimal(INT64_MAX, 2));
+    EXPECT_GT(Decimal(INT64_MAX / 10, 0), Decimal(INT64_MAX, 2));   // 9.2e17 against 9.2e16
+    EXPECT_EQ(Decimal(5, 0).rescaled(2).toString(), "5.00");
 }

@@ -153,29 +153,57 @@ TEST_F(AdressenTest, TheHeadingEditorTakesOnlyATextThatIsNotEmpty)
     EXPECT_EQ(ed.TitelNeu, QString(30, 'x'));
 }
 
-TEST_F(AdressenTest, TwoWorkstationsSavingTheSameListNeverMixIt)
+TEST_F(AdressenTest, TwoWorkstationsSavingTheSameListNeverLoseALineOfTheOther)
 {
     line(1, 0, 0, 0, "Alt");
+    line(2, 1, 0, 0, "Mitte");
     ASSERT_TRUE(loginAdmin());
     TProDatDlg* d = open();
     A* a = page(d);
     StringGrid* g = a->SgKon;
-    g->setSelectedRow(2);
+
+    // Both add a line: the second save keeps the other's line and shows it.
+    g->setSelectedRow(3);
     answerDialogs({typeTitle("Hier")});
     a->UeberschriftEditierenClick();
-    // The other workstation saved its list meanwhile (delete, then insert).
-    rows->sql("DELETE FROM PROADRDATEN");
-    line(5, 0, 0, 0, "Dort");
-    line(6, 1, 1, 0, "");
+    line(5, 2, 1, 0, "");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    QStringList liste = addressList(26001);
+    liste.sort();
+    EXPECT_EQ(liste, (QStringList{"0:0/:Alt", "1:0/:Mitte", "2:0/:Hier", "2:1/:"}));
+    EXPECT_FALSE(a->KonModify);
+    // Two lines on one place follow each other, the older first.
+    EXPECT_EQ(g->cell(A::CFirma, 3), "Zeta Bau AG");
+    EXPECT_EQ(g->cell(A::CFirma, 4), "Hier");
+
+    // One line edited on both: X-3, the typed text stays; the second save writes it knowingly.
+    g->setSelectedRow(1);
+    answerDialogs({typeTitle("Hier neu")});
+    a->UeberschriftEditierenClick();
+    rows->sql("UPDATE PROADRDATEN SET PAD_TEXT = 'Dort' WHERE PAD_ID = 1");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
-    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Dort", "1:1/:"}));
+    EXPECT_EQ(addressList(26001).value(0), "0:0/:Dort");
     EXPECT_TRUE(a->KonModify);
-    EXPECT_EQ(g->cell(A::CFirma, 2), "Hier");
-    // The second save writes this list knowingly.
+    EXPECT_EQ(g->cell(A::CFirma, 1), "Hier neu");
     d->BtnSichern->trigger();
-    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Alt", "1:0/:Hier"}));
+    EXPECT_EQ(addressList(26001).value(0), "0:0/:Hier neu");
+
+    // A line deleted meanwhile that this workstation changed: said, and it leaves the list;
+    // the lines of both workstations stay.
+    g->setSelectedRow(2);
+    answerDialogs({typeTitle("Mitte neu")});
+    a->UeberschriftEditierenClick();
+    rows->sql("DELETE FROM PROADRDATEN WHERE PAD_ID = 2");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("gelöscht"));
+    EXPECT_NE(g->cell(A::CFirma, 2), "Mitte neu");
+    EXPECT_EQ(addressList(26001).size(), 3);
 }
 
 TEST_F(AdressenTest, ADoubleClickOnACompanyWritesAnEmailOnlyToAPlainAddress)

@@ -10,8 +10,10 @@
 #include "core/data/Settings.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessDefText.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
@@ -33,23 +35,7 @@
 namespace {
 constexpr int kMenNr = 27;
 // A rate as the grid shows it: two decimals and two blanks.
-QString ansatzText(const Decimal& d) { return d.toString(2) + "  "; }
-
-// A rate cell: empty, or a number with at most two decimals.
-std::optional<Decimal> leseAnsatz(const QString& text, bool* ok = nullptr)
-{
-    const QString t = text.trimmed();
-    static const QRegularExpression form("^\\d{1,7}([.,]\\d{0,2})?$");
-    if (ok) *ok = t.isEmpty() || form.match(t).hasMatch();
-    if (t.isEmpty() || !form.match(t).hasMatch()) return std::nullopt;
-    bool good = false;
-    const Decimal d = Decimal::parse(t, &good);
-    if (!good) {
-        if (ok) *ok = false;
-        return std::nullopt;
-    }
-    return d.rescaled(2);
-}
+QString ansatzText(const zdb::Value& v) { return v.isNull() ? QString() : ValueKind::amount(2, 12).display(v) + "  "; }
 
 QString geloeschtText(const QString& was) { return QString("<%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(was.trimmed()); }
 }
@@ -159,23 +145,8 @@ void TDefDatDlg::BuildUi()
     SgDat->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     SgDat->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     SgDat->setContextMenuPolicy(Qt::CustomContextMenu);
-    SgDat->setCanEditHook([this](int col, int) {
-        const DefListe* l = DefDatStore::Liste(AktListe());
-        return !ReadOnly() && l && (col == 1 || (col == 2 && l->hatAnsatz()));
-    });
-    SgDat->setEditorHook([this](int col, int row, QWidget* editor) {
-        m_editAlt = SgDat->cell(col, row);
-        auto* ed = qobject_cast<QLineEdit*>(editor);
-        const DefListe* l = DefDatStore::Liste(AktListe());
-        if (!ed || !l) return;
-        if (col == 1) ed->setMaxLength(l->maxLen);
-        if (col == 2) {
-            // Only a number with at most two decimals can be typed.
-            ed->setMaxLength(10);
-            ed->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,7}([.,]\\d{0,2})?"), ed));
-            ed->setText(m_editAlt.trimmed());
-        }
-    });
+    // Nothing is typed before a list is chosen (its binding then decides).
+    SgDat->setCanEditHook([](int, int) { return false; });
     SgDat->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row < 1) return;
         if (col == 0) s.text = QColor(0, 0, 0, 0);  // the status shows as its image
@@ -211,7 +182,6 @@ void TDefDatDlg::BuildUi()
         SetzeBefehle();
         PmGrid->popup(SgDat->viewport()->mapToGlobal(p));
     });
-    connect(SgDat, &StringGrid::cellEdited, this, &TDefDatDlg::ZellBearbeitet);
     connect(SgDat, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { SetzeBefehle(); });
 }
 
@@ -271,38 +241,75 @@ void TDefDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     PmGridLoeschen->setText(loeschen);
     PC1->setCurrentWidget(TsDat);
     SgDat->setCell(8, 0, QString::number(code));
+    BindeListe(code);
     LadeListe();
 }
 
 // ---------------------------------------------------------------- the list
+
+void TDefDatDlg::BindeListe(int code)
+{
+    const DefListe* l = DefDatStore::Liste(code);
+    if (!l) return;
+    m_bind = std::make_unique<GridBinding>(SgDat);
+    m_bind->setDataSet(&m_store->Daten(code));
+    m_bind->setKeyColumn(8);
+    m_bind->setFirstRow(1);
+    // The name and the rate as loaded stand in the hidden columns 5 and 6.
+    m_bind->bind(1, l->nameCol, ValueKind::text(l->maxLen), 5);
+    if (l->hatAnsatz()) {
+        m_bind->bind(2, l->rateCol, ValueKind::amount(2, 12), 6);
+        m_bind->setDisplay(2, ansatzText);
+    }
+    // Rows are deleted by their own command, after the delete test; an emptied name is saved.
+    m_bind->setDeletesClearedRows(false);
+    m_bind->setReadOnly(ReadOnly());
+    m_bind->setCanEditHook([this](int col, int) {
+        const DefListe* li = DefDatStore::Liste(AktListe());
+        return li && (col == 1 || (col == 2 && li->hatAnsatz()));
+    });
+    m_bind->setEditorHook([this](int col, int row, QWidget* editor) {
+        m_editAlt = SgDat->cell(col, row);
+        auto* ed = qobject_cast<QLineEdit*>(editor);
+        if (!ed || col != 2) return;
+        // Only a number with at most two decimals can be typed.
+        ed->setMaxLength(10);
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,7}([.,]\\d{0,2})?"), ed));
+        ed->setText(m_editAlt.trimmed());
+    });
+    connect(m_bind.get(), &GridBinding::cellChanged, this, &TDefDatDlg::ZellBearbeitet);
+    m_bind->setSaver([this, l](zdb::DataSet& ds) {
+        // One unit for the whole list: nothing of it stays when a row cannot be written.
+        const QList<int> rows = m_bind->changedRows();
+        const QString weg = rows.size() == 1 && !SgDat->cell(5, rows.first()).isEmpty()
+                                ? geloeschtText(QString(l->prefix) + SgDat->cell(5, rows.first()))
+                                : QString("Ein Eintrag der Liste wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+        return DM1->Save(ds, weg);
+    });
+}
+
+bool TDefDatDlg::Geaendert() const { return m_bind && m_bind->isModified(); }
 
 void TDefDatDlg::LadeListe()
 {
     const int code = AktListe();
     const DefListe* l = DefDatStore::Liste(code);
     if (!l) return;
+    if (!m_bind) BindeListe(code);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SgDat->clearNormalCells();
     const QStringList heads{QString(), l->nameHead, l->rateHead, "Verknüpfungen", " ", " ", " ", " ", QString::number(code)};
     for (int c = 0; c < heads.size(); ++c) SgDat->setCell(c, 0, heads[c]);
     const std::vector<DefDatStore::Zeile> zeilen = m_store->Lade(code);
+    m_bind->clear();
     SgDat->setRowCount(std::max<int>(2, int(zeilen.size()) + 1));
     SgDat->clearNormalCells();
     int r = 1;
-    for (const DefDatStore::Zeile& z : zeilen) {
-        SgDat->setCell(1, r, z.name);
-        SgDat->setCell(5, r, z.name);
-        if (l->hatAnsatz() && z.ansatz) {
-            SgDat->setCell(2, r, ansatzText(*z.ansatz));
-            SgDat->setCell(6, r, ansatzText(*z.ansatz));
-        }
-        SgDat->setCellInt(8, r, z.id);
-        ++r;
-    }
+    for (const DefDatStore::Zeile& z : zeilen) m_bind->showRow(r++, z.row);
+    m_bind->touched();
     PruefeLoeschbar();
     m_undo.clear();
     UndoKnopfSetzen();
-    m_changed = false;
     SgDat->setSelectedCell(1, 1);
     SetzeSpaltenBreiten();
     SetzeBefehle();
@@ -359,24 +366,9 @@ void TDefDatDlg::SetzeBefehle()
 
 void TDefDatDlg::ZellBearbeitet(int col, int row)
 {
-    const DefListe* l = DefDatStore::Liste(AktListe());
-    if (!l || row < 1) return;
-    QString text = SgDat->cell(col, row);
-    if (col == 2) {
-        bool ok = false;
-        const std::optional<Decimal> d = leseAnsatz(text, &ok);
-        if (!ok) {
-            // A rate that is no number stays as it was.
-            SgDat->setCell(col, row, m_editAlt);
-            return;
-        }
-        text = d ? ansatzText(*d) : QString();
-        SgDat->setCell(col, row, text);
-    }
-    if (text != m_editAlt) {
-        m_undo.push_back({col, row, m_editAlt});
-        m_changed = true;
-    }
+    // The binding took the text (a refused one it put back): what stood there before can be undone.
+    const QString text = SgDat->cell(col, row);
+    if (text != m_editAlt) m_undo.push_back({col, row, m_editAlt});
     m_editAlt = text;
     UndoKnopfSetzen();
 }
@@ -389,69 +381,30 @@ void TDefDatDlg::UndoClick()
     const Undo u = m_undo.back();
     m_undo.pop_back();
     if (u.row < SgDat->rowCount()) SgDat->setCell(u.col, u.row, u.alt);
-    m_changed = true;
+    if (m_bind) m_bind->touched();
     UndoKnopfSetzen();
-}
-
-bool TDefDatDlg::ZeileGeaendert(int r, bool ansatz) const
-{
-    if (SgDat->cell(1, r) != SgDat->cell(5, r)) return true;
-    if (!ansatz) return false;
-    return leseAnsatz(SgDat->cell(2, r)) != leseAnsatz(SgDat->cell(6, r));
 }
 
 // ---------------------------------------------------------------- commands
 
 bool TDefDatDlg::DatenSichern(bool Fragen)
 {
-    if (!m_changed || ReadOnly()) return true;
+    if (!Geaendert() || ReadOnly()) return true;
     const int code = AktListe();
-    const DefListe* l = DefDatStore::Liste(code);
-    if (!l) return true;
+    if (!DefDatStore::Liste(code)) return true;
     if (Fragen && !AutoSichern) {
         if (MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes) {
             m_store->Verwerfen(code);
-            m_changed = false;
-            m_undo.clear();
-            UndoKnopfSetzen();
+            LadeListe();
             return true;
         }
     }
-    bool weg = false, fehler = false;
-    for (int r = 1; r < SgDat->rowCount(); ++r) {
-        int id = SgDat->cellInt(8, r);
-        const QString name = SgDat->cell(1, r);
-        const QString ansatzZelle = l->hatAnsatz() ? SgDat->cell(2, r) : QString();
-        if (id <= 0 && name.isEmpty() && ansatzZelle.trimmed().isEmpty() && SgDat->cell(3, r).isEmpty()) continue;
-        if (id > 0 && !ZeileGeaendert(r, l->hatAnsatz())) continue;
-        const std::optional<Decimal> ansatz = leseAnsatz(ansatzZelle);
-        const bool neu = id <= 0;
-        std::optional<QString> neuerName;
-        std::optional<std::optional<Decimal>> neuerAnsatz;
-        if (neu || name != SgDat->cell(5, r)) neuerName = name;
-        if (l->hatAnsatz() && (neu || ansatz != leseAnsatz(SgDat->cell(6, r)))) neuerAnsatz = ansatz;
-        const DefDatStore::Speicherung s = m_store->Speichere(code, id, neuerName, neuerAnsatz);
-        if (s == DefDatStore::Speicherung::Fehler) {
-            fehler = true;
-            break;
-        }
-        if (s != DefDatStore::Speicherung::Gespeichert) {
-            // Another workstation deleted the row: say so; the list then shows it as gone.
-            if (s == DefDatStore::Speicherung::Weg) MsgBox::error(geloeschtText(QString(l->prefix) + name), this);
-            weg = true;
-            continue;
-        }
-        SgDat->setCellInt(8, r, id);
-        SgDat->setCell(5, r, name);
-        if (l->hatAnsatz()) SgDat->setCell(6, r, ansatz ? ansatzText(*ansatz) : QString());
-    }
+    // A failed save keeps the edits in the grid; a row another workstation deleted has left it.
+    const bool ok = m_bind->save();
     m_undo.clear();
     UndoKnopfSetzen();
-    if (fehler) return false;  // the edits stay in the grid, the list still counts as changed
-    m_changed = false;
-    if (weg) LadeListe();
-    else PruefeLoeschbar();
-    return true;
+    if (ok) PruefeLoeschbar();
+    return ok;
 }
 
 void TDefDatDlg::NeuClick()
@@ -528,12 +481,15 @@ void TDefDatDlg::LoeschenClick()
             break;
         case DefDatStore::Loeschung::Fehler: return;
         }
+        // Gone from the table: no later save touches it again.
+        m_bind->forgetKey(id);
     }
     if (SgDat->rowCount() > 2) {
         SgDat->removeRows(r, 1);
     } else {
         SgDat->clearRows(1, 1);
     }
+    m_bind->touched();
     m_undo.clear();
     UndoKnopfSetzen();
     SetzeBefehle();

@@ -17,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class StringGrid;
 class DefDatStore;
+class GridBinding;
 
 class TDefDatDlg : public TTreeWindow {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     // Saves the changed rows; false when a save failed (the edits stay in the grid).
     bool DatenSichern(bool Fragen);
     void UndoKnopfSetzen();
-    bool Geaendert() const { return m_changed; }
+    bool Geaendert() const;
 
     void NeuClick();
     // Enter between edits: the next editable cell; in the last one a new row.
@@ -78,12 +79,12 @@ private:
     void SetzeBefehle();
     void SetzeStatus(int row, const QString& status);
     void ZellBearbeitet(int col, int row);
-    bool ZeileGeaendert(int row, bool ansatz) const;
+    void BindeListe(int code);
 
     struct Undo { int col, row; QString alt; };
     std::unique_ptr<DefDatStore> m_store;
+    std::unique_ptr<GridBinding> m_bind;   // the list shown: its names and rates
     std::vector<Undo> m_undo;
     QString m_editAlt;
-    bool m_changed = false;
     bool m_firstActivation = true;
 };

@@ -62,6 +62,7 @@ std::vector<DefDatStore::Zeile> DefDatStore::Lade(int code)
     for (int r = 0; r < ds.rowCount(); ++r) {
         Zeile z;
         z.id = int(ds.value(r, l->key).toInt());
+        z.row = r;
         z.name = ds.value(r, l->nameCol).toString();
         if (l->hatAnsatz() && !ds.value(r, l->rateCol).isNull()) z.ansatz = ds.value(r, l->rateCol).toDecimal(2);
         out.push_back(z);
@@ -87,38 +88,6 @@ void DefDatStore::ListenNeuLesen()
 void DefDatStore::Verwerfen(int code)
 {
     if (Liste(code)) Daten(code).open();
-}
-
-DefDatStore::Speicherung DefDatStore::Speichere(int code, int& id, const std::optional<QString>& name,
-                                                const std::optional<std::optional<Decimal>>& ansatz)
-{
-    const DefListe* l = Liste(code);
-    if (!l) return Speicherung::Fehler;
-    zdb::DataSet& ds = Daten(code);
-    if (!ds.isOpen()) ds.open();
-    if (id > 0) {
-        if (!ds.locate(l->key, id)) {
-            // Not in the dataset as read: read it again to tell a vanished row from a new one.
-            if (!offen(ds)) ds.open();
-            if (!ds.locate(l->key, id)) return Speicherung::Weg;
-        }
-        ds.edit();
-    } else {
-        ds.append();
-    }
-    if (name) ds.setField(l->nameCol, *name);
-    if (l->hatAnsatz() && ansatz) ds.setField(l->rateCol, *ansatz ? zdb::Value(**ansatz) : zdb::Value());
-    const int neu = int(ds.field(l->key).toInt());
-    if (!ds.post()) {
-        // The grid keeps the edits; the dataset starts again from the database, so that a
-        // second save writes them over what is there now.
-        const bool weg = id > 0 && zdb::selectValue(DM1->IB1, QString("SELECT COUNT(*) FROM ") + l->table + " WHERE " +
-                                                        l->key + " = ?", {id}).toInt() == 0;
-        ds.open();
-        return weg ? Speicherung::WegGemeldet : Speicherung::Fehler;
-    }
-    id = neu;
-    return Speicherung::Gespeichert;
 }
 
 DefDatStore::Loeschung DefDatStore::Loesche(int code, int id)

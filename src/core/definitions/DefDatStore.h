@@ -42,20 +42,13 @@ public:
         int id = 0;
         QString name;
         std::optional<Decimal> ansatz;
+        int row = 0;   // the row in the list's dataset
     };
-    // Reads the list fresh (its dataset is opened again unless it holds unsaved edits).
+    // Reads the list fresh (its dataset is opened again unless it holds unsaved edits), in the
+    // order of the names.
     std::vector<Zeile> Lade(int code);
     // The delete test on the stored-procedure transaction: true when nothing uses the row.
     bool Loeschbar(int code, int id);
-
-    // Saves one row: id 0 inserts it and returns its new key in id. Fehler: the save failed and
-    // its message was shown. Weg: the row is gone from the database (WegGemeldet: and the failed
-    // save said so already).
-    enum class Speicherung { Gespeichert, Fehler, Weg, WegGemeldet };
-    // Only what the user changed is set (name, rate), so another workstation's change to the
-    // other column stays.
-    Speicherung Speichere(int code, int& id, const std::optional<QString>& name,
-                          const std::optional<std::optional<Decimal>>& ansatz);
 
     enum class Loeschung { Geloescht, InGebrauch, Weg, Fehler };
     // Deletes the row after running its delete test again in the deleting transaction.

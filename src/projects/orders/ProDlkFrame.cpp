@@ -105,7 +105,7 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     m_bind->bindDate(DlkEd2, "DLK_EDATUM");
     m_bind->bindMemo(DlkMemo, "DLK_TEXT");
     m_bind->bindKeyCombo(DlkEd3, "DLK_MABID");
-    m_bind->bindDecimal(DlkEd4, "DLK_STUNDEN", 2);
+    m_bind->bindDecimal(DlkEd4, "DLK_STUNDEN", 2, 12);
     m_bind->bindKeyCombo(DlkCB0, "DLK_DSTID");
     m_bind->bindKeyCombo(DlkCB1, "DLK_PPOID");
     Verbinde(SgDl, 3, PmDlk, PmDlkNeu, PmDlkLoeschen, DlkMemo);

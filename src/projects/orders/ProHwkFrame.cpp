@@ -122,7 +122,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     m_bind->bindDate(HwKEd3, "HWK_DATUM");
     m_bind->bindMemo(HwkMemo, "HWK_TEXT");
     m_bind->bindKeyCombo(HwkEd1, "HWK_KONID");
-    m_bind->bindDecimal(HwkEd2, "HWK_BETRAG", 2);
+    m_bind->bindDecimal(HwkEd2, "HWK_BETRAG", 2, 12);
     m_bind->bindKeyCombo(HwkCB0, "HWK_HSTID");
     m_bind->bindKeyCombo(HWkCb1, "HWK_PPOID");
     Verbinde(SgHw, 4, PmHwk, PmHwkNeu, PmHwkLoeschen, HwkMemo);

@@ -2,7 +2,9 @@
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
+#include "platform/GridBinding.h"
 #include "platform/StringGrid.h"
+#include "platform/db/DataSet.h"
 #include "projects/positions/KonKopAusDialog.h"
 #include "projects/positions/ProKonStore.h"
 #include "projects/positions/ProTitelEdit.h"
@@ -13,9 +15,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace {
-constexpr int kSpalten = 7;
+constexpr int kSpalten = 8;
 constexpr int kLeerzeilen = 20;
 
 // Only a plain address becomes a "mailto:" target: nothing that would add headers or a body.
@@ -26,6 +29,18 @@ bool sendbar(const QString& a)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
     return true;
 }
+
+void zeigeZeile(StringGrid& g, int r, const ProKonStore::Zeile& z)
+{
+    if (z.adrId == 0) {
+        g.setRowTexts(r, {z.text, QString(), QString(), QString(), "0", QString(), QString()});
+        return;
+    }
+    g.setRowTexts(r, {z.text, z.bearbeiter, z.telefon, z.fax, QString::number(z.adrId), z.email,
+                      z.kopId ? QString::number(z.kopId) : QString()});
+}
+
+zdb::Value zahlOderNichts(int n) { return n ? zdb::Value(n) : zdb::Value(); }
 }
 
 TProKonFrm::TProKonFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
@@ -63,7 +78,33 @@ TProKonFrm::TProKonFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
     connect(SgKon, &QTableWidget::cellClicked, this,
             [this](int row, int) { MnuEMail->setEnabled(row >= 1 && !SgKon->cell(CEmail, row).isEmpty()); });
     SgKon->viewport()->installEventFilter(this);
+
+    // Each line by its key: the place is the row, a heading keeps its text, a company line its
+    // company and person.
+    m_ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQPad");
+    m_bind = std::make_unique<GridBinding>(SgKon, this);
+    m_bind->setDataSet(m_ds.get());
+    m_bind->setKeyColumn(CPadId);
+    m_bind->setFirstRow(1);
+    m_bind->setRequiredColumn(CAdrId);   // empty lines are gaps between the places
+    const auto adr = [this](int r) { return SgKon->cell(CAdrId, r); };
+    m_bind->bindComputed("PAD_POS", ValueKind::integer(), [](int r) { return zdb::Value(r - 1); });
+    m_bind->bindComputed("PAD_ADRID", ValueKind::integer(), [adr](int r) {
+        return adr(r) == "0" ? zdb::Value() : zahlOderNichts(adr(r).toInt());
+    });
+    m_bind->bindComputed("PAD_KOPID", ValueKind::integer(), [this, adr](int r) {
+        return adr(r) == "0" ? zdb::Value() : zahlOderNichts(SgKon->cellInt(CKopId, r));
+    });
+    m_bind->bindComputed("PAD_TEXT", ValueKind::text(30), [this, adr](int r) {
+        return adr(r) == "0" ? zdb::Value(SgKon->cell(CFirma, r).left(30)) : zdb::Value();
+    });
+    m_bind->setCanEditHook([](int, int) { return false; });   // lines change by the commands only
+    m_bind->setSaver([](zdb::DataSet& ds) {
+        return DM1->Save(ds, "Eine Zeile der Projektadressen wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+    });
 }
+
+TProKonFrm::~TProKonFrm() = default;
 
 bool TProKonFrm::NurLesen() const { return m_dlg.ReadOnly(); }
 
@@ -98,7 +139,7 @@ void TProKonFrm::SpaltenBreiten()
     SgKon->setColWidth(CTelefon, std::max(b2, 40));
     SgKon->setColWidth(CFax, std::max(b2, 40));
     SgKon->setColWidth(CFirma, std::max(60, w - b1 - 2 * b2));
-    for (int c : {CAdrId, CEmail, CKopId}) SgKon->setColWidth(c, 0);
+    for (int c : {CAdrId, CEmail, CKopId, CPadId}) SgKon->setColWidth(c, 0);
 }
 
 int TProKonFrm::AktZeile() const
@@ -114,24 +155,21 @@ void TProKonFrm::LadeKonDaten(int ProNr, int ProId)
     (void)ProId;
     m_proNr = ProNr;
     ProKonStore store(DM1->IB1);
-    const ProKonStore::Liste l = store.Lade(ProNr);
-    m_stand = l.stand;
+    store.RichteEin(*m_ds, ProNr);
+    m_ds->open();
+    const std::vector<ProKonStore::Zeile> zeilen = ProKonStore::Zeilen(*m_ds);
     KonModify = false;
+    m_bind->clear();
     SgKon->clearNormalCells();
     int hoechste = 0;
-    for (const auto& z : l.zeilen) hoechste = std::max(hoechste, z.pos + 1);
+    for (const auto& z : zeilen) hoechste = std::max(hoechste, z.pos + 1);
     // 20 empty lines follow the list.
     SgKon->setRowCount(hoechste + 1 + kLeerzeilen);
-    for (const auto& z : l.zeilen) {
-        const int r = z.pos + 1;
-        if (z.adrId == 0) {
-            SgKon->setCell(CFirma, r, z.text);
-            SgKon->setCell(CAdrId, r, "0");
-        } else {
-            SgKon->setRowTexts(r, {z.text, z.bearbeiter, z.telefon, z.fax, QString::number(z.adrId), z.email,
-                                   z.kopId ? QString::number(z.kopId) : QString()});
-        }
+    for (const auto& z : zeilen) {
+        m_bind->showRow(z.pos + 1, z.row);
+        zeigeZeile(*SgKon, z.pos + 1, z);
     }
+    m_bind->touched();
     SgKon->setSelectedRow(1);
     MnuEMail->setEnabled(!SgKon->cell(CEmail, 1).isEmpty());
 }
@@ -147,24 +185,13 @@ bool TProKonFrm::Sichern(bool Fragen, int ProNr, int ProId)
 
 bool TProKonFrm::KonSichern(int ProNr, int ProId)
 {
-    (void)ProId;
-    if (ProNr <= 0 || ProNr != m_proNr) return true;
-    std::vector<ProKonStore::Zeile> zeilen;
-    for (int r = 1; r < SgKon->rowCount(); ++r) {
-        const QString adr = SgKon->cell(CAdrId, r);
-        if (adr.isEmpty()) continue;   // empty lines stay gaps of the places
-        ProKonStore::Zeile z;
-        z.pos = r - 1;
-        if (adr == "0") {
-            z.text = SgKon->cell(CFirma, r);
-        } else {
-            z.adrId = adr.toInt();
-            z.kopId = SgKon->cellInt(CKopId, r);
-        }
-        zeilen.push_back(z);
-    }
-    ProKonStore store(DM1->IB1);
-    return DM1->RunSave([&] { store.Sichere(ProNr, zeilen, m_stand); }) == TDM1::SaveResult::Saved;
+    if (ProNr <= 0 || ProNr != m_proNr || !m_ds->isOpen()) return true;
+    if (!m_bind->save()) return false;
+    // The list as stored now, the lines other workstations added among them.
+    const int zeile = SgKon->selectedRow();
+    LadeKonDaten(ProNr, ProId);
+    SgKon->setSelectedRow(std::clamp(zeile, 1, SgKon->rowCount() - 1));
+    return true;
 }
 
 // ---------------------------------------------------------------- commands

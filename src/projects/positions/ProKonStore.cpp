@@ -1,10 +1,9 @@
 #include "projects/positions/ProKonStore.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include <algorithm>
 
 namespace {
-// The engine's code for a row changed by another transaction: the save path shows X-3 for it.
-constexpr long kUpdateConflict = 335544451L;
 
 QString erstes(const zdb::Value& a, const zdb::Value& b)
 {
@@ -17,82 +16,58 @@ int zahl(const zdb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 
 ProKonStore::ProKonStore(zdb::Transaction& tr) : m_tr(tr) {}
 
-ProKonStore::Liste ProKonStore::Lade(int proNr)
+void ProKonStore::RichteEin(zdb::DataSet& ds, int proNr)
 {
-    Liste l;
-    zdb::Query q(m_tr, "SELECT V.PAD_POS, V.PAD_ADRID, V.PAD_KOPID, V.PAD_TEXT, K.KON_FIRMA, K.KON_TEL, K.KON_FAX, "
-                       "K.KON_EMAIL, P.KOP_NAME, P.KOP_TEL, P.KOP_FAX, P.KOP_EMAIL "
-                       "FROM PKONDATEN V LEFT JOIN KONDATEN K ON K.KON_ID = V.PAD_ADRID "
-                       "LEFT JOIN KOPDATEN P ON P.KOP_ID = V.PAD_KOPID "
-                       "WHERE V.PKON_PROID = ? ORDER BY V.PAD_POS, V.PKON_ID");
-    q.bind(0, proNr);
-    for (q.open(); !q.eof(); q.next()) {
+    ds.setSelectSql("SELECT A.PAD_ID, A.PAD_PRONR, A.PAD_POS, A.PAD_ADRID, A.PAD_KOPID, A.PAD_TEXT, K.KON_FIRMA, "
+                    "K.KON_TEL, K.KON_FAX, K.KON_EMAIL, P.KOP_NAME, P.KOP_TEL, P.KOP_FAX, P.KOP_EMAIL "
+                    "FROM PROADRDATEN A LEFT JOIN KONDATEN K ON K.KON_ID = A.PAD_ADRID "
+                    "LEFT JOIN KOPDATEN P ON P.KOP_ID = A.PAD_KOPID "
+                    "WHERE A.PAD_PRONR = :PRONR ORDER BY A.PAD_POS, A.PAD_ID");
+    ds.setParam("PRONR", proNr);
+    ds.setUpdateTable("PROADRDATEN", "PAD_ID", {"PAD_ID", "PAD_PRONR", "PAD_POS", "PAD_ADRID", "PAD_KOPID", "PAD_TEXT"});
+    zdb::Transaction& tr = m_tr;
+    // Above the stored keys and above those of the lines not saved yet: one save adds several.
+    const auto naechste = [&tr](const zdb::DataSet& d) {
+        int max = zahl(zdb::selectValue(tr, "SELECT MAX(PAD_ID) FROM PROADRDATEN"));
+        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, zahl(d.value(r, "PAD_ID")));
+        return zdb::Value(max + 1);
+    };
+    ds.afterInsert = [naechste, proNr](zdb::DataSet& d) {
+        d.setField("PAD_ID", naechste(d));
+        d.setField("PAD_PRONR", proNr);
+    };
+    // Another workstation took the key: the save tries once more with a fresh one.
+    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
+}
+
+std::vector<ProKonStore::Zeile> ProKonStore::Zeilen(const zdb::DataSet& ds)
+{
+    std::vector<Zeile> l;
+    for (int r = 0; r < ds.rowCount(); ++r) {
         Zeile z;
-        z.pos = zahl(q.field(0));
-        z.adrId = zahl(q.field(1));
-        z.kopId = zahl(q.field(2));
+        z.row = r;
+        z.pos = zahl(ds.value(r, "PAD_POS"));
+        z.adrId = zahl(ds.value(r, "PAD_ADRID"));
+        z.kopId = zahl(ds.value(r, "PAD_KOPID"));
         if (z.adrId == 0) {
-            z.text = q.field(3).toString();
+            z.text = ds.value(r, "PAD_TEXT").toString();
         } else {
-            z.text = q.field(4).toString();
-            z.bearbeiter = q.field(8).toString();
-            z.telefon = erstes(q.field(9), q.field(5));
-            z.fax = erstes(q.field(10), q.field(6));
-            z.email = erstes(q.field(11), q.field(7)).trimmed();
+            z.text = ds.value(r, "KON_FIRMA").toString();
+            z.bearbeiter = ds.value(r, "KOP_NAME").toString();
+            z.telefon = erstes(ds.value(r, "KOP_TEL"), ds.value(r, "KON_TEL"));
+            z.fax = erstes(ds.value(r, "KOP_FAX"), ds.value(r, "KON_FAX"));
+            z.email = erstes(ds.value(r, "KOP_EMAIL"), ds.value(r, "KON_EMAIL")).trimmed();
         }
-        l.zeilen.push_back(std::move(z));
+        l.push_back(std::move(z));
     }
     // A place far beyond the number of lines (or below 0) would make a grid of that many rows.
-    const int n = int(l.zeilen.size());
-    const bool zuWeit = n > 0 && (l.zeilen.front().pos < 0 || l.zeilen.back().pos >= n + kMaxLuecken);
-    if (zuWeit)
-        for (int i = 0; i < n; ++i) l.zeilen[size_t(i)].pos = i;
-    l.stand = Stand(proNr);
+    const int n = int(l.size());
+    const bool zuWeit = n > 0 && (l.front().pos < 0 || l.back().pos >= n + kMaxLuecken);
+    for (int i = 0; i < n; ++i) {
+        if (zuWeit) l[size_t(i)].pos = i;
+        else if (i > 0 && l[size_t(i)].pos <= l[size_t(i) - 1].pos) l[size_t(i)].pos = l[size_t(i) - 1].pos + 1;
+    }
     return l;
-}
-
-QString ProKonStore::Stand(int proNr)
-{
-    QStringList s;
-    zdb::Query q(m_tr, "SELECT PAD_ID, PAD_POS, PAD_ADRID, PAD_KOPID, PAD_TEXT FROM PROADRDATEN WHERE PAD_PRONR = ? ORDER BY PAD_ID");
-    q.bind(0, proNr);
-    for (q.open(); !q.eof(); q.next()) {
-        QStringList f;
-        for (int i = 0; i < 5; ++i) f << (q.field(i).isNull() ? QString("-") : "'" + q.field(i).toString());
-        s << f.join('|');
-    }
-    return s.join('\n');
-}
-
-void ProKonStore::Sichere(int proNr, const std::vector<Zeile>& zeilen, QString& stand)
-{
-    const QString jetzt = Stand(proNr);
-    if (jetzt != stand) {
-        // Saved meanwhile by another workstation: a second save replaces it knowingly.
-        stand = jetzt;
-        throw zdb::Error("Die Projektadressen wurden zwischenzeitlich von einem andern Benutzer geändert.", {kUpdateConflict});
-    }
-    zdb::execute(m_tr, "DELETE FROM PROADRDATEN WHERE PAD_PRONR = ?", {proNr});
-    int id = int(zdb::selectValue(m_tr, "SELECT MAX(PAD_ID) FROM PROADRDATEN").toInt(0)) + 1;
-    for (const Zeile& z : zeilen) {
-        for (int versuch = 0;; ++versuch) {
-            try {
-                zdb::execute(m_tr,
-                             "INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_ADRID, PAD_KOPID, PAD_TEXT) "
-                             "VALUES (?, ?, ?, ?, ?, ?)",
-                             {id, proNr, z.pos, z.adrId ? zdb::Value(z.adrId) : zdb::Value(),
-                              z.adrId && z.kopId ? zdb::Value(z.kopId) : zdb::Value(),
-                              z.adrId ? zdb::Value() : zdb::Value(z.text.left(30))});
-                ++id;
-                break;
-            } catch (const zdb::Error& e) {
-                // Another workstation took the key: once more with a fresh one.
-                if (!e.isKeyViolation() || versuch > 0) throw;
-                id = int(zdb::selectValue(m_tr, "SELECT MAX(PAD_ID) FROM PROADRDATEN").toInt(0)) + 1;
-            }
-        }
-    }
-    stand = Stand(proNr);
 }
 
 ProKonStore::Zeile ProKonStore::Adresse(int konId, int kopId)

@@ -528,7 +528,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     m_proBind->bindDate(DBEdit5, "PRO_DATPROENDE");
     m_proBind->bindDate(DBEdit7, "PRO_DATTEUERUNG");
     m_proBind->bindInteger(DBEdit8, "PRO_ZFRIST");
-    m_proBind->bindDecimal(DBAdvEdit1, "PRO_KOSTENDACH", 2);
+    m_proBind->bindDecimal(DBAdvEdit1, "PRO_KOSTENDACH", 2, 12);
     m_proBind->bindKeyCombo(DBLookupComboBox5, "PRO_MABID");
     m_proBind->bindKeyCombo(DBLookupComboBox2, "PRO_APPID");
     m_proBind->bindKeyCombo(DBLookupComboBox1, "PRO_PSTID");

@@ -1,0 +1,69 @@
+#pragma once
+// The kinds of values a user types into an edit field or a grid cell: an amount (its places and
+// the digits its column holds), a whole number, a date, a text (its column's length). Each kind
+// reads typed text as the column stores it, says in German why a text cannot be taken, shows a
+// stored value for typing again and tells whether two stored values are the same.
+//
+// This is the one place where the program reads typed amounts and writes amounts as text: every
+// edit field, grid, print and list uses amountText / currencyText and the amount kind's parse.
+#include "platform/Decimal.h"
+#include "platform/db/DbValue.h"
+#include <QtCore/QLocale>
+#include <QtCore/QString>
+#include <optional>
+
+class ValueKind {
+public:
+    enum class Type { Amount, Integer, Date, Text };
+    ValueKind() = default;   // text without a limit
+
+    // An exact number with `scale` places in a column of `precision` digits in all
+    // (NUMERIC(12,2): precision 12, scale 2). More places than the scale, or more digits than
+    // the column holds, are refused: neither is rounded or cut away unseen.
+    static ValueKind amount(int scale = 2, int precision = 18);
+    // A whole number of an INTEGER column.
+    static ValueKind integer();
+    // A date typed as "T.M.JJJJ", "T.M.JJ" (20JJ) or "T.M." (this year).
+    static ValueKind date();
+    // Text of a column of maxLength characters (0: no limit); longer text is refused.
+    static ValueKind text(int maxLength = 0);
+
+    Type type() const { return m_type; }
+    int scale() const { return m_scale; }
+    int precision() const { return m_precision; }
+    int maxLength() const { return m_maxLength; }
+
+    // Typed text as the column stores it; empty (or blank) text is no value. ok is false, and
+    // the result no value, when the text cannot be taken.
+    zdb::Value parse(const QString& typed, bool* ok = nullptr) const;
+    // Why the text cannot be taken, as the message box says it; empty when it can.
+    QString complaint(const QString& typed) const;
+    // A stored value as it is shown for typing: amounts with all places of the scale and no
+    // grouping ("1234.50"), dates as "TT.MM.JJJJ"; no value shows empty.
+    QString display(const zdb::Value& v) const;
+    // Whether two stored values are the same for this kind: amounts and numbers by value, dates
+    // by day; no value equals only no value (text: no value equals the empty text).
+    bool same(const zdb::Value& a, const zdb::Value& b) const;
+
+    // ---- the one amount formatter
+    // Rounded to `places`, grouped every three digits with the locale's separators: "1'234.50".
+    static QString amountText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
+    // The same with the currency where the locale's pattern puts it: "CHF 1'234.50", "-CHF 5.00".
+    static QString currencyText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
+
+    // ---- the one amount parser
+    // Reads a typed amount: point or comma as decimal separator; the apostrophe, blanks and the
+    // locale's group separator between groups of three digits. nullopt (and the complaint)
+    // when it is no number, has more than `scale` places or more digits than `precision` allows.
+    // Empty text reads as nullopt without a complaint.
+    static std::optional<Decimal> parseAmount(const QString& typed, int scale, int precision,
+                                              QString* complaint = nullptr);
+
+private:
+    ValueKind(Type t, int scale, int precision, int maxLength)
+        : m_type(t), m_scale(scale), m_precision(precision), m_maxLength(maxLength) {}
+    Type m_type = Type::Text;
+    int m_scale = 0;
+    int m_precision = 0;
+    int m_maxLength = 0;
+};

@@ -1,0 +1,261 @@
+#include "platform/GridBinding.h"
+#include "core/data/DM1.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/MsgBox.h"
+#include "support/AppFixture.h"
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+using zdb::Value;
+
+namespace {
+
+const QString kWeg = "Die Zeile wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
+
+// A grid of its own on a table of its own, bound as the program's grids are: name, amount,
+// days, date; the key hidden in column 4 and the amount as loaded in column 5.
+class GridBindingTest : public Dm1Test {
+protected:
+    enum { CName, CBetrag, CTage, CDatum, CId, CBetragAlt };
+
+    void SetUp() override
+    {
+        Dm1Test::SetUp();
+        MsgBox::clearShown();
+        db->executeImmediate("CREATE TABLE T_GRID (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), "
+                             "BETRAG NUMERIC(12,2), TAGE INTEGER, DATUM DATE)");
+        other("INSERT INTO T_GRID VALUES (1, 'Alpha', 1234.50, 30, '2026-03-01')");
+        other("INSERT INTO T_GRID VALUES (2, 'Beta', NULL, 5, NULL)");
+        other("INSERT INTO T_GRID VALUES (3, 'Gamma', 10.00, NULL, '2026-01-31')");
+
+        ds = std::make_unique<zdb::DataSet>(dm->IB1, "T_GRID");
+        ds->setSelectSql("SELECT * FROM T_GRID ORDER BY ID");
+        ds->setUpdateTable("T_GRID", "ID", {"ID", "NAME", "BETRAG", "TAGE", "DATUM"});
+        ds->afterInsert = [this](zdb::DataSet& d) { d.setField("ID", dm->MaxId("T_GRID", "ID")); };
+        ds->newKey = [this](zdb::DataSet&) { return Value(dm->MaxId("T_GRID", "ID")); };
+        ds->open();
+
+        grid = std::make_unique<StringGrid>(6, 2);
+        grid->setEditable(true);
+        grid->setRowSelect(false);
+        grid->setColWidth(CId, 0);
+        grid->setColWidth(CBetragAlt, 0);
+        gb = std::make_unique<GridBinding>(grid.get());
+        gb->setDataSet(ds.get());
+        gb->setKeyColumn(CId);
+        gb->setSaver([](zdb::DataSet& d) { return DM1->Save(d, kWeg); });
+        gb->bind(CName, "NAME", ValueKind::text(20));
+        gb->bind(CBetrag, "BETRAG", ValueKind::amount(2, 12), CBetragAlt);
+        gb->bind(CTage, "TAGE", ValueKind::integer());
+        gb->bind(CDatum, "DATUM", ValueKind::date());
+        gb->setRequiredColumn(CName);
+        gb->load(2);
+        grid->resize(600, 300);
+        grid->show();
+        grid->activateWindow();
+        (void)QTest::qWaitForWindowActive(grid.get(), 2000);
+    }
+    void TearDown() override
+    {
+        gb.reset();
+        grid.reset();
+        ds.reset();
+        Dm1Test::TearDown();
+    }
+
+    // A statement of another workstation, committed at once.
+    void other(const QString& sql, const std::vector<Value>& params = {})
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, sql, params);
+        tr.commit();
+    }
+    QString stored(int id, const QString& column)
+    {
+        zdb::Transaction tr(*db);
+        const Value v = zdb::selectValue(tr, "SELECT " + column + " FROM T_GRID WHERE ID = ?", {id});
+        return v.isNull() ? QString("NULL") : v.type() == Value::Type::Date ? v.toDate().toString("dd.MM.yyyy") : v.toString();
+    }
+    int count(const QString& where = "1 = 1")
+    {
+        zdb::Transaction tr(*db);
+        return int(zdb::selectValue(tr, "SELECT COUNT(*) FROM T_GRID WHERE " + where).toInt());
+    }
+    int rowOf(int id) const { return gb->rowOfKey(id); }
+    // Types into a cell through its editor and ends the edit with Enter, as a user does.
+    void type(int col, int row, const QString& text)
+    {
+        grid->setCurrentCell(row, col);
+        grid->edit(grid->model()->index(row, col));
+        auto* ed = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        QTest::keyClicks(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<zdb::DataSet> ds;
+    std::unique_ptr<StringGrid> grid;
+    std::unique_ptr<GridBinding> gb;
+};
+
+TEST_F(GridBindingTest, OnlyTheChangedCellsOfTheChangedRowsAreWrittenNewRowsGetKeysClearedRowsGo)
+{
+    EXPECT_EQ(grid->cell(CBetrag, rowOf(1)), "1234.50");
+    EXPECT_EQ(grid->cell(CBetragAlt, rowOf(1)), "1234.50");
+    EXPECT_EQ(grid->cell(CDatum, rowOf(1)), "01.03.2026");
+    EXPECT_EQ(grid->cell(CBetrag, rowOf(2)), "");
+    EXPECT_FALSE(gb->isModified());
+    QSignalSpy modified(gb.get(), &GridBinding::modifiedChanged);
+
+    // Another workstation changes other columns meanwhile: both changes survive.
+    other("UPDATE T_GRID SET TAGE = 31 WHERE ID = 1");
+    other("UPDATE T_GRID SET NAME = 'Beta AG' WHERE ID = 2");
+    type(CBetrag, rowOf(1), "2500,5");
+    EXPECT_EQ(grid->cell(CBetrag, rowOf(1)), "2500.50");   // shown in the column's form
+    EXPECT_TRUE(gb->isModified());
+    EXPECT_EQ(modified.count(), 1);
+    type(CName, rowOf(3), "");                              // cleared: the row goes
+    type(CName, 4, "Delta");                                // a new row below the list
+    type(CDatum, 4, "1.2.27");
+    EXPECT_EQ(gb->changedRows(), (QList<int>{rowOf(1), rowOf(3), 4}));
+
+    ASSERT_TRUE(gb->save());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_FALSE(gb->isModified());
+    EXPECT_EQ(stored(1, "BETRAG"), "2500.50");
+    EXPECT_EQ(stored(1, "TAGE"), "31");
+    EXPECT_EQ(stored(2, "NAME"), "Beta AG");
+    EXPECT_EQ(count("ID = 3"), 0);
+    EXPECT_EQ(stored(4, "NAME"), "Delta");
+    EXPECT_EQ(stored(4, "DATUM"), "01.02.2027");
+    EXPECT_EQ(stored(4, "BETRAG"), "NULL");
+    // The new row carries its key; the saved amount is the loaded one now.
+    EXPECT_EQ(grid->cell(CId, 4), "4");
+    EXPECT_EQ(grid->cell(CBetragAlt, rowOf(1)), "2500.50");
+    EXPECT_EQ(grid->cell(CId, 3), "");
+
+    // A second save of the new row changes it, not a copy of it.
+    type(CTage, 4, "12");
+    ASSERT_TRUE(gb->saveRow(4));
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(stored(4, "TAGE"), "12");
+}
+
+TEST_F(GridBindingTest, AChangeMeanwhileGivesX3KeepsWhatWasTypedAndTheSecondSaveWritesIt)
+{
+    type(CBetrag, rowOf(1), "99");
+    type(CTage, rowOf(2), "6");
+    other("UPDATE T_GRID SET BETRAG = 1500.00, NAME = 'Alpha GmbH' WHERE ID = 1");
+    MsgBox::clearShown();
+    EXPECT_FALSE(gb->save());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    // Nothing of the unit stayed: not even the other row's change.
+    EXPECT_EQ(stored(2, "TAGE"), "5");
+    EXPECT_EQ(stored(1, "BETRAG"), "1500.00");
+    // Typed cells keep the typed values; the untouched name shows the stored one.
+    EXPECT_EQ(grid->cell(CBetrag, rowOf(1)), "99.00");
+    EXPECT_EQ(grid->cell(CName, rowOf(1)), "Alpha GmbH");
+    EXPECT_EQ(grid->cell(CBetragAlt, rowOf(1)), "1500.00");
+    EXPECT_EQ(grid->cell(CTage, rowOf(2)), "6");
+    EXPECT_TRUE(gb->isModified());
+
+    MsgBox::clearShown();
+    ASSERT_TRUE(gb->save());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(stored(1, "BETRAG"), "99.00");
+    EXPECT_EQ(stored(1, "NAME"), "Alpha GmbH");
+    EXPECT_EQ(stored(2, "TAGE"), "6");
+    EXPECT_FALSE(gb->isModified());
+}
+
+TEST_F(GridBindingTest, ARowDeletedMeanwhileIsToldAndLeavesTheGridTheOtherEditsStay)
+{
+    type(CName, rowOf(2), "Beta neu");
+    type(CTage, rowOf(3), "7");
+    other("DELETE FROM T_GRID WHERE ID = 2");
+    MsgBox::clearShown();
+    EXPECT_FALSE(gb->save());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{kWeg});
+    EXPECT_EQ(rowOf(2), -1);
+    EXPECT_EQ(grid->cell(CTage, rowOf(3)), "7");
+    ASSERT_TRUE(gb->save());
+    EXPECT_EQ(stored(3, "TAGE"), "7");
+    EXPECT_EQ(count("NAME = 'Beta neu'"), 0);   // written nowhere else
+    EXPECT_FALSE(gb->isModified());
+}
+
+TEST_F(GridBindingTest, ARemovedRowIsDeletedButNeverALineAnotherWorkstationAdded)
+{
+    // The other workstation adds a line and edits one; this one removes a line and saves.
+    other("INSERT INTO T_GRID VALUES (10, 'Neu vom andern', NULL, NULL, NULL)");
+    grid->removeRows(rowOf(1), 1);
+    gb->touched();
+    EXPECT_TRUE(gb->isModified());
+    ASSERT_TRUE(gb->save());
+    EXPECT_EQ(count("ID = 1"), 0);
+    EXPECT_EQ(count("ID = 10"), 1);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(GridBindingTest, BadInputIsRefusedInTheCellWithTheKindsText)
+{
+    struct Fall { int col; const char* getippt; const char* meldung; };
+    const Fall faelle[] = {
+        {CBetrag, "12x", "'12x' ist kein gültiger Gleitkommawert."},
+        {CBetrag, "100000000000", "'100000000000' ist zu gross: höchstens 10 Stellen vor dem Komma."},   // beyond NUMERIC(12,2)
+        {CBetrag, "1.234", "'1.234' hat mehr als 2 Nachkommastellen."},
+        {CTage, "4.5", "'4.5' ist kein gültiger Integerwert."},
+        {CDatum, "31.02.2026", "'31.02.2026' ist kein gültiges Datum."},
+    };
+    const int r = rowOf(1);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        const QString vorher = grid->cell(f.col, r);
+        MsgBox::clearShown();
+        type(f.col, r, f.getippt);
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{QString::fromUtf8(f.meldung)});
+        EXPECT_EQ(grid->cell(f.col, r), vorher);
+        EXPECT_FALSE(gb->isModified());
+    }
+    // Text set by code is checked at the save: refused, nothing written.
+    grid->setCell(CBetrag, r, "abc");
+    MsgBox::clearShown();
+    EXPECT_FALSE(gb->save());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"'abc' ist kein gültiger Gleitkommawert."});
+    EXPECT_EQ(stored(1, "BETRAG"), "1234.50");
+}
+
+TEST_F(GridBindingTest, ReadOnlyGridsCannotBeEditedAndSaveNothing)
+{
+    gb->setReadOnly(true);
+    EXPECT_FALSE(grid->canEdit(CName, rowOf(1)));
+    grid->setCell(CName, rowOf(1), "Omega");
+    EXPECT_FALSE(gb->isModified());
+    EXPECT_TRUE(gb->save());
+    EXPECT_EQ(stored(1, "NAME"), "Alpha");
+    gb->setReadOnly(false);
+    EXPECT_TRUE(grid->canEdit(CName, rowOf(1)));
+    EXPECT_FALSE(grid->canEdit(CId, rowOf(1)));   // the key column is never typed into
+}
+
+TEST_F(GridBindingTest, SavingOneRowLeavesTheOtherRowsChangesPending)
+{
+    type(CTage, rowOf(1), "40");
+    type(CTage, rowOf(2), "50");
+    ASSERT_TRUE(gb->saveRow(rowOf(2)));
+    EXPECT_EQ(stored(2, "TAGE"), "50");
+    EXPECT_EQ(stored(1, "TAGE"), "30");
+    EXPECT_TRUE(gb->isRowChanged(rowOf(1)));
+    EXPECT_FALSE(gb->isRowChanged(rowOf(2)));
+    gb->cancel();
+    EXPECT_EQ(grid->cell(CTage, rowOf(1)), "30");
+    EXPECT_FALSE(gb->isModified());
+}
+
+} // namespace
