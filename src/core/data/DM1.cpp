@@ -139,6 +139,11 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
         if (e.isConnectionFailure() || e.isConnectionLost()) throw;
         const bool gone = e.isRowMissing();
         const bool refused = !gone && e.isStillReferenced();
+        if (!gone && !refused && e.isValueRefused()) {
+            // A value too long or of the wrong form: nobody else changed anything, so no X-3.
+            MsgBox::error(AlgWertAbgelehntText(e.message()));
+            return SaveResult::Failed;
+        }
         MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(refused ? 2 : 3));
         return gone ? SaveResult::RowGone : SaveResult::Failed;
     }
