@@ -1,4 +1,5 @@
 #include "platform/RecordBinding.h"
+#include "platform/db/Columns.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DataSet.h"
 #include <QtCore/QTimer>

@@ -1,4 +1,5 @@
 #include "KonWindowSupport.h"
+#include "platform/db/Columns.h"
 #include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAdrText.h"
 #include "core/messages/MessAlgText.h"
@@ -764,7 +765,7 @@ TEST_F(KonWinTest, EveryEditorFieldTakesNoMoreThanItsColumnAndARefusedValueIsNot
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
     MsgBox::clearShown();
-    const QString lang = QString("Ingenieurbüro ").repeated(9);   // 126 characters
+    const QString lang = QString("Ingenieurbuero ").repeated(9);   // 135 characters
     TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
         ed.show();
         struct Feld { QLineEdit* e; int laenge; };
@@ -792,9 +793,11 @@ TEST_F(KonWinTest, EveryEditorFieldTakesNoMoreThanItsColumnAndARefusedValueIsNot
     });
     EXPECT_EQ(r, TDM1::SaveResult::Failed);
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
-    EXPECT_EQ(MsgBox::shownTexts().first(), AlgWertAbgelehntText("expected length 100"));
-    EXPECT_FALSE(MsgBox::shownTexts().first().contains(AlgMeldungText(3)));
-    EXPECT_TRUE(MsgBox::shownTexts().first().contains("höchstens 100 Zeichen"));
+    const QString m = MsgBox::shownTexts().first();
+    EXPECT_TRUE(m.startsWith(AlgMeldungText(5))) << m.toStdString();
+    EXPECT_TRUE(m.contains("zu lang")) << m.toStdString();
+    EXPECT_TRUE(m.contains("höchstens 100 Zeichen")) << m.toStdString();
+    EXPECT_FALSE(m.contains(AlgMeldungText(3)));
 }
 
 // The server goes away and comes back: a double click on a company opens it read afresh, or,
@@ -802,10 +805,12 @@ TEST_F(KonWinTest, EveryEditorFieldTakesNoMoreThanItsColumnAndARefusedValueIsNot
 TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNone)
 {
     firma(1, "Alpha AG", "Bern");
+    anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (1, 1, 0)");   // assessed: all in memory
     for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
     form->show();
+    QTest::qWaitForWindowExposed(form);
     QStringList gezeigt;
     TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
         ed.show();
@@ -815,11 +820,19 @@ TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNo
         return int(QDialog::Rejected);
     };
     auto doppelklick = [&] {
+        QCoreApplication::processEvents();
         const int r = zeile(d, "Firma", "Alpha AG");
         EXPECT_GE(r, 0);
         const QRect zelle = d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma")));
         QTest::mouseDClick(d->Sg1->viewport(), Qt::LeftButton, {}, zelle.center());
     };
+    // The user has clicked into the list before (the window is active, the row selected).
+    {
+        QCoreApplication::processEvents();
+        const int r = zeile(d, "Firma", "Alpha AG");
+        QTest::mouseClick(d->Sg1->viewport(), Qt::LeftButton, {},
+                          d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma"))).center());
+    }
     anderer("UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1");
     {
         zdb::Transaction tr(*db);

@@ -1,6 +1,5 @@
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessCommon.h"
-#include <QtCore/QRegularExpression>
 
 namespace {
 const Mess::Entry kAlg[] = {
@@ -32,14 +31,4 @@ const Mess::Entry kAlg[] = {
 QString AlgMeldungText(int Nr, const QString& P1, const QString& P2)
 {
     return Mess::Build('X', Nr, kAlg, int(std::size(kAlg)), P1, P2);
-}
-
-QString AlgWertAbgelehntText(const QString& engineText)
-{
-    QString t = AlgMeldungText(5) + "\nEin eingegebener Wert ist für sein Feld zu lang, zu gross oder hat nicht die "
-                                    "richtige Form.";
-    static const QRegularExpression laenge("expected length (\\d+)");
-    const QRegularExpressionMatch m = laenge.match(engineText);
-    if (m.hasMatch()) t += " Das Feld fasst höchstens " + m.captured(1) + " Zeichen.";
-    return t + " Die Eingaben bleiben erhalten.";
 }

@@ -1,4 +1,5 @@
 #include "core/settings/ZeltoSysDaten.h"
+#include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Columns.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -96,11 +97,11 @@ bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKe
 bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
 bool Error::isStillReferenced() const { return hasCode(kForeignKey) && hasCode(kReferencesPresent); }
 bool Error::isRowMissing() const { return hasCode(RowMissing); }
-bool Error::isValueRefused() const
+bool isValueRefused(const Error& e)
 {
     for (long c : {kArithExcept, kConvertError, kNotValid, kCheckConstraint, kTransliterationFailed, kIntegerOverflow,
                    kDateRangeExceeded, kMalformedString, kNotValidFor, kStringTruncation, kNumericOutOfRange, kTruncLimits})
-        if (hasCode(c)) return true;
+        if (e.hasCode(c)) return true;
     return false;
 }
 bool Error::isConnectionFailure() const

@@ -137,9 +137,4 @@ private:
 Value selectValue(Transaction& tr, const QString& sql, const std::vector<Value>& params = {});
 int execute(Transaction& tr, const QString& sql, const std::vector<Value>& params = {});
 
-// The number of characters a text column of a table holds (0 for a column that is no text or
-// not there). Read from the catalogue once per table and kept: the schema does not change under
-// a running program.
-int charLength(Transaction& tr, const QString& table, const QString& column);
-
 } // namespace zdb

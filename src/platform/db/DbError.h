@@ -33,9 +33,6 @@ public:
     bool isUnknownTable() const;
     // The account may not read or write an object of the statement.
     bool isNoPermission() const;
-    // A value the database refuses for its size or form: text longer than its column, a number
-    // beyond the column's precision, a value that cannot be converted, an empty required column.
-    bool isValueRefused() const;
     // An update found its row no longer there (another user deleted it).
     bool isRowMissing() const;
     static constexpr long RowMissing = -1;

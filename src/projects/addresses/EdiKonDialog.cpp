@@ -1,4 +1,5 @@
 #include "projects/addresses/EdiKonDialog.h"
+#include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
@@ -24,6 +25,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 std::function<int(TKatFilDlg&)> TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg& d) { return d.exec(); };
 

@@ -4,6 +4,8 @@
 // cost and cumulated invoiced amounts, eight months at a time, moved month by month with the two
 // arrow buttons. The chart can be copied to the clipboard and printed.
 #include "projects/chart/ProGraphStore.h"
+#include <QtCore/QPointF>
+#include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 #include <vector>
 

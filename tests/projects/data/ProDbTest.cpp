@@ -260,6 +260,7 @@ TEST_F(ProDbTest, EffortProjectValueIsAddedExactlyAndRoundedOnce)
     // 80.55 x 0.25 h = 20.1375 on each of three positions: 60.4125 in all, 60.41 once rounded;
     // rounding each term first gave 3 x 20.14 = 60.42, a cent above the cost-structure total.
     projekt(1, 4712, 5);
+    pro->CheckProKosten("4712");
     ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Beratung', 80.55)");
     const char* buchung = "INSERT INTO P4712KOSTEN (PKO_ID, PKO_PPOID, PKO_STD, PKO_SPESEN) VALUES (?, ?, ?, 0)";
     for (int i = 1; i <= 3; ++i) {
