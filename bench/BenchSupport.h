@@ -1,11 +1,15 @@
 #pragma once
-// What every benchmark shares: its application, its empty database, and reading rows the bare way.
+// What every benchmark shares: its application, its database (empty, or filled to firm scale),
+// reading rows the bare way, and printing a figure against its floor.
+#include "FirmFiller.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <cstdio>
 
 namespace bench_detail {
 struct Offscreen {
@@ -46,4 +50,26 @@ inline qint64 BenchLesen(zdb::Transaction& tr, const QString& sql)
         ++n;
     }
     return n;
+}
+
+// A database filled to firm scale with the parts the benchmark needs (firm::FirmPart, or-ed).
+inline QString BenchFirma(const QTemporaryDir& dir, const QString& name, unsigned parts,
+                          const firm::FirmScale& scale = {})
+{
+    const QString path = BenchDatenbank(dir, name);
+    firm::FirmFiller f(path, scale);
+    f.fill(parts);
+    for (const QString& l : f.reportLines()) std::printf("filled %s\n", qPrintable(l));
+    return path;
+}
+
+// Milliseconds with fractions, for figures of a few milliseconds.
+inline double BenchMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// A figure against its floor (the bare SQL a careful programmer would write for the same result):
+// both times, their ratio, and in one line what the floor is.
+inline void BenchFigur(const char* what, double ms, double floorMs, const char* floorText)
+{
+    std::printf("%s: %.1f ms   floor %.1f ms   ratio %.2f\n", what, ms, floorMs, floorMs > 0 ? ms / floorMs : 0.0);
+    std::printf("  floor: %s\n", floorText);
 }

@@ -9,7 +9,6 @@
 #include "core/data/DmProDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
-#include "platform/db/NewDatabase.h"
 #include "projects/window/ProDatDialog.h"
 #include "projects/window/ProDatStore.h"
 #include "shared/VarGlobal.h"
@@ -24,35 +23,7 @@
 
 namespace {
 
-void fuelle(const QString& path, int kunden, int projekte)
-{
-    zdb::Database db;
-    db.open(path);
-    zdb::Transaction tr(db);
-    zdb::Query k(tr, "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA) VALUES (?, ?, ?)");
-    for (int i = 1; i <= kunden; ++i) {
-        k.bind(0, i).bind(1, 1000 + i).bind(2, QString("Kunde %1 AG").arg(i, 5, 10, QChar('0')));
-        k.exec();
-    }
-    zdb::Query p(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) "
-                     "VALUES (?, ?, ?, ?, ?, ?)");
-    zdb::Query t(tr, "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (?, ?, 0, 'Hauptauftrag')");
-    zdb::Query d(tr, "INSERT INTO DLKDATEN (DLK_ID, DLK_PROID) VALUES (?, ?)");
-    zdb::Query h(tr, "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID) VALUES (?, ?)");
-    for (int i = 1; i <= projekte; ++i) {
-        // Every customer but a few has projects; one project in four is closed.
-        p.bind(0, i).bind(1, 1 + (i * 7) % (kunden - kunden / 20)).bind(2, 100000 + i)
-            .bind(3, QString("Projekt %1").arg(i)).bind(4, i % 4 == 0 ? 5 : 2).bind(5, i % 3 == 0 ? 5 : 1);
-        p.exec();
-        t.bind(0, i).bind(1, i);
-        t.exec();
-        if (i % 3 == 0) { d.bind(0, i).bind(1, i); d.exec(); }
-        if (i % 5 == 0) { h.bind(0, i).bind(1, i); h.exec(); }
-    }
-    tr.commit();
-}
-
-// The rows the tree is made of, read by bare queries.
+// The rows the tree is made of, read by bare queries with every field fetched.
 qint64 bar(const QString& path, qint64* zeilen)
 {
     zdb::Database db;
@@ -67,8 +38,7 @@ qint64 bar(const QString& path, qint64* zeilen)
                             "SELECT DLK_PROID, COUNT(*) FROM DLKDATEN GROUP BY DLK_PROID",
                             "SELECT HWK_PROID, COUNT(*) FROM HWKDATEN GROUP BY HWK_PROID",
                             "SELECT KNR_ID, KNR_FIRMA FROM KNRDATEN ORDER BY KNR_FIRMA"}) {
-        zdb::Query q(tr, sql);
-        for (q.open(); !q.eof(); q.next()) ++*zeilen;
+        *zeilen += BenchLesen(tr, sql);
     }
     tr.commit();
     return t.elapsed();
@@ -79,21 +49,18 @@ qint64 bar(const QString& path, qint64* zeilen)
 int main(int argc, char** argv)
 {
     BenchApp app(argc, argv);
-    const int kunden = argc > 1 ? atoi(argv[1]) : 2000;
-    const int projekte = argc > 2 ? atoi(argv[2]) : 10000;
+    firm::FirmScale umfang;
+    if (argc > 1) umfang.customers = atoi(argv[1]);
+    if (argc > 2) umfang.projects = atoi(argv[2]);
+    const int kunden = umfang.customers, projekte = umfang.projects;
     QTemporaryDir dir;
     try {
-        zdb::NewDatabaseOptions o;
-        o.connection = dir.filePath("prodat.fdb");
-        o.scriptDir = QStringLiteral(ZELTO_SOURCE_DIR "/db");
-        o.adminLogin = "admin";
-        zdb::createNewDatabase(o);
-        fuelle(o.connection, kunden, projekte);
+        const QString pfad = BenchFirma(dir, "prodat.fdb", firm::Customers | firm::Projects, umfang);
         qint64 zeilen = 0;
-        bar(o.connection, &zeilen);   // warms the engine's cache as the program finds it
-        const qint64 tBar = bar(o.connection, &zeilen);
+        bar(pfad, &zeilen);   // warms the engine's cache as the program finds it
+        const qint64 tBar = bar(pfad, &zeilen);
 
-        DBBez = o.connection;
+        DBBez = pfad;
         PfadDB = dir.path();
         DM1 = new TDM1();
         DBPro = new TDBPro(*DM1);
@@ -124,12 +91,11 @@ int main(int argc, char** argv)
         for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knoten;
 
         std::printf("customers %d, projects %d, tree nodes after the filter %d\n", kunden, projekte, knoten);
-        std::printf("bare queries of the tree's rows (%lld rows): %lld ms\n", static_cast<long long>(zeilen),
-                    static_cast<long long>(tBar));
         std::printf("the window's own queries of the tree: %lld ms\n", static_cast<long long>(tStore));
-        std::printf("window opened with its tree: %lld ms\n", static_cast<long long>(tOpen));
         std::printf("filter switched, tree rebuilt: %lld ms\n", static_cast<long long>(tFilter));
-        std::printf("ratio (opening / bare queries): %.2f\n", tBar > 0 ? double(tOpen) / double(tBar) : 0.0);
+        BenchFigur("window opened with its tree", double(tOpen), double(tBar),
+                   qPrintable(QString("the bare queries of the tree's rows (open projects, orders, planned services, "
+                                      "external costs, customers; %1 rows), every field fetched").arg(zeilen)));
         for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList()) delete s;
         delete MainForm;
         MainForm = nullptr;

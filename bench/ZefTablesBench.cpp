@@ -1,6 +1,6 @@
-// Preparing the yearly time tables of a firm (28 years, 200 personnel numbers) on an empty
-// embedded database, against the same week rows inserted by one bare prepared statement in one
-// transaction on the same engine. Prints both times and their ratio.
+// Preparing the yearly time tables of a firm (28 years, 200 staff) on a database without them:
+// the program's start-up check, against the same tables made by bare DDL in one transaction and
+// their week rows written by one set-based INSERT ... SELECT per year, on the same engine.
 //
 //   bench_zeftables [years] [staff]
 #include "BenchSupport.h"
@@ -8,7 +8,6 @@
 #include "core/data/DmZefDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
-#include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -17,89 +16,21 @@
 
 namespace {
 
-QString neueDatenbank(const QTemporaryDir& dir, const QString& name)
-{
-    zdb::NewDatabaseOptions o;
-    o.connection = dir.filePath(name);
-    o.scriptDir = QStringLiteral(ZELTO_SOURCE_DIR "/db");
-    o.adminLogin = "admin";
-    zdb::createNewDatabase(o);
-    return o.connection;
-}
-
-void mitarbeiter(zdb::Database& db, int anzahl)
-{
-    zdb::Transaction tr(db);
-    zdb::Query q(tr, "INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_AKTIV) VALUES (?, ?, ?, '1')");
-    for (int i = 1; i <= anzahl; ++i) {
-        q.bind(0, i).bind(1, QString("Mitarbeiter %1").arg(i)).bind(2, QString("P%1").arg(i, 4, 10, QChar('0')));
-        q.exec();
-    }
-    tr.commit();
-}
-
-// The check of the program's start, on its own data modules.
-qint64 programm(const QString& path, int jahre, int anzahl, qint64* zeilen, qint64* zweiterStart)
-{
-    const int bis = QDate::currentDate().year() + 1;
-    {
-        zdb::Database db;
-        db.open(path);
-        mitarbeiter(db, anzahl);
-        zdb::Transaction tr(db);
-        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 60", {QString::number(bis - jahre + 1)});
-        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 61", {QString::number(bis)});
-        tr.commit();
-    }
-    DBBez = path;
-    DM1 = new TDM1();
-    DBZef = new TDBZef(*DM1);
-    QElapsedTimer t;
-    t.start();
-    DBZef->CheckZeitErfassTabellen(true, true);
-    const qint64 ms = t.elapsed();
-    t.restart();
-    DBZef->CheckZeitErfassTabellen(true, true);
-    *zweiterStart = t.elapsed();
-    *zeilen = 0;
-    for (int j = bis - jahre + 1; j <= bis; ++j)
-        *zeilen += zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM " + TDBZef::ZefTabelle(j)).toInt();
-    delete DBZef;
-    DBZef = nullptr;
-    delete DM1;
-    DM1 = nullptr;
-    return ms;
-}
-
-// The same rows by one prepared statement in one transaction, into one table of the same layout.
-qint64 bar(const QString& path, qint64 zeilen)
+void jahresBereich(const QString& path, int von, int bis)
 {
     zdb::Database db;
     db.open(path);
-    {
-        zdb::Transaction tr(db);
-        zdb::execute(tr,
-                     "CREATE TABLE ZBARDATEN (ZEF_ID INTEGER NOT NULL PRIMARY KEY, ZEF_PERNR VARCHAR(12), "
-                     "ZEF_KW INTEGER, ZEF_STATUS INTEGER, ZEF_PRUEFER VARCHAR(30), ZEF_PRUEDAT TIMESTAMP, "
-                     "ZEF_SOLLSTD NUM12_2, ZEF_ISTSTD NUM12_2, ZEF_ABZSTD NUM12_2, ZEF_GLAZALT NUM12_2, "
-                     "ZEF_GLAZNEU NUM12_2, ZEF_FERIST NUM12_2, ZEF_FERALT NUM12_2, ZEF_FERNEU NUM12_2, "
-                     "CONSTRAINT ZBARDATEN_PERKW UNIQUE (ZEF_PERNR, ZEF_KW))");
-        tr.commit();
-    }
-    QElapsedTimer t;
-    t.start();
     zdb::Transaction tr(db);
-    zdb::Query q(tr, "INSERT INTO ZBARDATEN (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
-                     "ZEF_GLAZALT, ZEF_GLAZNEU, ZEF_FERALT, ZEF_FERNEU) VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0)");
-    q.prepare();
-    for (qint64 i = 0; i < zeilen; ++i) {
-        // Personnel numbers repeat per "year" so that the rows have the same shape as the program's.
-        const qint64 satz = i / 53;
-        q.bind(0, i + 1).bind(1, QString("P%1-%2").arg(satz % 201).arg(satz / 201)).bind(2, int(i % 53) + 1);
-        q.exec();
-    }
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 60", {QString::number(von)});
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 61", {QString::number(bis)});
     tr.commit();
-    return t.elapsed();
+}
+
+qint64 wochenZeilen(zdb::Transaction& tr, int von, int bis)
+{
+    qint64 n = 0;
+    for (int j = von; j <= bis; ++j) n += zdb::selectValue(tr, "SELECT COUNT(*) FROM " + TDBZef::ZefTabelle(j)).toInt();
+    return n;
 }
 
 } // namespace
@@ -108,21 +39,87 @@ int main(int argc, char** argv)
 {
     BenchApp app(argc, argv);
     const int jahre = argc > 1 ? atoi(argv[1]) : 28;
-    const int anzahl = argc > 2 ? atoi(argv[2]) : 200;
+    firm::FirmScale umfang;
+    if (argc > 2) umfang.staff = atoi(argv[2]);
+    const int bis = QDate::currentDate().year() + 1;
+    const int von = bis - jahre + 1;
 
     QTemporaryDir dir;
     try {
-        const QString a = neueDatenbank(dir, "programm.fdb");
-        const QString b = neueDatenbank(dir, "bar.fdb");
-        qint64 zeilen = 0, zweiter = 0;
-        const qint64 tProgramm = programm(a, jahre, anzahl, &zeilen, &zweiter);
-        const qint64 tBar = bar(b, zeilen);
-        std::printf("years %d, personnel numbers %d (+ the empty one), week rows %lld\n", jahre, anzahl,
-                    static_cast<long long>(zeilen));
-        std::printf("program (tables of %d years + rows): %lld ms\n", jahre, static_cast<long long>(tProgramm));
-        std::printf("bare prepared insert, one transaction: %lld ms\n", static_cast<long long>(tBar));
-        std::printf("ratio: %.2f\n", tBar > 0 ? double(tProgramm) / double(tBar) : 0.0);
-        std::printf("second start, nothing missing: %lld ms\n", static_cast<long long>(zweiter));
+        // The program: the staff are there, the tables are not.
+        const QString a = BenchFirma(dir, "programm.fdb", firm::Staff, umfang);
+        jahresBereich(a, von, bis);
+        DBBez = a;
+        DM1 = new TDM1();
+        DBZef = new TDBZef(*DM1);
+        QElapsedTimer t;
+        t.start();
+        DBZef->CheckZeitErfassTabellen(true, true);
+        const double tProgramm = BenchMs(t);
+        t.restart();
+        DBZef->CheckZeitErfassTabellen(true, true);
+        const double zweiter = BenchMs(t);
+        const qint64 zeilen = wochenZeilen(DM1->IB1, von, bis);
+        delete DBZef;
+        DBZef = nullptr;
+        delete DM1;
+        DM1 = nullptr;
+
+        // The floor: the same tables in one transaction (made before the staff, so that only the
+        // empty personnel number gets its rows there), then the staff's week rows set-based.
+        const QString b = BenchDatenbank(dir, "boden.fdb");
+        jahresBereich(b, von, bis);
+        DBBez = b;
+        DM1 = new TDM1();
+        DBZef = new TDBZef(*DM1);
+        t.restart();
+        DBZef->CheckZeitErfassTabellen(true, false);
+        const double tDdl = BenchMs(t);
+        delete DBZef;
+        DBZef = nullptr;
+        delete DM1;
+        DM1 = nullptr;
+        {
+            firm::FirmFiller f(b, umfang);
+            f.fill(firm::Staff);
+        }
+        zdb::Database db;
+        db.open(b);
+        {
+            zdb::Transaction tr(db);
+            zdb::execute(tr, "CREATE TABLE KWLISTE (KW INTEGER NOT NULL PRIMARY KEY)");
+            tr.commit();
+            zdb::Transaction t2(db);
+            zdb::execute(t2, "EXECUTE BLOCK AS DECLARE K INTEGER = 1; BEGIN WHILE (K <= 53) DO BEGIN "
+                             "INSERT INTO KWLISTE (KW) VALUES (:K); K = K + 1; END END");
+            t2.commit();
+        }
+        t.restart();
+        zdb::Transaction tr(db);
+        for (int j = von; j <= bis; ++j) {
+            const QString z = TDBZef::ZefTabelle(j);
+            const qint64 id0 = zdb::selectValue(tr, "SELECT COALESCE(MAX(ZEF_ID), 0) FROM " + z).toInt();
+            zdb::execute(tr, "INSERT INTO " + z + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
+                             "ZEF_GLAZALT, ZEF_GLAZNEU, ZEF_FERALT, ZEF_FERNEU) "
+                             "SELECT CAST(? AS INTEGER) + (M.MAB_ID - 1) * 53 + W.KW, M.MAB_PERNR, W.KW, 0, 0, 0, 0, 0, 0, 0 "
+                             "FROM MABDATEN M CROSS JOIN KWLISTE W ORDER BY M.MAB_ID, W.KW",
+                         {id0});
+            // Each year committed on its own, as the program does: one transaction of 300,000
+            // inserts keeps an undo log that slows every further statement.
+            tr.commitRetaining();
+        }
+        tr.commit();
+        const double tInsert = BenchMs(t);
+        zdb::Transaction t3(db);
+        const qint64 zeilenBoden = wochenZeilen(t3, von, bis);
+        t3.commit();
+
+        std::printf("years %d, staff %d, week rows %lld (floor %lld)\n", jahre, umfang.staff, static_cast<long long>(zeilen),
+                    static_cast<long long>(zeilenBoden));
+        BenchFigur("tables and week rows prepared", tProgramm, tDdl + tInsert,
+                   "the same tables by DDL in one transaction, then one INSERT ... SELECT per year (staff x weeks)");
+        std::printf("  floor's parts: tables %.1f ms, week rows %.1f ms\n", tDdl, tInsert);
+        std::printf("second start, nothing missing: %.1f ms\n", zweiter);
     } catch (const zdb::Error& e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;

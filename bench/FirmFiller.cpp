@@ -1,0 +1,539 @@
+#include "FirmFiller.h"
+#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
+#include "platform/db/Database.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QDate>
+#include <QtCore/QElapsedTimer>
+#include <functional>
+#include <memory>
+
+namespace firm {
+
+namespace {
+
+const int kThisYear = QDate::currentDate().year();
+
+// Names that make the lists look like a firm's, picked by a key's remainder.
+const char* const kSurnames =
+    "DECODE(MOD(%1, 20), 0, 'Müller', 1, 'Meier', 2, 'Schmid', 3, 'Keller', 4, 'Weber', 5, 'Huber', "
+    "6, 'Schneider', 7, 'Meyer', 8, 'Steiner', 9, 'Fischer', 10, 'Gerber', 11, 'Brunner', 12, 'Baumann', "
+    "13, 'Frei', 14, 'Zimmermann', 15, 'Moser', 16, 'Widmer', 17, 'Wyss', 18, 'Graf', 19, 'Roth')";
+const char* const kFirstNames =
+    "DECODE(MOD(%1, 10), 0, 'Anna', 1, 'Peter', 2, 'Maria', 3, 'Daniel', 4, 'Sandra', 5, 'Thomas', "
+    "6, 'Ursula', 7, 'Martin', 8, 'Monika', 9, 'Andreas')";
+const char* const kPlaces =
+    "DECODE(MOD(%1, 8), 0, '3000', 1, '8000', 2, '4000', 3, '6000', 4, '9000', 5, '2500', 6, '3600', 7, '5000') "
+    "|| ' ' || DECODE(MOD(%1, 8), 0, 'Bern', 1, 'Zürich', 2, 'Basel', 3, 'Luzern', 4, 'St. Gallen', 5, 'Biel', "
+    "6, 'Thun', 7, 'Aarau')";
+
+QString surname(const QString& key) { return QString(kSurnames).arg(key); }
+QString firstName(const QString& key) { return QString(kFirstNames).arg(key); }
+// Postcode and place in one text; PLZ(x) and ORT(x) take them apart.
+QString place(const QString& key) { return QString(kPlaces).arg(key); }
+
+// Runs an EXECUTE BLOCK with its input parameters ("?" in its header, bound in order).
+void block(zdb::Transaction& tr, const QString& sql, const std::vector<zdb::Value>& params)
+{
+    zdb::Query q(tr, sql);
+    q.prepare();
+    for (size_t i = 0; i < params.size(); ++i) q.bind(int(i), params[i]);
+    q.exec();
+}
+
+qint64 count(zdb::Transaction& tr, const QString& table)
+{
+    return zdb::selectValue(tr, "SELECT COUNT(*) FROM " + table).toInt();
+}
+
+// The program's own data modules on the database being filled, for what only they know how to
+// make (the generated yearly and cost tables). A benchmark that has opened its modules on the
+// same database lends them; otherwise they are made for the part and closed after it.
+class ProgramModules {
+public:
+    explicit ProgramModules(const QString& connection)
+    {
+        if (DM1) {
+            if (DM1->DBProf.connection() != connection)
+                throw zdb::Error("Die Datenmodule des Programms sind auf einer anderen Datenbank offen.");
+            m_dm = DM1;
+        } else {
+            DBBez = connection;
+            m_own.reset(new TDM1());
+            DM1 = m_own.get();
+            m_dm = DM1;
+        }
+        m_zef = std::make_unique<TDBZef>(*m_dm);
+        m_pro = std::make_unique<TDBPro>(*m_dm);
+    }
+    ~ProgramModules()
+    {
+        m_pro.reset();
+        m_zef.reset();
+        if (m_own) {
+            m_own.reset();   // commits and closes; clears DM1
+            DM1 = nullptr;
+        }
+    }
+    TDM1& dm() { return *m_dm; }
+    TDBZef& zef() { return *m_zef; }
+    TDBPro& pro() { return *m_pro; }
+
+    // The yearly tables of the filled years (and the next), with every personnel number's week
+    // rows when asked.
+    void yearlyTables(int firstYear, bool weekRows)
+    {
+        zdb::Transaction& tr = m_dm->IB1;
+        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 60", {QString::number(firstYear)});
+        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = 61", {QString::number(kThisYear + 1)});
+        tr.commitRetaining();
+        m_dm->IBQSys.close();
+        m_dm->IBQSys.open();
+        m_zef->CheckZeitErfassTabellen(true, weekRows);
+        tr.commitRetaining();
+    }
+
+private:
+    std::unique_ptr<TDM1> m_own;
+    TDM1* m_dm = nullptr;
+    std::unique_ptr<TDBZef> m_zef;
+    std::unique_ptr<TDBPro> m_pro;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The parts
+
+qint64 fillStaff(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    zdb::execute(tr,
+                 "EXECUTE BLOCK AS BEGIN "
+                 "UPDATE OR INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (1, 'Projektleiter', 160) MATCHING (STS_ID); "
+                 "UPDATE OR INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (2, 'Ingenieur', 140) MATCHING (STS_ID); "
+                 "UPDATE OR INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (3, 'Techniker', 120) MATCHING (STS_ID); "
+                 "UPDATE OR INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (4, 'Zeichner', 105) MATCHING (STS_ID); "
+                 "UPDATE OR INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (5, 'Sachbearbeiter', 95) MATCHING (STS_ID); "
+                 "END");
+    // Departments, then employees spread over them: most joined before the first filled year,
+    // the others during it; every tenth has left again; every fourth went part-time later.
+    const QString sql =
+        "EXECUTE BLOCK (N_GRP INTEGER = ?, N_MAB INTEGER = ?, PER0 INTEGER = ?, START_ DATE = ?, HEUTE DATE = ?) AS "
+        "DECLARE I INTEGER = 1; DECLARE A INTEGER = 0; DECLARE EIN DATE; DECLARE AUS DATE; DECLARE WECHSEL DATE; "
+        "DECLARE TAGE INTEGER; "
+        "BEGIN "
+        "  TAGE = HEUTE - START_; "
+        "  WHILE (I <= N_GRP) DO BEGIN "
+        "    INSERT INTO GRPDATEN (GRP_ID, GRP_NAME, GRP_LEITER) VALUES (:I, "
+        "      DECODE(MOD(:I - 1, 12), 0, 'Geschäftsleitung', 1, 'Projektleitung', 2, 'Planung', 3, 'Bauleitung', "
+        "      4, 'Vermessung', 5, 'Informatik', 6, 'Administration', 7, 'Buchhaltung', 8, 'Tiefbau', 9, 'Hochbau', "
+        "      10, 'Umwelt', 11, 'Verkehr') || IIF(:I > 12, ' ' || :I, ''), NULL); "
+        "    I = I + 1; "
+        "  END "
+        "  I = 1; "
+        "  WHILE (I <= N_MAB) DO BEGIN "
+        "    EIN = IIF(MOD(I, 3) = 0, DATEADD(MOD(I * 97, TAGE) DAY TO START_), DATEADD(-MOD(I * 31, 3000) DAY TO START_)); "
+        "    AUS = IIF(MOD(I, 10) = 0 AND DATEADD(2 YEAR TO EIN) < HEUTE, DATEADD(2 YEAR TO EIN), NULL); "
+        "    INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, "
+        "      MAB_TEL, MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_AUSTRITT, MAB_STARTZEF) VALUES (:I, "
+        "      " + surname(":I - 1") + " || ' ' || " + firstName("(:I - 1) / 20") + " || IIF(:I > 200, ' ' || :I, ''), "
+        "      MOD(:I - 1, :N_GRP) + 1, MOD(:I - 1, 5) + 1, 42, 3, IIF(:AUS IS NULL, '1', '0'), :PER0 + :I - 1, "
+        "      '031 555 ' || LPAD(:I, 4, '0'), 'ma' || :I || '@firma.example', MOD(:I, 2) + 1, :EIN, :AUS, :EIN); "
+        "    WECHSEL = DATEADD(3 YEAR TO EIN); "
+        "    IF (MOD(I, 4) = 0 AND WECHSEL < COALESCE(AUS, HEUTE)) THEN BEGIN "
+        "      A = A + 1; "
+        "      INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) "
+        "        VALUES (:A, :I, 100, :EIN, DATEADD(-1 DAY TO :WECHSEL)); "
+        "      A = A + 1; "
+        "      INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) "
+        "        VALUES (:A, :I, 80, :WECHSEL, :AUS); "
+        "    END ELSE BEGIN "
+        "      A = A + 1; "
+        "      INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) "
+        "        VALUES (:A, :I, IIF(MOD(:I, 7) = 0, 60, 100), :EIN, :AUS); "
+        "    END "
+        "    I = I + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.departments, s.staff, kFirstPerNr, QDate(kThisYear - s.years + 1, 1, 1),
+                           QDate::currentDate()});
+    const qint64 n = count(tr, "GRPDATEN") + count(tr, "MABDATEN") + count(tr, "ANSDATEN");
+    tr.commit();
+    return n;
+}
+
+qint64 fillWeeks(const QString& connection, const FirmScale& s)
+{
+    ProgramModules m(connection);
+    m.yearlyTables(kThisYear - s.years + 1, true);
+    qint64 n = 0;
+    for (int j = kThisYear - s.years + 1; j <= kThisYear + 1; ++j)
+        n += count(m.dm().IB1, TDBZef::ZefTabelle(j));
+    m.dm().IB1.commit();
+    return n;
+}
+
+qint64 fillAddresses(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // Companies, every second with a supplier assessment; their contact persons; a third of the
+    // persons with a category, half of those with a second one.
+    const QString sql =
+        "EXECUTE BLOCK (N_KON INTEGER = ?, JE INTEGER = ?, N_KAT INTEGER = ?) AS "
+        "DECLARE I INTEGER = 1; DECLARE P INTEGER; DECLARE K INTEGER = 0; DECLARE K1 INTEGER; DECLARE K2 INTEGER; "
+        "DECLARE ORT VARCHAR(60); "
+        "BEGIN "
+        "  WHILE (I <= N_KAT) DO BEGIN "
+        "    INSERT INTO KATDATEN (KAT_ID, KAT_NAME) VALUES (:I, "
+        "      DECODE(MOD(:I - 1, 12), 0, 'Bauherr', 1, 'Architekt', 2, 'Behörde', 3, 'Lieferant', 4, 'Unternehmer', "
+        "      5, 'Ingenieur', 6, 'Geometer', 7, 'Treuhand', 8, 'Bank', 9, 'Versicherung', 10, 'Presse', 11, 'Verband') "
+        "      || IIF(:I > 12, ' ' || :I, '')); "
+        "    I = I + 1; "
+        "  END "
+        "  I = 1; "
+        "  WHILE (I <= N_KON) DO BEGIN "
+        "    ORT = " + place("I") + "; "
+        "    INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT, KON_TEL, KON_FAX, KON_EMAIL) "
+        "    VALUES (:I, DECODE(MOD(:I, 8), 0, 'Bau', 1, 'Holzbau', 2, 'Metallbau', 3, 'Elektro', 4, 'Sanitär', "
+        "      5, 'Gartenbau', 6, 'Treuhand', 7, 'Ingenieurbüro') || ' ' || " + surname(":I / 8") + " || ' AG ' || :I, "
+        "      'Hauptstrasse ' || MOD(:I, 300), LEFT(:ORT, 4), SUBSTRING(:ORT FROM 6), "
+        "      '031 ' || LPAD(MOD(:I, 1000), 3, '0') || ' 00 00', '031 ' || LPAD(MOD(:I, 1000), 3, '0') || ' 00 01', "
+        "      'info@firma' || :I || '.example'); "
+        "    IF (MOD(I, 2) = 1) THEN "
+        "      INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (:I, :I, MOD(:I, 4)); "
+        "    I = I + 1; "
+        "  END "
+        "  P = 1; "
+        "  WHILE (P <= N_KON * JE) DO BEGIN "
+        "    INSERT INTO KOPDATEN (KOP_ID, KOP_KONID, KOP_NAME, KOP_TEL, KOP_EMAIL) VALUES (:P, MOD(:P - 1, :N_KON) + 1, "
+        "      " + surname(":P") + " || ' ' || " + firstName(":P / 20") + ", '079 ' || LPAD(MOD(:P, 1000), 3, '0') || ' 00 00', "
+        "      'person' || :P || '@firma.example'); "
+        "    IF (N_KAT > 0 AND MOD(P, 3) = 1) THEN BEGIN "
+        "      K1 = MOD(P, N_KAT) + 1; K2 = MOD(P + 5, N_KAT) + 1; "
+        "      K = K + 1; "
+        "      INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (:K, :P, :K1); "
+        "      IF (MOD(P, 2) = 1 AND K2 <> K1) THEN BEGIN "
+        "        K = K + 1; "
+        "        INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (:K, :P, :K2); "
+        "      END "
+        "    END "
+        "    P = P + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.companies, s.personsPerCompany, s.categories});
+    const qint64 n = count(tr, "KONDATEN") + count(tr, "KOPDATEN") + count(tr, "KASDATEN") + count(tr, "LFBDATEN") +
+                     s.categories;
+    tr.commit();
+    return n;
+}
+
+qint64 fillCustomers(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    const QString sql =
+        "EXECUTE BLOCK (N INTEGER = ?) AS "
+        "DECLARE I INTEGER = 1; DECLARE ORT VARCHAR(60); "
+        "BEGIN "
+        "  WHILE (I <= N) DO BEGIN "
+        "    ORT = " + place("I") + "; "
+        "    INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_STRASSE, KNR_PLZ, KNR_ORT, KNR_TEL) "
+        "    VALUES (:I, 1000 + :I, 'Kunde ' || LPAD(:I, 5, '0') || ' AG', 'Bahnhofstrasse ' || MOD(:I, 90), "
+        "      LEFT(:ORT, 4), SUBSTRING(:ORT FROM 6), '031 333 ' || LPAD(MOD(:I, 10000), 4, '0')); "
+        "    I = I + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.customers});
+    const qint64 n = count(tr, "KNRDATEN");
+    tr.commit();
+    return n;
+}
+
+qint64 fillProjects(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // What the projects refer to, as far as it is there.
+    const qint64 kunden = count(tr, "KNRDATEN");
+    const qint64 mitarbeiter = count(tr, "MABDATEN");
+    const qint64 firmen = count(tr, "KONDATEN");
+    // Every customer but a few has projects; one project in four is closed, one in three billed
+    // by effort. Each has an order and its positions (the last a material position); every third
+    // a planned service, every fifth an external cost and an invoice address.
+    const QString sql =
+        "EXECUTE BLOCK (N INTEGER = ?, NR0 INTEGER = ?, JE INTEGER = ?, N_KNR INTEGER = ?, N_MAB INTEGER = ?, "
+        "  N_KON INTEGER = ?, HEUTE DATE = ?, N_STS INTEGER = ?) AS "
+        "DECLARE I INTEGER = 1; DECLARE PRO INTEGER; DECLARE PPO0 INTEGER; DECLARE TPL0 INTEGER; "
+        "DECLARE DLK0 INTEGER; DECLARE HWK0 INTEGER; DECLARE PPO INTEGER; DECLARE J INTEGER; "
+        "DECLARE KON INTEGER; DECLARE VERTRAG DATE; "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(PPO_ID), 0) FROM PPODATEN INTO :PPO0; "
+        "  SELECT COALESCE(MAX(TPL_ID), 0) FROM TPLDATEN INTO :TPL0; "
+        "  SELECT COALESCE(MAX(DLK_ID), 0) FROM DLKDATEN INTO :DLK0; "
+        "  SELECT COALESCE(MAX(HWK_ID), 0) FROM HWKDATEN INTO :HWK0; "
+        "  WHILE (I <= N) DO BEGIN "
+        "    PRO = I + 1; "
+        "    VERTRAG = DATEADD(-MOD(I * 13, 3650) DAY TO HEUTE); "
+        "    KON = IIF(N_KON > 0 AND MOD(I, 5) = 0, MOD(I - 1, N_KON) + 1, NULL); "
+        "    INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID, PRO_PSTID, PRO_ZAMID, "
+        "      PRO_RECKONID, PRO_RECKOPID, PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_ZFRIST) "
+        "    VALUES (:PRO, IIF(:N_KNR > 0, 1 + MOD(:I * 7, MAXVALUE(1, :N_KNR - :N_KNR / 20)), NULL), :NR0 + :I - 1, "
+        "      DECODE(MOD(:I, 6), 0, 'Neubau', 1, 'Umbau', 2, 'Sanierung', 3, 'Erweiterung', 4, 'Studie', 5, 'Unterhalt') "
+        "      || ' ' || DECODE(MOD(:I / 6, 8), 0, 'Schulhaus', 1, 'Werkhof', 2, 'Brücke', 3, 'Kanalisation', "
+        "      4, 'Wohnüberbauung', 5, 'Strasse', 6, 'Turnhalle', 7, 'Bahnhofplatz') || ' ' || :I, "
+        "      IIF(:N_MAB > 0, MOD(:I - 1, :N_MAB) + 1, NULL), IIF(MOD(:I, 4) = 0, 5, 2), IIF(MOD(:I, 3) = 0, 5, 1), "
+        "      :KON, :KON, :VERTRAG, :VERTRAG, 30); "
+        "    TPL0 = TPL0 + 1; "
+        "    INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) "
+        "      VALUES (:TPL0, :PRO, 0, 'Hauptauftrag', :VERTRAG); "
+        "    J = 1; "
+        "    WHILE (J <= JE) DO BEGIN "
+        "      PPO0 = PPO0 + 1; "
+        "      INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_HWSATZ) "
+        "        VALUES (:PPO0, :PRO, LPAD(:J * 10, 3, '0'), IIF(:J < :JE, 'Leistung ' || :J, 'Material'), "
+        "        IIF(:J < :JE, 'T', 'F'), IIF(:J < :JE AND :N_STS >= 2, 2, NULL), 10); "
+        "      INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) "
+        "        VALUES (:PPO0, :TPL0, :PPO0, 5000 + MOD(:I * 37, 20) * 500); "
+        "      J = J + 1; "
+        "    END "
+        "    PPO = PPO0 - JE + 1; "
+        "    IF (MOD(I, 3) = 0) THEN BEGIN "
+        "      DLK0 = DLK0 + 1; "
+        "      INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_TEXT, DLK_MABID, DLK_SDATUM, DLK_EDATUM, DLK_PPOID, DLK_DSTID, "
+        "        DLK_STUNDEN, DLK_BETRAG) VALUES (:DLK0, :PRO, 'Planung', IIF(:N_MAB > 0, MOD(:I, :N_MAB) + 1, NULL), "
+        "        :VERTRAG, DATEADD(30 DAY TO :VERTRAG), :PPO, 1, 8, 760); "
+        "    END "
+        "    IF (MOD(I, 5) = 0) THEN BEGIN "
+        "      HWK0 = HWK0 + 1; "
+        "      INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_TEXT, HWK_KONID, HWK_DATUM, HWK_PPOID, HWK_HSTID, HWK_BETRAG) "
+        "        VALUES (:HWK0, :PRO, 'Material', IIF(:N_KON > 0, MOD(:I * 7, MAXVALUE(1, :N_KON / 4)) + 1, NULL), "
+        "        DATEADD(14 DAY TO :VERTRAG), :PPO0, 1, 420); "
+        "    END "
+        "    I = I + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.projects, kFirstProjectNr, std::max(1, s.positionsPerProject), int(kunden),
+                           int(mitarbeiter), int(firmen), QDate::currentDate(), int(count(tr, "STSDATEN"))});
+    const qint64 n = count(tr, "PRODATEN") + count(tr, "TPLDATEN") + count(tr, "PPODATEN") + count(tr, "BEBDATEN") +
+                     count(tr, "DLKDATEN") + count(tr, "HWKDATEN");
+    tr.commit();
+    return n;
+}
+
+qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& s)
+{
+    const int positionen = std::max(1, s.costPositions);
+    const int jahre = std::max(1, s.costYears);
+    int ppo0 = 0;
+    {
+        zdb::Transaction tr(db);
+        zdb::execute(tr, "UPDATE OR INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Extern', 160) "
+                         "MATCHING (ETS_ID)");
+        const qint64 kunden = count(tr, "KNRDATEN");
+        zdb::execute(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID, "
+                         "PRO_DATVERTRAG) VALUES (?, ?, ?, 'Gesamtleitung Umfahrungsstrasse', 2, 1, ?)",
+                     {kLargeProjectId, kunden > 0 ? zdb::Value(1) : zdb::Value(), kLargeProjectNr,
+                      QDate(kThisYear - jahre + 1, 1, 1)});
+        // Its positions (every fourth a material position) with two orders' amounts, ten planned
+        // services on each service position and ten external costs on each material position.
+        const QString sql =
+            "EXECUTE BLOCK (PRO INTEGER = ?, N INTEGER = ?, START_ DATE = ?, N_STS INTEGER = ?) RETURNS (PPO0 INTEGER) AS "
+            "DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE T1 INTEGER; DECLARE T2 INTEGER; DECLARE BEB INTEGER; "
+            "DECLARE DLK INTEGER; DECLARE HWK INTEGER; DECLARE PPO INTEGER; "
+            "BEGIN "
+            "  SELECT COALESCE(MAX(PPO_ID), 0) FROM PPODATEN INTO :PPO0; "
+            "  SELECT COALESCE(MAX(TPL_ID), 0) + 1 FROM TPLDATEN INTO :T1; "
+            "  SELECT COALESCE(MAX(BEB_ID), 0) FROM BEBDATEN INTO :BEB; "
+            "  SELECT COALESCE(MAX(DLK_ID), 0) FROM DLKDATEN INTO :DLK; "
+            "  SELECT COALESCE(MAX(HWK_ID), 0) FROM HWKDATEN INTO :HWK; "
+            "  T2 = T1 + 1; "
+            "  INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (:T1, :PRO, 1, 'Vorprojekt', :START_); "
+            "  INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) "
+            "    VALUES (:T2, :PRO, 2, 'Bauprojekt', DATEADD(1 YEAR TO :START_)); "
+            "  WHILE (I <= N) DO BEGIN "
+            "    PPO = PPO0 + I; "
+            "    INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_ETSID, PPO_HWSATZ) "
+            "      VALUES (:PPO, :PRO, LPAD(:I, 3, '0'), 'Position ' || :I, IIF(MOD(:I, 4) <> 0, 'T', 'F'), "
+            "      IIF(:N_STS > 0, MOD(:I, :N_STS) + 1, NULL), 1, 12); "
+            "    BEB = BEB + 1; "
+            "    INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (:BEB, :T1, :PPO, 12500); "
+            "    BEB = BEB + 1; "
+            "    INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG) VALUES (:BEB, :T2, :PPO, 12500); "
+            "    K = 0; "
+            "    WHILE (K < 10) DO BEGIN "
+            "      IF (MOD(I, 4) <> 0) THEN BEGIN "
+            "        DLK = DLK + 1; "
+            "        INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_PPOID, DLK_DSTID, DLK_STUNDEN, DLK_BETRAG, DLK_SDATUM, DLK_EDATUM) "
+            "          VALUES (:DLK, :PRO, :PPO, 1 + MOD(:K, 3), 8, 760, DATEADD(:K * 30 DAY TO :START_), "
+            "          DATEADD(:K * 30 + 20 DAY TO :START_)); "
+            "      END ELSE BEGIN "
+            "        HWK = HWK + 1; "
+            "        INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_PPOID, HWK_HSTID, HWK_DATUM, HWK_TEXT, HWK_BETRAG) "
+            "          VALUES (:HWK, :PRO, :PPO, 1 + MOD(:K, 4), DATEADD(:K * 60 + :I DAY TO :START_), 'Material', 420); "
+            "      END "
+            "      K = K + 1; "
+            "    END "
+            "    I = I + 1; "
+            "  END "
+            "  SUSPEND; "
+            "END";
+        zdb::Query q(tr, sql);
+        q.prepare();
+        q.bind(0, kLargeProjectId).bind(1, positionen).bind(2, QDate(kThisYear - jahre + 1, 1, 1));
+        q.bind(3, int(count(tr, "STSDATEN")));
+        q.open();
+        ppo0 = int(q.field(0).toInt());
+        q.close();
+        tr.commit();
+    }
+
+    ProgramModules m(connection);
+    m.yearlyTables(std::min(kThisYear - s.years + 1, kThisYear - jahre + 1), false);
+    m.pro().CheckProKosten(QString::number(kLargeProjectNr));
+    m.dm().IB1.commit();
+
+    // The booked rows, year by year: nine in ten are hours on a service position with their time
+    // line in the year's table, one in ten an expense.
+    const QString kosten = TDBPro::ProKostenTabelle(QString::number(kLargeProjectNr));
+    zdb::Transaction tr(db);
+    const int mitarbeiter = std::max(1, std::min(s.staff, 100));
+    for (int j = 0; j < jahre; ++j) {
+        const int jahr = kThisYear - jahre + 1 + j;
+        const QString zeilen = TDBZef::ZpoTabelle(jahr);
+        const QString sql =
+            "EXECUTE BLOCK (N INTEGER = ?, SCHRITT INTEGER = ?, ERSTE INTEGER = ?, JAHR INTEGER = ?, PPO0 INTEGER = ?, "
+            "  NPOS INTEGER = ?, PER0 INTEGER = ?, NPER INTEGER = ?) AS "
+            "DECLARE I INTEGER; DECLARE ZPO0 INTEGER; DECLARE KW INTEGER; DECLARE POS INTEGER; DECLARE ZPO INTEGER; "
+            "DECLARE PERNR VARCHAR(12); "
+            "BEGIN "
+            "  I = ERSTE; "
+            "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + zeilen + " INTO :ZPO0; "
+            "  WHILE (I <= N) DO BEGIN "
+            "    KW = 1 + MOD(I / SCHRITT, 52); "
+            "    POS = 1 + MOD(I, NPOS); "
+            "    IF (MOD(POS, 4) = 0) THEN POS = POS - 1; "
+            "    IF (POS < 1) THEN POS = 1; "
+            "    PERNR = PER0 + MOD(I, NPER); "
+            "    IF (MOD(I, 10) = 0) THEN "
+            "      INSERT INTO " + kosten + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
+            "        PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
+            "      VALUES (:I, :PERNR, :JAHR, :KW, 0, 'Spesen', :PPO0 + :POS, 1, 0, 95, 160, 1, 25.50, CURRENT_DATE); "
+            "    ELSE BEGIN "
+            "      ZPO = ZPO0 + I; "
+            "      INSERT INTO " + zeilen + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "        ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
+            "      VALUES (:ZPO, 1, :PERNR, :KW, :PPO0 + :POS, 'Arbeit', 1, 2, 3.5, NULL, 1, NULL, 6.5); "
+            "      INSERT INTO " + kosten + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
+            "        PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
+            "      VALUES (:I, :PERNR, :JAHR, :KW, :ZPO, 'Arbeit', :PPO0 + :POS, 1, 6.5, 95, 160, 0, 617.50, CURRENT_DATE); "
+            "    END "
+            "    I = I + SCHRITT; "
+            "  END "
+            "END";
+        block(tr, sql, {s.costRows, jahre, j + 1, jahr, ppo0, positionen, kFirstPerNr, mitarbeiter});
+    }
+    const qint64 n = count(tr, kosten) + positionen;
+    tr.commit();
+    return n;
+}
+
+qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    if (zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> ?", {kLargeProjectId}).toInt() == 0) {
+        tr.commit();
+        return 0;   // no projects to invoice
+    }
+    // Spread over the projects and the last years; the newest tenth not yet paid.
+    const QString sql =
+        "EXECUTE BLOCK (N INTEGER = ?, HEUTE DATE = ?) AS "
+        "DECLARE I INTEGER = 1; DECLARE Z0 INTEGER; DECLARE PRO INTEGER; DECLARE NPRO INTEGER; DECLARE D DATE; "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(ZAP_ID), 0) FROM ZAPDATEN INTO :Z0; "
+        "  SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID > 1 INTO :NPRO; "
+        "  WHILE (I <= N) DO BEGIN "
+        "    PRO = 2 + MOD((I - 1) * 2, NPRO); "
+        "    D = DATEADD(-(N - I) * 3650 / N DAY TO HEUTE); "
+        "    INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_ZDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_RECHNR, "
+        "      ZAP_TYP, ZAP_MWSTSATZ) VALUES (:Z0 + :I, :PRO, :D, :D, IIF(:I <= :N - :N / 10, DATEADD(30 DAY TO :D), NULL), "
+        "      1000 + MOD(:I * 37, 90) * 250, 'Teilrechnung', 'R' || LPAD(:Z0 + :I, 6, '0'), 1, 8.1); "
+        "    I = I + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.invoices, QDate::currentDate()});
+    const qint64 n = count(tr, "ZAPDATEN");
+    tr.commit();
+    return n;
+}
+
+struct PartName {
+    FirmPart part;
+    const char* name;
+};
+const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
+                           {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
+                           {Invoices, "invoices"}};
+
+} // namespace
+
+FirmFiller::FirmFiller(QString connection, FirmScale scale) : m_connection(std::move(connection)), m_scale(scale) {}
+
+void FirmFiller::fill(unsigned parts)
+{
+    zdb::Database db;
+    db.open(m_connection);
+    auto run = [&](FirmPart part, const std::function<qint64()>& f) {
+        if (!(parts & part)) return;
+        QElapsedTimer t;
+        t.start();
+        const qint64 rows = f();
+        QString name;
+        for (const PartName& p : kNames)
+            if (p.part == part) name = p.name;
+        m_report.push_back({name, rows, t.elapsed()});
+    };
+    // In the order of what refers to what.
+    run(Staff, [&] { return fillStaff(db, m_scale); });
+    run(Addresses, [&] { return fillAddresses(db, m_scale); });
+    run(Customers, [&] { return fillCustomers(db, m_scale); });
+    run(Projects, [&] { return fillProjects(db, m_scale); });
+    run(Invoices, [&] { return fillInvoices(db, m_scale); });
+    run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
+    run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
+}
+
+QStringList FirmFiller::reportLines() const
+{
+    QStringList out;
+    for (const PartReport& r : m_report)
+        out << QString("%1 %2 rows %3 ms").arg(r.name, -10).arg(r.rows, 8).arg(r.ms, 6);
+    return out;
+}
+
+bool FirmFiller::parseParts(const QString& text, unsigned* parts)
+{
+    unsigned p = 0;
+    for (const QString& raw : text.split(',', Qt::SkipEmptyParts)) {
+        const QString w = raw.trimmed().toLower();
+        if (w == "all") {
+            p = All;
+            continue;
+        }
+        bool found = false;
+        for (const PartName& n : kNames)
+            if (w == n.name) {
+                p |= n.part;
+                found = true;
+            }
+        if (!found) return false;
+    }
+    *parts = p;
+    return p != 0;
+}
+
+QStringList FirmFiller::partNames()
+{
+    QStringList out;
+    for (const PartName& n : kNames) out << n.name;
+    return out;
+}
+
+} // namespace firm
