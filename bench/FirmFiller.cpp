@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDate>
@@ -516,13 +517,60 @@ qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // The first thousand positions (keys 1 on) are released for time recording; the lines go
+    // round them.
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
+                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
+    const qint64 positionen = zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN").toInt();
+    int jetztJahr = 0;
+    const int jetztKw = Kw::DatumToKw(QDate::currentDate(), jetztJahr);
+    qint64 n = 0;
+    for (int jahr = kThisYear - s.years + 1; jahr <= jetztJahr; ++jahr) {
+        const int wochen = jahr == jetztJahr ? jetztKw : Kw::AnzahlWochen(jahr);
+        // Four lines of 2 h a day, Monday to Friday: 40 h a week.
+        const QString sql =
+            "EXECUTE BLOCK (W INTEGER = ?, NPOS INTEGER = ?) AS "
+            "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
+            "DECLARE PPO INTEGER; "
+            "BEGIN "
+            "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + TDBZef::ZpoTabelle(jahr) + " INTO :ID; "
+            "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
+            "    I = I + 1; K = 1; "
+            "    WHILE (K <= W) DO BEGIN "
+            "      L = 0; "
+            "      WHILE (L < 4) DO BEGIN "
+            "        ID = ID + 1; "
+            "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
+            "        INSERT INTO " + TDBZef::ZpoTabelle(jahr) + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
+            "          ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
+            "          VALUES (:ID, :L, :P, :K, :PPO, 'Bearbeitung', 100, 2, 2, 2, 2, 2, 10); "
+            "        L = L + 1; "
+            "      END "
+            "      K = K + 1; "
+            "    END "
+            "  END "
+            "END";
+        block(tr, sql, {wochen, positionen});
+        // The weeks before this one are handed in with their hours.
+        const int fertig = jahr == jetztJahr ? jetztKw - 1 : wochen;
+        zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_SOLLSTD = 40, "
+                         "ZEF_STATUS = IIF(ZEF_KW <= ?, 2, 0), ZEF_ISTSTD = IIF(ZEF_KW <= ?, 40, 0)", {fertig, fertig});
+        n += count(tr, TDBZef::ZpoTabelle(jahr));
+    }
+    tr.commit();
+    return n;
+}
+
 struct PartName {
     FirmPart part;
     const char* name;
 };
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
-                           {Invoices, "invoices"}, {Absences, "absences"}};
+                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"}};
 
 } // namespace
 
@@ -551,6 +599,7 @@ void FirmFiller::fill(unsigned parts)
     run(Invoices, [&] { return fillInvoices(db, m_scale); });
     run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
+    run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
 }
 
 QStringList FirmFiller::reportLines() const

@@ -26,6 +26,8 @@ enum FirmPart : unsigned {
     Costs = 1u << 5,      // the large project: positions, ordered amounts and its booked cost rows
     Invoices = 1u << 6,   // invoiced payment-plan entries of the projects
     Absences = 1u << 7,   // the staff's absences of the years (some overlapping), the holidays
+    TimeLines = 1u << 8,  // four time lines a week of every employee up to this week, on released
+                          // positions; the weeks before this one handed in with their hours
     All = 0xffffffffu,
 };
 

@@ -216,9 +216,20 @@ void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
     if (!dm.IBQSys.hasPendingUpdates()) dm.IBQSys.refresh();
 }
 
+bool TDBZef::TabelleExistiert(const QString& name)
+{
+    IBQ1.close();
+    IBQ1.setSql("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
+    IBQ1.bind(0, name.toUpper());
+    const bool da = IBQ1.open();
+    IBQ1.close();
+    return da;
+}
+
 void TDBZef::CheckZefFil(const QString& Jahr)
 {
     const int yy = kurzJahr(Jahr);
+    if (TabelleExistiert(zefName(yy))) return;
     QSet<QString> namen = TabellenNamen();
     ErstelleTabelle(namen, zefName(yy), ZefDdl(yy));
 }
@@ -226,6 +237,8 @@ void TDBZef::CheckZefFil(const QString& Jahr)
 void TDBZef::CheckGlazFil(const QString& Jahr)
 {
     const int yy = kurzJahr(Jahr);
+    // The list of all table names is long in a firm with thousands of project cost tables.
+    if (TabelleExistiert(glzName(yy))) return;
     QSet<QString> namen = TabellenNamen();
     ErstelleTabelle(namen, glzName(yy), GlzDdl(yy));
 }
@@ -378,6 +391,48 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Personnel numbers of the week rows
+
+std::optional<QString> TDBZef::WochenPerNr(int Jahr, const QString& PerNr)
+{
+    const QString t = ZefTabelle(Jahr);
+    // The exact number through the index first; trailing blanks do not count there either.
+    IBQ5.close();
+    IBQ5.setSql("SELECT FIRST 1 ZEF_PERNR FROM " + t + " WHERE ZEF_PERNR = ?");
+    IBQ5.bind(0, PerNr);
+    if (IBQ5.open()) {
+        const QString nr = IBQ5.field(0).toString();
+        IBQ5.close();
+        return nr;
+    }
+    IBQ5.close();
+    IBQ5.setSql("SELECT FIRST 1 ZEF_PERNR FROM " + t + " WHERE UPPER(ZEF_PERNR) = UPPER(?) ORDER BY ZEF_ID");
+    IBQ5.bind(0, PerNr);
+    std::optional<QString> nr;
+    if (IBQ5.open()) nr = IBQ5.field(0).toString();
+    IBQ5.close();
+    return nr;
+}
+
+int TDBZef::StartWoche(const QString& PerNr, int& Jahr)
+{
+    Jahr = 1999;
+    int kw = 1;
+    // The employee of exactly this number before one that differs only in letter case.
+    IBQ6.close();
+    IBQ6.setSql("SELECT FIRST 1 MAB_STARTZEF, MAB_EINTRITT FROM MABDATEN WHERE UPPER(MAB_PERNR) = UPPER(?) "
+                "ORDER BY CASE WHEN MAB_PERNR = ? THEN 0 ELSE 1 END, MAB_ID");
+    IBQ6.bind(0, PerNr).bind(1, PerNr);
+    if (IBQ6.open()) {
+        QDate start = IBQ6.field("MAB_STARTZEF").toDate();
+        if (!start.isValid()) start = IBQ6.field("MAB_EINTRITT").toDate();
+        if (start.isValid()) kw = Kw::DatumToKw(start, Jahr);
+    }
+    IBQ6.close();
+    return kw;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Target hours and balances
 
 int TDBZef::JahrAusKurz(int yy) const
@@ -389,9 +444,12 @@ int TDBZef::JahrAusKurz(int yy) const
     return 2000 + yy;
 }
 
-void TDBZef::SollZeitGenerieren(int Jahr, const QString& PerNr)
+void TDBZef::SollZeitGenerieren(int Jahr, const QString& PerNrEingabe)
 {
     const QString t = ZefTabelle(Jahr);
+    const std::optional<QString> gespeichert = WochenPerNr(Jahr, PerNrEingabe);
+    if (!gespeichert) return;   // no week rows for the number: nothing to write
+    const QString PerNr = *gespeichert;
     const bool GlazHart = Settings::toInt(6, 0) != 0;
 
     Kw::SollGrundlagen g;
@@ -412,9 +470,10 @@ void TDBZef::SollZeitGenerieren(int Jahr, const QString& PerNr)
     IBQ9.close();
 
     IBQ9.setSql("SELECT A.ANS_SDATUM, A.ANS_EDATUM, A.ANS_PROZENT FROM ANSDATEN A "
-                "JOIN MABDATEN M ON A.ANS_MABID = M.MAB_ID WHERE M.MAB_PERNR = ? "
+                "JOIN MABDATEN M ON A.ANS_MABID = M.MAB_ID WHERE M.MAB_ID = (SELECT FIRST 1 MAB_ID FROM MABDATEN "
+                "WHERE UPPER(MAB_PERNR) = UPPER(?) ORDER BY CASE WHEN MAB_PERNR = ? THEN 0 ELSE 1 END, MAB_ID) "
                 "ORDER BY A.ANS_SDATUM, A.ANS_ID");
-    IBQ9.bind(0, PerNr);
+    IBQ9.bind(0, PerNr).bind(1, PerNr);
     for (IBQ9.open(); !IBQ9.eof(); IBQ9.next())
         g.anstellungen.push_back({IBQ9.field("ANS_SDATUM").toDate(), IBQ9.field("ANS_EDATUM").toDate(),
                                   dec(IBQ9.field("ANS_PROZENT"))});
@@ -439,21 +498,16 @@ void TDBZef::UpdateGlazFerien(const QString& PerNr, const QString& JahrStr, int 
     UpdateGlazFerienJahr(PerNr, JahrAusKurz(kurzJahr(JahrStr)), AktKw, GlazHart);
 }
 
-void TDBZef::UpdateGlazFerienJahr(const QString& PerNr, int Jahr, int AktKw, bool GlazHart)
+void TDBZef::UpdateGlazFerienJahr(const QString& PerNrEingabe, int Jahr, int AktKw, bool GlazHart)
 {
     const QString t = ZefTabelle(Jahr);
+    const std::optional<QString> gespeichert = WochenPerNr(Jahr, PerNrEingabe);
+    if (!gespeichert) return;
+    const QString PerNr = *gespeichert;
 
     // Start of the employee's time recording: its ISO week; without a date week 1 of 1999.
-    int startJahr = 1999, startKw = 1;
-    IBQ6.close();
-    IBQ6.setSql("SELECT FIRST 1 MAB_STARTZEF, MAB_EINTRITT FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID");
-    IBQ6.bind(0, PerNr);
-    if (IBQ6.open()) {
-        QDate start = IBQ6.field("MAB_STARTZEF").toDate();
-        if (!start.isValid()) start = IBQ6.field("MAB_EINTRITT").toDate();
-        if (start.isValid()) startKw = Kw::DatumToKw(start, startJahr);
-    }
-    IBQ6.close();
+    int startJahr = 1999;
+    const int startKw = StartWoche(PerNr, startJahr);
 
     struct Zeile {
         qint64 id;

@@ -53,6 +53,17 @@ public:
     // The same with the four-digit year.
     void UpdateGlazFerienJahr(const QString& PerNr, int Jahr, int AktKw, bool GlazHart);
 
+    // The personnel number as a year's week table holds it. The yearly tables were prepared
+    // treating numbers that differ only in letter case or trailing blanks as one, so every lookup
+    // of week rows goes through this: the exact spelling first, else the one that differs only
+    // so. nullopt when the table holds no rows for the number.
+    std::optional<QString> WochenPerNr(int Jahr, const QString& PerNr);
+    // The employee's first week of time recording: the ISO week of MAB_STARTZEF, else of
+    // MAB_EINTRITT, else week 1 of 1999 (Jahr receives the week's own year).
+    int StartWoche(const QString& PerNr, int& Jahr);
+    // Whether a table exists (one indexed look-up).
+    bool TabelleExistiert(const QString& name);
+
     // Table names of a year (1900..2099). Throws zdb::Error for any other year.
     static QString ZefTabelle(int Jahr);
     static QString ZpoTabelle(int Jahr);

@@ -1,0 +1,947 @@
+#include "timerecording/sheet/ZeitErfDialog.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
+#include "core/data/Settings.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+#include "timerecording/sheet/GeheZuDialog.h"
+#include "timerecording/sheet/MabAusDialog.h"
+#include "timerecording/sheet/MessZefText.h"
+#include "timerecording/sheet/ProPosDialog.h"
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Colours as the system stores them ($BBGGRR).
+QColor farbe(qint64 bgr) { return Settings::colorFromStored(bgr); }
+const qint64 kCreme = 15793151;
+const qint64 kFeiertag = 12639424;
+const qint64 kTrenner = 15780518;
+
+constexpr int kZeilenStart = 2;     // grid row of line position 0
+constexpr int kZeilenAnfang = 25;   // rows the grid opens with
+
+const char* const kStatusTexte[4] = {"In Bearbeitung", "In Prüfung", "Geprüft", "Verrechnet"};
+
+QString zahl(const std::optional<Decimal>& d) { return d ? d->toString(2) : QString(); }
+QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
+
+// a / b to the hundredth, half away from zero; 0 when b is 0.
+Decimal geteilt(const Decimal& a, const Decimal& b)
+{
+    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
+    if (nb == 0) return Decimal(0, 2);
+    __int128 z = __int128(za) * 100 * 2;
+    __int128 q = z / nb;
+    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
+    return Decimal(qint64(q), 2);
+}
+
+// Worked time of a day row in hours (seconds dropped).
+Decimal stundenAus(const QTime& t)
+{
+    if (!t.isValid()) return Decimal(0, 2);
+    const int min = t.hour() * 60 + t.minute();
+    return geteilt(Decimal::fromInt(min, 0), Decimal::fromInt(60, 0));
+}
+
+QString hhmm(const QTime& t) { return t.isValid() ? t.toString("hh:mm") : QString(); }
+
+}  // namespace
+
+ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::optional<std::array<Decimal, 7>>& tagStunden,
+                            const QString& interneProNr, const ZefWoche& woche, bool zaehlt)
+{
+    ZefSummen s;
+    std::array<Decimal, 7> aufZeilen{};
+    for (auto& d : aufZeilen) d = Decimal(0, 2);
+    Decimal spesen(0, 2), ferien(0, 2), produktiv(0, 2);
+    for (const ZefZeile& z : zeilen) {
+        for (int i = 0; i < 7; ++i)
+            if (z.tage[size_t(i)]) aufZeilen[size_t(i)] += *z.tage[size_t(i)];
+        spesen += z.spesen();
+        if (!z.proId.isNull() && z.proId.toInt() == 0 && z.ppoDlPos == "T") ferien += z.summe();
+        if (z.proNummer != interneProNr) produktiv += z.summe();
+    }
+    Decimal woche_(0, 2), ist(0, 2);
+    for (int i = 0; i < 7; ++i) {
+        if (tagStunden) {
+            s.tag[size_t(i)] = ((*tagStunden)[size_t(i)] - aufZeilen[size_t(i)]).rescaled(2);
+            ist += (*tagStunden)[size_t(i)];
+        } else {
+            s.tag[size_t(i)] = aufZeilen[size_t(i)].rescaled(2);
+            ist += aufZeilen[size_t(i)];
+        }
+        woche_ += s.tag[size_t(i)];
+    }
+    s.woche = woche_.rescaled(2);
+    s.spesen = spesen.rescaled(2);
+    s.ist = ist.rescaled(2);
+    s.ferien = ferien.rescaled(2);
+    s.produktiv = produktiv.rescaled(2);
+    s.zaehlt = zaehlt;
+    Decimal glaz = woche.glazAlt;
+    if (zaehlt) glaz += s.ist - woche.soll;
+    s.glazNeu = (glaz - woche.abz).rescaled(2);
+    s.ferNeu = (woche.ferAlt - s.ferien).rescaled(2);
+    s.aenderung = (s.glazNeu - woche.glazAlt).rescaled(2);
+    if (s.ist.units() <= 0 || s.produktiv.isZero()) s.produktivitaet = Decimal(0, 2);
+    else if (s.produktiv == s.ist) s.produktivitaet = Decimal(10000, 2);
+    else s.produktivitaet = geteilt(s.produktiv * Decimal::fromInt(100, 0), s.ist);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TZeitErfDlg::TZeitErfDlg(QWidget* owner) : TChildWindow("ZeitErfDlg", owner), m_store(*DM1, *DBZef)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_perNr = AktPwPerNr;
+    m_interneProNr = m_store.InterneProNr();
+    m_kmAnsatz = m_store.KmAnsatz();
+    m_glazHart = m_store.LueckenlosErfassen();
+    if (auto m = m_store.AktiverMitarbeiter(m_perNr)) {
+        m_tageszeiten = m->tageszeiten();
+        m_name = m->name;
+    }
+    // The week of today, in that week's own year.
+    m_kw = Kw::DatumToKw(DBZef->Jetzt().date(), m_jahr);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName("MainMenu1");
+    QMenu* datei = menu->addMenu("&Datei");
+    MnuBeenden = WindowParts::action(datei, "MnuBeenden", "Beenden");
+    connect(MnuBeenden, &QAction::triggered, this, &TZeitErfDlg::BeendenClick);
+    lay->setMenuBar(menu);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar1");
+    TbFerienTage = WindowParts::action(bar, "TbFerienTage", QStyle::SP_FileDialogInfoView, "Anzeige der Ferien in Tage");
+    TbFerienTage->setCheckable(true);
+    TbFerienTage->setChecked(true);
+    connect(TbFerienTage, &QAction::toggled, this, [this] { ZeigeFerien(); });
+    TbSollStd = WindowParts::action(bar, "TbSollStd", QStyle::SP_BrowserReload,
+                                    "Sollstunden / Gleizzeitsaldo fürs aktuelle Jahr erstellen ");
+    connect(TbSollStd, &QAction::triggered, this, &TZeitErfDlg::BtnSollStdClick);
+    TbGeheZu = WindowParts::action(bar, "TbGeheZu", QStyle::SP_FileDialogContentsView, "Gehe nach Kalenderwoche");
+    connect(TbGeheZu, &QAction::triggered, this, &TZeitErfDlg::BtnGeheZuClick);
+    bar->addSeparator()->setObjectName("TbTrenner");
+    TbMitarbeiter = WindowParts::action(bar, "TbMitarbeiter", QStyle::SP_DirHomeIcon, "Gewünschter Mitarbeiter auswählen");
+    connect(TbMitarbeiter, &QAction::triggered, this, &TZeitErfDlg::BtnMitarbeiterClick);
+    TbHilfe = WindowParts::action(bar, "TbHilfe", QStyle::SP_DialogHelpButton, "Hilfe");
+    connect(TbHilfe, &QAction::triggered, this, &TZeitErfDlg::BtnHilfeClick);
+    lay->addWidget(bar);
+
+    BaueOberteil(lay);
+    BaueTageszeiten(lay);
+    BaueZeilen(lay);
+    BaueSummen(lay);
+
+    TFmBldDlg::InitFormFonts(this);
+    QFont kwFont = LblKw->font();
+    kwFont.setPointSize(15);
+    LblKw->setFont(kwFont);
+    ModusTexte();
+    // The week is read when the window is first shown (ErsteAktivierung).
+}
+
+TZeitErfDlg::~TZeitErfDlg() = default;
+
+void TZeitErfDlg::BaueOberteil(QVBoxLayout* lay)
+{
+    auto* kopf = new QWidget(this);
+    kopf->setObjectName("PnlOben");
+    auto* h = new QHBoxLayout(kopf);
+    h->setContentsMargins(6, 2, 6, 2);
+    LblMab = new QLabel(kopf);
+    LblMab->setObjectName("LblMab");
+    PnlName = new QLabel(kopf);
+    PnlName->setObjectName("PnlName");
+    PnlName->setAutoFillBackground(true);
+    PnlName->setMinimumWidth(220);
+    PnlName->setFrameShape(QFrame::Panel);
+    PnlName->setFrameShadow(QFrame::Sunken);
+    QPalette p = PnlName->palette();
+    p.setColor(QPalette::Window, farbe(kCreme));
+    PnlName->setPalette(p);
+    h->addWidget(LblMab);
+    h->addSpacing(20);
+    h->addWidget(PnlName);
+    h->addStretch(1);
+    BtnLinks = new QToolButton(kopf);
+    BtnLinks->setObjectName("BtnLinks");
+    BtnLinks->setArrowType(Qt::LeftArrow);
+    connect(BtnLinks, &QToolButton::clicked, this, &TZeitErfDlg::BtnLinksClick);
+    LblKw = new QLabel(kopf);
+    LblKw->setObjectName("LblKw");
+    BtnRechts = new QToolButton(kopf);
+    BtnRechts->setObjectName("BtnRechts");
+    BtnRechts->setArrowType(Qt::RightArrow);
+    connect(BtnRechts, &QToolButton::clicked, this, &TZeitErfDlg::BtnRechtsClick);
+    h->addWidget(BtnLinks);
+    h->addWidget(LblKw);
+    h->addWidget(BtnRechts);
+    h->addStretch(1);
+    auto* lblStatus = new QLabel("Status Wochenbericht:", kopf);
+    lblStatus->setObjectName("LblStatus");
+    CbStatus = WindowParts::comboBox(kopf, "CbStatus");
+    for (const char* t : kStatusTexte) CbStatus->addItem(QString::fromUtf8(t));
+    connect(CbStatus, &QComboBox::activated, this, &TZeitErfDlg::CbStatusChange);
+    LblPruefer = new QLabel(kopf);
+    LblPruefer->setObjectName("LblPruefer");
+    LblPruefer->setMinimumWidth(120);
+    h->addWidget(lblStatus);
+    h->addWidget(CbStatus);
+    h->addWidget(LblPruefer);
+    lay->addWidget(kopf);
+    LblHinweis = new QLabel(this);
+    LblHinweis->setObjectName("LblHinweis");
+    LblHinweis->setStyleSheet("color: #b00000;");
+    LblHinweis->hide();
+    lay->addWidget(LblHinweis);
+}
+
+void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
+{
+    SgGlaz = new StringGrid(8, 7, this);
+    SgGlaz->setObjectName("SgGlaz");
+    DM1->InitGrid(*SgGlaz);
+    SgGlaz->setFixedRows(1);
+    SgGlaz->setFixedCols(1);
+    SgGlaz->setRowSelect(false);
+    SgGlaz->setEditable(true);
+    SgGlaz->setCanEditHook([this](int col, int row) {
+        return row >= 1 && row <= 5 && col >= 1 && col <= 7 && ZeilenOffen() && ZefModus != 2;
+    });
+    SgGlaz->setEditorHook([](int, int, QWidget* editor) {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setInputMask("00:00;_");
+    });
+    connect(SgGlaz, &StringGrid::cellEdited, this, &TZeitErfDlg::SgGlazEdited);
+    SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PmTagLoeschen = new QAction(SgGlaz);
+    PmTagLoeschen->setObjectName("PmTagLoeschen");
+    SgGlaz->addAction(PmTagLoeschen);
+    connect(PmTagLoeschen, &QAction::triggered, this, &TZeitErfDlg::TagLoeschenClick);
+    connect(SgGlaz, &QTableWidget::currentCellChanged, this, [this](int, int col) {
+        const int c = std::clamp(col, 1, 7);
+        const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(c - 1);
+        PmTagLoeschen->setText("Tageseinträge vom " + MFormat.dayName(tag.dayOfWeek(), QLocale::LongFormat) + " löchen");
+        bool text = false;
+        for (int r = 1; r <= 6; ++r) text = text || !SgGlaz->cell(c, r).isEmpty();
+        PmTagLoeschen->setVisible(text);
+    });
+    const char* const zeilen[6] = {"Arbeitsbeginn", "Mittagspause", "Arbeitsende", "Zeitkorrektur +", "Zeitkorrektur -",
+                                   "Summen:"};
+    for (int r = 0; r < 6; ++r) SgGlaz->setCell(0, r + 1, QString::fromUtf8(zeilen[r]));
+    SgGlaz->setColWidth(0, 130);
+    for (int c = 1; c <= 7; ++c) {
+        SgGlaz->setColWidth(c, 50);
+        SgGlaz->setColAlignment(c, Qt::AlignCenter);
+    }
+    SgGlaz->setFixedHeight(SgGlaz->defaultRowHeight() * 7 + 6);
+    SgGlaz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SgGlaz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lay->addWidget(SgGlaz);
+}
+
+void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
+{
+    Sg1 = new StringGrid(22, kZeilenAnfang, this);
+    Sg1->setObjectName("Sg1");
+    DM1->InitGrid(*Sg1);
+    Sg1->setFixedRows(2);
+    Sg1->setRowSelect(false);
+    Sg1->setEditable(false);
+    Sg1->setGridBackground(farbe(kCreme));
+    Sg1->setCell(0, 0, "  Projektdaten");
+    Sg1->mergeCells(0, 0, 4, 1);
+    Sg1->setRowTexts(1, {"Nr", "Bezeichnung", "Pos", "Arbeit/Tätigkeit"});
+    Sg1->setCell(4, 0, "\nVR");
+    Sg1->mergeCells(4, 0, 1, 2);
+    Sg1->setCell(12, 0, "\nSum.");
+    Sg1->mergeCells(12, 0, 1, 2);
+    Sg1->setCell(14, 0, "Spesen");
+    Sg1->mergeCells(14, 0, 5, 1);
+    Sg1->setRowTexts(1, {"km", "Auto", "Bahn", "Aufent.", "Reprä."}, 14);
+    Sg1->setFixedRowHeight(0, 36);
+    Sg1->setColWidth(0, 60);
+    Sg1->setColWidth(2, 65);
+    for (int c = 4; c <= 12; ++c) Sg1->setColWidth(c, 50);
+    Sg1->setColWidth(13, 2);
+    for (int c = 14; c <= 18; ++c) Sg1->setColWidth(c, 55);
+    for (int c : {19, 20, 21}) Sg1->setColWidth(c, 0);
+    for (int c = 4; c <= 18; ++c) Sg1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    Sg1->setColAlignment(0, Qt::AlignCenter);
+    Sg1->setColAlignment(2, Qt::AlignCenter);
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
+        if (row < 2) return;
+        if (col == 13) { st.background = farbe(kTrenner); return; }
+        const bool zu = m_woche && m_woche->status > 1;
+        if (zu || col <= 2 || col == 4 || col == 12 || col == 15 || col == 19) {
+            st.background = farbe(kCreme);
+        } else if (col >= 5 && col <= 11 && Sg1->cell(col, 1) == "FT") {
+            st.background = farbe(kFeiertag);
+        } else if (ZefModus == 2 || ReadOnly()) {
+            st.background = farbe(kCreme);   // nothing to type here
+        } else {
+            st.background = palette().color(QPalette::Base);
+        }
+    });
+    lay->addWidget(Sg1, 1);
+    connect(Sg1, &QTableWidget::cellDoubleClicked, this, &TZeitErfDlg::Sg1DblClick);
+    Sg1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PmVorwoche = new QAction("Vorwoche übernehmen", Sg1);
+    PmVorwoche->setObjectName("PmVorwoche");
+    PmEinfuegen = new QAction("Zeile einfügen", Sg1);
+    PmEinfuegen->setObjectName("PmEinfuegen");
+    PmLoeschen = new QAction("Zeile löschen", Sg1);
+    PmLoeschen->setObjectName("PmLoeschen");
+    for (QAction* a : {PmVorwoche, PmEinfuegen, PmLoeschen}) Sg1->addAction(a);
+    connect(PmVorwoche, &QAction::triggered, this, &TZeitErfDlg::VorwocheClick);
+    connect(PmEinfuegen, &QAction::triggered, this, &TZeitErfDlg::ZeileEinfuegenClick);
+    connect(PmLoeschen, &QAction::triggered, this, &TZeitErfDlg::ZeileLoeschenClick);
+}
+
+void TZeitErfDlg::BaueSummen(QVBoxLayout* lay)
+{
+    auto* unten = new QWidget(this);
+    unten->setObjectName("PnlSummen");
+    unten->setMinimumHeight(150);
+    LblSumme = new QLabel(unten);
+    LblSumme->setObjectName("LblSumme");
+    for (int i = 0; i < 7; ++i) {
+        PnlTag[size_t(i)] = new QLabel(unten);
+        PnlTag[size_t(i)]->setObjectName(QString("PnlTag%1").arg(i));
+    }
+    PnlWoche = new QLabel(unten);
+    PnlWoche->setObjectName("PnlWoche");
+    PnlSpesen = new QLabel(unten);
+    PnlSpesen->setObjectName("PnlSpesen");
+    for (QLabel* l : PnlTag) l->setAlignment(Qt::AlignCenter);
+    PnlWoche->setAlignment(Qt::AlignCenter);
+    PnlSpesen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* lblSpesen = new QLabel("Summe Spesen:", unten);
+    lblSpesen->setObjectName("LblSpesen");
+    QPalette p = palette();
+    p.setColor(QPalette::Window, farbe(kCreme));
+    for (QLabel* l : PnlTag) { l->setAutoFillBackground(true); l->setPalette(p); l->setFrameShape(QFrame::Box); }
+    for (QLabel* l : {PnlWoche, PnlSpesen}) { l->setAutoFillBackground(true); l->setPalette(p); l->setFrameShape(QFrame::Box); }
+
+    auto* felder = new QWidget(unten);
+    felder->setObjectName("PnlFelder");
+    auto* g = new QGridLayout(felder);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto feld = [&](const char* name, const QString& text, int r, int c) {
+        auto* l = new QLabel(text, felder);
+        auto* e = new QLineEdit(felder);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(90);
+        e->setPalette(p);
+        g->addWidget(l, r, c * 2);
+        g->addWidget(e, r, c * 2 + 1);
+        return std::make_pair(l, e);
+    };
+    EdSoll = feld("EdSoll", "Soll-Stunden:", 0, 0).second;
+    EdIst = feld("EdIst", "Ist-Stunden:", 1, 0).second;
+    EdGlazAlt = feld("EdGlazAlt", "Gleitzeitsaldo alt:", 0, 1).second;
+    EdGlazNeu = feld("EdGlazNeu", "Gleitzeitsaldo neu:", 1, 1).second;
+    EdGlazAend = feld("EdGlazAend", "Änderung GLAZ:", 0, 2).second;
+    EdProd = feld("EdProd", "Produktivität in %:", 1, 2).second;
+    auto fa = feld("EdFerAlt", "Feriensaldo(Tage) alt:", 0, 3);
+    auto fn = feld("EdFerNeu", "Feriensaldo(Tage) neu:", 1, 3);
+    LblFerAlt = fa.first;
+    EdFerAlt = fa.second;
+    LblFerNeu = fn.first;
+    EdFerNeu = fn.second;
+    LblFerAlt->setObjectName("LblFerAlt");
+    LblFerNeu->setObjectName("LblFerNeu");
+    felder->move(6, 36);
+    felder->resize(900, 70);
+    lblSpesen->setProperty("spesenLabel", true);
+    lay->addWidget(unten);
+}
+
+void TZeitErfDlg::resizeEvent(QResizeEvent* e)
+{
+    TChildWindow::resizeEvent(e);
+    LegeSummenAn();
+}
+
+void TZeitErfDlg::LegeSummenAn()
+{
+    // Columns 1 and 3 share what the fixed columns leave.
+    int fest = 0;
+    for (int c = 0; c < Sg1->colCount(); ++c)
+        if (c != 1 && c != 3) fest += Sg1->colWidth(c);
+    const int rest = std::max(120, Sg1->viewport()->width() - fest);
+    Sg1->setColWidth(3, rest / 2);
+    Sg1->setColWidth(1, rest - rest / 2);
+
+    // The total panels under their day columns.
+    auto* unten = findChild<QWidget*>("PnlSummen");
+    if (!unten) return;
+    const int x0 = Sg1->geometry().x() + Sg1->viewport()->x() - unten->x();
+    auto unter = [&](QWidget* w, int col) {
+        w->setGeometry(x0 + Sg1->columnViewportPosition(col), 4, Sg1->colWidth(col), 26);
+    };
+    for (int i = 0; i < 7; ++i) unter(PnlTag[size_t(i)], 5 + i);
+    unter(PnlWoche, 12);
+    PnlSpesen->setGeometry(x0 + Sg1->columnViewportPosition(16), 4,
+                           Sg1->colWidth(16) + Sg1->colWidth(17) + Sg1->colWidth(18), 26);
+    LblSumme->setGeometry(x0 + Sg1->columnViewportPosition(5) - 160, 4, 155, 26);
+    LblSumme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : unten->findChildren<QLabel*>("LblSpesen"))
+        l->setGeometry(x0 + Sg1->columnViewportPosition(14), 4, Sg1->colWidth(14) + Sg1->colWidth(15), 26);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes and the employee shown
+
+void TZeitErfDlg::ModusTexte()
+{
+    QString titel, label;
+    int hilfe = 34;
+    switch (ZefModus) {
+    case 1: titel = "Zentrale Zeiterfassung von "; label = "Zentrale Erfassung von: "; break;
+    case 2: titel = "Prüfen derZeiterfassung von "; label = "Prüfen der Erfassung von: "; hilfe = 18; break;
+    default: titel = "Zeiterfassung von "; label = "Zeiterfassung von:"; break;
+    }
+    SetCaption(titel + m_name);
+    LblMab->setText(label);
+    PnlName->setText(" " + m_name);
+    TbMitarbeiter->setVisible(ZefModus == 1 || ZefModus == 2);
+    if (auto* sep = findChild<QAction*>("TbTrenner")) sep->setVisible(ZefModus == 1 || ZefModus == 2);
+    SetHilfeNr(hilfe);
+    SgGlaz->setVisible(m_tageszeiten);
+    TbSollStd->setEnabled(!ReadOnly() && ZefModus != 2);
+}
+
+void TZeitErfDlg::SetzeMitarbeiter(const std::optional<ZefMitarbeiter>& m)
+{
+    if (m) {
+        m_perNr = m->perNr;
+        m_name = m->name;
+        m_tageszeiten = m->tageszeiten();
+    } else {
+        m_name.clear();
+        m_tageszeiten = false;
+    }
+}
+
+void TZeitErfDlg::showEvent(QShowEvent* e)
+{
+    TChildWindow::showEvent(e);
+    if (m_ersteAktivierung) ErsteAktivierung();
+    LegeSummenAn();
+}
+
+void TZeitErfDlg::changeEvent(QEvent* e)
+{
+    TChildWindow::changeEvent(e);
+    // Back in front: show what other workstations changed meanwhile.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_ersteAktivierung && !m_laden) {
+        FormActivate();
+        LadeWoche();
+    }
+}
+
+void TZeitErfDlg::ErsteAktivierung()
+{
+    m_ersteAktivierung = false;
+    const std::optional<ZefMitarbeiter> m = m_store.AktiverMitarbeiter(m_perNr);
+    if (m) {
+        SetzeMitarbeiter(m);
+    } else if (ZefModus == 0) {
+        // M-4: the logged-in user is no active employee; the window closes by itself.
+        MsgBox::error(ZefMeldungText(4, AktPwPerNr), this);
+        m_schliessen = true;
+        QTimer::singleShot(Clock::interval(200), this, [this] { close(); });
+        return;
+    } else {
+        SetzeMitarbeiter(m_store.ErsterAktiverMitarbeiter());
+    }
+    ModusTexte();
+    FormActivate();
+    LadeWoche();
+    Sg1->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading a week
+
+bool TZeitErfDlg::JahrDa(int jahr)
+{
+    auto it = m_jahrDa.find(jahr);
+    if (it != m_jahrDa.end()) return *it;
+    const bool da = jahr >= 1900 && jahr <= 2099 && DBZef->TabelleExistiert(TDBZef::ZefTabelle(jahr)) &&
+                    DBZef->TabelleExistiert(TDBZef::ZpoTabelle(jahr));
+    m_jahrDa.insert(jahr, da);
+    return da;
+}
+
+bool TZeitErfDlg::Zaehlt(const Decimal& ist) const
+{
+    const QDate montag = Kw::StartDatum(m_jahr, m_kw);
+    if (DBZef->Jetzt() < QDateTime(montag, QTime(23, 59, 59, 999))) return false;
+    int startJahr = 1999;
+    const int startKw = DBZef->StartWoche(m_perNr, startJahr);
+    if (m_jahr < startJahr || (m_jahr == startJahr && m_kw < startKw)) return false;
+    return !ist.isZero() || m_glazHart;
+}
+
+void TZeitErfDlg::LadeWoche()
+{
+    m_laden = true;
+    m_woche.reset();
+    m_zeilen.clear();
+    m_tage.clear();
+    const QDate montag = Kw::StartDatum(m_jahr, m_kw);
+    m_feiertage = m_store.Feiertage(montag);
+    if (JahrDa(m_jahr)) {
+        m_woche = m_store.Woche(m_jahr, m_kw, m_perNr);
+        // Lines and day times are kept under the number as the week table holds it.
+        const QString nr = m_woche ? m_woche->perNr : m_perNr;
+        m_zeilen = m_store.Zeilen(m_jahr, m_kw, nr);
+        if (m_tageszeiten) m_tage = m_store.Tage(m_jahr, m_kw, nr);
+    }
+    if (!m_woche) {
+        const QString text = QString("Zur Personalnummer <%1> gibt es keine Wochendaten der Kalenderwoche %2/%3. "
+                                     "Die Woche kann nicht bearbeitet werden.")
+                                 .arg(MsgBox::shorten(m_perNr, 40)).arg(m_kw).arg(m_jahr);
+        LblHinweis->setText(text);
+        LblHinweis->show();
+        const QString schluessel = m_perNr + "/" + QString::number(m_jahr);
+        if (m_gemeldet != schluessel && isVisible()) {
+            m_gemeldet = schluessel;
+            MsgBox::warning(text, this);
+        }
+    } else {
+        LblHinweis->hide();
+    }
+    ZeigeKoepfe();
+    ZeigeTage();
+    ZeigeZeilen();
+    Neuberechnen();
+    Freigaben();
+    m_laden = false;
+}
+
+void TZeitErfDlg::ZeigeKoepfe()
+{
+    const QDate montag = Kw::StartDatum(m_jahr, m_kw);
+    LblKw->setText("Kalenderwoche " + QString::number(m_kw) + " vom " + QLocale().toString(montag, QLocale::ShortFormat) +
+                   "-" + QLocale().toString(montag.addDays(6), QLocale::ShortFormat));
+    for (int i = 0; i < 7; ++i) {
+        const QDate d = montag.addDays(i);
+        const QString kopf = MFormat.dayName(d.dayOfWeek(), QLocale::ShortFormat) + "\n" + QString::number(d.day()) + "." +
+                             QString::number(d.month());
+        Sg1->setCell(5 + i, 0, kopf);
+        Sg1->setCell(5 + i, 1, (m_feiertage.contains(d) || i == 6) ? "FT" : QString());
+        SgGlaz->setCell(1 + i, 0, kopf.section('\n', 0, 0) + " " + QString::number(d.day()) + "." + QString::number(d.month()));
+    }
+    Sg1->setFixedRowHeight(0, 40);
+}
+
+void TZeitErfDlg::ZeigeTage()
+{
+    SgGlaz->clearNormalCells();
+    for (int r = 1; r <= 6; ++r) SgGlaz->setCell(0, r, SgGlaz->cell(0, r));
+    const char* const zeilen[6] = {"Arbeitsbeginn", "Mittagspause", "Arbeitsende", "Zeitkorrektur +", "Zeitkorrektur -",
+                                   "Summen:"};
+    for (int r = 0; r < 6; ++r) SgGlaz->setCell(0, r + 1, QString::fromUtf8(zeilen[r]));
+    for (auto& d : m_tagStunden) d = Decimal(0, 2);
+    const QDate montag = Kw::StartDatum(m_jahr, m_kw);
+    for (const ZefTag& t : m_tage) {
+        const int c = int(montag.daysTo(t.datum));
+        if (c < 0 || c > 6) continue;
+        SgGlaz->setCell(c + 1, 1, hhmm(t.start));
+        SgGlaz->setCell(c + 1, 2, hhmm(t.mittag));
+        SgGlaz->setCell(c + 1, 3, hhmm(t.ende));
+        SgGlaz->setCell(c + 1, 4, hhmm(t.kplus));
+        SgGlaz->setCell(c + 1, 5, hhmm(t.kminus));
+        SgGlaz->setCell(c + 1, 6, hhmm(t.summe));
+        m_tagStunden[size_t(c)] += stundenAus(t.summe);
+    }
+}
+
+void TZeitErfDlg::ZeigeZeilen()
+{
+    int letzte = kZeilenAnfang - 1;
+    for (const ZefZeile& z : m_zeilen) letzte = std::max(letzte, z.pos + kZeilenStart);
+    Sg1->clearRows(kZeilenStart, Sg1->rowCount() - kZeilenStart);
+    // Lines beyond the last row are shown: the grid grows.
+    if (Sg1->rowCount() < letzte + 1) Sg1->setRowCount(letzte + 1);
+    StringGrid::Fill fill(*Sg1);
+    for (const ZefZeile& z : m_zeilen) {
+        const int r = z.pos + kZeilenStart;
+        if (r < kZeilenStart) continue;
+        QStringList t;
+        t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung
+          << Decimal(z.azeit, 2).toString(2);
+        for (const auto& d : z.tage) t << zahl(d);
+        t << z.summe().toString(2) << QString() << zahl(z.spkm) << zahl(z.spauto) << zahl(z.spbahn) << zahl(z.spessen)
+          << zahl(z.sprep) << z.spesen().toString(2) << QString::number(z.id)
+          << (z.ppoId.isNull() ? QString() : QString::number(z.ppoId.toInt()));
+        Sg1->setRowTexts(r, t);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+void TZeitErfDlg::Neuberechnen()
+{
+    if (!m_woche) {
+        m_summen = ZefSummen{};
+        ZeigeSummen();
+        return;
+    }
+    std::optional<std::array<Decimal, 7>> tage;
+    if (m_tageszeiten) tage = m_tagStunden;
+    // Whether the week counts depends on its actual hours: those of the lines or day times.
+    ZefSummen vorab = BerechneZefSummen(m_zeilen, tage, m_interneProNr, *m_woche, false);
+    m_summen = BerechneZefSummen(m_zeilen, tage, m_interneProNr, *m_woche, Zaehlt(vorab.ist));
+    const bool offen = m_woche->status < 2 && !ReadOnly();
+    if (offen && (m_summen.ist != m_woche->ist || m_summen.ferien != m_woche->ferIst ||
+                  m_summen.glazNeu != m_woche->glazNeu || m_summen.ferNeu != m_woche->ferNeu)) {
+        if (m_store.SchreibeSummen(m_jahr, m_woche->id, m_summen.ist, m_summen.ferien, m_summen.zaehlt)) {
+            m_uebertragen = true;
+            if (auto w = m_store.Woche(m_jahr, m_kw, m_perNr)) m_woche = w;
+        }
+    }
+    ZeigeSummen();
+}
+
+void TZeitErfDlg::ZeigeSummen()
+{
+    const bool da = m_woche.has_value();
+    LblSumme->setText(m_tageszeiten ? "Nicht verteilte Std." : "Summe Stunden:");
+    for (int i = 0; i < 7; ++i) {
+        QLabel* l = PnlTag[size_t(i)];
+        const Decimal& v = m_summen.tag[size_t(i)];
+        l->setText(da ? gruppiert(v) : QString());
+        const bool rot = m_tageszeiten && std::llabs(v.rescaled(2).units()) > 0;
+        l->setStyleSheet(rot ? "color: red;" : "color: black;");
+    }
+    PnlWoche->setText(da ? gruppiert(m_summen.woche) : QString());
+    PnlWoche->setStyleSheet(m_tageszeiten && !m_summen.woche.isZero() ? "color: red;" : "color: black;");
+    PnlSpesen->setText(da && !m_summen.spesen.isZero() ? gruppiert(m_summen.spesen) : QString());
+    if (!da) {
+        for (QLineEdit* e : {EdSoll, EdIst, EdGlazAlt, EdGlazNeu, EdGlazAend, EdProd, EdFerAlt, EdFerNeu}) e->clear();
+        CbStatus->setCurrentIndex(-1);
+        LblPruefer->clear();
+        return;
+    }
+    const ZefWoche& w = *m_woche;
+    // A closed week shows what is stored; an open one what the sheet has just written.
+    const bool offen = w.status < 2 && !ReadOnly();
+    EdSoll->setText(gruppiert(w.soll));
+    EdIst->setText(gruppiert(offen ? m_summen.ist : w.ist));
+    EdGlazAlt->setText(gruppiert(w.glazAlt));
+    const Decimal glazNeu = offen ? m_summen.glazNeu : w.glazNeu;
+    EdGlazNeu->setText(gruppiert(glazNeu));
+    EdGlazAend->setText(gruppiert((glazNeu - w.glazAlt).rescaled(2)));
+    EdProd->setText(gruppiert(m_summen.produktivitaet));
+    EdProd->setStyleSheet(m_summen.produktivitaet < Decimal(70, 0) ? "color: red;" : "color: black;");
+    CbStatus->setCurrentIndex(std::clamp(w.status, 0, 3));
+    LblPruefer->setText(w.pruefer);
+    ZeigeFerien();
+}
+
+void TZeitErfDlg::ZeigeFerien()
+{
+    const bool tage = TbFerienTage->isChecked();
+    LblFerAlt->setText(tage ? "Feriensaldo(Tage) alt:" : "Feriensaldo(Std) alt:");
+    LblFerNeu->setText(tage ? "Feriensaldo(Tage) neu:" : "Feriensaldo(Std) neu:");
+    if (!m_woche) return;
+    const bool offen = m_woche->status < 2 && !ReadOnly();
+    const Decimal alt = m_woche->ferAlt;
+    const Decimal neu = offen ? m_summen.ferNeu : m_woche->ferNeu;
+    if (tage) {
+        const Decimal proTag = m_store.StundenProTag(Kw::StartDatum(m_jahr, m_kw));
+        EdFerAlt->setText(gruppiert(geteilt(alt, proTag)));
+        EdFerNeu->setText(gruppiert(geteilt(neu, proTag)));
+    } else {
+        EdFerAlt->setText(gruppiert(alt));
+        EdFerNeu->setText(gruppiert(neu));
+    }
+}
+
+void TZeitErfDlg::Freigaben()
+{
+    const int status = m_woche ? m_woche->status : 3;
+    const bool statusFrei = m_woche && !ReadOnly() &&
+                            !((status >= 2 && ZefModus < 2) || (status >= 3 && ZefModus == 2));
+    CbStatus->setEnabled(statusFrei);
+    const int wochen = Kw::AnzahlWochen(m_jahr);
+    BtnLinks->setEnabled(m_kw > 1 ? true : ZefStartJahr < m_jahr && JahrDa(m_jahr - 1));
+    BtnRechts->setEnabled(m_kw < wochen ? true : m_jahr < ZefEndJahr - 1 && JahrDa(m_jahr + 1));
+    PmVorwoche->setEnabled(ZeilenOffen() && m_kw > 1);
+    PmEinfuegen->setEnabled(ZeilenOffen());
+    PmLoeschen->setEnabled(ZeilenOffen());
+    Sg1->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void TZeitErfDlg::SichernUndUebertragen()
+{
+    if (!m_uebertragen || !m_woche) return;
+    m_uebertragen = false;
+    DBZef->UpdateGlazFerienJahr(m_woche->perNr, m_jahr, m_kw, m_glazHart);
+}
+
+void TZeitErfDlg::BtnLinksClick()
+{
+    if (!BtnLinks->isEnabled()) return;
+    Sg1->setFocus();
+    SichernUndUebertragen();
+    if (m_kw > 1) {
+        --m_kw;
+    } else {
+        --m_jahr;
+        m_kw = Kw::AnzahlWochen(m_jahr);
+    }
+    LadeWoche();
+}
+
+void TZeitErfDlg::BtnRechtsClick()
+{
+    if (!BtnRechts->isEnabled()) return;
+    Sg1->setFocus();
+    SichernUndUebertragen();
+    if (m_kw < Kw::AnzahlWochen(m_jahr)) {
+        ++m_kw;
+    } else {
+        ++m_jahr;
+        m_kw = 1;
+    }
+    LadeWoche();
+}
+
+void TZeitErfDlg::GeheZu(int jahr, int kw)
+{
+    SichernUndUebertragen();
+    // Only years of the range; a week the year does not have becomes its last.
+    if (jahr >= ZefStartJahr && jahr <= ZefEndJahr && JahrDa(jahr)) m_jahr = jahr;
+    m_kw = std::clamp(kw, 1, Kw::AnzahlWochen(m_jahr));
+    LadeWoche();
+    Sg1->setFocus();
+}
+
+void TZeitErfDlg::BtnGeheZuClick()
+{
+    SichernUndUebertragen();
+    TGeheZuDlg dlg(this);
+    dlg.JahrAlt = m_jahr;
+    dlg.KwAlt = m_kw;
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+    // Whatever closed it: "Abbrechen" gives back the week shown.
+    GeheZu(dlg.JahrNeu, dlg.KwNeu);
+}
+
+void TZeitErfDlg::CbStatusChange(int index)
+{
+    if (m_laden || !m_woche || ReadOnly() || index < 0) return;
+    if (ZefModus < 2 && index > 1) index = 1;
+    if (ZefModus == 2 && index == 3) index = 2;
+    // Employees move a week between 0 and 1 only; checkers up to 2; a booked week stays.
+    const int grenze = ZefModus == 2 ? 3 : 2;
+    zdb::Value pruefer;
+    if (index == 2 && AktBenId > 0) {
+        const QString name = m_store.BenutzerName(AktBenId);
+        if (!name.isEmpty()) pruefer = name;
+    }
+    SichernUndUebertragen();
+    if (index != m_woche->status)
+        m_store.SetzeStatus(m_jahr, m_woche->id, m_woche->status, index, grenze, pruefer, QDateTime::currentDateTime());
+    // Written or refused (X-3 was shown): the sheet shows the week as it is stored now.
+    LadeWoche();
+}
+
+void TZeitErfDlg::BtnMitarbeiterClick()
+{
+    if (ZefModus != 1 && ZefModus != 2) return;
+    SichernUndUebertragen();
+    TMabAusDlg dlg(this);
+    dlg.Titel = "Mitarbeiterauswahl Zeiterfassung";
+    dlg.MabAktiv = true;
+    dlg.MabMZef = true;
+    const auto m = m_store.Mitarbeiter(m_perNr);
+    dlg.MabId = m ? m->id : 0;
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    if (TMainForm::ExecModal(dlg) != QDialog::Accepted || dlg.MabPerNr == "0") return;
+    m_perNr = dlg.MabPerNr;
+    SetzeMitarbeiter(m_store.AktiverMitarbeiter(m_perNr));
+    m_perNr = dlg.MabPerNr;
+    ModusTexte();
+    FormActivate();
+    LadeWoche();
+}
+
+void TZeitErfDlg::BtnSollStdClick()
+{
+    if (ReadOnly() || ZefModus == 2 || !m_woche) return;
+    SichernUndUebertragen();
+    DBZef->SollZeitGenerieren(m_jahr, m_woche->perNr);
+    LadeWoche();
+}
+
+void TZeitErfDlg::BtnHilfeClick()
+{
+    AktHilfeNr = (AktMenNr == 12 || AktMenNr == 22) ? 47 : 29;
+    if (MainForm) MainForm->HilfethemenClick();
+}
+
+void TZeitErfDlg::BeendenClick()
+{
+    Sg1->setFocus();
+    close();
+}
+
+void TZeitErfDlg::closeEvent(QCloseEvent* e)
+{
+    // Closing is always allowed; the balances are carried forward first.
+    if (!m_schliessen) SichernUndUebertragen();
+    TChildWindow::closeEvent(e);
+    if (e->isAccepted()) ZefModus = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines: position, factor, rows
+
+bool TZeitErfDlg::ZeilenOffen() const { return m_woche && m_woche->status < 2 && !ReadOnly(); }
+
+const ZefZeile* TZeitErfDlg::ZeileIn(int row) const
+{
+    for (const ZefZeile& z : m_zeilen)
+        if (z.pos + kZeilenStart == row) return &z;
+    return nullptr;
+}
+
+void TZeitErfDlg::Sg1DblClick(int row, int col)
+{
+    if (row < kZeilenStart || !ZeilenOffen()) return;
+    const ZefZeile* z = ZeileIn(row);
+    if (col == 4) {
+        if (z) m_store.NaechsterFaktor(m_jahr, m_woche->id, z->id, z->azeit);
+        LadeWoche();
+        return;
+    }
+    if (col != 0 && col != 1) return;
+    TProPosDlg dlg(this);
+    dlg.PPOID = z && !z->ppoId.isNull() ? int(z->ppoId.toInt()) : 0;
+    if (TMainForm::ExecModal(dlg) != QDialog::Accepted || dlg.PPOID <= 0) return;
+    if (z) m_store.SetzePosition(m_jahr, m_woche->id, z->id, z->ppoId, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    else m_store.NeueZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    LadeWoche();
+}
+
+void TZeitErfDlg::VorwocheClick()
+{
+    if (!ZeilenOffen() || m_kw <= 1) return;
+    m_store.VorwocheUebernehmen(m_jahr, m_woche->id, m_woche->perNr, m_kw);
+    LadeWoche();
+}
+
+void TZeitErfDlg::ZeileEinfuegenClick()
+{
+    if (!ZeilenOffen()) return;
+    const int row = std::max(kZeilenStart, Sg1->currentRow());
+    if (m_store.FuegeZeileEin(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart) ==
+        ZeitErfStore::Ergebnis::Geschrieben)
+        Sg1->setRowCount(Sg1->rowCount() + 1);
+    LadeWoche();
+}
+
+void TZeitErfDlg::ZeileLoeschenClick()
+{
+    if (!ZeilenOffen()) return;
+    const int row = Sg1->currentRow();
+    if (row < kZeilenStart) return;
+    if (const ZefZeile* z = ZeileIn(row)) {
+        // M-1: the line goes only when the user says so.
+        if (!MsgBox::confirm(ZefMeldungText(1), this)) return;
+        m_store.LoescheZeile(m_jahr, m_woche->id, z->id, m_woche->perNr, m_kw);
+    } else {
+        m_store.EntferneLeereZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart);
+    }
+    LadeWoche();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day times
+
+namespace {
+const char* const kGlzSpalten[5] = {"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
+}
+
+void TZeitErfDlg::SgGlazEdited(int col, int row)
+{
+    if (m_laden || row < 1 || row > 5 || col < 1 || col > 7 || !ZeilenOffen() || ZefModus == 2) return;
+    const QString text = SgGlaz->cell(col, row);
+    QString inhalt = text;
+    inhalt.remove(' ').remove(':').remove('_');
+    const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(col - 1);
+    const ZefTag* alt = nullptr;
+    for (const ZefTag& t : m_tage)
+        if (t.datum == tag) alt = &t;
+    const QTime alteZeit = !alt ? QTime()
+                           : row == 1 ? alt->start : row == 2 ? alt->mittag : row == 3 ? alt->ende
+                           : row == 4 ? alt->kplus : alt->kminus;
+    const std::optional<QTime> neu = ZeitErfStore::ZeitAus(text);
+    if (!neu) {
+        // Nothing typed is nothing to store; anything else must be a time of the day.
+        if (!inhalt.isEmpty())
+            MsgBox::error("<" + MsgBox::shorten(text, 20) + "> ist keine gültige Zeit: die Stunden müssen unter 24 "
+                          "und die Minuten unter 60 liegen (hh:mm).", this);
+        LadeWoche();
+        return;
+    }
+    if (*neu != alteZeit)
+        m_store.SetzeTageszeit(m_jahr, m_woche->id, m_woche->perNr, m_kw, tag, kGlzSpalten[row - 1], alteZeit, *neu);
+    // Stored or refused (said so): the day as it is stored now, and the totals from it.
+    LadeWoche();
+}
+
+void TZeitErfDlg::TagLoeschenClick()
+{
+    if (!ZeilenOffen() || ZefModus == 2) return;
+    const int col = SgGlaz->currentColumn();
+    const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(std::clamp(col, 1, 7) - 1);
+    const ZefTag* t = nullptr;
+    for (const ZefTag& x : m_tage)
+        if (x.datum == tag) t = &x;
+    if (!t) return;
+    // M-5: the day's entries go only when the user says so.
+    if (!MsgBox::confirm(ZefMeldungText(5), this)) return;
+    m_store.LoescheTag(m_jahr, m_woche->id, t->id);
+    LadeWoche();
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The week sheet: one employee and one calendar week with the time lines, the day times, the
+// week's totals and its status. One window in three modes (ZefModus): own recording, central
+// recording and checking.
+#include "core/forms/ChildWindow.h"
+#include "timerecording/sheet/ZeitErfStore.h"
+#include <array>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class StringGrid;
+
+// The totals of a week as the sheet shows them.
+struct ZefSummen {
+    std::array<Decimal, 7> tag{};   // hours per day, or with day times the hours not on lines
+    Decimal woche, spesen, ist, ferien, produktiv, glazNeu, ferNeu, aenderung, produktivitaet;
+    bool zaehlt = false;
+};
+
+// The week's totals from its lines, its day hours (with day times) and the stored week row.
+ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::optional<std::array<Decimal, 7>>& tagStunden,
+                            const QString& interneProNr, const ZefWoche& woche, bool zaehlt);
+
+class TZeitErfDlg : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TZeitErfDlg(QWidget* owner);
+    ~TZeitErfDlg() override;
+
+    // ---- components (tests find them by objectName too)
+    QLabel* LblMab = nullptr;
+    QLabel* PnlName = nullptr;
+    QToolButton* BtnLinks = nullptr;
+    QToolButton* BtnRechts = nullptr;
+    QLabel* LblKw = nullptr;
+    QComboBox* CbStatus = nullptr;
+    QLabel* LblPruefer = nullptr;
+    QLabel* LblHinweis = nullptr;
+    StringGrid* SgGlaz = nullptr;
+    StringGrid* Sg1 = nullptr;
+    QLabel* LblSumme = nullptr;
+    std::array<QLabel*, 7> PnlTag{};
+    QLabel* PnlWoche = nullptr;
+    QLabel* PnlSpesen = nullptr;
+    QLineEdit* EdSoll = nullptr;
+    QLineEdit* EdIst = nullptr;
+    QLineEdit* EdGlazAlt = nullptr;
+    QLineEdit* EdGlazNeu = nullptr;
+    QLineEdit* EdGlazAend = nullptr;
+    QLineEdit* EdProd = nullptr;
+    QLineEdit* EdFerAlt = nullptr;
+    QLineEdit* EdFerNeu = nullptr;
+    QLabel* LblFerAlt = nullptr;
+    QLabel* LblFerNeu = nullptr;
+    QAction* TbFerienTage = nullptr;
+    QAction* TbSollStd = nullptr;
+    QAction* TbGeheZu = nullptr;
+    QAction* TbMitarbeiter = nullptr;
+    QAction* TbHilfe = nullptr;
+    QAction* MnuBeenden = nullptr;
+
+    // ---- state
+    const QString& PerNr() const { return m_perNr; }
+    int Jahr() const { return m_jahr; }
+    int KW() const { return m_kw; }
+    const std::optional<ZefWoche>& Woche() const { return m_woche; }
+    const ZefSummen& Summen() const { return m_summen; }
+    bool Tageszeiten() const { return m_tageszeiten; }
+
+    // ---- actions
+    void BtnLinksClick();
+    void BtnRechtsClick();
+    // Goes to a week of a year of the range (the go-to dialog's result).
+    void GeheZu(int jahr, int kw);
+    void BtnGeheZuClick();
+    // The lines grid: a double click on the project columns chooses the position, on the factor
+    // column moves the factor on; its popup menu copies the week before, inserts and deletes rows.
+    void Sg1DblClick(int row, int col);
+    void VorwocheClick();
+    void ZeileEinfuegenClick();
+    void ZeileLoeschenClick();
+    // The day-times grid: an entry is stored as it is left; its popup menu deletes a day.
+    void SgGlazEdited(int col, int row);
+    void TagLoeschenClick();
+    QAction* PmTagLoeschen = nullptr;
+    QAction* PmVorwoche = nullptr;
+    QAction* PmEinfuegen = nullptr;
+    QAction* PmLoeschen = nullptr;
+    void CbStatusChange(int index);
+    void BtnMitarbeiterClick();
+    void BtnSollStdClick();
+    void BtnHilfeClick();
+    void BeendenClick();
+    // Reads the shown week afresh (row, lines, day times, holidays) and recomputes the totals.
+    void LadeWoche();
+    // Carries the balances forward from the shown week when its totals were written.
+    void SichernUndUebertragen();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BaueOberteil(class QVBoxLayout* lay);
+    void BaueTageszeiten(class QVBoxLayout* lay);
+    void BaueZeilen(class QVBoxLayout* lay);
+    void BaueSummen(class QVBoxLayout* lay);
+    void ErsteAktivierung();
+    void ModusTexte();
+    void SetzeMitarbeiter(const std::optional<ZefMitarbeiter>& m);
+    void ZeigeKoepfe();
+    void ZeigeZeilen();
+    void ZeigeTage();
+    void Neuberechnen();
+    void ZeigeSummen();
+    void ZeigeFerien();
+    void Freigaben();
+    void LegeSummenAn();
+    bool JahrDa(int jahr);
+    bool Zaehlt(const Decimal& ist) const;
+    // The week's lines may change: an open week (status below 2) and the write right.
+    bool ZeilenOffen() const;
+    const ZefZeile* ZeileIn(int row) const;
+
+    ZeitErfStore m_store;
+    QString m_perNr;
+    QString m_name;
+    int m_jahr = 0;
+    int m_kw = 1;
+    bool m_tageszeiten = false;
+    QString m_interneProNr = "0";
+    Decimal m_kmAnsatz;
+    bool m_glazHart = false;
+    bool m_ersteAktivierung = true;
+    bool m_laden = true;
+    bool m_uebertragen = false;
+    bool m_schliessen = false;
+    QString m_gemeldet;   // the number and year whose missing week rows were told already
+    std::optional<ZefWoche> m_woche;
+    std::vector<ZefZeile> m_zeilen;
+    std::vector<ZefTag> m_tage;
+    QSet<QDate> m_feiertage;
+    std::array<Decimal, 7> m_tagStunden{};
+    ZefSummen m_summen;
+    QHash<int, bool> m_jahrDa;
+};

@@ -1,0 +1,504 @@
+#include "timerecording/sheet/ZeitErfStore.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
+#include "core/data/Settings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Savepoint.h"
+
+namespace {
+
+Decimal dec(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+std::optional<Decimal> decOpt(const zdb::Value& v)
+{
+    if (v.isNull()) return std::nullopt;
+    return v.toDecimal(2);
+}
+Decimal opt(const std::optional<Decimal>& d) { return d ? *d : Decimal(0, 2); }
+
+const char* const kTagSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
+
+// The employee of a number: exactly this spelling before one that differs only in letter case.
+const QString kMabNachNr = "SELECT FIRST 1 MAB_ID, MAB_NAME, MAB_PERNR, MAB_ZRFID FROM MABDATEN "
+                           "WHERE UPPER(MAB_PERNR) = UPPER(?) %1 "
+                           "ORDER BY CASE WHEN MAB_PERNR = ? THEN 0 ELSE 1 END, MAB_ID";
+
+ZefMitarbeiter mitarbeiterAus(const zdb::Query& q)
+{
+    ZefMitarbeiter m;
+    m.id = int(q.field("MAB_ID").toInt());
+    m.name = q.field("MAB_NAME").toString();
+    m.perNr = q.field("MAB_PERNR").toString();
+    m.zrfId = int(q.field("MAB_ZRFID").toInt());
+    return m;
+}
+
+}  // namespace
+
+Decimal ZefZeile::summe() const
+{
+    Decimal s(0, 2);
+    for (const auto& t : tage) s += opt(t);
+    return s;
+}
+
+Decimal ZefZeile::spesen() const { return opt(spauto) + opt(spbahn) + opt(spessen) + opt(sprep); }
+
+ZeitErfStore::ZeitErfStore(TDM1& dm, TDBZef& zef) : m_dm(dm), m_zef(zef) {}
+
+std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& perNr)
+{
+    const std::optional<QString> nr = m_zef.WochenPerNr(jahr, perNr);
+    if (!nr) return std::nullopt;
+    zdb::Query q(m_dm.IB1, "SELECT * FROM " + TDBZef::ZefTabelle(jahr) + " WHERE ZEF_PERNR = ? AND ZEF_KW = ?");
+    q.bind(0, *nr).bind(1, kw);
+    if (!q.open()) return std::nullopt;
+    ZefWoche w;
+    w.id = q.field("ZEF_ID").toInt();
+    w.perNr = q.field("ZEF_PERNR").toString();
+    w.kw = kw;
+    w.status = int(q.field("ZEF_STATUS").toInt());
+    w.pruefer = q.field("ZEF_PRUEFER").toString();
+    w.pruedat = q.field("ZEF_PRUEDAT").toDateTime();
+    w.soll = dec(q.field("ZEF_SOLLSTD"));
+    w.ist = dec(q.field("ZEF_ISTSTD"));
+    w.abz = dec(q.field("ZEF_ABZSTD"));
+    w.glazAlt = dec(q.field("ZEF_GLAZALT"));
+    w.glazNeu = dec(q.field("ZEF_GLAZNEU"));
+    w.ferIst = dec(q.field("ZEF_FERIST"));
+    w.ferAlt = dec(q.field("ZEF_FERALT"));
+    w.ferNeu = dec(q.field("ZEF_FERNEU"));
+    return w;
+}
+
+std::vector<ZefZeile> ZeitErfStore::Zeilen(int jahr, int kw, const QString& perNr)
+{
+    std::vector<ZefZeile> zeilen;
+    // Lines whose position is gone still show, without position and project.
+    zdb::Query q(m_dm.IB1,
+                 "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, P.PPO_DLPOS, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
+                 "FROM " + TDBZef::ZpoTabelle(jahr) + " Z LEFT JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID "
+                 "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = ? AND Z.ZPO_KW = ? "
+                 "ORDER BY Z.ZPO_POS, Z.ZPO_ID");
+    q.bind(0, perNr).bind(1, kw);
+    for (q.open(); !q.eof(); q.next()) {
+        ZefZeile z;
+        z.id = q.field("ZPO_ID").toInt();
+        z.pos = int(q.field("ZPO_POS").toInt());
+        z.ppoId = q.field("ZPO_PPOID");
+        z.bezeichnung = q.field("ZPO_BEZEICHNUNG").toString();
+        z.azeit = q.field("ZPO_AZEIT").isNull() ? 100 : int(q.field("ZPO_AZEIT").toInt());
+        for (int i = 0; i < 7; ++i) z.tage[size_t(i)] = decOpt(q.field(kTagSpalten[i]));
+        z.spkm = decOpt(q.field("ZPO_SPKM"));
+        z.spauto = decOpt(q.field("ZPO_SPAUTO"));
+        z.spbahn = decOpt(q.field("ZPO_SPBAHN"));
+        z.spessen = decOpt(q.field("ZPO_SPESSEN"));
+        z.sprep = decOpt(q.field("ZPO_SPREP"));
+        z.proNummer = q.field("PRO_NUMMER").toString();
+        z.proBezeichnung = q.field("PRO_BEZEICHNUNG").toString();
+        z.ppoPos = q.field("PPO_POS").toString();
+        z.ppoBezeichnung = q.field("PPO_BEZEICHNUNG").toString();
+        z.ppoDlPos = q.field("PPO_DLPOS").toString();
+        z.proId = q.field("PRO_ID");
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+std::vector<ZefTag> ZeitErfStore::Tage(int jahr, int kw, const QString& perNr)
+{
+    std::vector<ZefTag> tage;
+    const QDate montag = Kw::StartDatum(jahr, kw);
+    const QString t = TDBZef::GlzTabelle(jahr);
+    if (!m_zef.TabelleExistiert(t)) return tage;
+    zdb::Query q(m_dm.IB1, "SELECT * FROM " + t + " WHERE GLZ_PERNR = ? AND GLZ_DATUM BETWEEN ? AND ? ORDER BY GLZ_DATUM, GLZ_ID");
+    q.bind(0, perNr).bind(1, montag).bind(2, montag.addDays(6));
+    for (q.open(); !q.eof(); q.next()) {
+        ZefTag d;
+        d.id = q.field("GLZ_ID").toInt();
+        d.datum = q.field("GLZ_DATUM").toDate();
+        d.start = q.field("GLZ_START").toTime();
+        d.mittag = q.field("GLZ_MITTAG").toTime();
+        d.ende = q.field("GLZ_ENDE").toTime();
+        d.kplus = q.field("GLZ_KPLUS").toTime();
+        d.kminus = q.field("GLZ_KMINUS").toTime();
+        d.summe = q.field("GLZ_SUMME").toTime();
+        tage.push_back(d);
+    }
+    return tage;
+}
+
+QSet<QDate> ZeitErfStore::Feiertage(const QDate& montag)
+{
+    QSet<QDate> tage;
+    const QDate sonntag = montag.addDays(6);
+    zdb::Query q(m_dm.IB1, "SELECT FET_JAHR, FET_MONAT, FET_TAG FROM FETDATEN WHERE FET_JAHR IN (0, ?, ?)");
+    q.bind(0, montag.year()).bind(1, sonntag.year());
+    for (q.open(); !q.eof(); q.next()) {
+        const int j = int(q.field(0).toInt()), m = int(q.field(1).toInt()), t = int(q.field(2).toInt());
+        for (QDate d = montag; d <= sonntag; d = d.addDays(1))
+            if ((j == 0 || j == d.year()) && m == d.month() && t == d.day()) tage.insert(d);
+    }
+    return tage;
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::AktiverMitarbeiter(const QString& perNr)
+{
+    zdb::Query q(m_dm.IB1, kMabNachNr.arg("AND MAB_AKTIV = '1'"));
+    q.bind(0, perNr).bind(1, perNr);
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::ErsterAktiverMitarbeiter()
+{
+    zdb::Query q(m_dm.IB1, "SELECT FIRST 1 MAB_ID, MAB_NAME, MAB_PERNR, MAB_ZRFID FROM MABDATEN "
+                           "WHERE MAB_AKTIV = '1' ORDER BY MAB_NAME, MAB_ID");
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+std::optional<ZefMitarbeiter> ZeitErfStore::Mitarbeiter(const QString& perNr)
+{
+    zdb::Query q(m_dm.IB1, kMabNachNr.arg(QString()));
+    q.bind(0, perNr).bind(1, perNr);
+    if (!q.open()) return std::nullopt;
+    return mitarbeiterAus(q);
+}
+
+QString ZeitErfStore::InterneProNr()
+{
+    const zdb::Value v = zdb::selectValue(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
+    return v.isNull() ? QStringLiteral("0") : v.toString();
+}
+
+Decimal ZeitErfStore::KmAnsatz()
+{
+    if (!Settings::rowExists(25) || Settings::isEmpty(25)) return Decimal(70, 2);
+    return Settings::toDecimal(25, Decimal(70, 2));
+}
+
+bool ZeitErfStore::LueckenlosErfassen() { return Settings::toInt(6, 0) != 0; }
+
+QString ZeitErfStore::BenutzerName(int benId)
+{
+    return zdb::selectValue(m_dm.IB1, "SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = ?", {benId}).toString();
+}
+
+Decimal ZeitErfStore::StundenProTag(const QDate& tag)
+{
+    const std::optional<Decimal> woche = m_dm.WochenStunden(tag);
+    if (!woche) return Decimal(10, 0);
+    // Weekly hours / 5, exact to the hundredth.
+    const Decimal w = woche->rescaled(2);
+    const qint64 u = w.units();
+    return Decimal((u * 2 + (u >= 0 ? 5 : -5)) / 10, 2);
+}
+
+bool ZeitErfStore::SetzeStatus(int jahr, qint64 zefId, int alt, int neu, int grenze, const zdb::Value& pruefer,
+                               const QDateTime& jetzt)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1);
+        if (neu == 2) {
+            // The checker's name when the user is known; otherwise the stored name stays.
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = ?, ZEF_PRUEDAT = ?, ZEF_PRUEFER = COALESCE(?, ZEF_PRUEFER) "
+                     "WHERE ZEF_ID = ? AND ZEF_STATUS = ? AND ZEF_STATUS < ?");
+            q.bind(0, neu).bind(1, jetzt).bind(2, pruefer).bind(3, zefId).bind(4, alt).bind(5, grenze);
+        } else {
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = ?, ZEF_PRUEDAT = NULL, ZEF_PRUEFER = NULL "
+                     "WHERE ZEF_ID = ? AND ZEF_STATUS = ? AND ZEF_STATUS < ?");
+            q.bind(0, neu).bind(1, zefId).bind(2, alt).bind(3, grenze);
+        }
+        q.exec();
+        // Another workstation changed the status (or booked the week) since it was shown.
+        if (q.rowsAffected() != 1) throw zdb::Error("Der Wochenstatus wurde zwischenzeitlich geändert.");
+    });
+    return r == TDM1::SaveResult::Saved;
+}
+
+bool ZeitErfStore::SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, const Decimal& ferIst, bool zaehlt)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    int geschrieben = 0;
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1,
+                     "UPDATE " + t + " SET ZEF_ISTSTD = ?, ZEF_FERIST = ?, ZEF_FERNEU = COALESCE(ZEF_FERALT, 0) - ?, "
+                     "ZEF_GLAZNEU = COALESCE(ZEF_GLAZALT, 0) + CASE WHEN ? = 1 THEN ? - COALESCE(ZEF_SOLLSTD, 0) "
+                     "ELSE 0 END - COALESCE(ZEF_ABZSTD, 0) WHERE ZEF_ID = ? AND ZEF_STATUS < 2");
+        q.bind(0, ist).bind(1, ferIst).bind(2, ferIst).bind(3, zaehlt ? 1 : 0).bind(4, ist).bind(5, zefId);
+        q.exec();
+        geschrieben = q.rowsAffected();
+    });
+    return r == TDM1::SaveResult::Saved && geschrieben == 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time lines
+
+namespace {
+// The week was approved or booked meanwhile.
+struct WocheZuFehler {};
+// The line is gone, or its cell no longer holds what the sheet showed.
+struct ZeileFehler { bool weg; };
+}
+
+void ZeitErfStore::PruefeOffen(const QString& zefTabelle, qint64 zefId)
+{
+    // Read with a lock of the row, so that a status change elsewhere waits for this save or fails it.
+    zdb::Query q(m_dm.IB1, "SELECT ZEF_STATUS FROM " + zefTabelle + " WHERE ZEF_ID = ? WITH LOCK");
+    q.bind(0, zefId);
+    if (!q.open() || q.field(0).toInt() >= 2) throw WocheZuFehler{};
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::Schreibe(const std::function<void()>& work)
+{
+    Ergebnis e = Ergebnis::Geschrieben;
+    const auto r = m_dm.RunSave([&] {
+        try {
+            work();
+        } catch (const WocheZuFehler&) {
+            e = Ergebnis::WocheZu;
+            throw zdb::Error("Die Woche ist nicht mehr offen.");
+        } catch (const ZeileFehler& f) {
+            e = f.weg ? Ergebnis::Weg : Ergebnis::Geaendert;
+            if (f.weg) throw zdb::Error("Die Zeile ist nicht mehr da.", {zdb::Error::RowMissing});
+            throw zdb::Error("Die Zeile wurde zwischenzeitlich geändert.");
+        }
+    }, "Die Zeile wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+    if (r != TDM1::SaveResult::Saved && e == Ergebnis::Geschrieben) e = Ergebnis::Geaendert;
+    return e;
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId,
+                                                const QString& text, qint64* neueId)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        for (int versuch = 0;; ++versuch) {
+            const qint64 id = m_dm.MaxId(pt, "ZPO_ID");
+            try {
+                zdb::Savepoint sp(m_dm.IB1);
+                zdb::execute(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
+                             "ZPO_BEZEICHNUNG, ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)",
+                             {id, pos, perNr, kw, ppoId, text.left(60)});
+                sp.release();
+                if (neueId) *neueId = id;
+                return;
+            } catch (const zdb::Error& e) {
+                // Another workstation took the key: once more with a fresh one.
+                if (!e.isKeyViolation() || versuch > 0) throw;
+            }
+        }
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId,
+                                                    int ppoId, const QString& text)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_PPOID = ?, ZPO_BEZEICHNUNG = ? "
+                                   "WHERE ZPO_ID = ? AND ZPO_PPOID IS NOT DISTINCT FROM ?",
+                                   {ppoId, text.left(60), zpoId, altePpoId});
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte,
+                                                 const zdb::Value& alt, const zdb::Value& neu, const Decimal& kmAnsatz)
+{
+    static const QStringList erlaubt{"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO",
+                                     "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN", "ZPO_SPESSEN", "ZPO_SPREP"};
+    if (!erlaubt.contains(spalte)) throw zdb::Error("Unbekannte Spalte: " + spalte);
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        QString extra;
+        std::vector<zdb::Value> p{neu};
+        if (spalte == "ZPO_SPKM") {
+            // Car expenses: kilometres x rate; none for no kilometres.
+            zdb::Value auto_;
+            if (!neu.isNull() && neu.toDecimal(2).units() > 0) auto_ = (neu.toDecimal(2) * kmAnsatz).rescaled(2);
+            extra = ", ZPO_SPAUTO = ?";
+            p.push_back(auto_);
+        }
+        p.push_back(zpoId);
+        p.push_back(alt);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET " + spalte + " = ?" + extra +
+                                   " WHERE ZPO_ID = ? AND " + spalte + " IS NOT DISTINCT FROM ?", p);
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+        // The sums of the line from what it holds now.
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET "
+                     "ZPO_TSUMME = COALESCE(ZPO_TMO, 0) + COALESCE(ZPO_TDI, 0) + COALESCE(ZPO_TMI, 0) + COALESCE(ZPO_TDO, 0) "
+                     "+ COALESCE(ZPO_TFR, 0) + COALESCE(ZPO_TSA, 0) + COALESCE(ZPO_TSO, 0), "
+                     "ZPO_SPSUMME = NULLIF(COALESCE(ZPO_SPAUTO, 0) + COALESCE(ZPO_SPBAHN, 0) + COALESCE(ZPO_SPESSEN, 0) "
+                     "+ COALESCE(ZPO_SPREP, 0), 0) WHERE ZPO_ID = ?", {zpoId});
+    });
+}
+
+int ZeitErfStore::FaktorNach(int alt)
+{
+    switch (alt) {
+    case 100: return 125;
+    case 125: return 150;
+    case 150: return 200;
+    default: return 100;
+    }
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::NaechsterFaktor(int jahr, qint64 zefId, qint64 zpoId, int alt)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_AZEIT = ? WHERE ZPO_ID = ? AND "
+                                   "COALESCE(ZPO_AZEIT, 100) = ?", {FaktorNach(alt), zpoId, alt});
+        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::LoescheZeile(int jahr, qint64 zefId, qint64 zpoId, const QString& perNr, int kw)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const zdb::Value pos = zdb::selectValue(m_dm.IB1, "SELECT ZPO_POS FROM " + pt + " WHERE ZPO_ID = ?", {zpoId});
+        if (pos.isNull()) throw ZeileFehler{true};
+        zdb::execute(m_dm.IB1, "DELETE FROM " + pt + " WHERE ZPO_ID = ?", {zpoId});
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS - 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS > ?",
+                     {perNr, kw, pos});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::FuegeZeileEin(int jahr, qint64 zefId, const QString& perNr, int kw, int pos)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS + 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS >= ?",
+                     {perNr, kw, pos});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::EntferneLeereZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        // A line that another workstation put there meanwhile stays.
+        if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS = ?",
+                             {perNr, kw, pos}).toInt() > 0)
+            throw ZeileFehler{false};
+        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ZPO_POS - 1 WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS > ?",
+                     {perNr, kw, pos});
+    });
+}
+
+int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis)
+{
+    int kopiert = 0;
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    const Ergebnis e = Schreibe([&] {
+        kopiert = 0;
+        if (kw <= 1) return;
+        PruefeOffen(zt, zefId);
+        QSet<int> belegt;
+        zdb::Query b(m_dm.IB1, "SELECT ZPO_POS FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ?");
+        b.bind(0, perNr).bind(1, kw);
+        for (b.open(); !b.eof(); b.next()) belegt.insert(int(b.field(0).toInt()));
+        struct Alt { int pos; zdb::Value ppo; zdb::Value text; };
+        std::vector<Alt> alte;
+        zdb::Query a(m_dm.IB1, "SELECT ZPO_POS, ZPO_PPOID, ZPO_BEZEICHNUNG FROM " + pt +
+                               " WHERE ZPO_PERNR = ? AND ZPO_KW = ? ORDER BY ZPO_POS, ZPO_ID");
+        a.bind(0, perNr).bind(1, kw - 1);
+        for (a.open(); !a.eof(); a.next()) alte.push_back({int(a.field(0).toInt()), a.field(1), a.field(2)});
+        if (alte.empty()) return;
+        qint64 id = m_dm.MaxId(pt, "ZPO_ID");
+        zdb::Query ins(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, "
+                                 "ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)");
+        ins.prepare();
+        for (const Alt& l : alte) {
+            int pos = std::max(0, l.pos);
+            while (belegt.contains(pos)) ++pos;
+            belegt.insert(pos);
+            ins.bind(0, id++).bind(1, pos).bind(2, perNr).bind(3, kw).bind(4, l.ppo).bind(5, l.text);
+            ins.exec();
+            ++kopiert;
+        }
+    });
+    if (ergebnis) *ergebnis = e;
+    return e == Ergebnis::Geschrieben ? kopiert : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day times
+
+std::optional<QTime> ZeitErfStore::ZeitAus(const QString& text)
+{
+    QString t = text;
+    t.remove(' ');
+    const int doppel = t.indexOf(':');
+    if (doppel < 1 || doppel > 2 || t.size() - doppel - 1 != 2) return std::nullopt;
+    bool okH = false, okM = false;
+    const int h = t.left(doppel).toInt(&okH);
+    const int m = t.mid(doppel + 1).toInt(&okM);
+    if (!okH || !okM || h < 0 || h >= 24 || m < 0 || m >= 60) return std::nullopt;
+    return QTime(h, m);
+}
+
+QTime ZeitErfStore::TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
+                               const QTime& minus)
+{
+    auto min = [](const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; };
+    const int s = min(ende) - min(mittag) - min(start) + min(plus) - min(minus);
+    if (s <= 0) return QTime(0, 0);
+    return QTime(std::min(s, 24 * 60 - 1) / 60, std::min(s, 24 * 60 - 1) % 60);
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeTageszeit(int jahr, qint64 zefId, const QString& perNr, int kw,
+                                                     const QDate& datum, const QString& spalte, const QTime& alt,
+                                                     const QTime& neu)
+{
+    static const QStringList erlaubt{"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
+    if (!erlaubt.contains(spalte)) throw zdb::Error("Unbekannte Spalte: " + spalte);
+    const QString zt = TDBZef::ZefTabelle(jahr), gt = TDBZef::GlzTabelle(jahr);
+    m_zef.CheckGlazFil(QString::number(jahr));
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        const zdb::Value id = zdb::selectValue(m_dm.IB1, "SELECT FIRST 1 GLZ_ID FROM " + gt +
+                                               " WHERE GLZ_PERNR = ? AND GLZ_DATUM = ? ORDER BY GLZ_ID", {perNr, datum});
+        qint64 glzId = 0;
+        if (id.isNull()) {
+            // The day's first entry; the sheet showed it empty.
+            if (alt.isValid()) throw ZeileFehler{true};
+            glzId = m_dm.MaxId(gt, "GLZ_ID");
+            zdb::execute(m_dm.IB1, "INSERT INTO " + gt + " (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, " + spalte +
+                         ") VALUES (?, ?, ?, ?, ?)", {glzId, perNr, kw, datum, neu});
+        } else {
+            glzId = id.toInt();
+            const int n = zdb::execute(m_dm.IB1, "UPDATE " + gt + " SET " + spalte + " = ? WHERE GLZ_ID = ? AND " + spalte +
+                                       " IS NOT DISTINCT FROM ?", {neu, glzId, alt});
+            if (n != 1) throw ZeileFehler{false};
+        }
+        zdb::Query q(m_dm.IB1, "SELECT GLZ_START, GLZ_MITTAG, GLZ_ENDE, GLZ_KPLUS, GLZ_KMINUS FROM " + gt + " WHERE GLZ_ID = ?");
+        q.bind(0, glzId);
+        q.open();
+        const QTime summe = TagesSumme(q.field(0).toTime(), q.field(1).toTime(), q.field(2).toTime(), q.field(3).toTime(),
+                                       q.field(4).toTime());
+        q.close();
+        zdb::execute(m_dm.IB1, "UPDATE " + gt + " SET GLZ_SUMME = ? WHERE GLZ_ID = ?", {summe, glzId});
+    });
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::LoescheTag(int jahr, qint64 zefId, qint64 glzId)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), gt = TDBZef::GlzTabelle(jahr);
+    return Schreibe([&] {
+        PruefeOffen(zt, zefId);
+        if (zdb::execute(m_dm.IB1, "DELETE FROM " + gt + " WHERE GLZ_ID = ?", {glzId}) != 1) throw ZeileFehler{true};
+    });
+}

@@ -1,0 +1,142 @@
+#pragma once
+// What the week sheet reads and writes, without the window: the week row of an employee, its
+// time lines and day times, the public holidays of the week, the employees, and the two writes
+// of the sheet frame (the week status and the week's totals). Each write is one statement that
+// checks again what the sheet showed: a status only over the status shown, totals only while
+// the week is still open.
+#include "platform/Decimal.h"
+#include "platform/db/DbValue.h"
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TDM1;
+class TDBZef;
+
+struct ZefWoche {
+    qint64 id = 0;
+    QString perNr;           // as the week table holds it
+    int kw = 0;
+    int status = 0;
+    QString pruefer;
+    QDateTime pruedat;
+    Decimal soll, ist, abz, glazAlt, glazNeu, ferIst, ferAlt, ferNeu;
+};
+
+struct ZefZeile {
+    qint64 id = 0;
+    int pos = 0;
+    zdb::Value ppoId;
+    QString bezeichnung;
+    int azeit = 100;
+    std::array<std::optional<Decimal>, 7> tage;
+    std::optional<Decimal> spkm, spauto, spbahn, spessen, sprep;
+    // Of the position and its project (empty when the position is gone).
+    QString proNummer, proBezeichnung, ppoPos, ppoBezeichnung, ppoDlPos;
+    zdb::Value proId;
+    Decimal summe() const;
+    Decimal spesen() const;   // car, rail, stay and representation; not the kilometres
+};
+
+struct ZefTag {
+    qint64 id = 0;
+    QDate datum;
+    QTime start, mittag, ende, kplus, kminus, summe;   // invalid: empty
+};
+
+struct ZefMitarbeiter {
+    int id = 0;
+    QString name, perNr;
+    int zrfId = 0;
+    bool tageszeiten() const { return zrfId == 3; }
+};
+
+class ZeitErfStore {
+public:
+    ZeitErfStore(TDM1& dm, TDBZef& zef);
+
+    // The week row of the number; nullopt when the year's table holds none.
+    std::optional<ZefWoche> Woche(int jahr, int kw, const QString& perNr);
+    // The lines of the week in the order of their position, with position and project.
+    std::vector<ZefZeile> Zeilen(int jahr, int kw, const QString& perNr);
+    // The day rows of the week (table of the year of the week's Monday).
+    std::vector<ZefTag> Tage(int jahr, int kw, const QString& perNr);
+    // The days of the week that are public holidays.
+    QSet<QDate> Feiertage(const QDate& montag);
+
+    // Active employee of the number (letter case and trailing blanks do not count; the exact
+    // spelling first); nullopt when there is none.
+    std::optional<ZefMitarbeiter> AktiverMitarbeiter(const QString& perNr);
+    std::optional<ZefMitarbeiter> ErsterAktiverMitarbeiter();
+    // Any employee of the number (for its name and key).
+    std::optional<ZefMitarbeiter> Mitarbeiter(const QString& perNr);
+
+    // PRO_NUMMER of the internal project; "0" when there is none.
+    QString InterneProNr();
+    // The kilometre rate (setting 25, 0.7 when missing or empty) and the gap-free flag (setting 6).
+    Decimal KmAnsatz();
+    bool LueckenlosErfassen();
+    // The user's BEN_NAME; empty when not found.
+    QString BenutzerName(int benId);
+    // Hours of a working day: the company's weekly hours on the day / 5; 10 without a period.
+    Decimal StundenProTag(const QDate& tag);
+
+    // Sets the status of a week row, but only while the stored status is still `alt` and below
+    // `grenze`: one save unit; false (X-3 shown) when the row was changed meanwhile.
+    bool SetzeStatus(int jahr, qint64 zefId, int alt, int neu, int grenze, const zdb::Value& pruefer,
+                     const QDateTime& jetzt);
+    // Writes actual hours, holiday hours and the end balances derived from them and from the
+    // stored row, while the stored status is below 2. True when written.
+    bool SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, const Decimal& ferIst, bool zaehlt);
+
+    // ---- time lines. Every write checks again, in its statement, that the week's stored status
+    // is below 2; a line's cell is found by its key and the value the sheet showed.
+    enum class Ergebnis { Geschrieben, WocheZu, Geaendert, Weg };
+    // A new line at a position of the week with the position's name as work text and factor 1.00.
+    Ergebnis NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId, const QString& text,
+                       qint64* neueId = nullptr);
+    // Another position (and its name as work text) for a line.
+    Ergebnis SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId, int ppoId, const QString& text);
+    // One cell of a line: a day (0..6 Monday..Sunday) or one of "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN",
+    // "ZPO_SPESSEN", "ZPO_SPREP"; the sums of the line follow, and the kilometres give the car expenses.
+    Ergebnis SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte, const zdb::Value& alt,
+                        const zdb::Value& neu, const Decimal& kmAnsatz);
+    // The time factor moves on: 100 -> 125 -> 150 -> 200 -> 100.
+    Ergebnis NaechsterFaktor(int jahr, qint64 zefId, qint64 zpoId, int alt);
+    static int FaktorNach(int alt);
+    // Deletes a line; the lines after it move up one position.
+    Ergebnis LoescheZeile(int jahr, qint64 zefId, qint64 zpoId, const QString& perNr, int kw);
+    // Makes room at a position: the lines from there on move down one.
+    Ergebnis FuegeZeileEin(int jahr, qint64 zefId, const QString& perNr, int kw, int pos);
+    // Takes an empty row out: the lines after the position move up one.
+    Ergebnis EntferneLeereZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos);
+    // Copies the lines of the week before (position and work text, factor 1.00, no hours): each
+    // at the first free position from its own on. The number of lines copied.
+    int VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis = nullptr);
+
+    // ---- day times
+    // "hh:mm" (blanks ignored) with hours below 24 and minutes below 60; nullopt otherwise.
+    static std::optional<QTime> ZeitAus(const QString& text);
+    // Worked time of a day: end - lunch - start + plus - minus, not below 0:00 (empty = 0:00).
+    static QTime TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
+                            const QTime& minus);
+    // One entry of a day ("GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"): the
+    // day's row is made by its first entry; the entry is found by the value the sheet showed; the
+    // day's sum follows from what the row holds then.
+    Ergebnis SetzeTageszeit(int jahr, qint64 zefId, const QString& perNr, int kw, const QDate& datum,
+                            const QString& spalte, const QTime& alt, const QTime& neu);
+    // Deletes a day's entries.
+    Ergebnis LoescheTag(int jahr, qint64 zefId, qint64 glzId);
+
+private:
+    // Throws (X-3 through the save) when the week is no longer open.
+    void PruefeOffen(const QString& zefTabelle, qint64 zefId);
+    Ergebnis Schreibe(const std::function<void()>& work);
+    TDM1& m_dm;
+    TDBZef& m_zef;
+};
