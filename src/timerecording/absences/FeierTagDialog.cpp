@@ -201,6 +201,7 @@ void TFeierTagDlg::ZeigeZeile(int id, const QString& name, int typ, bool jedesJa
     m_id = id;
     if (id == 0) {
         m_name.clear();
+        m_typ = -1;
         Ed1->clear();
         RB3->setChecked(true);
         TypKnoepfe(false);
@@ -209,6 +210,7 @@ void TFeierTagDlg::ZeigeZeile(int id, const QString& name, int typ, bool jedesJa
     } else {
         Ed1->setText(name);
         m_name = name;
+        m_typ = typ;
         QRadioButton* rb = typ == 0 ? RB0 : typ == 1 ? RB1 : typ == 2 ? RB2 : nullptr;
         if (rb) rb->setChecked(true);
         else {
@@ -295,11 +297,17 @@ void TFeierTagDlg::Ed1KeyUp()
 {
     // Without a row the name waits for a type.
     if (!FerRw || !m_bereit || m_id == 0 || Ed1->text() == m_name) return;
-    if (FetStore::Aendern(m_id, "FET_BEZEICHNUNG", Ed1->text()) == TDM1::SaveResult::Saved) {
+    const TDM1::SaveResult r = FetStore::Aendern(m_id, "FET_BEZEICHNUNG", Ed1->text(), zdb::Value(m_name));
+    if (r == TDM1::SaveResult::Saved) {
         m_name = Ed1->text();
         LadeListe();
-    } else {
+    } else if (r == TDM1::SaveResult::RowGone) {
         Neuladen();
+    } else {
+        // Changed by another workstation (X-3 was shown): the typed name stays in the field and
+        // the next key writes it over the stored one knowingly.
+        m_name = FetStore::TagesZeile(PM->date()).bezeichnung;
+        LadeListe();
     }
 }
 
@@ -309,7 +317,9 @@ void TFeierTagDlg::RBClick(int typ)
     const QDate d = PM->date();
     if (m_id != 0) {
         const int id = m_id;
-        if (FetStore::Aendern(id, "FET_TYP", typ) == TDM1::SaveResult::Saved) {
+        if (FetStore::Aendern(id, "FET_TYP", typ, m_typ >= 0 ? std::optional<zdb::Value>(m_typ) : std::nullopt) ==
+            TDM1::SaveResult::Saved) {
+            m_typ = typ;
             for (int r = 1; r < SgDat->rowCount(); ++r)
                 if (SgDat->cellInt(SpId, r) == id) SgDat->setCell(SpTyp, r, FetStore::TypText(typ));
         } else {
@@ -340,7 +350,7 @@ void TFeierTagDlg::RB3Click()
 void TFeierTagDlg::CB1Click()
 {
     if (!FerRw || !m_bereit || m_id == 0) return;   // the box's state waits for the next new holiday
-    FetStore::Aendern(m_id, "FET_HALBTAG", CB1->isChecked());
+    FetStore::Aendern(m_id, "FET_HALBTAG", CB1->isChecked(), zdb::Value(!CB1->isChecked()));
     Neuladen();
 }
 

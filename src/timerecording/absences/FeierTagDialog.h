@@ -61,7 +61,8 @@ private:
     int m_jahr = 0;
     int m_zeile = 1;
     int m_id = 0;          // the holiday the editor shows (0: none); every change acts on it
-    QString m_name;        // its name as stored
+    QString m_name;        // its name and type as shown
+    int m_typ = -1;
     bool m_laedt = false;
     bool m_bereit = false;
     QSet<int> m_feiertage;

@@ -1,5 +1,6 @@
 #include "timerecording/absences/FetStore.h"
 #include "core/data/DmMabDb.h"
+#include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 
 namespace {
@@ -97,10 +98,20 @@ QList<int> TageImMonat(int jahr, int monat)
     return out;
 }
 
-TDM1::SaveResult Aendern(int id, const QString& spalte, const zdb::Value& wert)
+TDM1::SaveResult Aendern(int id, const QString& spalte, const zdb::Value& wert, const std::optional<zdb::Value>& gesehen)
 {
     if (!frisch(id)) return TDM1::SaveResult::RowGone;
     zdb::DataSet& ds = DBMab->IBQFet;
+    if (gesehen) {
+        const zdb::Value jetzt = ds.field(spalte);
+        // A missing half-day mark is a whole day; an empty name and none are the same.
+        const bool gleich = jetzt == *gesehen || ((jetzt.isNull() || gesehen->isNull()) && jetzt.toString() == gesehen->toString()) ||
+                            (spalte == "FET_HALBTAG" && jetzt.toBool() == gesehen->toBool());
+        if (!gleich) {
+            MsgBox::error(AlgMeldungText(3));
+            return TDM1::SaveResult::Failed;
+        }
+    }
     const QString name = ds.field("FET_BEZEICHNUNG").toString();
     ds.setField(spalte, wert);
     ds.post();

@@ -8,6 +8,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <optional>
 #include <vector>
 
 struct FetZeile {
@@ -33,8 +34,10 @@ bool IstFeiertag(const QSet<int>& tage, const QDate& d);
 QList<int> TageImMonat(int jahr, int monat);
 
 // Writes one column of the row `id`. Saved when the row was still there and the database took it;
-// otherwise the message was shown ("gelöscht" or X-3).
-TDM1::SaveResult Aendern(int id, const QString& spalte, const zdb::Value& wert);
+// otherwise the message was shown ("gelöscht" or X-3). With `gesehen`, the value the user saw:
+// when another workstation changed the column meanwhile, X-3 and nothing is written.
+TDM1::SaveResult Aendern(int id, const QString& spalte, const zdb::Value& wert,
+                         const std::optional<zdb::Value>& gesehen = std::nullopt);
 // A new row; its key, or 0 when the save failed (the message was shown).
 int Neu(const FetZeile& z);
 TDM1::SaveResult Loeschen(int id);

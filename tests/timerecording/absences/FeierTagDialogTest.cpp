@@ -144,9 +144,19 @@ TEST_F(FeierTagTest, AHolidayDeletedOrChangedByAnotherWorkstationIsToldAndNothin
         MsgBox::clearShown();
         klick(f.CB1);
         EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+
+        // The name changed meanwhile: X-3, the typed name stays and the next key writes it.
+        f.Ed1->setFocus();
+        f.Ed1->end(false);
+        anderer("UPDATE FETDATEN SET FET_BEZEICHNUNG = 'Anders' WHERE FET_ID = 2");
+        MsgBox::clearShown();
+        QTest::keyClicks(f.Ed1, "x");
+        EXPECT_TRUE(MsgBox::shownTexts().join("\n").contains("X-3")) << MsgBox::shownTexts().join("\n").toStdString();
+        EXPECT_EQ(f.Ed1->text(), "Bärzelistagx");
+        QTest::keyClicks(f.Ed1, "y");
     });
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM FETDATEN WHERE FET_ID = 1"), 0);
-    EXPECT_EQ(wert("SELECT FET_BEZEICHNUNG FROM FETDATEN WHERE FET_ID = 2").toString(), "Bärzelistag");
+    EXPECT_EQ(wert("SELECT FET_BEZEICHNUNG FROM FETDATEN WHERE FET_ID = 2").toString(), "Bärzelistagxy");
     EXPECT_EQ(wert("SELECT FET_HALBTAG FROM FETDATEN WHERE FET_ID = 2").toBool(), true);
 }
 

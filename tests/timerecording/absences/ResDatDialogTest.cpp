@@ -386,6 +386,8 @@ TEST_F(ResDatTest, TheColourLegendShowsTheNineTypesOfTheSettings)
 } // namespace
 
 #include "FirmFiller.h"
+#include "timerecording/absences/PrinterResDialog.h"
+#include <QtGui/QPainter>
 
 namespace {
 
@@ -417,6 +419,23 @@ TEST_F(AbsenceTest, ScreenshotOfThePlannerOnFirmScaleData)
         QTest::qWait(20);
     }
     ASSERT_TRUE(form->grab().save(datei));
+    const QString druck = qEnvironmentVariable("ZELTO_SHOT_PRINT");
+    if (!druck.isEmpty()) {
+        PreviewLog::pp().setPrintableAreaOverride(std::nullopt);   // the printer's own area, landscape
+        TMainForm::ExecModal = [&](QDialog& dlg) {
+            dlg.show();
+            if (auto* p = qobject_cast<TPrinterResDlg*>(&dlg)) klick(p->BtnVorschau);
+            return dlg.result();
+        };
+        klick(d->ToolBar1, d->BtnDrucken);
+        PrintPreview& pp = PreviewLog::pp();
+        QImage bild(1485, 1050, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter maler(&bild);
+        pp.renderPage(maler, 1, 0.5);
+        maler.end();
+        EXPECT_TRUE(bild.save(druck));
+    }
     const QString feiertage = qEnvironmentVariable("ZELTO_SHOT_FET");
     if (!feiertage.isEmpty()) {
         TMainForm::ExecModal = [&](QDialog& dlg) {
