@@ -20,7 +20,8 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: zelto-fill-firm PATH [--new] [--parts %s|all] [--staff N] [--departments N] [--years N]\n"
-                 "       [--companies N] [--customers N] [--projects N] [--cost-rows N] [--invoices N]\n",
+                 "       [--companies N] [--customers N] [--projects N] [--cost-rows N] [--invoices N]\n"
+                 "       [--year-cost-rows N]\n",
                  qPrintable(firm::FirmFiller::partNames().join(',')));
 }
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
     std::map<QString, int*> sizes{{"--staff", &scale.staff},       {"--departments", &scale.departments},
                                   {"--years", &scale.years},       {"--companies", &scale.companies},
                                   {"--customers", &scale.customers}, {"--projects", &scale.projects},
-                                  {"--cost-rows", &scale.costRows}, {"--invoices", &scale.invoices}};
+                                  {"--cost-rows", &scale.costRows}, {"--invoices", &scale.invoices},
+                                  {"--year-cost-rows", &scale.yearCostRows}};
     unsigned parts = firm::All;
     bool neu = false;
     QStringList pos;

@@ -488,6 +488,94 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
     return n;
 }
 
+// This year's cost table as the booking run leaves it after a year: per employee and week hours
+// rows, one in twenty without a position, three in twenty on the internal project's overhead
+// positions, the rest on customer positions; one row in ten an expense. The internal project and
+// its positions are made when missing; customer positions are those of the projects when there
+// are any, else of one project made here.
+qint64 fillYearCosts(zdb::Database& db, const QString& connection, const FirmScale& s)
+{
+    int gk0 = 0, kunde0 = 0, kunden = 0;
+    {
+        zdb::Transaction tr(db);
+        const QString sql =
+            "EXECUTE BLOCK (N_GK INTEGER = ?) RETURNS (GK0 INTEGER, KUNDE0 INTEGER, KUNDEN INTEGER) AS "
+            "DECLARE I INTEGER = 1; DECLARE PPO INTEGER; DECLARE PRO INTEGER; DECLARE NR INTEGER; "
+            "BEGIN "
+            "  IF (NOT EXISTS (SELECT 1 FROM PRODATEN WHERE PRO_ID = 0)) THEN "
+            "    INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (0, 0, 'Interne Aufwände', 2); "
+            "  SELECT COALESCE(MAX(PPO_ID), 0) FROM PPODATEN INTO :PPO; "
+            "  GK0 = NULL; "
+            "  WHILE (I <= N_GK) DO BEGIN "
+            "    IF (NOT EXISTS (SELECT 1 FROM PPODATEN WHERE PPO_PROID = 0 AND PPO_POS = LPAD(:I * 10, 3, '0'))) THEN BEGIN "
+            "      PPO = PPO + 1; "
+            "      INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (:PPO, 0, "
+            "        LPAD(:I * 10, 3, '0'), DECODE(MOD(:I - 1, 8), 0, 'Administration', 1, 'Weiterbildung', 2, 'Akquisition', "
+            "        3, 'Ferien', 4, 'Krankheit', 5, 'Militär / Zivilschutz', 6, 'Feiertage', 7, 'Interne Projekte') "
+            "        || IIF(:I > 8, ' ' || :I, ''), 'T'); "
+            "    END "
+            "    I = I + 1; "
+            "  END "
+            "  SELECT MIN(PPO_ID) FROM PPODATEN WHERE PPO_PROID = 0 INTO :GK0; "
+            "  SELECT MIN(PPO_ID), COUNT(*) FROM PPODATEN WHERE PPO_PROID <> 0 INTO :KUNDE0, :KUNDEN; "
+            "  IF (KUNDEN = 0) THEN BEGIN "
+            "    SELECT COALESCE(MAX(PRO_ID), 0) + 1, COALESCE(MAX(PRO_NUMMER), 0) + 1 FROM PRODATEN INTO :PRO, :NR; "
+            "    INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (:PRO, :NR, 'Kundenprojekt', 2); "
+            "    KUNDE0 = PPO + 1; "
+            "    I = 1; "
+            "    WHILE (I <= 40) DO BEGIN "
+            "      PPO = PPO + 1; "
+            "      INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) "
+            "        VALUES (:PPO, :PRO, LPAD(:I * 10, 3, '0'), 'Leistung ' || :I, 'T'); "
+            "      I = I + 1; "
+            "    END "
+            "    KUNDEN = 40; "
+            "  END "
+            "  SUSPEND; "
+            "END";
+        zdb::Query q(tr, sql);
+        q.prepare();
+        q.bind(0, std::max(1, s.overheadPositions));
+        q.open();
+        gk0 = int(q.field(0).toInt());
+        kunde0 = int(q.field(1).toInt());
+        kunden = int(q.field(2).toInt());
+        q.close();
+        tr.commit();
+    }
+    // The customer positions of the projects lie in one run of keys from KUNDE0 (the projects
+    // part numbers them so); the overhead positions in one run from GK0.
+    ProgramModules m(connection);
+    m.pro().CheckJahrKosten(QString::number(kThisYear));
+    m.dm().IB1.commit();
+    const QString tabelle = TDBPro::JahrKostenTabelle(QString::number(kThisYear));
+    zdb::Transaction tr(db);
+    const QString sql =
+        "EXECUTE BLOCK (N INTEGER = ?, JAHR INTEGER = ?, PER0 INTEGER = ?, NPER INTEGER = ?, GK0 INTEGER = ?, "
+        "  NGK INTEGER = ?, KUNDE0 INTEGER = ?, NKUNDE INTEGER = ?) AS "
+        "DECLARE I INTEGER = 0; DECLARE R INTEGER; DECLARE PPO INTEGER; DECLARE SP INTEGER; "
+        "BEGIN "
+        "  WHILE (I < N) DO BEGIN "
+        "    R = MOD(I, 20); "
+        "    IF (R < 3) THEN PPO = GK0 + MOD(I / 7, NGK); "
+        "    ELSE IF (R = 3) THEN PPO = NULL; "
+        "    ELSE PPO = KUNDE0 + MOD(I / 13, NKUNDE); "
+        "    SP = IIF(MOD(I, 10) = 9, 1, 0); "
+        "    INSERT INTO " + tabelle + " (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_ZPOID, JKO_BEZEICHNUNG, JKO_PPOID, "
+        "      JKO_AZEIT, JKO_STD, JKO_STDSATZ1, JKO_STDSATZ2, JKO_SPESEN, JKO_KOSTEN, JKO_BUCHDAT) VALUES "
+        "      (:I + 1, :PER0 + MOD(:I, :NPER), :JAHR, 1 + MOD(:I / :NPER, 52), :I + 1, IIF(:SP = 1, 'Spesen', 'Arbeit'), "
+        "      :PPO, 1, IIF(:SP = 1, 25.50, 4.25), IIF(:SP = 1, 1, 110), IIF(:SP = 1, 1, 150), :SP, "
+        "      IIF(:SP = 1, 25.50, 467.50), CURRENT_DATE); "
+        "    I = I + 1; "
+        "  END "
+        "END";
+    block(tr, sql, {s.yearCostRows, kThisYear, kFirstPerNr, std::max(1, s.staff), gk0, std::max(1, s.overheadPositions),
+                    kunde0, std::max(1, std::min(kunden, 2000))});
+    const qint64 n = count(tr, tabelle);
+    tr.commit();
+    return n;
+}
+
 qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
@@ -570,7 +658,8 @@ struct PartName {
 };
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
-                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"}};
+                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"},
+                           {YearCosts, "yearcosts"}};
 
 } // namespace
 
@@ -600,6 +689,7 @@ void FirmFiller::fill(unsigned parts)
     run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
     run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
+    run(YearCosts, [&] { return fillYearCosts(db, m_connection, m_scale); });
 }
 
 QStringList FirmFiller::reportLines() const

@@ -28,6 +28,8 @@ enum FirmPart : unsigned {
     Absences = 1u << 7,   // the staff's absences of the years (some overlapping), the holidays
     TimeLines = 1u << 8,  // four time lines a week of every employee up to this week, on released
                           // positions; the weeks before this one handed in with their hours
+    YearCosts = 1u << 9,  // this year's cost table: booked hours of the staff on the overhead
+                          // positions of the internal project and on customer positions
     All = 0xffffffffu,
 };
 
@@ -47,6 +49,8 @@ struct FirmScale {
     int costYears = 3;           // the last years, this one included
     int invoices = 5000;
     int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
+    int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
+    int overheadPositions = 8;   // positions of the internal project (key 0)
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys

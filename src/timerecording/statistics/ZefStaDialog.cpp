@@ -17,6 +17,7 @@
 #include <QtCharts/QValueAxis>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -46,10 +47,8 @@ const QColor kFarben[11] = {QColor(0x4F, 0x81, 0xBD), QColor(0xC0, 0x50, 0x4D), 
                             QColor(0xB6, 0x5C, 0x9F), QColor(0x9E, 0x9E, 0x9E)};
 
 QString stunden(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()) + " "; }
-QString geld(const Decimal& d)
-{
-    return MFormat.currencySymbol() + " " + d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) + " ";
-}
+// Whole units: the currency stands in the row's text, so that a firm's yearly costs fit the column.
+QString geld(const Decimal& d) { return d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) + " "; }
 Decimal positiv(const Decimal& d) { return d > kNull ? d : kNull; }
 
 // A small bar chart for the chart button.
@@ -302,6 +301,7 @@ void TZefStaDlg::Rechne()
     m_statistik = store.Rechne(Jahr, m_positionen, Filter.MaTyp, Filter.MaTypId);
     ZeigeStatistik();
     FuelleChart();
+    SpaltenBreiten();
 }
 
 void TZefStaDlg::ZeigeStatistik()
@@ -465,10 +465,22 @@ bool TZefStaDlg::eventFilter(QObject* o, QEvent* e)
 
 void TZefStaDlg::SpaltenBreiten()
 {
+    // The figure columns are as wide as their longest figure needs, at least 80 (the sum 100):
+    // the costs of a whole firm do not fit into 80 pixels.
+    const QFontMetrics fm(Sg1->font());
+    auto noetig = [&](int c, int mindestens) {
+        int b = mindestens;
+        for (int r = 0; r < Sg1->rowCount(); ++r) b = std::max(b, fm.horizontalAdvance(Sg1->cell(c, r)) + 12);
+        return b;
+    };
+    int belegt = 50;
     Sg1->setColWidth(15, 0);
     Sg1->setColWidth(0, 50);
-    for (int c = 2; c <= 13; ++c) Sg1->setColWidth(c, 80);
-    Sg1->setColWidth(14, 100);
+    for (int c = 2; c <= 14; ++c) {
+        const int b = noetig(c, c == 14 ? 100 : 80);
+        Sg1->setColWidth(c, b);
+        belegt += b;
+    }
     // The text column takes the rest, so that all fifteen columns stay in view.
-    Sg1->setColWidth(1, std::max(180, Sg1->viewport()->width() - 50 - 12 * 80 - 100 - 2));
+    Sg1->setColWidth(1, std::max(150, Sg1->viewport()->width() - belegt - 2));
 }

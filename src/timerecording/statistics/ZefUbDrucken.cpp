@@ -65,6 +65,19 @@ QString ohneRappen(const QString& zelle)
     return ok ? d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) : zelle.trimmed();
 }
 
+// A figure right-aligned at x, in 8 pt, or smaller where a firm's yearly costs would not fit the
+// column.
+void zahl(int x, int y, int breite, const QString& text, int stil)
+{
+    if (text.isEmpty()) return;
+    int groesse = 8;
+    for (; groesse > 5; --groesse) {
+        pp().setCanvasFont(stil & fsBold ? "Univers" : "Univers 45 Light", groesse, stil);
+        if (pp().textWidth(text) <= breite) break;
+    }
+    PrnText(x, y, groesse, stil, text, alRechts);
+}
+
 void tabellenKopf(const Spalten& s, const StringGrid& sg, int& y)
 {
     rechteck(s.L, y, s.R + 2, y + 80, kKopf, QColor(PrnGrau));
@@ -93,10 +106,10 @@ void zeile(const Spalten& s, const StringGrid& sg, int r, int y, bool schatten, 
     PrnTextGekuerzt(s.schluessel() + 20, y + textY, 8, s.monat(1) - s.schluessel() - 30, fsNone, sg.cell(1, r), alLinks);
     for (int m = 1; m <= 12; ++m) {
         const QString t = kosten ? ohneRappen(sg.cell(m + 1, r)) : sg.cell(m + 1, r).trimmed();
-        PrnText(s.monat(m + 1) - 10, y + textY, 8, fsNone, t, alRechts);
+        zahl(s.monat(m + 1) - 10, y + textY, s.v - 15, t, fsNone);
     }
     const QString summe = kosten ? ohneRappen(sg.cell(14, r)) : sg.cell(14, r).trimmed();
-    PrnText(s.summeRechts(), y + (textY == 6 ? 6 : 15), 8, fsNone, summe, alRechts);
+    zahl(s.summeRechts(), y + (textY == 6 ? 6 : 15), s.summeRechts() - s.monat(13) - 10, summe, fsNone);
 }
 
 // A 60-high band: rules above and below, no rule at the key column, its label and its figures
@@ -112,9 +125,10 @@ void band(const Spalten& s, const StringGrid& sg, int r, int y, int labelY, bool
     PrnText(s.L + 20, y + labelY, 9, fsBold, sg.cell(0, r), alLinks);
     for (int m = 1; m <= 12; ++m) {
         const QString t = kosten ? ohneRappen(sg.cell(m + 1, r)) : sg.cell(m + 1, r).trimmed();
-        PrnText(s.monat(m + 1) - 10, y + 15, 8, fsBold, t, alRechts);
+        zahl(s.monat(m + 1) - 10, y + 15, s.v - 15, t, fsBold);
     }
-    PrnText(s.summeRechts(), y + 15, 8, fsBold, kosten ? ohneRappen(sg.cell(14, r)) : sg.cell(14, r).trimmed(), alRechts);
+    zahl(s.summeRechts(), y + 15, s.summeRechts() - s.monat(13) - 10,
+         kosten ? ohneRappen(sg.cell(14, r)) : sg.cell(14, r).trimmed(), fsBold);
 }
 
 // The print look of the chart for the lifetime of the object: legend, axis labels and titles at
@@ -130,7 +144,11 @@ public:
         m_linksLabels = s.AchseLinks->labelsFont();
         m_linksTitel = s.AchseLinks->titleFont();
         m_titel = c->title();
+        m_legendeUnten = c->legend()->alignment();
         c->legend()->setFont(gross(m_legende));
+        // On paper the legend stands right of the bars: below them, eleven entries in one row
+        // would lose their texts.
+        c->legend()->setAlignment(Qt::AlignRight);
         s.AchseUnten->setLabelsFont(gross(m_untenLabels));
         s.AchseUnten->setTitleFont(gross(m_untenTitel));
         s.AchseLinks->setLabelsFont(gross(m_linksLabels));
@@ -141,6 +159,7 @@ public:
     {
         QChart* c = m_s.Chart1;
         c->legend()->setFont(m_legende);
+        c->legend()->setAlignment(m_legendeUnten);
         m_s.AchseUnten->setLabelsFont(m_untenLabels);
         m_s.AchseUnten->setTitleFont(m_untenTitel);
         m_s.AchseLinks->setLabelsFont(m_linksLabels);
@@ -159,6 +178,7 @@ private:
     TZefStaDlg& m_s;
     QFont m_legende, m_untenLabels, m_untenTitel, m_linksLabels, m_linksTitel;
     QString m_titel;
+    Qt::Alignment m_legendeUnten;
 };
 
 } // namespace
@@ -219,6 +239,9 @@ void DruckeStatistikGraphik(TZefStaDlg& Statistik)
         const QRect ziel(QPoint(RandLinks, r.Y), QPoint(RandRechts, RandUnten - 150));
         if (ziel.width() <= 0 || ziel.height() <= 0) return;
         DruckAussehen aussehen(Statistik);
-        pp().drawImage(ziel, Statistik.ChartBild(QSize(ChartPunkte(ziel.width()), ChartPunkte(ziel.height()))));
+        // Drawn finer than the cost chart (300 instead of 150 dots per inch): twelve month names and
+        // up to eleven legend entries then keep their full text beside the enlarged letters.
+        const QSize bild(ChartPunkte(ziel.width()) * 2, ChartPunkte(ziel.height()) * 2);
+        pp().drawImage(ziel, Statistik.ChartBild(bild));
     });
 }

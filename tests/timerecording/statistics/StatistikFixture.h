@@ -117,7 +117,7 @@ protected:
     }
     // A cell of the window's grid, without the trailing blank of the figures.
     QString zelle(int c, int r) const { return fenster->Sg1->cell(c, r).trimmed(); }
-    static QString geld(const char* ganz) { return "CHF " + QString(ganz).replace('\'', MFormat.groupSeparator()); }
+    static QString geld(const char* ganz) { return QString(ganz).replace('\'', MFormat.groupSeparator()); }
 
     TDBPro* pro = nullptr;
     TZefStaDlg* fenster = nullptr;
