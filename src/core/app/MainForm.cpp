@@ -1,4 +1,5 @@
 #include "core/app/MainForm.h"
+#include "core/forms/WindowParts.h"
 #include "core/data/Nummern.h"
 #include "platform/LineFile.h"
 #include "core/forms/ChildWindow.h"
@@ -723,7 +724,7 @@ void TMainForm::ModalItemClick(int n)
         return;
     }
     if (n == 13 || n == 25) {
-        d->move(ClientLinks + (ClientRechts - ClientLinks - d->width()) / 2,
+        WindowParts::placeDialog(d, ClientLinks + (ClientRechts - ClientLinks - d->width()) / 2,
                 ClientOben + (ClientUnten - ClientOben - d->height()) / 3);
     } else if (n == 40) {
         d->setGeometry(ClientLinks + 30, ClientOben + 15, ClientRechts - ClientLinks - 70, ClientUnten - ClientOben - 50);

@@ -75,6 +75,13 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
         ds->afterPost = [this](zdb::DataSet& x) { return dm.Save(x); };
         ds->afterDelete = [this](zdb::DataSet& x) { return dm.Save(x); };
     }
+    // A row another workstation deleted is said so at the first save, not taken for a change.
+    const QString firmaWeg = "Die Firma wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
+    IBQKon.afterPost = [this, firmaWeg](zdb::DataSet& x) { return dm.Save(x, firmaWeg); };
+    IBQLfb.afterPost = [this, firmaWeg](zdb::DataSet& x) { return dm.Save(x, firmaWeg); };
+    IBQKop.afterPost = [this](zdb::DataSet& x) {
+        return dm.Save(x, "Die Kontaktperson wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+    };
     // A deleted company takes its contact persons and its assessment with it (in the database):
     // the datasets drop them too, unless they hold edits of their own.
     IBQKon.afterDelete = [this](zdb::DataSet& x) {

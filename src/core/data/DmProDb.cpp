@@ -289,12 +289,14 @@ Decimal TDBPro::BebBetrag(int ProId)
         const qint64 ppoId = IBQT5.field("PPO_ID").toInt();
         const Decimal ansatz = dec(IBQT5.field("ETS_ANSATZ"));
         const Decimal zuschlag = Decimal::fromInt(100 + IBQT5.field("PPO_HWSATZ").toInt(0), 0);
-        if (stunden.contains(ppoId)) summe += (ansatz * stunden.value(ppoId)).rescaled(2);
-        if (extern_.contains(ppoId)) summe += (zuschlag * extern_.value(ppoId) * Decimal(1, 2)).rescaled(2);
-        if (geplant.contains(ppoId)) summe += (ansatz * geplant.value(ppoId)).rescaled(2);
+        // Exact products, added as they are: rounding each term would put the cents of every
+        // position into the total.
+        if (stunden.contains(ppoId)) summe += ansatz * stunden.value(ppoId);
+        if (extern_.contains(ppoId)) summe += zuschlag * extern_.value(ppoId) * Decimal(1, 2);
+        if (geplant.contains(ppoId)) summe += ansatz * geplant.value(ppoId);
     }
     IBQT5.close();
-    return summe;
+    return summe.rescaled(2);
 }
 
 // ---------------------------------------------------------------------------------------------

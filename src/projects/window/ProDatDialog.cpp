@@ -998,7 +998,7 @@ void TProDatDlg::BtnKnrClick()
     if (KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
     TKnrNrDlg d(this);
     d.Nummer = ds.field("KNR_NUMMER").isNull() ? QString() : QString::number(ds.field("KNR_NUMMER").toInt());
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 4);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 4);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     bool zahl = false;
     const int n = d.Nummer.toInt(&zahl);
@@ -1071,7 +1071,7 @@ void TProDatDlg::NeuerKundeClick()
     if (!PmNeuerKunde->isEnabled() || !SeiteSichern(true)) return;
     TKnrNrDlg d(this);
     d.Nummer.clear();
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 2);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 2);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     bool zahl = false;
     const int nummer = d.Nummer.toInt(&zahl);
@@ -1099,7 +1099,7 @@ void TProDatDlg::NeuerAuftragClick()
     QTreeWidgetItem* kunde = NodeKind(sel) == KKunde ? sel : sel->parent();
     TProNeuDlg d(this);
     d.setWindowTitle("Neues projekt von \"" + kunde->text(0) + "\" eröffnen");
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     const auto id = m_store->NeuesProjekt(NodeData(kunde), d.ProNr, d.Titel, d.Datum, "Hauptauftrag");
     if (!id) {
