@@ -30,7 +30,8 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(AcroPDF2);
-    connect(AcroPDF2->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] { writeStatus(); });
+    // The status is written where the viewer acts (activation, a request's page, a raise), not on
+    // the navigator's signal: that one also fires while the view is being torn down.
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

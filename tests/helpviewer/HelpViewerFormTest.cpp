@@ -7,6 +7,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+#include <memory>
 
 using viewertest::waitFor;
 
@@ -133,6 +134,26 @@ TEST_F(HelpViewerFormTest, ReactivationKeepsTheManualAndItsPage)
     QCoreApplication::processEvents();
     EXPECT_EQ(form.currentPage(), 3);
     EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
+// The status file follows what the viewer does: activation and the page of a request; tearing the
+// window down writes nothing (its view signals a page change then, from a form that is half gone).
+TEST_F(HelpViewerFormTest, StatusFollowsTheViewerAndNotItsTeardown)
+{
+    ASSERT_TRUE(viewertest::makePdf(env.manual(), 6));
+    auto form = std::make_unique<THelpForm>();
+    activate(*form);
+    EXPECT_EQ(env.status("Aktiv"), 1);
+    EXPECT_EQ(env.status("Seite"), 1);
+    env.writeRequest("3\r\n");
+    form->handleRequest();
+    EXPECT_EQ(env.status("Seite"), 3);
+
+    ASSERT_TRUE(QFile::remove(env.statusFile()));
+    form->close();
+    form.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(env.statusFile())) << env.status("Seite");
 }
 
 TEST_F(HelpViewerFormTest, MissingOrBrokenManualIsReportedOnce)
