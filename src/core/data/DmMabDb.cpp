@@ -102,7 +102,7 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
     IBQMab.open();
     IBQFet.open();
     IBQAMab.open();
-    IBQAbs.open();
+    IBQAbs.openLazily();   // the absences of all years: read when a window first needs them
     IBQAbt.open();
     IBQAAbt.open();
     IBQZrf.open();
