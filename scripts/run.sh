@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the embedded demo database and the shared data folder
-# when they are missing, and starts ZeltoMain from the repository root.
+# Installs what is missing, builds, creates the embedded demo database (with a small example firm)
+# and the shared data folder when they are missing, and starts ZeltoMain from the repository root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -10,6 +10,12 @@ mkdir -p data/shared User
 if [ ! -f data/zelto.fdb ]; then
   # The account that runs the demo logs in without a password (setting 4).
   build/bin/zelto-newdb "$ROOT/data/zelto.fdb" --system-login --scripts "$ROOT/db"
+  # The example firm, so that a new user sees working windows at once.
+  if ! isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$ROOT/data/zelto.fdb"; then
+    echo "The example firm could not be written into data/zelto.fdb." >&2
+    rm -f "$ROOT/data/zelto.fdb"
+    exit 1
+  fi
 fi
 if [ ! -f User/PfadDB.CFG ]; then
   printf '%s\n%s\n' "$ROOT/data/zelto.fdb" "$ROOT/data/shared" > User/PfadDB.CFG
