@@ -162,6 +162,58 @@ qint64 fillStaff(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+qint64 fillAbsences(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    // Per employee and year one absence in each of the first `absencesPerYear` months, starting on
+    // a day picked by the keys: holidays of one to two weeks, short ones of up to four days, a
+    // background one (type 11) every fifth month; every fourth month a course that overlaps it.
+    const QString sql =
+        "EXECUTE BLOCK (JAHR0 INTEGER = ?, N_JAHRE INTEGER = ?, N_MON INTEGER = ?) AS "
+        "DECLARE M INTEGER; DECLARE J INTEGER; DECLARE K INTEGER; DECLARE ID INTEGER = 0; DECLARE X INTEGER; "
+        "DECLARE S DATE; DECLARE TYP INTEGER; DECLARE T INTEGER; DECLARE TITEL VARCHAR(60); "
+        "BEGIN "
+        "  FOR SELECT MAB_ID FROM MABDATEN INTO :M DO BEGIN "
+        "    J = JAHR0; "
+        "    WHILE (J < JAHR0 + N_JAHRE) DO BEGIN "
+        "      K = 1; "
+        "      WHILE (K <= N_MON) DO BEGIN "
+        "        X = MOD(M * 7919 + J * 104729 + K * 12979, 100003); "
+        "        S = DATEADD(MOD(X, 25) DAY TO DATEADD(K - 1 MONTH TO CAST(J || '-01-01' AS DATE))); "
+        "        TYP = IIF(MOD(K, 5) = 0, 11, MOD(X / 25, 9)); "
+        "        T = IIF(TYP = 0, 5 + MOD(X / 7, 10), MOD(X / 11, 4)); "
+        "        TITEL = COALESCE((SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = :TYP), 'Hintergrund'); "
+        "        ID = ID + 1; "
+        "        INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TYP, ABS_TITEL, ABS_TEXT, ABS_START, ABS_ENDE) VALUES "
+        "          (:ID, :M, :TYP, :TITEL, NULL, DATEADD(8 HOUR TO CAST(:S AS TIMESTAMP)), "
+        "          DATEADD(17 HOUR TO CAST(DATEADD(:T DAY TO :S) AS TIMESTAMP))); "
+        "        IF (MOD(K, 4) = 2) THEN BEGIN "
+        "          ID = ID + 1; "
+        "          INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TYP, ABS_TITEL, ABS_TEXT, ABS_START, ABS_ENDE) VALUES "
+        "            (:ID, :M, 4, 'Weiterbildung', 'Kurs', DATEADD(8 HOUR TO CAST(DATEADD(1 DAY TO :S) AS TIMESTAMP)), "
+        "            DATEADD(17 HOUR TO CAST(DATEADD(3 DAY TO :S) AS TIMESTAMP))); "
+        "        END "
+        "        K = K + 1; "
+        "      END "
+        "      J = J + 1; "
+        "    END "
+        "  END "
+        "END";
+    block(tr, sql, {kThisYear - s.years + 1, s.years, std::min(12, s.absencesPerYear)});
+    // The holidays of every year, Christmas Eve paid for half a day.
+    const char* feiertage[][3] = {{"Neujahr", "1", "1"},     {"Berchtoldstag", "2", "1"}, {"Tag der Arbeit", "1", "5"},
+                                  {"Bundesfeier", "1", "8"}, {"Heiligabend", "24", "12"}, {"Weihnachten", "25", "12"},
+                                  {"Stephanstag", "26", "12"}};
+    int id = int(zdb::selectValue(tr, "SELECT COALESCE(MAX(FET_ID), 0) FROM FETDATEN").toInt());
+    for (const auto& f : feiertage)
+        zdb::execute(tr, "INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP, FET_HALBTAG) "
+                         "VALUES (?, ?, ?, ?, 0, 0, ?)",
+                     {++id, QString(f[0]), QString(f[1]).toInt(), QString(f[2]).toInt(), QString(f[1]) == "24"});
+    const qint64 n = count(tr, "ABSDATEN") + count(tr, "FETDATEN");
+    tr.commit();
+    return n;
+}
+
 qint64 fillWeeks(const QString& connection, const FirmScale& s)
 {
     ProgramModules m(connection);
@@ -470,7 +522,7 @@ struct PartName {
 };
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
-                           {Invoices, "invoices"}};
+                           {Invoices, "invoices"}, {Absences, "absences"}};
 
 } // namespace
 
@@ -492,6 +544,7 @@ void FirmFiller::fill(unsigned parts)
     };
     // In the order of what refers to what.
     run(Staff, [&] { return fillStaff(db, m_scale); });
+    run(Absences, [&] { return fillAbsences(db, m_scale); });
     run(Addresses, [&] { return fillAddresses(db, m_scale); });
     run(Customers, [&] { return fillCustomers(db, m_scale); });
     run(Projects, [&] { return fillProjects(db, m_scale); });

@@ -1,7 +1,7 @@
 #pragma once
 // Fills a database to the scale of a real firm, for the benchmarks and for trying windows by hand
-// on such data: staff with departments and employment periods, the yearly time tables with their
-// week rows, the address book, customers, projects with their orders, positions, planned
+// on such data: staff with departments and employment periods, their absences and the holidays,
+// the yearly time tables with their week rows, the address book, customers, projects with their orders, positions, planned
 // services and external costs, one large project with its booked cost rows, and invoices.
 //
 // Each part can be filled on its own, so that a benchmark fills only what it measures. A part
@@ -25,6 +25,7 @@ enum FirmPart : unsigned {
     Projects = 1u << 4,   // projects with an order, positions, planned services, external costs
     Costs = 1u << 5,      // the large project: positions, ordered amounts and its booked cost rows
     Invoices = 1u << 6,   // invoiced payment-plan entries of the projects
+    Absences = 1u << 7,   // the staff's absences of the years (some overlapping), the holidays
     All = 0xffffffffu,
 };
 
@@ -43,6 +44,7 @@ struct FirmScale {
     int costPositions = 100;     // positions of the large project
     int costYears = 3;           // the last years, this one included
     int invoices = 5000;
+    int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys

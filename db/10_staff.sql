@@ -111,6 +111,8 @@ CREATE TABLE ABSDATEN (
 );
 CREATE INDEX ABSDATEN_MABID ON ABSDATEN (ABS_MABID, ABS_START);
 CREATE INDEX ABSDATEN_START ON ABSDATEN (ABS_START);
+-- The planner reads the absences that touch a month: begun before its end, ended after its start.
+CREATE INDEX ABSDATEN_ENDE ON ABSDATEN (ABS_ENDE);
 
 -- Payroll: the current wage data per employee, the payroll runs, the employees of a run and
 -- the payslips (a frozen copy of the wage data with the deductions of the run).

@@ -44,6 +44,8 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
     IBQKst.setUpdateTable("KSTDATEN", "KST_ID", {"KST_ID", "KST_IDOLD", "KST_NUMMER", "KST_NAME", "KST_LEITER"});
     SetzeProzedurSchluessel(IBQKst, "KST_NEU", "KST_NAME");
 
+    // Opened by the absence planner with the absences of its month; all of them at every start
+    // would be years of rows nobody looks at.
     IBQAbs.setSelectSql("SELECT * FROM ABSDATEN ORDER BY ABS_ID");
     IBQAbs.setUpdateTable("ABSDATEN", "ABS_ID",
                           {"ABS_ID", "ABS_ENDE", "ABS_MABID", "ABS_START", "ABS_TEXT", "ABS_TITEL", "ABS_TYP"});
@@ -102,7 +104,6 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
     IBQMab.open();
     IBQFet.open();
     IBQAMab.open();
-    IBQAbs.openLazily();   // the absences of all years: read when a window first needs them
     IBQAbt.open();
     IBQAAbt.open();
     IBQZrf.open();

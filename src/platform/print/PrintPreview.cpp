@@ -283,6 +283,13 @@ void PrintPreview::drawLine(int x1, int y1, int x2, int y2)
     m_lines << DrawnLine{m_drawingPage, QLine(x1, y1, x2, y2), m_penColor};
 }
 
+void PrintPreview::fillRect(const QRect& r, const QColor& color, Qt::BrushStyle style)
+{
+    if (!m_painter) return;
+    m_painter->fillRect(r, QBrush(color, style));
+    m_rects << DrawnRect{m_drawingPage, r, color, style};
+}
+
 void PrintPreview::drawImage(const QRect& target, const QImage& image)
 {
     if (!m_painter || image.isNull()) return;

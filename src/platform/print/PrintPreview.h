@@ -102,15 +102,19 @@ public:
     void drawLine(int x1, int y1, int x2, int y2);
     // A picture scaled into the target rectangle.
     void drawImage(const QRect& target, const QImage& image);
+    // A rectangle filled with a colour (solid or a pattern), without a border.
+    void fillRect(const QRect& r, const QColor& color, Qt::BrushStyle style = Qt::SolidPattern);
 
     struct DrawnLine { int page; QLine line; QColor color; };
     struct DrawnImage { int page; QRect rect; };
+    struct DrawnRect { int page; QRect rect; QColor color; Qt::BrushStyle style; };
     // What was drawn where, since the document began (kept also in direct printing).
     const QList<DrawnText>& textLog() const { return m_log; }
     const QList<DrawnLine>& lineLog() const { return m_lines; }
     const QList<DrawnImage>& imageLog() const { return m_images; }
+    const QList<DrawnRect>& rectLog() const { return m_rects; }
     QStringList textsOnPage(int page) const;
-    void clearTextLog() { m_log.clear(); m_lines.clear(); m_images.clear(); }
+    void clearTextLog() { m_log.clear(); m_lines.clear(); m_images.clear(); m_rects.clear(); }
 
     // ---- output
     // Prints pages from..to (clamped to the pages that exist); returns the number of pages sent,
@@ -178,6 +182,7 @@ private:
     QList<DrawnText> m_log;
     QList<DrawnLine> m_lines;
     QList<DrawnImage> m_images;
+    QList<DrawnRect> m_rects;
 
     int m_current = 0;
     int m_zoom = 100;

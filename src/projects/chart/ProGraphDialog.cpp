@@ -3,6 +3,7 @@
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "core/print/ChartBild.h"
 #include "platform/StringGrid.h"
 #include "projects/chart/PrinterProGraphDialog.h"
 #include "shared/VarGlobal.h"
@@ -284,21 +285,4 @@ void TProGraphDlg::BtnDruckenClick()
     TMainForm::ExecModal(dlg);
 }
 
-QImage TProGraphDlg::ChartBild(const QSize& pixel)
-{
-    QImage bild(pixel, QImage::Format_RGB32);
-    bild.fill(Qt::white);
-    const QSizeF vorher = Chart1->size();
-    // Laid out at the picture's size, so that texts keep their size and the bars their room.
-    Chart1->resize(QSizeF(pixel));
-    if (Chart1->layout()) Chart1->layout()->activate();
-    {
-        QPainter p(&bild);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        Chart1->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(pixel)), Chart1->sceneBoundingRect());
-    }
-    Chart1->resize(vorher);
-    if (Chart1->layout()) Chart1->layout()->activate();
-    return bild;
-}
+QImage TProGraphDlg::ChartBild(const QSize& pixel) { return ChartAlsBild(*Chart1, pixel); }

@@ -1,4 +1,5 @@
 #include "projects/chart/ProGraphDrucken.h"
+#include "core/print/ChartBild.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnPrevDialog.h"
 #include "core/print/PrnStandard.h"
@@ -13,10 +14,6 @@
 #include <QtGui/QImage>
 
 namespace {
-
-// The chart is drawn as a picture of 150 dots per inch (0.1 mm is 150 / 254 dots): about the
-// size it has on screen, so that bars, points and the enlarged texts keep their proportions.
-int punkte(int zehntelMm) { return int(qint64(zehntelMm) * 150 / 254); }
 
 QFont gross(QFont f)
 {
@@ -71,7 +68,7 @@ void PrnKostenverlauf(TProGraphDlg& graph)
         const QRect ziel(QPoint(RandLinks, y + 110), QPoint(RandRechts, RandUnten - 150));
         if (ziel.width() > 0 && ziel.height() > 0) {
             ProGraphDruckAussehen aussehen(graph);
-            const QImage bild = graph.ChartBild(QSize(punkte(ziel.width()), punkte(ziel.height())));
+            const QImage bild = graph.ChartBild(QSize(ChartPunkte(ziel.width()), ChartPunkte(ziel.height())));
             pp.drawImage(ziel, bild);
         }
     } catch (...) {

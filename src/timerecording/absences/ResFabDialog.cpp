@@ -1,0 +1,63 @@
+#include "timerecording/absences/ResFabDialog.h"
+#include "core/data/DM1.h"
+#include "core/data/Settings.h"
+#include "core/forms/FmBldDialog.h"
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+TResFabDlg::TResFabDlg(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("ResFabDlg");
+    setWindowTitle("Farbinfo");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* kopf = new QLabel("Kundenspezifische Absenz- Wartungstexte", this);
+    QFont f = kopf->font();
+    f.setBold(true);
+    kopf->setFont(f);
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel("Farbe:", this), 0, 2);
+    for (int i = 0; i < 9; ++i) {
+        g->addWidget(new QLabel(QString("Absenztext %1 :").arg(i + 1), this), i + 1, 0);
+        Ed[size_t(i)] = new QLineEdit(this);
+        Ed[size_t(i)]->setObjectName(QString("Ed%1").arg(i + 1));
+        Ed[size_t(i)]->setReadOnly(true);
+        Ed[size_t(i)]->setMinimumWidth(220);
+        QPalette pal = Ed[size_t(i)]->palette();
+        pal.setColor(QPalette::Base, Settings::colorFromStored(15793151));
+        Ed[size_t(i)]->setPalette(pal);
+        g->addWidget(Ed[size_t(i)], i + 1, 1);
+        Farbe[size_t(i)] = new QFrame(this);
+        Farbe[size_t(i)]->setObjectName(QString("Pnl%1").arg(i + 1));
+        Farbe[size_t(i)]->setFrameShape(QFrame::Box);
+        Farbe[size_t(i)]->setFixedSize(60, 22);
+        Farbe[size_t(i)]->setAutoFillBackground(true);
+        g->addWidget(Farbe[size_t(i)], i + 1, 2);
+    }
+    BtnBeenden = new QPushButton("Beenden", this);
+    BtnBeenden->setObjectName("BtnBeenden");
+    auto* vl = new QVBoxLayout(this);
+    vl->addWidget(kopf);
+    vl->addLayout(g);
+    vl->addWidget(BtnBeenden, 0, Qt::AlignRight);
+    connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::accept);
+
+    zdb::Query q(DM1->IB1, "SELECT ABT_ID, ABT_BEZEICHNUNG, ABT_FARBE FROM ABTDATEN WHERE ABT_ID BETWEEN 0 AND 8");
+    for (q.open(); !q.eof(); q.next()) {
+        const size_t i = size_t(q.field(0).toInt());
+        Ed[i]->setText(q.field(1).toString());
+        QPalette pal = Farbe[i]->palette();
+        pal.setColor(QPalette::Window, Settings::colorFromStored(q.field(2).toInt()));
+        Farbe[i]->setPalette(pal);
+    }
+    TFmBldDlg::InitFormFonts(this);
+}
+
+void TResFabDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    BtnBeenden->setFocus();
+}

@@ -1,0 +1,89 @@
+// The hours statistics opened from the navigation bar of the real main window with one click;
+// under Xvfb with ZELTO_SHOT set to a file, a picture of the window in table and chart mode.
+#include "StatistikFixture.h"
+#include "core/app/MainForm.h"
+#include "core/app/NavBar.h"
+#include "core/app/PassWortDialog.h"
+#include "core/forms/FmBldDialog.h"
+#include "platform/StringGrid.h"
+#include "support/LoginSupport.h"
+#include "support/PrintSupport.h"
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QToolBar>
+#include <optional>
+
+namespace {
+
+class ZefStaMainTest : public StatistikTest {
+protected:
+    void SetUp() override
+    {
+        StatistikTest::SetUp();
+        CreateFmBldDlg();
+        MainForm = form = new TMainForm();
+        AktDataDir = dir.path() + "/user";
+        PfadDB = dir.path() + "/shared";
+        AktDokuDir = dir.path() + "/doku";
+        QDir().mkpath(AktDataDir + "/User");
+        QDir().mkpath(PfadDB + "/Profiles");
+        TMainForm::RegisterZeltoForms();
+        druck.emplace();
+        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+    }
+    void TearDown() override
+    {
+        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
+        druck.reset();
+        delete MainForm;
+        MainForm = form = nullptr;
+        StatistikTest::TearDown();
+    }
+    TZefStaDlg* offen()
+    {
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+            if (auto* d = qobject_cast<TZefStaDlg*>(s->widget())) return d;
+        return nullptr;
+    }
+    QTemporaryDir dir;
+    TMainForm* form = nullptr;
+    std::optional<PrintForTests> druck;
+};
+
+TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
+{
+    form->show();
+    NavBarItem* item = form->NB1->ItemByTag(23);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->Click();
+    TZefStaDlg* d = offen();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Statistik Zeiterfassung alle Mitarbeiter");
+    EXPECT_EQ(d->Sg1->cell(14, 12).trimmed(), "123.50");
+    item->Click();   // a second click shows the open window
+    EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
+
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) return;
+    form->setMinimumSize(1600, 900);
+    d->parentWidget()->showMaximized();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(datei));
+    QTest::mouseClick(d->ToolBar1->widgetForAction(d->BtnGraphik), Qt::LeftButton);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(QString(datei).replace(".png", "-graphik.png")));
+}
+
+} // namespace
