@@ -44,6 +44,7 @@ int child(int argc, char** argv)
     ZeltoApplication::blockTerminationSignals();
     zdb::Database::keepEngineOnSignals();
     ZeltoApplication app(argc, argv);
+    ZeltoApplication::UseGermanTexts(&app);
     app.catchTerminationSignals();
     MsgBox::setScripted(true);
     ResetVarGlobal();

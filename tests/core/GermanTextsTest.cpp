@@ -1,8 +1,9 @@
 // Under a C or POSIX locale the program speaks German with Swiss formats: Qt's own dialogs and
 // buttons through Qt's translations, CHF and ’ in amounts. The test starts this test program
-// again under LC_ALL=C, where the application object sets both up as in the program.
+// again under LC_ALL=C, where both are set up as the program's start sets them up.
 #include "core/app/ZeltoApp.h"
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
@@ -47,6 +48,7 @@ void pruefeImKind()
 TEST(GermanTextsTest, UnderACLocaleTheProgramShowsCHFAndGermanDialogs)
 {
     if (qEnvironmentVariableIsSet(kKind)) {
+        ZeltoApplication::UseGermanTexts(qApp);
         pruefeImKind();
         return;
     }

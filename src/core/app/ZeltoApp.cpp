@@ -66,7 +66,6 @@ QString withDetail(const QString& sentence, const QString& detail)
 
 ZeltoApplication::ZeltoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    UseGermanTexts(this);
     // A desktop logout asks every window's save question; a refused close keeps the session.
     connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager& m) {
         if (!MainForm || !MainForm->isVisible() || !m.allowsInteraction()) return;
