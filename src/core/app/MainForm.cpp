@@ -478,11 +478,12 @@ void TMainForm::FormShow()
     ClientRechts = fr.left() + SH1->width() - 5;
     m_shown = true;
     // The snapshot's window is to appear over the drawn main window, not over a blank screen:
-    // it follows the first expose. A platform that never reports one gets it after a second.
+    // it follows the first expose. A platform that never reports one gets it after a real second
+    // (not through the clock seam, whose zero in tests would run it before the expose).
     QWindow* w = windowHandle();
     if (w && !w->isExposed()) {
         w->installEventFilter(this);
-        QTimer::singleShot(Clock::interval(1000), this, [this] { NachErstemZeigen(); });
+        QTimer::singleShot(1000, this, [this] { NachErstemZeigen(); });
     } else {
         QTimer::singleShot(0, this, [this] { NachErstemZeigen(); });
     }
