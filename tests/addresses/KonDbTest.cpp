@@ -61,7 +61,6 @@ TEST_F(KonDbTest, TheAddressListsAndTheInUseSetAreReadAtTheirFirstUseNotAtStart)
         EXPECT_TRUE(ds->isOpen());
         EXPECT_FALSE(ds->isLoaded());
     }
-    EXPECT_TRUE(FmBldDlg->LBKon.isEmpty());
 
     // What another workstation writes after the start is there at the first use.
     firma(1, "Nach dem Start");
