@@ -142,6 +142,9 @@ private:
     void ModalItemClick(int n);
     void UpdateItemStates();
     void SendHelpClose();
+    // After the first show, once the window is on the screen: the monthly snapshot, then the
+    // delayed login.
+    void NachErstemZeigen();
 
     QMdiArea* m_mdi = nullptr;
     HelpLink* m_help = nullptr;
@@ -150,6 +153,7 @@ private:
     bool m_updateSign = false;
     std::array<QLabel*, 5> m_panels{};
     bool m_shown = false;
+    bool m_ersteAnzeige = false;
     bool m_activated = false;
     int m_helpCloseSent = 0;
 };

@@ -34,7 +34,7 @@ public:
 
 TDM1::TDM1(QObject* parent) : QObject(parent)
 {
-    MFormat = QLocale::system();
+    MFormat = QLocale();   // the system's, or the Swiss German formats the program sets under C (ZeltoApp)
     try {
         DBProf.close();
         DBProf.open(DBBez);

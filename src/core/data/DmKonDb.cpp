@@ -109,11 +109,11 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
     IBQAKon.setSelectSql("SELECT KON_ID, COALESCE(KON_FIRMA, '') || '; ' || COALESCE(KON_ORT, '') AS TITEL "
                          "FROM KONDATEN ORDER BY KON_FIRMA, KON_ORT");
 
+    // The large lists are read when a window first needs them; the small reference lists now.
     for (zdb::DataSet* ds : {&IBQKon, &IBQKop, &IBQKat, &IBQLfb})
-        ds->open();
+        ds->openLazily();
     for (const auto& l : listen)
         l.first->open();
-    LadeDelKon();
     dm.IB1.commitRetaining();
 }
 
@@ -146,6 +146,7 @@ bool TDBKon::LadeBelegt(const QString& sql, const zdb::DataSet& alle, const QStr
 
 bool TDBKon::LadeDelKon()
 {
+    m_konGeladen = true;
     return LadeBelegt("SELECT KON_ID FROM KON_BELEGT", IBQKon, "KON_ID", m_konBelegt,
                       FmBldDlg ? &FmBldDlg->LBKon : nullptr, m_alleKonBelegt);
 }
@@ -156,6 +157,10 @@ bool TDBKon::LadeDelKop()
                       FmBldDlg ? &FmBldDlg->LBKop : nullptr, m_alleKopBelegt);
 }
 
-bool TDBKon::KonBelegt(int konId) const { return m_alleKonBelegt || m_konBelegt.contains(konId); }
+bool TDBKon::KonBelegt(int konId) const
+{
+    if (!m_konGeladen) const_cast<TDBKon*>(this)->LadeDelKon();
+    return m_alleKonBelegt || m_konBelegt.contains(konId);
+}
 
 bool TDBKon::KopBelegt(int kopId) const { return m_alleKopBelegt || m_kopBelegt.contains(kopId); }

@@ -124,8 +124,10 @@ TDBPro::TDBPro(TDM1& d, QObject* parent)
     IBQRet.setSelectSql("SELECT * FROM RETDATEN ORDER BY RET_ID");
     IBQAEts.setSelectSql("SELECT ETS_ID, ETS_ANSATZ, ETS_NAME FROM ETSDATEN ORDER BY ETS_NAME");
 
-    for (zdb::DataSet* ds : {&IBQKnr, &IBQPro, &IBQApp, &IBQZam, &IBQPst, &IBQEts, &IBQTpl, &IBQDst, &IBQHst,
-                             &IBQPrs, &IBQRet, &IBQAEts})
+    // Customers, projects and orders grow with the firm: read when a window first needs them.
+    for (zdb::DataSet* ds : {&IBQKnr, &IBQPro, &IBQTpl})
+        ds->openLazily();
+    for (zdb::DataSet* ds : {&IBQApp, &IBQZam, &IBQPst, &IBQEts, &IBQDst, &IBQHst, &IBQPrs, &IBQRet, &IBQAEts})
         ds->open();
 }
 
