@@ -13,6 +13,7 @@
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfPageNavigator>
 #include <QtPdfWidgets/QPdfView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 THelpForm::THelpForm(QWidget* parent) : QWidget(parent)
@@ -32,6 +33,14 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent)
     lay->addWidget(AcroPDF2);
     // The status is written where the viewer acts (activation, a request's page, a raise), not on
     // the navigator's signal: that one also fires while the view is being torn down.
+    LHinweis = new QLabel(this);
+    LHinweis->setObjectName("LHinweis");
+    LHinweis->setAlignment(Qt::AlignCenter);
+    LHinweis->setWordWrap(true);
+    LHinweis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LHinweis->setMargin(24);
+    LHinweis->hide();
+    lay->addWidget(LHinweis);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -66,6 +75,13 @@ bool THelpForm::event(QEvent* e)
     return r;
 }
 
+// Shown without ever being activated (no window manager), the window still says what it found.
+void THelpForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_manualPath.isEmpty()) assignManual(m_prgDir + '/' + QString::fromUtf8(HelpViewer::ManualName));
+}
+
 // Every activation shows the manual of the current folder; the same manual stays as it is.
 void THelpForm::FormActivate()
 {
@@ -82,11 +98,21 @@ void THelpForm::assignManual(const QString& path)
     if (err == QPdfDocument::Error::None) {
         m_manualPath = path;
         m_failedPath.clear();
+        LHinweis->hide();
+        AcroPDF2->show();
         AcroPDF2->pageNavigator()->jump(0, {}, AcroPDF2->zoomFactor());
         return;
     }
     m_manualPath.clear();
     m_doc->close();
+    const QString gesucht = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    LHinweis->setText(err == QPdfDocument::Error::FileNotFound
+                          ? QString("Kein Handbuch gefunden.\n\nGesucht wurde die Datei \"%1\"\nim Ordner %2")
+                                .arg(QString::fromUtf8(HelpViewer::ManualName),
+                                     QDir::toNativeSeparators(QFileInfo(path).absolutePath()))
+                          : QString("Das Handbuch kann nicht geöffnet werden:\n%1").arg(gesucht));
+    AcroPDF2->hide();
+    LHinweis->show();
     if (path == m_failedPath) return;  // told once; a later activation tries again silently
     m_failedPath = path;
     QString text;

@@ -6,6 +6,7 @@
 
 class QPdfDocument;
 class QPdfView;
+class QLabel;
 class QTimer;
 
 namespace HelpViewer {
@@ -43,12 +44,15 @@ protected:
 
 private:
     void FormActivate();
+    void showEvent(QShowEvent* e) override;
     void assignManual(const QString& path);
     void showPage(int nr);
     void writeStatus() const;
 
     QPdfDocument* m_doc = nullptr;
     QPdfView* AcroPDF2 = nullptr;
+    // Says in the window which manual was looked for and where, while none is shown.
+    QLabel* LHinweis = nullptr;
     QTimer* Timer1 = nullptr;
     bool m_aktiv = false;
     QString m_prgDir;        // the current folder, which holds the manual

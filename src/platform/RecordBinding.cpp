@@ -1,4 +1,5 @@
 #include "platform/RecordBinding.h"
+#include "platform/db/Columns.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
 #include "platform/db/DataSet.h"
@@ -66,6 +67,21 @@ public:
 protected:
     QLineEdit* m_w;
 };
+
+// A text field takes no more characters than its column holds, so that a save is never refused
+// for a text too long (a length given at binding may be shorter still).
+void limitToColumn(zdb::DataSet* ds, FieldBinding& f)
+{
+    auto* text = dynamic_cast<TextField*>(&f);
+    auto* e = qobject_cast<QLineEdit*>(f.widget());
+    if (!text || !e || !ds || ds->updateTable().isEmpty()) return;
+    try {
+        const int n = zdb::charLength(ds->transaction(), ds->updateTable(), f.column());
+        if (n > 0 && e->maxLength() > n) e->setMaxLength(n);
+    } catch (const zdb::Error&) {
+        // Not known now (the connection is away): the next load asks again.
+    }
+}
 
 template <class W>
 class MemoField : public FieldBinding {
@@ -276,6 +292,7 @@ RecordBinding::~RecordBinding() = default;
 void RecordBinding::setDataSet(zdb::DataSet* ds)
 {
     m_ds = ds;
+    for (auto& f : m_fields) limitToColumn(m_ds, *f);
     load();
 }
 
@@ -284,6 +301,7 @@ FieldBinding& RecordBinding::add(A&&... a)
 {
     m_fields.push_back(std::make_unique<F>(*this, std::forward<A>(a)...));
     FieldBinding& f = *m_fields.back();
+    limitToColumn(m_ds, f);
     m_loading = true;
     f.show(m_hasRecord && m_ds->fieldIndex(f.column()) >= 0 ? m_ds->field(f.column()) : zdb::Value());
     f.m_old = f.read();

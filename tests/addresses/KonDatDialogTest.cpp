@@ -1,4 +1,5 @@
 #include "KonWindowSupport.h"
+#include "platform/db/Columns.h"
 #include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAdrText.h"
 #include "core/messages/MessAlgText.h"
@@ -17,6 +18,11 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtCore/QProcess>
+#include "core/forms/WindowParts.h"
+#include <QtGui/QScreen>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
 
 void KonWinTest::spaltenWaehlen(TKonDatDlg* d, const QStringList& texte)
 {
@@ -295,7 +301,8 @@ TEST_F(KonWinTest, EditorSavesMeetAnotherWorkstation)
     const Fall faelle[] = {
         {"other column changed: both edits stay", "UPDATE KONDATEN SET KON_TEL = '031 111' WHERE KON_ID = 1", false, "Zug", "031 111"},
         {"same column changed: refused, nothing overwritten", "UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1", true, "Olten", ""},
-        {"row deleted: refused, nothing written elsewhere", "DELETE FROM KONDATEN WHERE KON_ID = 1", true, nullptr, nullptr},
+        {"row deleted: said so at the first save, nothing written elsewhere", "DELETE FROM KONDATEN WHERE KON_ID = 1", true,
+         nullptr, nullptr},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
@@ -317,7 +324,8 @@ TEST_F(KonWinTest, EditorSavesMeetAnotherWorkstation)
             return int(QDialog::Rejected);
         };
         d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
-        EXPECT_EQ(MsgBox::shownTexts().contains(AlgMeldungText(3)), f.x3);
+        const QString meldung = f.ort ? AlgMeldungText(3) : "Die Firma wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
+        EXPECT_EQ(MsgBox::shownTexts(), f.x3 ? QStringList{meldung} : QStringList()) << MsgBox::shownTexts().join("|").toStdString();
         EXPECT_EQ(offen, f.x3);   // a refused save keeps the editor with the edits
         if (f.ort) {
             EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), f.ort);
@@ -640,4 +648,207 @@ TEST_F(KonWinTest, ScreenshotOfTheFilteredAddressBook)
         QTest::qWait(20);
     }
     ASSERT_TRUE(form->grab().save(datei));
+}
+
+TEST_F(KonWinTest, TheCompanyEditorAndThePrintDialogLieInsideTheScreenAndTheEditorScrollsWhenTooTall)
+{
+    firma(1, "Alpha AG", "Bern");
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    // The free area of a 1024 x 640 main window at the screen's top left, taller than the screen here.
+    ClientLinks = frei.left() + 200;
+    ClientRechts = frei.left() + 1024;
+    ClientOben = frei.top() + 55;
+    ClientUnten = frei.top() + 610;
+    struct Gesehen { QRect lage; bool rollt = false; int hoehe = 0; };
+    Gesehen editor, druck;
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        editor = {ed.frameGeometry(), ed.findChild<QScrollArea*>("DialogScroll") != nullptr,
+                  ed.findChild<QWidget*>("DialogInhalt") ? ed.findChild<QWidget*>("DialogInhalt")->sizeHint().height()
+                                                         : ed.height()};
+        ed.hide();
+        return int(QDialog::Rejected);
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    SCOPED_TRACE(QString("%1 %2 %3 %4").arg(editor.lage.x()).arg(editor.lage.y()).arg(editor.lage.width()).arg(editor.lage.height()).toStdString());
+    EXPECT_TRUE(frei.contains(editor.lage));
+    // The editor needs more height than the screen has: it scrolls, and all of it can be reached.
+    if (editor.hoehe > frei.height()) EXPECT_TRUE(editor.rollt);
+
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        dlg.show();
+        druck.lage = dlg.frameGeometry();
+        dlg.hide();
+        return int(QDialog::Rejected);
+    };
+    d->BtnDrucken->trigger();
+    EXPECT_FALSE(druck.lage.isNull());
+    EXPECT_TRUE(frei.contains(druck.lage));
+}
+
+TEST(PlaceDialog, ADialogIsMovedIntoTheScreenAndScrollsWhenTallerThanIt)
+{
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Fall { const char* warum; QPoint wo; int hoehe; bool rollt; };
+    const Fall faelle[] = {
+        {"fits where asked", frei.topLeft() + QPoint(20, 40), 200, false},
+        {"above the screen: moved down", frei.topLeft() + QPoint(20, -114), 200, false},
+        {"beyond the bottom right: moved back", frei.bottomRight(), 200, false},
+        {"taller than the screen: scrolls", frei.topLeft() + QPoint(20, -114), frei.height() + 300, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        QDialog dlg;
+        auto* vl = new QVBoxLayout(&dlg);
+        auto* inhalt = new QWidget;
+        inhalt->setMinimumSize(300, f.hoehe);
+        vl->addWidget(inhalt);
+        auto* knopf = new QPushButton("Sichern");
+        vl->addWidget(knopf);
+        dlg.adjustSize();
+        WindowParts::placeDialog(&dlg, f.wo.x(), f.wo.y());
+        dlg.show();
+        EXPECT_TRUE(frei.contains(dlg.frameGeometry()));
+        auto* sa = dlg.findChild<QScrollArea*>("DialogScroll");
+        EXPECT_EQ(sa != nullptr, f.rollt);
+        if (sa) {
+            // The button is inside the scrolled contents and can be scrolled to.
+            EXPECT_TRUE(sa->widget()->isAncestorOf(knopf));
+            EXPECT_GT(sa->verticalScrollBar()->maximum(), 0);
+        }
+        if (!f.rollt && f.wo == frei.topLeft() + QPoint(20, 40)) EXPECT_EQ(dlg.pos(), f.wo);
+    }
+}
+
+TEST_F(KonWinTest, ACompanyAndItsPersonChangedOnBothWorkstationsNeedOneMessageAndOneMoreSave)
+{
+    firma(1, "Alpha AG", "Bern");
+    person(11, 1, "Anna Alt");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    MsgBox::clearShown();
+    int gesichert = 0;
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        EXPECT_TRUE(ed.GBPerson->isVisible());
+        type(ed.EdOrt, "Zug");
+        type(ed.EdKopTel, "041 222");
+        anderer("UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1");
+        anderer("UPDATE KOPDATEN SET KOP_TEL = '031 999' WHERE KOP_ID = 11");
+        ed.BtnSchliessen->trigger();
+        EXPECT_TRUE(ed.isVisible());
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+        // The second save writes both, knowingly, without a second message.
+        MsgBox::clearShown();
+        ed.BtnSchliessen->trigger();
+        EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        gesichert = ed.isVisible() ? 0 : 1;
+        ed.hide();
+        return int(QDialog::Accepted);
+    };
+    // The person's row of the list opens company and person.
+    const int r = zeile(d, "Firma", "Alpha AG");
+    ASSERT_GE(r, 0);
+    d->Oeffnen(r);
+    EXPECT_EQ(gesichert, 1);
+    EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), "Zug");
+    EXPECT_EQ(wert("SELECT KOP_TEL FROM KOPDATEN WHERE KOP_ID = 11").toString(), "041 222");
+}
+
+TEST_F(KonWinTest, EveryEditorFieldTakesNoMoreThanItsColumnAndARefusedValueIsNotCalledAChange)
+{
+    firma(1, "Alpha AG", "Bern");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    MsgBox::clearShown();
+    const QString lang = QString("Ingenieurbuero ").repeated(9);   // 135 characters
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        struct Feld { QLineEdit* e; int laenge; };
+        for (const Feld& f : {Feld{ed.EdFirma, 100}, Feld{ed.EdPlz, int(zdb::charLength(dm->IB1, "KONDATEN", "KON_PLZ"))},
+                              Feld{ed.EdEmail, int(zdb::charLength(dm->IB1, "KONDATEN", "KON_EMAIL"))}}) {
+            SCOPED_TRACE(f.e->objectName().toStdString());
+            EXPECT_GT(f.laenge, 0);
+            type(f.e, lang);
+            EXPECT_EQ(f.e->text(), lang.left(f.laenge));
+        }
+        type(ed.EdPlz, "3000");
+        type(ed.EdEmail, "info@alpha.ch");
+        ed.BtnSchliessen->trigger();
+        ed.hide();
+        return int(QDialog::Accepted);
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(wert("SELECT KON_FIRMA FROM KONDATEN WHERE KON_ID = 1").toString(), lang.left(100));
+
+    // Should a value still be too long for the database, the message says so: no X-3.
+    MsgBox::clearShown();
+    const auto r = dm->RunSave([&] {
+        zdb::execute(dm->IB1, "UPDATE KONDATEN SET KON_FIRMA = ? WHERE KON_ID = 1", {lang});
+    });
+    EXPECT_EQ(r, TDM1::SaveResult::Failed);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    const QString m = MsgBox::shownTexts().first();
+    EXPECT_TRUE(m.startsWith(AlgMeldungText(5))) << m.toStdString();
+    EXPECT_TRUE(m.contains("zu lang")) << m.toStdString();
+    EXPECT_TRUE(m.contains("höchstens 100 Zeichen")) << m.toStdString();
+    EXPECT_FALSE(m.contains(AlgMeldungText(3)));
+}
+
+// The server goes away and comes back: a double click on a company opens it read afresh, or,
+// while it cannot be read, says so and opens no empty editor.
+TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNone)
+{
+    firma(1, "Alpha AG", "Bern");
+    anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (1, 1, 0)");   // assessed: all in memory
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    form->show();
+    QTest::qWaitForWindowExposed(form);
+    QStringList gezeigt;
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        QCoreApplication::processEvents();
+        if (ed.isVisible()) gezeigt << ed.EdFirma->text() + "|" + ed.EdOrt->text();
+        ed.hide();
+        return int(QDialog::Rejected);
+    };
+    auto doppelklick = [&] {
+        QCoreApplication::processEvents();
+        const int r = zeile(d, "Firma", "Alpha AG");
+        EXPECT_GE(r, 0);
+        const QRect zelle = d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma")));
+        QTest::mouseDClick(d->Sg1->viewport(), Qt::LeftButton, {}, zelle.center());
+    };
+    // The user has clicked into the list before (the window is active, the row selected).
+    {
+        QCoreApplication::processEvents();
+        const int r = zeile(d, "Firma", "Alpha AG");
+        QTest::mouseClick(d->Sg1->viewport(), Qt::LeftButton, {},
+                          d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma"))).center());
+    }
+    anderer("UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1");
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        tr.commit();
+    }
+    MsgBox::clearShown();
+    doppelklick();
+    ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().first().startsWith("Die Verbindung zur Datenbank")) << MsgBox::shownTexts().join("|").toStdString();
+    // Attached again within the same double click or not: never an empty or stale editor.
+    for (const QString& g : gezeigt) EXPECT_EQ(g, "Alpha AG|Olten");
+
+    MsgBox::clearShown();
+    gezeigt.clear();
+    doppelklick();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(gezeigt, QStringList{"Alpha AG|Olten"});   // read afresh: the other's change is there
 }

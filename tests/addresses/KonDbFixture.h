@@ -6,6 +6,7 @@
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 
 class KonDbTest : public Dm1Test {
 protected:
@@ -24,18 +25,9 @@ protected:
     }
 
     // Statements of the other workstation, committed at once.
-    void anderer(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, sql, p);
-        tr.commit();
-    }
-    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, sql, p);
-    }
-    qint64 anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return wert(sql, p).toInt(); }
+    void anderer(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, sql, p); }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::wert(*db, sql, p); }
+    qint64 anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::anzahl(*db, sql, p); }
 
     void firma(int id, const QString& name) { anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_ORT) VALUES (?, ?, 'Bern')", {id, name}); }
     void person(int id, int konId, const QString& name)

@@ -54,6 +54,27 @@ TEST_F(KonDbTest, CompaniesAndPersonsInUse)
     }
 }
 
+TEST_F(KonDbTest, TheAddressListsAndTheInUseSetAreReadAtTheirFirstUseNotAtStart)
+{
+    // As start-up leaves the module: the lists count as open but have read nothing.
+    for (zdb::DataSet* ds : {&kon->IBQKon, &kon->IBQKop, &kon->IBQKat, &kon->IBQLfb}) {
+        EXPECT_TRUE(ds->isOpen());
+        EXPECT_FALSE(ds->isLoaded());
+    }
+
+    // What another workstation writes after the start is there at the first use.
+    firma(1, "Nach dem Start");
+    person(11, 1, "Frei");
+    fremdkosten(1, 1);
+    EXPECT_TRUE(kon->KonBelegt(1));
+    EXPECT_FALSE(kon->KonBelegt(2));
+    EXPECT_TRUE(FmBldDlg->LBKon.contains("1"));
+    EXPECT_EQ(kon->IBQKon.rowCount(), 1);
+    EXPECT_EQ(kon->IBQKon.field("KON_FIRMA").toString(), "Nach dem Start");
+    ASSERT_TRUE(locate(kon->IBQKop, "KOP_ID", 11));
+    EXPECT_EQ(kon->IBQKop.field("KOP_NAME").toString(), "Frei");
+}
+
 TEST_F(KonDbTest, WhenTheInUseSetsCannotBeReadEverythingCountsAsInUse)
 {
     firma(1, "A");

@@ -166,6 +166,11 @@ TEST_F(KonDruckTest, StatusListsAndTheDetailedAssessment)
     const auto* x = find("X");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->rect.center().x() / 10, 1175 / 10);   // "bedingt freigegeben"
+    // The next assessment's date stands whole, its year included, centred on its column.
+    const auto* nd = find(QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"));
+    ASSERT_NE(nd, nullptr);
+    EXPECT_TRUE(nd->clip.isNull() || nd->clip.contains(nd->rect)) << nd->clip.width() << " < " << nd->rect.width();
+    EXPECT_NEAR(nd->rect.center().x(), 1850, 5);
 
     drucken(d, [](TPrinterKonDlg& p) {
         p.PC1->setCurrentIndex(2);

@@ -14,6 +14,7 @@
 #include "projects/addresses/KonDatDialog.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include "support/LoginSupport.h"
 #include "support/PrintSupport.h"
 #include <QtCore/QTemporaryDir>
@@ -73,18 +74,9 @@ protected:
     }
 
     // ---- the other workstation
-    void anderer(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, sql, p);
-        tr.commit();
-    }
-    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, sql, p);
-    }
-    int anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return int(wert(sql, p).toInt()); }
+    void anderer(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, sql, p); }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::wert(*db, sql, p); }
+    int anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return int(testdb::anzahl(*db, sql, p)); }
     void firma(int id, const QString& name, const QString& ort = "Bern")
     {
         anderer("INSERT INTO KONDATEN (KON_ID, KON_FIRMA, KON_STRASSE, KON_PLZ, KON_ORT) VALUES (?, ?, 'Weg 1', '3000', ?)",

@@ -11,6 +11,7 @@
 #include "core/data/DmZefDb.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 
 class ChartTest : public Dm1Test {
 protected:
@@ -27,12 +28,8 @@ protected:
         Dm1Test::TearDown();
     }
 
-    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return zdb::selectValue(dm->IB1, sql, p); }
-    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::execute(dm->IB1, sql, p);
-        dm->IB1.commitRetaining();
-    }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::wert(dm->IB1, sql, p); }
+    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(dm->IB1, sql, p); }
     static Decimal d(const char* t) { return Decimal::parse(t).rescaled(2); }
 
     void kunde(int id, const QString& firma)

@@ -253,3 +253,33 @@ TEST_F(ProGraphDlgTest, ProjectWindowButtonOpensTheChartOfItsProject)
     EXPECT_EQ(gezeigt, 2);
     EXPECT_EQ(titel, "[5002] Muster AG / Sanierung Turnhalle\n  ");
 }
+
+TEST_F(ProGraphDlgTest, OrderIntakeLabelsShowTheExactAmountInTheMoneyFormat)
+{
+    MFormat = QLocale::c();
+    projekt(3, 5003, 1, "Hallenbad");
+    position(31, 3, "010", 1, zdb::Value());
+    position(32, 3, "020", 1, zdb::Value());
+    auftrag(5, 3, QDate(2025, 5, 10));
+    bestellt(5, 5, 31, "829432.99");        // read as a double it was labelled "829433"
+    auftrag(6, 3, QDate(2025, 6, 10));
+    bestellt(6, 6, 32, "1306947.46");       // 2,136,380.45 in all: "2.13638e+06"
+    oeffne(3);
+    const QStringList texte = graph->BestelleingangTexte();
+    ASSERT_EQ(texte.size(), graph->BarBE->count());
+    EXPECT_TRUE(texte.contains("829,432.99")) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(texte.contains("2,136,380.45")) << texte.join(" | ").toStdString();
+    for (const QString& t : texte) EXPECT_FALSE(t.contains('e')) << t.toStdString();
+    // The print's larger labels reach the texts too.
+    {
+        ProGraphDruckAussehen aussehen(*graph);
+        int beschriftet = 0;
+        for (QAbstractSeries* s : graph->Chart1->series())
+            if (auto* x = qobject_cast<QScatterSeries*>(s); x && x != graph->BarBE && x->pointLabelsVisible()) {
+                EXPECT_EQ(x->pointLabelsFont().pixelSize(), 25);
+                ++beschriftet;
+            }
+        EXPECT_EQ(beschriftet, texte.size());
+    }
+    MFormat = QLocale();
+}

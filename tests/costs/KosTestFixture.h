@@ -8,6 +8,7 @@
 #include "projects/costs/KosUbStore.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include <QtCore/QTemporaryDir>
 
 class KosTest : public Dm1Test {
@@ -39,12 +40,8 @@ protected:
         Dm1Test::TearDown();
     }
 
-    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return zdb::selectValue(dm->IB1, sql, p); }
-    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::execute(dm->IB1, sql, p);
-        dm->IB1.commitRetaining();
-    }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::wert(dm->IB1, sql, p); }
+    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(dm->IB1, sql, p); }
     bool tabelle(const QString& name)
     {
         return wert("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {name}).toInt() == 1;

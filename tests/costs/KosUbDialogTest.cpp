@@ -19,6 +19,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <optional>
 
@@ -257,4 +259,43 @@ TEST_F(KosUbDlgTest, NavigationItem13OpensTheOverviewModally)
     TMainForm::RegisterZeltoForms();
     EXPECT_TRUE(TMainForm::HasWindow(13));
     EXPECT_TRUE(TMainForm::IsModal(13));
+}
+
+TEST_F(KosUbDlgTest, ColumnsLeaveRoomForAWholeDateAndTheScrollBarAndLinesTakeTheirOwnHeight)
+{
+    oeffne();
+    QTableView* g = fenster->Sg1;
+    const QString datum = zelle(0, 4);
+    ASSERT_FALSE(datum.trimmed().isEmpty());
+    struct Groesse { const char* warum; QSize s; };
+    const Groesse groessen[] = {
+        {"the size it opens with", fenster->size()},
+        {"small and low: the scroll bar is shown", QSize(620, 260)},
+        {"wide", QSize(1400, 700)},
+    };
+    for (const Groesse& x : groessen) {
+        SCOPED_TRACE(x.warum);
+        fenster->resize(x.s);
+        QApplication::processEvents();
+        EXPECT_GE(g->columnWidth(0), g->fontMetrics().horizontalAdvance(datum.trimmed()) + 4);
+        int summe = 0;
+        for (int c = 0; c < 6; ++c) summe += g->columnWidth(c);
+        EXPECT_LE(summe, g->viewport()->width()) << "scroll bar " << g->verticalScrollBar()->isVisible();
+    }
+    // A title line of one filter is an entry of the next: it gets the normal height back.
+    std::vector<int> titel;
+    for (int r = 0; r < zeilen(); ++r)
+        if (g->rowHeight(r) == 32) titel.push_back(r);
+    ASSERT_FALSE(titel.empty());
+    modal<TKosFilDlg>([](TKosFilDlg& d) {
+        d.RB12->click();
+        d.CB1->setCurrentIndex(d.CB1->findData("200"));
+        d.BtnUebernehemen->click();
+    });
+    fenster->BtnFilter->click();
+    for (int r = 0; r < zeilen(); ++r) {
+        const QString tag = fenster->Zeilen().tag(size_t(r));
+        const bool t = tag == "T1" || tag == "S1" || tag == "S2";
+        EXPECT_EQ(g->rowHeight(r), t ? 32 : g->verticalHeader()->defaultSectionSize()) << r << " " << tag.toStdString();
+    }
 }

@@ -1,4 +1,6 @@
 #include "DefSupport.h"
+#include "support/LoginSupport.h"
+#include "support/TreeSupport.h"
 
 TEST_F(DefTest, ARateIsAddedRenamedRepricedAndDeleted)
 {
@@ -255,6 +257,42 @@ TEST_F(DefTest, EnterMovesToTheNextEditableCellAndAddsARowAtTheEnd)
         EXPECT_EQ(d->SgDat->rowCount(), letzte + f.schritte.back().second + 1);
         d->SgDat->setFocus();
     }
+}
+
+// A mouse click on another list while another workstation holds an edited row: X-3, and the tree
+// highlights the list whose edits the grid still holds, not the clicked one.
+TEST_F(DefTest, AClickOnAnotherListWhileTheSaveFailsKeepsTheHighlightOnTheEditedList)
+{
+    addRate(1, "Ingenieur", "120");
+    ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));   // a shown main window asks for it otherwise
+    form->resize(1200, 800);
+    form->show();
+    TDefDatDlg* d = open();
+    ShowForClicks(d);
+    AutoSichern = true;   // the main window's activation reads it from the settings
+    select(d, 10);
+    type(d, 2, rowOf(d, "Ingenieur"), "125");
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE STSDATEN SET STS_NAME = 'Oberingenieur' WHERE STS_ID = 1");
+    MsgBox::clearShown();
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(20)));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(10));
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{d->FindNode(10)});
+    EXPECT_EQ(d->AktListe(), 10);
+    EXPECT_EQ(d->SgDat->cell(2, rowOf(d, "Ingenieur")).trimmed(), "125.00");
+    halter.commit();
+
+    // Once the other is done, the next click saves the rate and moves on.
+    MsgBox::clearShown();
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(20)));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(20));
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{d->FindNode(20)});
+    EXPECT_EQ(d->AktListe(), 20);
+    EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 1").toDecimal(2).toString(), "125.00");
+    EXPECT_EQ(dbValue("SELECT STS_NAME FROM STSDATEN WHERE STS_ID = 1").toString(), "Oberingenieur");
 }
 
 TEST_F(DefTest, TheListIsSavedAsOneUnitAllOrNothing)

@@ -12,6 +12,7 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -90,17 +91,8 @@ protected:
     static void pick(TDefDatDlg* d, int row) { d->SgDat->setCurrentCell(row, 1); }
 
     // ---- another workstation
-    void sql(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, s, p);
-        tr.commit();
-    }
-    zdb::Value dbValue(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, s, p);
-    }
+    void sql(const QString& s, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, s, p); }
+    zdb::Value dbValue(const QString& s, const std::vector<zdb::Value>& p = {}) { return testdb::wert(*db, s, p); }
     void addRate(int id, const QString& name, const QString& ansatz)
     {
         sql("INSERT INTO STSDATEN (STS_ID, STS_NAME, STS_ANSATZ) VALUES (?, ?, ?)", {id, name, Decimal::parse(ansatz)});

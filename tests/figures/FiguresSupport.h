@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 
 inline Decimal D(const char* t) { return Decimal::parse(t).rescaled(2); }
 
@@ -15,19 +16,8 @@ public:
     explicit Figuren(zdb::Database& db) : m_db(db) {}
 
     // Writes through an attachment of its own and commits, as another workstation does.
-    void sql(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(m_db);
-        zdb::execute(tr, s, p);
-        tr.commit();
-    }
-    zdb::Value wert(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(m_db);
-        zdb::Value v = zdb::selectValue(tr, s, p);
-        tr.commit();
-        return v;
-    }
+    void sql(const QString& s, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(m_db, s, p); }
+    zdb::Value wert(const QString& s, const std::vector<zdb::Value>& p = {}) { return testdb::wert(m_db, s, p); }
 
     void projekt(int id, const zdb::Value& nummer, int zamId, int pstId = 1, const QString& name = "Projekt")
     {

@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "projects/figures/VspCheckDialog.h"
 #include "projects/figures/VspCheckStore.h"
+#include <QtGui/QWindow>
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -260,4 +261,31 @@ TEST_F(VspStartTest, AFailureIsShownTheWindowStaysOpenAndTheLoginFollows)
     EXPECT_EQ(ablauf, QStringList({"Anmeldung"}));
     // The projects before it were recorded.
     EXPECT_EQ(zeilen(VspCheckStore::MonatsEnde(QDate::currentDate())), alle);
+}
+
+TEST_F(VspStartTest, TheSnapshotAppearsOverTheDrawnMainWindow)
+{
+    projekte();
+    // Counts the paints of the main window up to the snapshot's window.
+    struct Maler : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } maler;
+    form->installEventFilter(&maler);
+    int gemalt = -1;
+    bool aufDemBildschirm = false;
+    TMainForm::ExecModal = [&](QDialog& d) {
+        gemalt = maler.n;
+        aufDemBildschirm = form->windowHandle() && form->windowHandle()->isExposed();
+        ablauf << d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    starte();
+    EXPECT_TRUE(aufDemBildschirm);
+    EXPECT_GT(gemalt, 0);
+    EXPECT_EQ(ablauf, QStringList({"Projektkostenberechnung", "Anmeldung"}));
 }

@@ -4,8 +4,11 @@
 #include "platform/Broadcast.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,6 +185,13 @@ TEST_F(HelpViewerFormTest, MissingOrBrokenManualIsReportedOnce)
         EXPECT_EQ(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
         EXPECT_TRUE(MsgBox::shown()[0].text.contains(QString::fromUtf8(c.says))) << MsgBox::shown()[0].text.toStdString();
         EXPECT_TRUE(MsgBox::shown()[0].text.contains("Beschrieb ZeltoMain.pdf"));
+        // The window itself says which file it looked for and where, instead of staying grey.
+        auto* hinweis = form.findChild<QLabel*>("LHinweis");
+        ASSERT_TRUE(hinweis);
+        EXPECT_TRUE(hinweis->isVisible());
+        EXPECT_TRUE(hinweis->text().contains("Beschrieb ZeltoMain.pdf"));
+        EXPECT_TRUE(hinweis->text().contains(QDir::toNativeSeparators(QFileInfo(env.manual()).absolutePath())))
+            << hinweis->text().toStdString();
 
         // Another activation does not repeat the message; a request does no harm.
         QEvent activation(QEvent::WindowActivate);

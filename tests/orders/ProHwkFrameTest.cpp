@@ -157,19 +157,10 @@ TEST_F(HwkTest, AnUntouchedNewEntryLeavesNothingAndAHalfFilledOneIsRefused)
 
 TEST_F(HwkTest, AReadOnlyGroupCannotChangeThePages)
 {
-    zdb::Transaction tr(*db);
-    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
-    for (int i = 1; i <= MaxMen; ++i) {
-        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
-        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
-    }
-    zdb::execute(tr, "INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
-    zdb::execute(tr, "INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
-                 {PasswordHash::hash("x")});
-    tr.commit();
+    testdb::nurLesenderBenutzer(*db, 10);
     kosten(1, 1, "Balken", "100.00");
     rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (1, 1, 0, 'Haupt')");
-    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    ASSERT_TRUE(LoginThroughDialog(*form, testdb::kLeser, testdb::kLeserPasswort));
     TProDatDlg* d = openPage(1, K::KExterneKosten);
     TProHwkFrm* f = page(d);
     EXPECT_TRUE(f->HwkEd2->isReadOnly());

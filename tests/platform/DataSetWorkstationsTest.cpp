@@ -210,3 +210,45 @@ TEST_F(DataSetWorkstationsTest, FreshReadByKeyFindsNewRowsAndLosesGoneOnes)
     EXPECT_EQ(ds->field("SEG_NAME").toString(), "Andere");
     EXPECT_FALSE(ds->hasPendingUpdates());
 }
+
+TEST_F(DataSetWorkstationsTest, ALazilyOpenedDataSetReadsAtItsFirstUseAndSavesAsAnyOther)
+{
+    ds->openLazily();
+    EXPECT_TRUE(ds->isOpen());
+    EXPECT_FALSE(ds->isLoaded());
+    {
+        Transaction otr(*other);
+        execute(otr, "UPDATE SEGDATEN SET SEG_NAME = 'Bauzeichner' WHERE SEG_ID = 2");
+        otr.commit();
+    }
+    tr1->commitRetaining();
+    ds->refresh();   // nothing read yet: nothing to read again
+    EXPECT_FALSE(ds->isLoaded());
+
+    // The first question reads the rows as they are then, and stands on the first row as open() does.
+    EXPECT_EQ(ds->field("SEG_ID").toInt(), 1);
+    EXPECT_TRUE(ds->isLoaded());
+    EXPECT_EQ(ds->rowCount(), 3);
+    ASSERT_TRUE(ds->locate("SEG_ID", 2));
+    EXPECT_EQ(ds->field("SEG_NAME").toString(), "Bauzeichner");
+
+    // An edit made on the lazily read row meets the other workstation as every other does.
+    {
+        Transaction otr(*other);
+        execute(otr, "UPDATE SEGDATEN SET SEG_MB1 = 'T' WHERE SEG_ID = 2");
+        otr.commit();
+    }
+    ds->edit();
+    ds->setField("SEG_MR1", "F");
+    EXPECT_STREQ(text(sichern()), text(Ausgang::Gesichert));
+    EXPECT_EQ(gespeichert("SEG_MR1"), "F");
+    EXPECT_EQ(gespeichert("SEG_MB1"), "T");
+    EXPECT_EQ(gespeichert("SEG_NAME"), "Bauzeichner");
+
+    // An edit on a dataset that has not been read yet reads it first.
+    ds->openLazily();
+    ds->edit();
+    ds->setField("SEG_NAME", "Administratoren neu");
+    EXPECT_STREQ(text(sichern()), text(Ausgang::Gesichert));
+    EXPECT_EQ(gespeichert("SEG_NAME", 1), "Administratoren neu");
+}

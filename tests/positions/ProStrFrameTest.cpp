@@ -1,4 +1,5 @@
 #include "PositionsSupport.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "projects/positions/ProStrStore.h"
 
@@ -83,8 +84,15 @@ TEST_F(PositionsTest, APositionIsDeletedOnlyWhenNothingRefersToIt)
 {
     rows->kunde(1, "Beta AG", 10);
     rows->projekt(1, 1, 26001, "Umbau");
-    for (int i = 1; i <= 4; ++i) rows->position(i, 1, QString::number(i));
+    for (int i = 1; i <= 6; ++i) rows->position(i, 1, QString::number(i));
     rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (1, 2, 0)");
+    // A saved order stores a row for every position: zero on 2 and 4, an amount on 5, a cost on 6.
+    rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER) VALUES (1, 1, 0)");
+    const char* beb = "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) VALUES (?, 1, ?, ?, ?)";
+    rows->sql(beb, {2, 2, Decimal::parse("0"), Decimal::parse("0")});
+    rows->sql(beb, {4, 4, zdb::Value(), Decimal::parse("0")});
+    rows->sql(beb, {5, 5, Decimal::parse("1200"), Decimal::parse("0")});
+    rows->sql(beb, {6, 6, Decimal::parse("0"), Decimal::parse("0.05")});
     // A time line of a year's table on positions 1 and 3.
     rows->sql("CREATE TABLE P26DATEN (ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_PPOID INTEGER)");
     rows->sql("INSERT INTO P26DATEN (ZPO_ID, ZPO_PPOID) VALUES (1, 1)");
@@ -95,12 +103,14 @@ TEST_F(PositionsTest, APositionIsDeletedOnlyWhenNothingRefersToIt)
     F* f = positionen(d);
     StringGrid* g = f->SgPos;
 
-    struct Fall { const char* pos; bool perMenu; bool geloescht; const char* warum; };
+    struct Fall { const char* pos; bool perMenu; bool geloescht; const char* warum; const char* belegt; };
     const Fall faelle[] = {
-        {"1", true, false, "a time line refers to it: refused at once"},
-        {"2", true, true, "free: deleted at once, with its release"},
-        {"3", false, false, "number cleared, time line: refused at the save, the number comes back"},
-        {"4", false, true, "number cleared, free: deleted at the save"},
+        {"1", true, false, "a time line refers to it: refused at once", "Zeiterfassungszeilen"},
+        {"2", true, true, "only a zero ordered amount: deleted at once, with it and its release", nullptr},
+        {"3", false, false, "number cleared, time line: refused at the save, the number comes back", "Zeiterfassungszeilen"},
+        {"4", false, true, "number cleared, only an empty ordered amount: deleted at the save", nullptr},
+        {"5", true, false, "an ordered amount: refused, and said so", "Bestellungen mit Beträgen"},
+        {"6", false, false, "planned cost of an order: refused at the save", "Bestellungen mit Beträgen"},
     };
     for (const Fall& x : faelle) {
         SCOPED_TRACE(x.warum);
@@ -117,10 +127,14 @@ TEST_F(PositionsTest, APositionIsDeletedOnlyWhenNothingRefersToIt)
             d->BtnSichern->trigger();
         }
         EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_POS = ?", {QString(x.pos)}), x.geloescht ? 0 : 1);
-        EXPECT_EQ(MsgBox::shownTexts(), x.geloescht ? QStringList() : QStringList{AlgMeldungText(2)});
+        EXPECT_EQ(MsgBox::shownTexts(),
+                  x.geloescht ? QStringList()
+                              : QStringList{AlgMeldungText(2) + "\nDie Position <" + x.pos +
+                                            "> kann nicht gelöscht werden, da noch " + x.belegt + " vorliegen."});
         EXPECT_EQ(rowOf(g, F::CPos, x.pos) >= 2, !x.geloescht);
     }
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID = 2"), 0);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM BEBDATEN"), 2);   // those of 5 and 6 stay
 }
 
 TEST_F(PositionsTest, ASecondWorkstationChangingPositionsMeanwhile)
@@ -160,6 +174,38 @@ TEST_F(PositionsTest, ASecondWorkstationChangingPositionsMeanwhile)
     EXPECT_EQ(rowOf(g, F::CPos, "3"), -1);
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_PROID = 1"), 2);
+}
+
+TEST_F(PositionsTest, ANumberAnotherWorkstationJustGaveIsNamedAndTheRowStays)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2, 5);
+    rows->position(1, 1, "1");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+
+    typeCell(g, 3, F::CPos, "7");
+    typeCell(g, 3, F::CText, "Neu hier");
+    rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (50, 1, '7', 'Neu dort')");
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        SCOPED_TRACE(versuch);   // the same answer at every save, never a bare X-3
+        MsgBox::clearShown();
+        d->BtnSichern->trigger();
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProStrStore::VergebenText("7")});
+        EXPECT_TRUE(MsgBox::shownTexts().value(0).contains("<7>"));
+        EXPECT_EQ(g->cell(F::CText, 3), "Neu hier");
+    }
+    EXPECT_EQ(rows->value("SELECT PPO_BEZEICHNUNG FROM PPODATEN WHERE PPO_PROID = 1 AND PPO_POS = '7'").toString(), "Neu dort");
+    // Another number: saved.
+    typeCell(g, 3, F::CPos, "8");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(rows->value("SELECT PPO_BEZEICHNUNG FROM PPODATEN WHERE PPO_PROID = 1 AND PPO_POS = '8'").toString(), "Neu hier");
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_PROID = 1"), 3);
 }
 
 TEST_F(PositionsTest, AFixedPriceProjectShowsNoRatesAndKeepsThoseStored)
@@ -217,9 +263,10 @@ TEST_F(PositionsTest, TheReleaseCarriesEachPositionOnceWithItsRate)
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS, PPO_STSID) VALUES (1, 1, '1', 'T', 1)");
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (2, 1, '2', 'T')");
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_DLPOS) VALUES (3, 0, '9', 'T')");
-    // Position 1 released twice with an old rate; the internal project's release stays as it is.
+    // Position 1 released with an old rate (a second release the key refuses); the internal
+    // project's release stays as it is.
     rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (5, 1, 99.00)");
-    rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 1, 99.00)");
+    EXPECT_THROW(rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 1, 99.00)"), zdb::Error);
     rows->sql("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (7, 3)");
     ProStrStore store(DM1->IB1);
     {
@@ -245,15 +292,8 @@ TEST_F(PositionsTest, WithoutTheWriteRightThePositionsAreReadOnly)
     rows->projekt(1, 1, 26001, "Umbau");
     rows->position(1, 1, "1");
     // A group that may see the project window but not change it.
-    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
-    for (int i = 1; i <= MaxMen; ++i) {
-        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
-        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
-    }
-    rows->sql("INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
-    rows->sql("INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
-              {PasswordHash::hash("x")});
-    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    testdb::nurLesenderBenutzer(*db, 10);
+    ASSERT_TRUE(LoginThroughDialog(*form, testdb::kLeser, testdb::kLeserPasswort));
     TProDatDlg* d = open();
     ASSERT_TRUE(d->ReadOnly());
     selectPage(d, 1, K::KKostenstruktur);

@@ -4,6 +4,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 
 class ProDbTest : public Dm1Test {
 protected:
@@ -19,23 +20,11 @@ protected:
         Dm1Test::TearDown();
     }
 
-    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        return zdb::selectValue(dm->IB1, sql, p);
-    }
-    qint64 anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return wert(sql, p).toInt(); }
-    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::execute(dm->IB1, sql, p);
-        dm->IB1.commitRetaining();
-    }
+    zdb::Value wert(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::wert(dm->IB1, sql, p); }
+    qint64 anzahl(const QString& sql, const std::vector<zdb::Value>& p = {}) { return testdb::anzahl(dm->IB1, sql, p); }
+    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(dm->IB1, sql, p); }
     // A statement of the second workstation, in a transaction of its own.
-    void andere(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, sql, p);
-        tr.commit();
-    }
+    void andere(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, sql, p); }
     bool tabelle(const QString& name)
     {
         return anzahl("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {name}) == 1;

@@ -1,4 +1,5 @@
 #include "ProWindowSupport.h"
+#include "support/TreeSupport.h"
 #include "platform/LineFile.h"
 #include <QtGui/QImage>
 
@@ -128,11 +129,11 @@ TEST_F(ProWindowTest, AProjectIsDeletedWhenEmptyAndRefusedWhenAnOrderHasAnAmount
     d->PmTreePopup();
     EXPECT_TRUE(d->PmAuftragLoeschen->isEnabled());
     MsgBox::clearShown();
-    MsgBox::queueAnswer(MsgBox::mrYes);
     fromPopup(d, d->PmAuftragLoeschen);
-    ASSERT_EQ(MsgBox::shownTexts().size(), 2);
-    EXPECT_EQ(MsgBox::shownTexts()[0], ProMeldungText(99, TDBPro::ErstelleProNr(26001) + " Mit Betrag"));
-    EXPECT_TRUE(MsgBox::shownTexts()[1].contains("Bestellungen mit Beträgen")) << MsgBox::shownTexts()[1].toStdString();
+    // What holds the project is said at once, without the question before it.
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_EQ(MsgBox::shownTexts()[0],
+              ProMeldungText(98, TDBPro::ErstelleProNr(26001) + " Mit Betrag", "Bestellungen mit Beträgen"));
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = 1"), 1);
     EXPECT_NE(d->FindNode(K::KProjekt, 1), nullptr);
 
@@ -152,9 +153,9 @@ TEST_F(ProWindowTest, AProjectIsDeletedWhenEmptyAndRefusedWhenAnOrderHasAnAmount
     // A customer with projects stays, with the message that names them.
     select(d, K::KKunde, 1);
     MsgBox::clearShown();
-    MsgBox::queueAnswer(MsgBox::mrYes);
     fromPopup(d, d->PmKundeLoeschen);
-    EXPECT_EQ(MsgBox::shownTexts().value(1), ProMeldungText(5, "Beta AG"));
+    // The message names the customer number where its text says so.
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(5, TDBPro::ErstelleKnrNr(10))});
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM KNRDATEN"), 1);
 }
 
@@ -227,6 +228,45 @@ TEST_F(ProWindowTest, AFailedSaveKeepsTheTypedValuesAndTheSelection)
     EXPECT_EQ(d->FindNode(K::KProjekt, 1)->text(0), TDBPro::ErstelleProNr(26001) + " Umbau Nord");
 }
 
+// A mouse click on another project while another workstation holds the edited one: X-3, and the
+// tree highlights the project whose page still holds the typed name, not the clicked one.
+TEST_F(ProWindowTest, AClickOnAnotherProjectWhileTheSaveFailsKeepsTheHighlightOnTheEditedProject)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau");
+    rows->projekt(2, 1, 26002, "Neubau");
+    ASSERT_TRUE(loginAdmin());
+    form->resize(1200, 800);
+    form->show();
+    TProDatDlg* d = open();
+    ShowForClicks(d);
+    select(d, K::KProjekt, 1);
+    type(d->DBEdit1, "Umbau Nord");
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE PRODATEN SET PRO_RECTEXT = 'fremd' WHERE PRO_ID = 1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(K::KProjekt, 2)));
+    EXPECT_EQ(MsgBox::shownTexts().value(1), AlgMeldungText(3));
+    QTreeWidgetItem* projekt = d->FindNode(K::KProjekt, 1);
+    EXPECT_EQ(d->TV1->currentItem(), projekt);
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{projekt});
+    EXPECT_EQ(d->ProId, 1);
+    EXPECT_EQ(d->DBEdit1->text(), "Umbau Nord");
+    halter.commit();
+
+    // Once the other is done, the next click saves and moves on.
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(K::KProjekt, 2)));
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KProjekt, 2));
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{d->FindNode(K::KProjekt, 2)});
+    EXPECT_EQ(d->ProId, 2);
+    EXPECT_EQ(rows->value("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 1").toString(), "Umbau Nord");
+    EXPECT_EQ(rows->value("SELECT PRO_RECTEXT FROM PRODATEN WHERE PRO_ID = 1").toString(), "fremd");
+}
+
 TEST_F(ProWindowTest, ChangesOfTwoWorkstationsToOneProject)
 {
     rows->kunde(1, "Beta AG", 10);
@@ -259,19 +299,10 @@ TEST_F(ProWindowTest, ChangesOfTwoWorkstationsToOneProject)
 
 TEST_F(ProWindowTest, AReadOnlyGroupSeesTheWindowAndCannotChangeIt)
 {
-    zdb::Transaction tr(*db);
-    QStringList cols{"SEG_ID", "SEG_NAME"}, vals{"2", "'Leser'"};
-    for (int i = 1; i <= MaxMen; ++i) {
-        cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
-        vals << (i == 10 ? "'T'" : "'F'") << "'F'";
-    }
-    zdb::execute(tr, "INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")");
-    zdb::execute(tr, "INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID) VALUES (5, 'leser', ?, 2)",
-                 {PasswordHash::hash("x")});
-    tr.commit();
+    testdb::nurLesenderBenutzer(*db, 10);
     rows->kunde(1, "Beta AG", 10);
     rows->projekt(1, 1, 26001, "Umbau");
-    ASSERT_TRUE(LoginThroughDialog(*form, "leser", "x"));
+    ASSERT_TRUE(LoginThroughDialog(*form, testdb::kLeser, testdb::kLeserPasswort));
     TProDatDlg* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Projektdaten bearbeiten (RO)");
@@ -564,9 +595,9 @@ TEST_F(ProWindowTest, NewPagesOfAProjectComeFromTheTreePopup)
     EXPECT_FALSE(d->PmNeueKosten->isEnabled());
     // Now the project holds planned services: it is not deleted.
     MsgBox::clearShown();
-    MsgBox::queueAnswer(MsgBox::mrYes);
     fromPopup(d, d->PmAuftragLoeschen);
-    EXPECT_TRUE(MsgBox::shownTexts().value(1).contains("geplante Dienstleistungen, externe Kosten"))
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_TRUE(MsgBox::shownTexts()[0].contains("geplante Dienstleistungen, externe Kosten"))
         << MsgBox::shownTexts().join("\n").toStdString();
 }
 

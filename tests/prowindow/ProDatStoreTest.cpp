@@ -123,8 +123,10 @@ TEST_F(ProDatStoreTest, AProjectIsDeletedOnlyWhenNothingHoldsIt)
              r.sql(QString("INSERT INTO P%1KOSTEN (PKO_ID, PKO_PPOID) VALUES (1, 1)").arg(n));
          },
          {"gebuchte Kosten"}},
-        {"an empty cost table holds nothing",
-         [](ProRows& r, int, int n) { r.sql(QString("CREATE TABLE P%1KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)").arg(n)); },
+        {"an empty cost table holds nothing (also one left by a failed number change): it goes too",
+         [this](ProRows&, int, int n) {
+             testdb::ausfuehren(dm->IB1, QString("CREATE TABLE P%1KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)").arg(n));
+         },
          {}},
         {"a time line on one of its positions",
          [](ProRows& r, int p, int) {
@@ -153,6 +155,20 @@ TEST_F(ProDatStoreTest, AProjectIsDeletedOnlyWhenNothingHoldsIt)
             EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_ID = ?", {p}), 0);
             EXPECT_EQ(rows->count("SELECT COUNT(*) FROM ZAPDATEN WHERE ZAP_PROID = ?", {p}), 0);
         }
+        // An empty cost table goes with the project, one with bookings stays with it.
+        EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                              {QString("P%1KOSTEN").arg(n)}),
+                  f.belegt.contains("gebuchte Kosten") ? 1 : 0);
+    }
+    // An empty cost table that another workstation has open does not stop the delete: it stays,
+    // and its number is not given out again.
+    {
+        QStringList belegt;
+        rows->projekt(97, 1, 26097, "Offen");
+        rows->sql("CREATE TABLE P26097KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)");
+        EXPECT_EQ(rows->count("SELECT COUNT(*) FROM P26097KOSTEN"), 0);
+        EXPECT_EQ(store->LoescheProjekt(97, belegt), ProDatStore::Loeschen::Geloescht);
+        EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = 97"), 0);
     }
     // Deleted meanwhile by another workstation.
     QStringList belegt;

@@ -18,6 +18,7 @@
 #include "projects/window/ProSuchDialog.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include "support/LoginSupport.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -43,19 +44,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 class ProRows {
 public:
     explicit ProRows(zdb::Database& db) : m_db(db) {}
-    void sql(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(m_db);
-        zdb::execute(tr, s, p);
-        tr.commit();
-    }
-    zdb::Value value(const QString& s, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction tr(m_db);
-        zdb::Value v = zdb::selectValue(tr, s, p);
-        tr.commit();
-        return v;
-    }
+    void sql(const QString& s, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(m_db, s, p); }
+    zdb::Value value(const QString& s, const std::vector<zdb::Value>& p = {}) { return testdb::wert(m_db, s, p); }
     int count(const QString& s, const std::vector<zdb::Value>& p = {}) { return int(value(s, p).toInt()); }
     void kunde(int id, const QString& firma, int nummer)
     {

@@ -10,6 +10,7 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -114,28 +115,10 @@ protected:
     static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
 
     // ---- another workstation
-    void setSys(int nr, const zdb::Value& v)
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {v, nr});
-        tr.commit();
-    }
-    zdb::Value sys(int nr)
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = ?", {nr});
-    }
-    zdb::Value dbValue(const QString& sql, const std::vector<zdb::Value>& params = {})
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, sql, params);
-    }
-    void dbExec(const QString& sql, const std::vector<zdb::Value>& params = {})
-    {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, sql, params);
-        tr.commit();
-    }
+    void setSys(int nr, const zdb::Value& v) { dbExec("UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {v, nr}); }
+    zdb::Value sys(int nr) { return dbValue("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = ?", {nr}); }
+    zdb::Value dbValue(const QString& sql, const std::vector<zdb::Value>& params = {}) { return testdb::wert(*db, sql, params); }
+    void dbExec(const QString& sql, const std::vector<zdb::Value>& params = {}) { testdb::ausfuehren(*db, sql, params); }
     void addWoche(int id, const char* std, const QDate& von, const QDate& bis)
     {
         dbExec("INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",

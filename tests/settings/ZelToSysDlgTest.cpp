@@ -485,3 +485,32 @@ TEST_F(SettingsTest, TheInternalNumberFollowsOnlyToAFreeNumberAndTakesItsCosts)
     EXPECT_EQ(DBPro->FreieProNummern(sys(42).toString().toLongLong(), sys(43).toString().toLongLong(), -1),
               (QList<qint64>{103, 105, 106, 107, 108}));
 }
+
+// The server goes away while the dialog holds an edit: "Sichern" says in German that the
+// connection is lost and keeps the dialog with the edit; the next "Sichern" attaches again and saves.
+TEST_F(SettingsTest, ALostConnectionKeepsTheEditsAndTheNextSichernSavesThem)
+{
+    auto d = open();
+    type(edit(*d, 10), "Nach dem Neustart AG");
+    typeRow(*d, 1, "41", "01.01.2030", "31.12.2030");
+    {
+        zdb::Transaction tr(*db);
+        zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        tr.commit();
+    }
+    MsgBox::clearShown();
+    sichern(*d);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank")) << MsgBox::shown().first().text.toStdString();
+    EXPECT_FALSE(MsgBox::shown().first().text.contains("Error")) << MsgBox::shown().first().text.toStdString();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(edit(*d, 10)->text(), "Nach dem Neustart AG");
+    EXPECT_NE(sys(10).toString(), "Nach dem Neustart AG");
+
+    MsgBox::clearShown();
+    sichern(*d);
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(sys(10).toString(), "Nach dem Neustart AG");
+    EXPECT_TRUE(wochen().contains("41.00 01.01.2030-31.12.2030")) << wochen().join("|").toStdString();
+}

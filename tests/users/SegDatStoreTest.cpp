@@ -1,17 +1,13 @@
 // The users window's reads, without the window.
 #include "core/users/SegDatStore.h"
 #include "platform/db/Database.h"
+#include "support/DbHelpers.h"
 #include "support/TestDatabase.h"
 
 namespace {
 class SegDatStoreTest : public DbTest {
 protected:
-    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {})
-    {
-        zdb::Transaction t(*db);
-        zdb::execute(t, sql, p);
-        t.commit();
-    }
+    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, sql, p); }
     void gruppe(int id, const QString& name)
     {
         ausfuehren("INSERT INTO SEGDATEN (SEG_ID, SEG_NAME, SEG_MR7) VALUES (?, ?, 'T')", {id, name});

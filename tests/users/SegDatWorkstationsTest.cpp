@@ -3,6 +3,7 @@
 #include "UsersSupport.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
+#include "support/TreeSupport.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 
@@ -301,4 +302,40 @@ TEST_F(UsersWorkstationsTest, AWindowThatRefusesToCloseIsNotOverruledByALaterOne
     QCoreApplication::processEvents();
     ASSERT_EQ(form->Mdi()->subWindowList().size(), 1);
     EXPECT_EQ(form->Mdi()->subWindowList()[0]->widget(), unten);
+}
+
+// A mouse click on another group while another workstation holds the edited one: X-3, and the
+// tree highlights the group whose page still holds the typed name, not the clicked one.
+TEST_F(UsersWorkstationsTest, AClickOnAnotherNodeWhileTheSaveFailsKeepsTheHighlightOnTheEditedNode)
+{
+    addGroup(2, "Zeichner", {}, {});
+    addGroup(3, "Planer", {}, {});
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->resize(1200, 800);
+    form->show();
+    TSegDatDlg* d = open();
+    ShowForClicks(d);
+    AutoSichern = true;
+    select(d, K::KGruppe, 2);
+    type(d->EdSegName, "Konstrukteure");
+    zdb::Transaction halter(*zweite);
+    zdb::execute(halter, "UPDATE SEGDATEN SET SEG_MR5 = 'T' WHERE SEG_ID = 2");
+    MsgBox::clearShown();
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(K::KGruppe, 3)));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    QTreeWidgetItem* gruppe = d->FindNode(K::KGruppe, 2);
+    EXPECT_EQ(d->TV1->currentItem(), gruppe);
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{gruppe});
+    EXPECT_EQ(d->PC1->currentWidget(), d->TsGruppe);
+    EXPECT_EQ(d->EdSegName->text(), "Konstrukteure");
+    halter.commit();
+
+    // Once the other is done, the next click saves and moves on.
+    MsgBox::clearShown();
+    ASSERT_TRUE(ClickNode(d->TV1, d->FindNode(K::KGruppe, 3)));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KGruppe, 3));
+    EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{d->FindNode(K::KGruppe, 3)});
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
+    EXPECT_EQ(dbValue("SELECT SEG_MR5 FROM SEGDATEN WHERE SEG_ID = 2").toString(), "T");
 }

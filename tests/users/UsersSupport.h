@@ -10,6 +10,7 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/DbHelpers.h"
 #include "support/LoginSupport.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -61,33 +62,15 @@ protected:
     // Rows written straight into the database (another workstation, or test set-up).
     int addGroup(int id, const QString& name, const std::set<int>& read, const std::set<int>& write)
     {
-        zdb::Transaction tr(*db);
-        QStringList cols{"SEG_ID", "SEG_NAME"}, vals{QString::number(id), "?"};
-        for (int i = 1; i <= MaxMen; ++i) {
-            cols << QString("SEG_MR%1").arg(i) << QString("SEG_MB%1").arg(i);
-            vals << (read.count(i) ? "'T'" : "'F'") << (write.count(i) ? "'T'" : "'F'");
-        }
-        zdb::execute(tr, "INSERT INTO SEGDATEN (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")", {name});
-        tr.commit();
+        testdb::gruppe(*db, id, name, read, write);
         return id;
     }
     void addUser(int id, const QString& name, const QString& password, const zdb::Value& group, const QString& perNr = {})
     {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, "INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_PASSWORT, BEN_SEGID, BEN_PERNR) VALUES (?, ?, ?, ?, ?)",
-                     {id, name, password.isEmpty() ? zdb::Value() : zdb::Value(PasswordHash::hash(password)), group,
-                      perNr.isEmpty() ? zdb::Value() : zdb::Value(perNr)});
-        tr.commit();
+        testdb::benutzer(*db, id, name, password, group, perNr);
     }
-    zdb::Value dbValue(const QString& sql, const std::vector<zdb::Value>& params = {})
-    {
-        zdb::Transaction tr(*db);
-        return zdb::selectValue(tr, sql, params);
-    }
-    int dbCount(const QString& sql, const std::vector<zdb::Value>& params = {})
-    {
-        return int(dbValue(sql, params).toInt());
-    }
+    zdb::Value dbValue(const QString& sql, const std::vector<zdb::Value>& params = {}) { return testdb::wert(*db, sql, params); }
+    int dbCount(const QString& sql, const std::vector<zdb::Value>& params = {}) { return int(testdb::anzahl(*db, sql, params)); }
 
     // ---- acting in the window
     static void select(TSegDatDlg* d, int kind, int data = -1)

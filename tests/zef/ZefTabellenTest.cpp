@@ -1,5 +1,6 @@
 #include "ZefTestFixture.h"
 #include "core/data/Settings.h"
+#include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
 
@@ -158,6 +159,43 @@ TEST_F(ZefDbTest, ConcurrentPreparationOfTheSameYearDoesNotStopTheStart)
     // Once the other workstation is gone, the next check completes the year.
     zef->CheckZeitErfassTabellen(false, true);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z25DATEN WHERE ZEF_PERNR = 'N1'"), 53);
+}
+
+TEST_F(ZefDbTest, TwoWorkstationsStartingTheNewYearAtTheSameMomentBothGoOn)
+{
+    starte("2024", "2026");
+    MsgBox::clearShown();
+    jetzt = QDateTime(QDate(2026, 1, 5), QTime(7, 30));   // the first start of 2026 asks for 2027
+    struct Fall { const char* warum; bool festgeschrieben; };
+    const Fall faelle[] = {
+        {"the other one has written the year and created the tables, not yet committed", false},
+        {"the other one committed just before our start", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        ausfuehren("UPDATE SYSDATEN SET SYS_PARWERT = '2026' WHERE SYS_ID = 61");
+        for (const char* t : {"Z27DATEN", "P27DATEN", "GLZ27DATEN"})
+            if (tabelle(t)) ausfuehren(QString("DROP TABLE ") + t);
+        dm->IBQSys.refresh();
+
+        auto other = tdb->attach();
+        TDM1* wir = DM1;
+        auto otr = std::make_unique<zdb::Transaction>(*other);
+        zdb::execute(*otr, "UPDATE SYSDATEN SET SYS_PARWERT = '2027' WHERE SYS_ID = 61");
+        for (const QString& ddl : zef->ZefDdl(27) + zef->ZpoDdl(27)) zdb::execute(*otr, ddl);
+        if (f.festgeschrieben) otr->commit();
+
+        EXPECT_NO_THROW(zef->CheckZeitErfassTabellen(true, true));
+        EXPECT_EQ(DM1, wir);
+        EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+        EXPECT_EQ(ZefEndJahr, 2027);
+        EXPECT_TRUE(tabelle("GLZ27DATEN"));   // the one the other had not begun
+        if (!f.festgeschrieben) otr->commit();
+        EXPECT_EQ(wert("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString(), "2027");
+        EXPECT_TRUE(tabelle("Z27DATEN"));
+        EXPECT_TRUE(tabelle("P27DATEN"));
+        otr.reset();
+    }
 }
 
 TEST_F(ZefDbTest, SecondStartWithNothingMissingIsCheap)

@@ -1,4 +1,5 @@
 #include "core/app/MainForm.h"
+#include "core/forms/WindowParts.h"
 #include "core/data/Nummern.h"
 #include "platform/LineFile.h"
 #include "core/forms/ChildWindow.h"
@@ -23,6 +24,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -475,6 +477,25 @@ void TMainForm::FormShow()
     ClientUnten = ClientOben + SH1->height() - 25;
     ClientLinks = fr.left() + 15;
     ClientRechts = fr.left() + SH1->width() - 5;
+    m_shown = true;
+    // The snapshot's window is to appear over the drawn main window, not over a blank screen:
+    // it follows the first expose. A platform that never reports one gets it after a real second
+    // (not through the clock seam, whose zero in tests would run it before the expose).
+    QWindow* w = windowHandle();
+    if (w && !w->isExposed()) {
+        w->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { NachErstemZeigen(); });
+    } else {
+        QTimer::singleShot(0, this, [this] { NachErstemZeigen(); });
+    }
+}
+
+void TMainForm::NachErstemZeigen()
+{
+    if (m_ersteAnzeige) return;
+    m_ersteAnzeige = true;
+    if (QWindow* w = windowHandle()) w->removeEventFilter(this);
+    repaint();
     if (OnFirstShow) {
         try {
             OnFirstShow();
@@ -483,7 +504,6 @@ void TMainForm::FormShow()
         }
     }
     Timer1->start();
-    m_shown = true;
     QApplication::restoreOverrideCursor();
     activateWindow();
 }
@@ -723,7 +743,7 @@ void TMainForm::ModalItemClick(int n)
         return;
     }
     if (n == 13 || n == 25) {
-        d->move(ClientLinks + (ClientRechts - ClientLinks - d->width()) / 2,
+        WindowParts::placeDialog(d, ClientLinks + (ClientRechts - ClientLinks - d->width()) / 2,
                 ClientOben + (ClientUnten - ClientOben - d->height()) / 3);
     } else if (n == 40) {
         d->setGeometry(ClientLinks + 30, ClientOben + 15, ClientRechts - ClientLinks - 70, ClientUnten - ClientOben - 50);
@@ -852,6 +872,8 @@ void TMainForm::MnuInfoClick()
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Expose && o == windowHandle() && windowHandle()->isExposed())
+        QTimer::singleShot(0, this, [this] { NachErstemZeigen(); });   // after the expose has been drawn
     if (e->type() == QEvent::MouseButtonDblClick)
         for (int i = 0; i < 5; ++i)
             if (o == m_panels[size_t(i)]) StatusLinePanelDblClick(i);

@@ -47,9 +47,9 @@ public:
     static std::function<int(QDialog&)> ExecModal;
     // How the login dialog is shown; tests fill its fields and press its buttons instead.
     static std::function<void(TPassWortDlg&)> RunLoginDialog;
-    // Runs once when the window is first shown, before the delayed login starts (the projects
-    // area records its monthly cost snapshot there). Its errors are shown; the login follows.
-    static std::function<void()> OnFirstShow;
+    // Runs once when the window is first shown, before the delayed login starts (the monthly
+    // cost snapshot). Its errors are shown; the login follows.
+    static std::function<void()> OnFirstShow;   // set in projects/figures/FiguresWindows.cpp
 
     // Fills the form names of the navigation table and clears its dates.
     static void InitMenTabelle();
@@ -142,6 +142,9 @@ private:
     void ModalItemClick(int n);
     void UpdateItemStates();
     void SendHelpClose();
+    // After the first show, once the window is on the screen: the monthly snapshot, then the
+    // delayed login.
+    void NachErstemZeigen();
 
     QMdiArea* m_mdi = nullptr;
     HelpLink* m_help = nullptr;
@@ -150,6 +153,7 @@ private:
     bool m_updateSign = false;
     std::array<QLabel*, 5> m_panels{};
     bool m_shown = false;
+    bool m_ersteAnzeige = false;
     bool m_activated = false;
     int m_helpCloseSent = 0;
 };

@@ -109,6 +109,7 @@ int RunZeltoMain(int argc, char** argv)
     ZeltoApplication::blockTerminationSignals();
     zdb::Database::keepEngineOnSignals();
     ZeltoApplication app(argc, argv);
+    ZeltoApplication::UseGermanTexts(&app);
     app.catchTerminationSignals();
     SingleInstance guard("MyZeltoXE");
     if (!guard.tryBecomePrimary()) return 0;

@@ -6,6 +6,9 @@
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
 #include <QtCore/QSocketNotifier>
 #include <QtGui/QSessionManager>
 #include "platform/TerminationSignals.h"
@@ -73,6 +76,22 @@ ZeltoApplication::ZeltoApplication(int& argc, char** argv) : QApplication(argc, 
 }
 
 ZeltoApplication::~ZeltoApplication() = default;
+
+void ZeltoApplication::UseGermanTexts(QCoreApplication* app)
+{
+    // A C or POSIX locale (a server's, a fresh account's) has no currency and no group separator:
+    // the program then uses the Swiss German formats of the firm.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C || system.name() == "C" || system.name() == "POSIX")
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    // Qt's own dialogs and buttons in German, whatever the system's language.
+    auto* qt = new QTranslator(app);
+    if (qt->load(QLocale(QLocale::German, QLocale::Switzerland), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+}
 
 bool ZeltoApplication::ending() { return g_ending; }
 bool ZeltoApplication::connectionLost() { return g_lost; }

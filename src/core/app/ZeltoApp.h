@@ -17,6 +17,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* e) override;
 
+    // Qt's own dialogs in German (Qt's translations), and under a C or POSIX locale the Swiss
+    // German formats (CHF, ’ between thousands, dd.MM.yyyy).
+    static void UseGermanTexts(QCoreApplication* app);
+
     // The German text shown for an error (the catalogue's message where one fits).
     static QString errorText(std::exception_ptr e);
     // Shows an error as the guard does; a lost connection marks the database for reconnecting.

@@ -1,4 +1,6 @@
 #include "core/data/DM1.h"
+#include "platform/db/Columns.h"
+#include <QtCore/QRegularExpression>
 #include "core/forms/HelpForm.h"
 #include "core/messages/MessAlgText.h"
 #include "core/forms/OpenFile.h"
@@ -32,7 +34,7 @@ public:
 
 TDM1::TDM1(QObject* parent) : QObject(parent)
 {
-    MFormat = QLocale::system();
+    MFormat = QLocale();   // the system's, or the Swiss German formats the program sets under C (ZeltoApp)
     try {
         DBProf.close();
         DBProf.open(DBBez);
@@ -128,6 +130,23 @@ bool TDM1::NamTest(const QString& procName, int id, const QString& name)
     return ok;
 }
 
+namespace {
+
+// A save the database refused for the size or form of a value (a text longer than its column, a
+// number beyond its precision): said in German, with the length the column allows when the
+// engine's text names it. Never X-3: nobody else changed anything.
+QString wertAbgelehnt(const QString& engineText)
+{
+    QString t = AlgMeldungText(5) + "\nEin eingegebener Wert ist für sein Feld zu lang, zu gross oder hat nicht die "
+                                    "richtige Form.";
+    static const QRegularExpression laenge("expected length (\\d+)");
+    const QRegularExpressionMatch m = laenge.match(engineText);
+    if (m.hasMatch()) t += " Das Feld fasst höchstens " + m.captured(1) + " Zeichen.";
+    return t + " Die Eingaben bleiben erhalten.";
+}
+
+} // namespace
+
 TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString& deletedText)
 {
     try {
@@ -139,6 +158,11 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
         if (e.isConnectionFailure() || e.isConnectionLost()) throw;
         const bool gone = e.isRowMissing();
         const bool refused = !gone && e.isStillReferenced();
+        if (!gone && !refused && zdb::isValueRefused(e)) {
+            // A value too long or of the wrong form: nobody else changed anything, so no X-3.
+            MsgBox::error(wertAbgelehnt(e.message()));
+            return SaveResult::Failed;
+        }
         MsgBox::error(gone && !deletedText.isEmpty() ? deletedText : AlgMeldungText(refused ? 2 : 3));
         return gone ? SaveResult::RowGone : SaveResult::Failed;
     }

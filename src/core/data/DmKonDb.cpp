@@ -75,6 +75,13 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
         ds->afterPost = [this](zdb::DataSet& x) { return dm.Save(x); };
         ds->afterDelete = [this](zdb::DataSet& x) { return dm.Save(x); };
     }
+    // A row another workstation deleted is said so at the first save, not taken for a change.
+    const QString firmaWeg = "Die Firma wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
+    IBQKon.afterPost = [this, firmaWeg](zdb::DataSet& x) { return dm.Save(x, firmaWeg); };
+    IBQLfb.afterPost = [this, firmaWeg](zdb::DataSet& x) { return dm.Save(x, firmaWeg); };
+    IBQKop.afterPost = [this](zdb::DataSet& x) {
+        return dm.Save(x, "Die Kontaktperson wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
+    };
     // A deleted company takes its contact persons and its assessment with it (in the database):
     // the datasets drop them too, unless they hold edits of their own.
     IBQKon.afterDelete = [this](zdb::DataSet& x) {
@@ -102,11 +109,11 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
     IBQAKon.setSelectSql("SELECT KON_ID, COALESCE(KON_FIRMA, '') || '; ' || COALESCE(KON_ORT, '') AS TITEL "
                          "FROM KONDATEN ORDER BY KON_FIRMA, KON_ORT");
 
+    // The large lists are read when a window first needs them; the small reference lists now.
     for (zdb::DataSet* ds : {&IBQKon, &IBQKop, &IBQKat, &IBQLfb})
-        ds->open();
+        ds->openLazily();
     for (const auto& l : listen)
         l.first->open();
-    LadeDelKon();
     dm.IB1.commitRetaining();
 }
 
@@ -139,6 +146,7 @@ bool TDBKon::LadeBelegt(const QString& sql, const zdb::DataSet& alle, const QStr
 
 bool TDBKon::LadeDelKon()
 {
+    m_konGeladen = true;
     return LadeBelegt("SELECT KON_ID FROM KON_BELEGT", IBQKon, "KON_ID", m_konBelegt,
                       FmBldDlg ? &FmBldDlg->LBKon : nullptr, m_alleKonBelegt);
 }
@@ -149,6 +157,10 @@ bool TDBKon::LadeDelKop()
                       FmBldDlg ? &FmBldDlg->LBKop : nullptr, m_alleKopBelegt);
 }
 
-bool TDBKon::KonBelegt(int konId) const { return m_alleKonBelegt || m_konBelegt.contains(konId); }
+bool TDBKon::KonBelegt(int konId) const
+{
+    if (!m_konGeladen) const_cast<TDBKon*>(this)->LadeDelKon();
+    return m_alleKonBelegt || m_konBelegt.contains(konId);
+}
 
 bool TDBKon::KopBelegt(int kopId) const { return m_alleKopBelegt || m_kopBelegt.contains(kopId); }

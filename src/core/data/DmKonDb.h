@@ -39,7 +39,8 @@ public:
     bool LadeDelKon();
     // The same for the contact persons in FmBldDlg->LBKop.
     bool LadeDelKop();
-    // Whether a company / contact person counts as in use by the last load.
+    // Whether a company / contact person counts as in use by the last load. The companies are
+    // loaded at their first question, not at start: start-up does not wait for them.
     bool KonBelegt(int konId) const;
     bool KopBelegt(int kopId) const;
 
@@ -51,6 +52,7 @@ private:
                     QStringList* liste, bool& alleBelegt);
     QSet<int> m_konBelegt, m_kopBelegt;
     bool m_alleKonBelegt = false;
+    bool m_konGeladen = false;
     bool m_alleKopBelegt = false;
 };
 

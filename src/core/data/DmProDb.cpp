@@ -124,8 +124,10 @@ TDBPro::TDBPro(TDM1& d, QObject* parent)
     IBQRet.setSelectSql("SELECT * FROM RETDATEN ORDER BY RET_ID");
     IBQAEts.setSelectSql("SELECT ETS_ID, ETS_ANSATZ, ETS_NAME FROM ETSDATEN ORDER BY ETS_NAME");
 
-    for (zdb::DataSet* ds : {&IBQKnr, &IBQPro, &IBQApp, &IBQZam, &IBQPst, &IBQEts, &IBQTpl, &IBQDst, &IBQHst,
-                             &IBQPrs, &IBQRet, &IBQAEts})
+    // Customers, projects and orders grow with the firm: read when a window first needs them.
+    for (zdb::DataSet* ds : {&IBQKnr, &IBQPro, &IBQTpl})
+        ds->openLazily();
+    for (zdb::DataSet* ds : {&IBQApp, &IBQZam, &IBQPst, &IBQEts, &IBQDst, &IBQHst, &IBQPrs, &IBQRet, &IBQAEts})
         ds->open();
 }
 
@@ -289,12 +291,14 @@ Decimal TDBPro::BebBetrag(int ProId)
         const qint64 ppoId = IBQT5.field("PPO_ID").toInt();
         const Decimal ansatz = dec(IBQT5.field("ETS_ANSATZ"));
         const Decimal zuschlag = Decimal::fromInt(100 + IBQT5.field("PPO_HWSATZ").toInt(0), 0);
-        if (stunden.contains(ppoId)) summe += (ansatz * stunden.value(ppoId)).rescaled(2);
-        if (extern_.contains(ppoId)) summe += (zuschlag * extern_.value(ppoId) * Decimal(1, 2)).rescaled(2);
-        if (geplant.contains(ppoId)) summe += (ansatz * geplant.value(ppoId)).rescaled(2);
+        // Exact products, added as they are: rounding each term would put the cents of every
+        // position into the total.
+        if (stunden.contains(ppoId)) summe += ansatz * stunden.value(ppoId);
+        if (extern_.contains(ppoId)) summe += zuschlag * extern_.value(ppoId) * Decimal(1, 2);
+        if (geplant.contains(ppoId)) summe += ansatz * geplant.value(ppoId);
     }
     IBQT5.close();
-    return summe;
+    return summe.rescaled(2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -168,21 +168,52 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
         tr.rollback();
     }
     for (const auto& t : fehlend) {
-        namen = TabellenNamen();
-        if (namen.contains(t.first.toUpper())) continue;
-        try {
-            ausfuehren(t.second);
-            tr.commitRetaining();
-        } catch (const zdb::Error&) {
-            tr.rollback();
+        const QString name = t.first.toUpper();
+        for (int versuch = 1;; ++versuch) {
             namen = TabellenNamen();
-            if (namen.contains(t.first.toUpper())) continue;
-            throw;
+            if (namen.contains(name)) break;
+            try {
+                ausfuehren(t.second);
+                tr.commitRetaining();
+                namen.insert(name);
+                erstellt.insert(name);
+                break;
+            } catch (const zdb::Error& e) {
+                tr.rollback();
+                namen = TabellenNamen();
+                if (namen.contains(name)) break;
+                if (!istGleichzeitig(e)) throw;
+                // Another workstation is creating it at this moment and has not committed yet.
+                // Its start finishes the table; ours goes on without it rather than end.
+                if (versuch >= 5) break;
+                Clock::wait(100 * versuch);
+            }
         }
-        namen.insert(t.first.toUpper());
-        erstellt.insert(t.first.toUpper());
     }
     return erstellt;
+}
+
+void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
+{
+    // Two workstations starting at the same moment write the same year into the same row: what
+    // the other one holds or has just written is as good as ours and no conflict to show.
+    zdb::Transaction& tr = dm.IB1;
+    for (int versuch = 1;; ++versuch) {
+        try {
+            tr.savepoint("ZEF_SYS");
+            zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {wert, nr});
+            tr.releaseSavepoint("ZEF_SYS");
+            tr.commitRetaining();
+            break;
+        } catch (const zdb::Error& e) {
+            tr.rollbackToSavepoint("ZEF_SYS");
+            tr.releaseSavepoint("ZEF_SYS");
+            if (!istGleichzeitig(e)) throw;
+            if (versuch >= 5) break;
+            Clock::wait(100 * versuch);
+        }
+    }
+    if (!dm.IBQSys.hasPendingUpdates()) dm.IBQSys.refresh();
 }
 
 bool TDBZef::TabelleExistiert(const QString& name)
@@ -321,14 +352,14 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
             ZefStartJahr = *j;
         } else {
             ZefStartJahr = 1999;
-            Settings::write(60, "1999");
+            SchreibeStartSetting(60, "1999");
         }
     }
     if (Settings::rowExists(61)) {
         ZefEndJahr = jahrAusSetting(61).value_or(ZefStartJahr);
         if (ZefEndJahr < naechstesJahr) {
             ZefEndJahr = naechstesJahr;
-            Settings::write(61, QString::number(ZefEndJahr));
+            SchreibeStartSetting(61, QString::number(ZefEndJahr));
         }
     }
     if (!gueltigesJahr(ZefStartJahr)) return;

@@ -72,15 +72,18 @@ public:
     // The current moment; tests fix it.
     std::function<QDateTime()> Jetzt;
 
+    // The statements that create the week, time-line and flextime tables of a two-digit year.
+    QStringList ZefDdl(int yy) const;
+    QStringList ZpoDdl(int yy) const;
+    QStringList GlzDdl(int yy) const;
+
 private:
     QSet<QString> TabellenNamen();
     // Creates the table unless `namen` holds it; returns true when it was created.
     bool ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl);
     // Creates those of the tables (name, statements) that `namen` lacks; returns the created ones.
     QSet<QString> ErstelleTabellen(QSet<QString>& namen, const QList<std::pair<QString, QStringList>>& tabellen);
-    QStringList ZefDdl(int yy) const;
-    QStringList ZpoDdl(int yy) const;
-    QStringList GlzDdl(int yy) const;
+    void SchreibeStartSetting(int nr, const QString& wert);
     QStringList PersonalNummern();
     void WochenZeilenErgaenzen(int yy, const QStringList& liste);
     int JahrAusKurz(int yy) const;

@@ -30,6 +30,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <optional>
 
 namespace {
 constexpr int kMenNr = 27;
@@ -39,7 +40,7 @@ QString ansatzText(const zdb::Value& v) { return v.isNull() ? QString() : ValueK
 QString geloeschtText(const QString& was) { return QString("<%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(was.trimmed()); }
 }
 
-TDefDatDlg::TDefDatDlg(QWidget* owner) : TChildWindow("DefDatDlg", owner), m_store(std::make_unique<DefDatStore>())
+TDefDatDlg::TDefDatDlg(QWidget* owner) : TTreeWindow("DefDatDlg", owner), m_store(std::make_unique<DefDatStore>())
 {
     SetHilfeNr(16);
     AktHilfeNr = 16;
@@ -171,10 +172,8 @@ void TDefDatDlg::BuildUi()
     connect(MnuNavigation, &QAction::triggered, this, [this] {
         if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
     });
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) {
-        if (width() > 0) PTreeFaktor = double(PnlTree->width()) / width();
-    });
-    connect(TV1, &QTreeWidget::currentItemChanged, this, &TDefDatDlg::OnCurrentChanged);
+    KeepTreeShare(Splitter1, PnlTree, &PTreeFaktor);
+    SetTree(TV1);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         SetzeBefehle();
         PmTree->popup(TV1->viewport()->mapToGlobal(p));
@@ -188,28 +187,19 @@ void TDefDatDlg::BuildUi()
 
 // ---------------------------------------------------------------- tree
 
-int TDefDatDlg::NodeCode(const QTreeWidgetItem* n) { return n ? n->data(0, RoleCode).toInt() : -1; }
-
-QTreeWidgetItem* TDefDatDlg::FindNode(int code) const
-{
-    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
-        if (NodeCode(*it) == code) return *it;
-    return nullptr;
-}
-
 int TDefDatDlg::AktListe() const { return SgDat ? SgDat->cellInt(8, 0) : 0; }
 
 void TDefDatDlg::LadeBaum()
 {
-    m_silent = true;
+    std::optional<Silent> still(this);
     TV1->clear();
     QStyle* st = style();
     auto knoten = [&](QTreeWidgetItem* parent, const QString& text, int code) {
-        auto* n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV1);
-        n->setText(0, text);
-        n->setData(0, RoleCode, code);
-        n->setIcon(0, st->standardIcon(code == 0 ? QStyle::SP_DirHomeIcon
-                                       : code < 10 ? QStyle::SP_DirIcon : QStyle::SP_FileDialogDetailedView));
+        QTreeWidgetItem* n =
+            MakeNode(parent, text, code, 0,
+                     st->standardIcon(code == 0 ? QStyle::SP_DirHomeIcon
+                                      : code < 10 ? QStyle::SP_DirIcon : QStyle::SP_FileDialogDetailedView));
+        if (!parent) TV1->addTopLevelItem(n);
         return n;
     };
     QTreeWidgetItem* root = knoten(nullptr, "DEFINITIONEN", 0);
@@ -223,28 +213,12 @@ void TDefDatDlg::LadeBaum()
     knoten(abr, "Abrechnungsart", 31);
     TV1->sortItems(0, Qt::AscendingOrder);
     TV1->expandAll();
-    m_silent = false;
+    still.reset();
     ZeigeKnoten(nullptr);
 }
 
-bool TDefDatDlg::SelectNode(QTreeWidgetItem* n)
-{
-    TV1->setCurrentItem(n);
-    return TV1->currentItem() == n;
-}
-
-void TDefDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
-{
-    if (m_silent) return;
-    if (prev && !DatenSichern(true)) {
-        // The edits could not be saved: stay on the list that holds them.
-        m_silent = true;
-        TV1->setCurrentItem(prev);
-        m_silent = false;
-        return;
-    }
-    ZeigeKnoten(cur);
-}
+// The edits of the list being left are saved; when they cannot be, the list stays.
+bool TDefDatDlg::LeaveNode(QTreeWidgetItem*) { return DatenSichern(true); }
 
 void TDefDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
 {
@@ -481,7 +455,7 @@ bool TDefDatDlg::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return TChildWindow::eventFilter(o, e);
+    return TTreeWindow::eventFilter(o, e);
 }
 
 void TDefDatDlg::LoeschenClick()
@@ -569,10 +543,6 @@ void TDefDatDlg::closeEvent(QCloseEvent* e)
 
 void TDefDatDlg::resizeEvent(QResizeEvent* e)
 {
-    TChildWindow::resizeEvent(e);
-    if (Splitter1 && width() > 0) {
-        const int tree = int(std::lround(width() * PTreeFaktor));
-        Splitter1->setSizes({tree, std::max(0, width() - tree)});
-    }
+    TTreeWindow::resizeEvent(e);
     SetzeSpaltenBreiten();
 }

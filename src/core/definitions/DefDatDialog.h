@@ -2,7 +2,7 @@
 // "Definitionen": the general definitions (internal and external hourly rates, order types,
 // pricing kinds, billing modes). A tree chooses the list, a grid edits it; rows in use by other
 // data cannot be deleted.
-#include "core/forms/ChildWindow.h"
+#include "core/forms/TreeWindow.h"
 #include <memory>
 #include <vector>
 
@@ -19,14 +19,11 @@ class StringGrid;
 class DefDatStore;
 class GridBinding;
 
-class TDefDatDlg : public TChildWindow {
+class TDefDatDlg : public TTreeWindow {
     Q_OBJECT
 public:
     explicit TDefDatDlg(QWidget* owner = nullptr);
     ~TDefDatDlg() override;
-
-    // Role of a tree node's list code.
-    enum { RoleCode = 0x0100 + 1 };
 
     QMenuBar* MainMenu = nullptr;
     QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
@@ -45,11 +42,8 @@ public:
     QMenu *PmTree = nullptr, *PmGrid = nullptr;
     QAction *PmTreeNeu = nullptr, *PmTreeLoeschen = nullptr, *PmGridNeu = nullptr, *PmGridLoeschen = nullptr;
 
-    // The node of a list code, or nullptr.
-    QTreeWidgetItem* FindNode(int code) const;
-    static int NodeCode(const QTreeWidgetItem* n);
-    // Selects a node as the user would (the pending edits are saved first).
-    bool SelectNode(QTreeWidgetItem* n);
+    // A node's kind is its list code: FindNode(code) finds it.
+    static int NodeCode(const QTreeWidgetItem* n) { return NodeKind(n); }
     // The list shown (its code), 0 when none.
     int AktListe() const;
 
@@ -76,11 +70,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool LeaveNode(QTreeWidgetItem* prev) override;
+    void ZeigeKnoten(QTreeWidgetItem* n) override;
 
 private:
     void BuildUi();
-    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
-    void ZeigeKnoten(QTreeWidgetItem* n);
     void SetzeSpaltenBreiten();
     void SetzeBefehle();
     void SetzeStatus(int row, const QString& status);
@@ -92,6 +86,5 @@ private:
     std::unique_ptr<GridBinding> m_bind;   // the list shown: its names and rates
     std::vector<Undo> m_undo;
     QString m_editAlt;
-    bool m_silent = false;
     bool m_firstActivation = true;
 };

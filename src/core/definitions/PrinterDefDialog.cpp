@@ -1,4 +1,5 @@
 #include "core/definitions/PrinterDefDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/definitions/DefDrucken.h"
 #include "shared/VarGlobal.h"
@@ -55,7 +56,7 @@ void TPrinterDefDlg::FormActivate()
 int TPrinterDefDlg::Ausfuehren()
 {
     adjustSize();
-    move(ClientLinks + (ClientRechts - ClientLinks - width()) / 2,
+    WindowParts::placeDialog(this, ClientLinks + (ClientRechts - ClientLinks - width()) / 2,
          ClientOben + (ClientUnten - ClientOben - height()) / 3);
     return TMainForm::ExecModal(*this);
 }

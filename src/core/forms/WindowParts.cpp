@@ -6,6 +6,11 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -13,6 +18,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 
 namespace WindowParts {
 
@@ -116,6 +122,70 @@ PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridNam
     top->addLayout(bl);
     QObject::connect(b.abbrechen, &QPushButton::clicked, dlg, &QDialog::reject);
     return b;
+}
+
+namespace {
+
+// Puts the dialog's layout into a scroll area that fills the dialog. Once per dialog.
+QScrollArea* inScrollArea(QWidget* dlg)
+{
+    if (auto* sa = dlg->findChild<QScrollArea*>("DialogScroll", Qt::FindDirectChildrenOnly)) return sa;
+    QLayout* l = dlg->layout();
+    if (!l) return nullptr;
+    auto* inhalt = new QWidget;
+    inhalt->setObjectName("DialogInhalt");
+    inhalt->setLayout(l);   // takes the layout, and with it the widgets, from the dialog
+    auto* sa = new QScrollArea(dlg);
+    sa->setObjectName("DialogScroll");
+    sa->setFrameShape(QFrame::NoFrame);
+    sa->setWidgetResizable(true);
+    sa->setWidget(inhalt);
+    auto* vl = new QVBoxLayout(dlg);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->addWidget(sa);
+    return sa;
+}
+
+} // namespace
+
+void placeDialog(QWidget* dlg, int left, int top)
+{
+    if (!dlg) return;
+    QScreen* screen = QGuiApplication::screenAt(QPoint(left + dlg->width() / 2, top + dlg->height() / 2));
+    if (!screen && dlg->parentWidget()) screen = dlg->parentWidget()->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        dlg->move(left, top);
+        return;
+    }
+    const QRect frei = screen->availableGeometry();
+    // The frame the window manager adds; before the first show it is not known yet.
+    QMargins rahmen(0, 0, 0, 0);
+    if (dlg->isVisible() && dlg->frameGeometry() != dlg->geometry()) {
+        const QRect f = dlg->frameGeometry(), g = dlg->geometry();
+        rahmen = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    } else if (!dlg->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        rahmen = QMargins(4, 30, 4, 4);
+    }
+    const int maxB = frei.width() - rahmen.left() - rahmen.right();
+    const int maxH = frei.height() - rahmen.top() - rahmen.bottom();
+    if (dlg->width() > maxB || dlg->height() > maxH) {
+        if (QScrollArea* sa = inScrollArea(dlg)) {
+            const int balken = sa->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            const QSize inhalt = sa->widget()->sizeHint();
+            const int b = std::min(std::max(dlg->width(), inhalt.width() + (inhalt.height() > maxH ? balken : 0)), maxB);
+            const int h = std::min(std::max(dlg->height(), inhalt.height()), maxH);
+            dlg->setMinimumSize(0, 0);
+            dlg->resize(b, h);
+        } else {
+            dlg->resize(std::min(dlg->width(), maxB), std::min(dlg->height(), maxH));
+        }
+    }
+    const int aussenB = dlg->width() + rahmen.left() + rahmen.right();
+    const int aussenH = dlg->height() + rahmen.top() + rahmen.bottom();
+    left = std::max(frei.left(), std::min(left, frei.left() + frei.width() - aussenB));
+    top = std::max(frei.top(), std::min(top, frei.top() + frei.height() - aussenH));
+    dlg->move(left, top);
 }
 
 }  // namespace WindowParts

@@ -70,4 +70,9 @@ struct PickerBody {
 };
 PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridName, const QStringList& headings);
 
+// Moves a dialog (or any top-level window) to the screen position (left, top), kept inside the
+// available area of the screen it lands on, title bar and frame included. A dialog larger than that
+// area is made to fit and its contents scroll ("DialogScroll"), so that its buttons stay reachable.
+void placeDialog(QWidget* dlg, int left, int top);
+
 }  // namespace WindowParts

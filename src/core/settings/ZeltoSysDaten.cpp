@@ -1,4 +1,5 @@
 #include "core/settings/ZeltoSysDaten.h"
+#include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
@@ -105,6 +106,13 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
     TFmBldDlg::InitFormFonts(this);
     m_laden = true;
     AktHilfeNr = 6;
+    // No field takes more than its column holds: a save is never refused for a text too long.
+    const int sysLaenge = zdb::charLength(DM1->IB1, "SYSDATEN", "SYS_PARWERT");
+    if (sysLaenge > 0)
+        for (int nr : kTextFelder)
+            if (auto* e = qobject_cast<QLineEdit*>(Feld(nr))) e->setMaxLength(std::min(e->maxLength(), sysLaenge));
+    if (const int n = zdb::charLength(DM1->IB1, "ABTDATEN", "ABT_BEZEICHNUNG"); n > 0)
+        for (QLineEdit* e : Abt) e->setMaxLength(std::min(e->maxLength(), n));
 
     m_store->Laden();
     DM1->InitGrid(*SgWoc);
@@ -1050,6 +1058,9 @@ void TZelToSysDlg::BtnUebernehmenClick()
     try {
         e = m_store->Sichern(a);
     } catch (const zdb::Error& fehler) {
+        // A lost connection goes to the program's guard, which says so in German and attaches
+        // again at the next action; the dialog stays open with the user's edits.
+        if (fehler.isConnectionLost() || fehler.isConnectionFailure()) throw;
         MsgBox::error(AlgMeldungText(5) + "\n" + fehler.message().left(300), this);
         return;
     }

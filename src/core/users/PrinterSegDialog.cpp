@@ -1,6 +1,7 @@
 #include "core/users/PrinterSegDialog.h"
 #include "core/data/DM1.h"
 #include "core/app/MainForm.h"
+#include "core/users/SegDatStore.h"
 #include "core/users/SegDrucken.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
@@ -13,24 +14,16 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-int zaehle(const QString& sql)
-{
-    return int(zdb::selectValue(DM1->IB1, sql).toInt());
-}
-}
-
 TPrinterSegDlg::TPrinterSegDlg(QWidget* owner) : TPrinterDlg("SegDrucken", owner)
 {
     setObjectName("PrinterSegDlg");
     setWindowTitle("Benutzer / Benutzergruppen drucken");
     GBOptionen->setTitle("Druckbereich");
     GBOptionen->setObjectName("GBDruckbereich");
-    CB0 = new QCheckBox(QString("   Benutzergruppen (%1) drucken").arg(zaehle("SELECT COUNT(*) FROM SEGDATEN WHERE SEG_ID > 1")),
-                        GBOptionen);
+    const SegDatStore store(DM1->IB1);
+    CB0 = new QCheckBox(QString("   Benutzergruppen (%1) drucken").arg(store.AnzahlGruppen()), GBOptionen);
     CB0->setObjectName("CB0");
-    CB1 = new QCheckBox(QString("   Benutzerdaten (%1) drucken").arg(zaehle("SELECT COUNT(*) FROM BENDATEN WHERE BEN_ID > 1")),
-                        GBOptionen);
+    CB1 = new QCheckBox(QString("   Benutzerdaten (%1) drucken").arg(store.AnzahlBenutzer()), GBOptionen);
     CB1->setObjectName("CB1");
     CB0->setEnabled(false);
     CB1->setEnabled(false);

@@ -15,8 +15,6 @@
 #include "platform/PasswordHash.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QItemSelectionModel>
-#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -38,6 +36,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <optional>
 
 namespace {
 constexpr int kMenNr = 3;
@@ -73,7 +72,7 @@ QString deletedText(bool gruppe, const QString& name)
 
 // ---------------------------------------------------------------- creation
 
-TSegDatDlg::TSegDatDlg(QWidget* owner) : TChildWindow("SegDatDlg", owner), m_store(DM1->IB1)
+TSegDatDlg::TSegDatDlg(QWidget* owner) : TTreeWindow("SegDatDlg", owner), m_store(DM1->IB1)
 {
     SetHilfeNr(17);
     BuildUi();
@@ -258,10 +257,8 @@ void TSegDatDlg::BuildUi()
         LadeBaum();
     });
     CbAnsicht->setProperty("last", 0);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) {
-        if (width() > 0) PTreeFaktor = double(PnlTree->width()) / width();
-    });
-    connect(TV1, &QTreeWidget::currentItemChanged, this, &TSegDatDlg::OnCurrentChanged);
+    KeepTreeShare(Splitter1, PnlTree, &PTreeFaktor);
+    SetTree(TV1);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         SetzeBefehle();
         PopupMenu1->popup(TV1->viewport()->mapToGlobal(p));
@@ -308,43 +305,19 @@ bool TSegDatDlg::eventFilter(QObject* o, QEvent* e)
         QPointer<StringGrid> sg(Sg1);
         QTimer::singleShot(0, this, [this, sg] { if (sg) RechteSpalten(); });
     }
-    return TChildWindow::eventFilter(o, e);
+    return TTreeWindow::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- tree
 
-int TSegDatDlg::NodeKind(const QTreeWidgetItem* n) { return n ? n->data(0, RoleKind).toInt() : -1; }
-int TSegDatDlg::NodeData(const QTreeWidgetItem* n) { return n ? n->data(0, RoleData).toInt() : -1; }
 bool TSegDatDlg::NodeInUse(const QTreeWidgetItem* n) { return n && n->data(0, RoleInUse).toBool(); }
 bool TSegDatDlg::NodeOwnUser(const QTreeWidgetItem* n) { return n && n->data(0, RoleOwnUser).toBool(); }
-
-QTreeWidgetItem* TSegDatDlg::FindNode(int kind, int data) const
-{
-    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
-        if (NodeKind(*it) == kind && (data < 0 || NodeData(*it) == data)) return *it;
-    return nullptr;
-}
 
 namespace {
 QTreeWidgetItem* makeNode(QTreeWidgetItem* parent, const QString& text, int kind, int data, QStyle::StandardPixmap icon,
                           QStyle* st, int index = -1)
 {
-    auto* n = new QTreeWidgetItem(QStringList{text});
-    n->setData(0, TSegDatDlg::RoleKind, kind);
-    n->setData(0, TSegDatDlg::RoleData, data);
-    n->setIcon(0, st->standardIcon(icon));
-    if (parent) {
-        if (index >= 0) parent->insertChild(index, n);
-        else parent->addChild(n);
-    }
-    return n;
-}
-
-bool unter(const QTreeWidgetItem* n, const QTreeWidgetItem* vorfahr)
-{
-    for (; n; n = n->parent())
-        if (n == vorfahr) return true;
-    return false;
+    return TTreeWindow::MakeNode(parent, text, kind, data, st->standardIcon(icon), index);
 }
 }
 
@@ -372,7 +345,7 @@ void TSegDatDlg::LadeBereiche(QTreeWidgetItem* groupNode)
 
 void TSegDatDlg::LadeBaum()
 {
-    m_silent = true;
+    std::optional<Silent> still(this);
     TV1->clear();
     const int mode = AnzeigeModus();
     QTreeWidgetItem* root = makeNode(nullptr, "BENUTZERVERWALTUNG", KRoot, 0, QStyle::SP_ComputerIcon, style());
@@ -396,7 +369,7 @@ void TSegDatDlg::LadeBaum()
     TV1->expandItem(root);
     for (int i = 0; i < root->childCount(); ++i) TV1->expandItem(root->child(i));
     TV1->setCurrentItem(root);
-    m_silent = false;
+    still.reset();
     ZeigeKnoten(root);
     PruefeGruppenBelegung();
 }
@@ -416,20 +389,6 @@ void TSegDatDlg::PruefeGruppenBelegung()
 int TSegDatDlg::AnzeigeModus() const { return CbAnsicht->currentIndex(); }
 void TSegDatDlg::SetAnzeigeModus(int mode) { CbAnsicht->setCurrentIndex(mode); }
 
-void TSegDatDlg::SelectSilently(QTreeWidgetItem* n)
-{
-    m_silent = true;
-    TV1->setCurrentItem(n);
-    m_silent = false;
-    ZeigeKnoten(n);
-}
-
-bool TSegDatDlg::SelectNode(QTreeWidgetItem* n)
-{
-    TV1->setCurrentItem(n);
-    return TV1->currentItem() == n;
-}
-
 // The node of a row that is gone leaves the tree; when the selection was on it (or below it),
 // its parent is shown, with nothing editable.
 void TSegDatDlg::EntferneKnoten(QTreeWidgetItem* n)
@@ -437,47 +396,28 @@ void TSegDatDlg::EntferneKnoten(QTreeWidgetItem* n)
     if (!n) return;
     m_entfernt = true;
     QTreeWidgetItem* parent = n->parent();
-    const bool aktuell = unter(TV1->currentItem(), n);
-    m_silent = true;
-    if (aktuell) TV1->setCurrentItem(parent);
-    delete n;
-    m_silent = false;
+    const bool aktuell = IsUnder(TV1->currentItem(), n);
+    {
+        Silent still(this);
+        if (aktuell) TV1->setCurrentItem(parent);
+        delete n;
+    }
     if (aktuell) ZeigeKnoten(TV1->currentItem());
     PruefeGruppenBelegung();
 }
 
-void TSegDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
+bool TSegDatDlg::LeaveNode(QTreeWidgetItem*)
 {
-    if (m_silent) return;
     m_entfernt = false;
     // Save what belongs to the node being left; a refused or failed save keeps it selected.
     bool ok = DatenSichern(true);
     // A change left pending by an abort of the other name is saved by the next save.
     if (ok && !m_entfernt && (pending(DM1->IBQSeg) || pending(DM1->IBQBen))) ok = DatenSichern(true);
-    if (m_entfernt) {
-        // The row being left was gone: its node left the tree, the selection goes on.
-        ZeigeKnoten(TV1->currentItem());
-        return;
-    }
-    if (!ok && prev) {
-        m_silent = true;
-        TV1->setCurrentItem(prev);
-        m_silent = false;
-        ZeigeSeiteNeu();
-        // A mouse click selects the clicked node after this change; the page edits prev.
-        QPointer<QTreeWidget> tv(TV1);
-        const QPersistentModelIndex back = TV1->currentIndex();
-        QTimer::singleShot(0, this, [this, tv, back] {
-            if (!tv || !back.isValid()) return;
-            m_silent = true;
-            tv->setCurrentIndex(back);
-            tv->selectionModel()->select(back, QItemSelectionModel::ClearAndSelect);
-            m_silent = false;
-        });
-        return;
-    }
-    ZeigeKnoten(cur);
+    // A row being left that was gone has left the tree: the selection goes on.
+    return ok || m_entfernt;
 }
+
+void TSegDatDlg::NodeKept(QTreeWidgetItem*) { ZeigeSeiteNeu(); }
 
 // The selected group's row (of a group or rights node), read as it stands in the dataset.
 bool TSegDatDlg::AufGruppe()
@@ -1091,13 +1031,4 @@ void TSegDatDlg::closeEvent(QCloseEvent* e)
         DM1->IBQSeg.close();
     }
     if (MainForm) MainForm->ZeigeAktSegDaten();
-}
-
-void TSegDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
-    if (Splitter1 && width() > 0) {
-        const int tree = int(std::lround(width() * PTreeFaktor));
-        Splitter1->setSizes({tree, std::max(0, width() - tree)});
-    }
 }

@@ -2,7 +2,7 @@
 // "Benutzer / Gruppen bearbeiten": the user groups with their rights on the navigation items and
 // the users with login name, password, group and personnel number.
 #include "core/data/DM1.h"
-#include "core/forms/ChildWindow.h"
+#include "core/forms/TreeWindow.h"
 #include "core/users/SegDatStore.h"
 #include <functional>
 
@@ -22,7 +22,7 @@ class QTreeWidgetItem;
 class StringGrid;
 class TPrnGrid;
 
-class TSegDatDlg : public TChildWindow {
+class TSegDatDlg : public TTreeWindow {
     Q_OBJECT
 public:
     explicit TSegDatDlg(QWidget* owner = nullptr);
@@ -30,8 +30,8 @@ public:
 
     // Kinds of the tree nodes.
     enum Kind { KRoot = 0, KGruppen = 10, KGruppe = 11, KBereich = 12, KBenutzerListe = 20, KBenutzer = 21 };
-    // Roles of a node's item data.
-    enum Role { RoleKind = 0x0100 + 1, RoleData, RoleInUse, RoleOwnUser };
+    // Roles of a node's item data beside its kind and key.
+    enum Role { RoleInUse = RoleFirstFree, RoleOwnUser };
 
     // ---- components
     QMenuBar* MainMenu = nullptr;
@@ -59,16 +59,10 @@ public:
     QAction *PmNeu = nullptr, *PmKopieren = nullptr, *PmLoeschen = nullptr;
 
     // ---- the tree
-    static int NodeKind(const QTreeWidgetItem* n);
-    static int NodeData(const QTreeWidgetItem* n);
     static bool NodeInUse(const QTreeWidgetItem* n);
     static bool NodeOwnUser(const QTreeWidgetItem* n);
-    // The first node of this kind (and data, when data >= 0), or none.
-    QTreeWidgetItem* FindNode(int kind, int data = -1) const;
     void LadeBaum();
     void PruefeGruppenBelegung();
-    // Selects a node as the user would (saving first); false when the change was refused.
-    bool SelectNode(QTreeWidgetItem* n);
     // View mode: 0 users and groups, 1 groups, 2 users.
     int AnzeigeModus() const;
     void SetAnzeigeModus(int mode);
@@ -98,22 +92,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool LeaveNode(QTreeWidgetItem* prev) override;
+    void ZeigeKnoten(QTreeWidgetItem* n) override;
+    void NodeKept(QTreeWidgetItem* n) override;
 
 private:
     void BuildUi();
     void LadeBereiche(QTreeWidgetItem* groupNode);
     void LadeRechte(int k);
-    void ZeigeKnoten(QTreeWidgetItem* n);
     void ZeigeLeer(const QString& titel);
     void ZeigeGruppe(int segId);
     void ZeigeBenutzer(int benId);
     void FuelleGruppenAuswahl(int currentSegId);
     void SetzeBefehle();
     void SetzeRechteZeile(int row);
-    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
-    void SelectSilently(QTreeWidgetItem* n);
     bool NameAbgelehnt(zdb::DataSet& ds, int id, const char* proc, const char* nameCol, int meldung, QLineEdit* ed,
                        bool& edited, bool& result, const std::function<void()>& nachAbbruch);
     bool Sichern(bool Fragen, bool abbrechbar);
@@ -139,7 +132,6 @@ private:
     bool m_entfernt = false;
     bool m_segNameEdited = false;
     bool m_benNameEdited = false;
-    bool m_silent = false;
     bool m_readOnlyApplied = false;
     int m_rechteBereich = -1;
     bool m_wasActive = false;

@@ -58,3 +58,13 @@ QString SegDatStore::KopieName(const QString& quellName) const
         if (!GruppenNameVorhanden(name)) return name;
     }
 }
+
+int SegDatStore::AnzahlGruppen() const
+{
+    return int(zdb::selectValue(m_tr, "SELECT COUNT(*) FROM SEGDATEN WHERE SEG_ID > 1").toInt());
+}
+
+int SegDatStore::AnzahlBenutzer() const
+{
+    return int(zdb::selectValue(m_tr, "SELECT COUNT(*) FROM BENDATEN WHERE BEN_ID > 1").toInt());
+}

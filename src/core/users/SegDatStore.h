@@ -32,6 +32,10 @@ public:
     bool GruppenNameVorhanden(const QString& name) const;
     // The name of a copy: "Kopie " + i + " von " + name with the smallest free i from 1 up.
     QString KopieName(const QString& quellName) const;
+    // What the print counts: the groups and the users, without the administrators' group and
+    // the administrator.
+    int AnzahlGruppen() const;
+    int AnzahlBenutzer() const;
 
 private:
     QList<Eintrag> liste(const QString& sql) const;

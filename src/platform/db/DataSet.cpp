@@ -60,6 +60,14 @@ void DataSet::setUpdateTable(const QString& table, const QString& keyColumn, con
 void DataSet::requireOpen() const
 {
     if (!m_open) throw Error("Die Datenmenge " + m_name + " ist nicht geöffnet.");
+    load();
+}
+
+void DataSet::openLazily()
+{
+    close();
+    m_open = true;
+    m_lazy = true;
 }
 
 void DataSet::open()
@@ -91,10 +99,12 @@ void DataSet::close()
     m_cur = -1;
     m_state = State::Browse;
     m_open = false;
+    m_lazy = false;
 }
 
 void DataSet::refresh()
 {
+    if (m_lazy) return;   // its first use reads the rows as they are then
     Value key = (!m_key.isEmpty() && m_cur >= 0) ? field(m_key) : Value();
     int at = m_cur;
     open();
@@ -102,7 +112,11 @@ void DataSet::refresh()
     setRecNo(std::min(at, rowCount() - 1));
 }
 
-int DataSet::fieldIndex(const QString& name) const { return m_fieldIdx.value(name.toUpper(), -1); }
+int DataSet::fieldIndex(const QString& name) const
+{
+    load();
+    return m_fieldIdx.value(name.toUpper(), -1);
+}
 
 Value DataSet::value(int row, const QString& column) const
 {

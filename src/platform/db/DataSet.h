@@ -44,8 +44,14 @@ public:
     const QString& keyColumn() const { return m_key; }
 
     void open();                     // reads all rows; cached edits are dropped
+    // Counts as open at once but reads its rows only when they are first asked for (rows, fields,
+    // the current row, an edit): a data module opens its large datasets so, and start-up does
+    // not read them. A refresh before that leaves it so; open() or close() end it.
+    void openLazily();
     void close();
     bool isOpen() const { return m_open; }
+    // Open with its rows read (not waiting for a first use).
+    bool isLoaded() const { return m_open && !m_lazy; }
     // Reads again and stands on the row with the same key, if it is still there.
     void refresh();
     // Reads the row of the key afresh from the table and stands on it; a row that another
@@ -53,17 +59,21 @@ public:
     // and no row is current. Unsaved edits of the row stay on top of the stored values.
     bool fetchRow(const Value& key);
 
-    int rowCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
-    const QStringList& fieldNames() const { return m_fields; }
+    int rowCount() const { load(); return int(m_rows.size()); }
+    bool isEmpty() const { load(); return m_rows.empty(); }
+    const QStringList& fieldNames() const { load(); return m_fields; }
     int fieldIndex(const QString& name) const;
     Value value(int row, const QString& column) const;
 
     // The current row.
-    int recNo() const { return m_cur; }
+    int recNo() const { load(); return m_cur; }
     void setRecNo(int row);
     bool locate(const QString& column, const Value& v);
-    Value field(const QString& column) const { return value(m_cur, column); }
+    Value field(const QString& column) const
+    {
+        load();
+        return value(m_cur, column);
+    }
     State state() const { return m_state; }
 
     // Editing the current row. setField puts the dataset into edit state when browsing.
@@ -108,6 +118,11 @@ private:
         enum { Clean, Inserted, Modified } st = Clean;
     };
     void requireOpen() const;
+    // Reads the rows of a lazily opened dataset at their first use.
+    void load() const
+    {
+        if (m_lazy) const_cast<DataSet*>(this)->open();
+    }
     void runStatement(const QString& sql, const Row& row);
     void applyOnce();
     void finishEdit();
@@ -132,6 +147,7 @@ private:
     int m_cur = -1;
     State m_state = State::Browse;
     bool m_open = false;
+    bool m_lazy = false;
 };
 
 } // namespace zdb

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Columns.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -38,6 +39,18 @@ constexpr long kAttShutdown = 335544856L;
 constexpr long kNoPriv = 335544352L;
 constexpr long kRelationErr = 335544580L;
 constexpr long kTableNotFound = 336397206L;
+constexpr long kArithExcept = 335544321L;
+constexpr long kConvertError = 335544334L;
+constexpr long kNotValid = 335544347L;
+constexpr long kCheckConstraint = 335544558L;
+constexpr long kTransliterationFailed = 335544565L;
+constexpr long kIntegerOverflow = 335544779L;
+constexpr long kDateRangeExceeded = 335544810L;
+constexpr long kMalformedString = 335544849L;
+constexpr long kNotValidFor = 335544880L;
+constexpr long kStringTruncation = 335544914L;
+constexpr long kNumericOutOfRange = 335544916L;
+constexpr long kTruncLimits = 335545033L;
 
 Error toError(IStatus* st)
 {
@@ -84,6 +97,13 @@ bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKe
 bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
 bool Error::isStillReferenced() const { return hasCode(kForeignKey) && hasCode(kReferencesPresent); }
 bool Error::isRowMissing() const { return hasCode(RowMissing); }
+bool isValueRefused(const Error& e)
+{
+    for (long c : {kArithExcept, kConvertError, kNotValid, kCheckConstraint, kTransliterationFailed, kIntegerOverflow,
+                   kDateRangeExceeded, kMalformedString, kNotValidFor, kStringTruncation, kNumericOutOfRange, kTruncLimits})
+        if (e.hasCode(c)) return true;
+    return false;
+}
 bool Error::isConnectionFailure() const
 {
     return hasCode(kIoError) || hasCode(kUnavailable) || hasCode(kNetworkError) || hasCode(kBadDbFormat);
@@ -737,6 +757,25 @@ Value selectValue(Transaction& tr, const QString& sql, const std::vector<Value>&
     Value v = q.eof() ? Value() : q.field(0);
     q.close();
     return v;
+}
+
+int charLength(Transaction& tr, const QString& table, const QString& column)
+{
+    static QHash<QString, QHash<QString, int>> laengen;
+    const QString t = table.trimmed().toUpper();
+    if (t.isEmpty()) return 0;
+    auto it = laengen.find(t);
+    if (it == laengen.end()) {
+        QHash<QString, int> spalten;
+        Query q(tr, "SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                    "WHERE R.RDB$RELATION_NAME = ? AND F.RDB$FIELD_TYPE IN (14, 37)");
+        q.bind(0, t);
+        for (q.open(); !q.eof(); q.next()) spalten.insert(q.field(0).toString().toUpper(), int(q.field(1).toInt()));
+        q.close();
+        it = laengen.insert(t, spalten);
+    }
+    return it->value(column.trimmed().toUpper(), 0);
 }
 
 int execute(Transaction& tr, const QString& sql, const std::vector<Value>& params)

@@ -27,7 +27,14 @@ void Savepoint::release()
 void Savepoint::commit()
 {
     release();
-    m_tr.commitRetaining();
+    try {
+        m_tr.commitRetaining();
+    } catch (...) {
+        // The commit can fail after every statement went through (a table to drop that another
+        // attachment uses): nothing of the unit may stay behind for a later commit.
+        try { m_tr.rollbackRetaining(); } catch (...) {}
+        throw;
+    }
 }
 
 } // namespace zdb

@@ -1,4 +1,5 @@
 #include "projects/addresses/EdiKonDialog.h"
+#include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
@@ -6,8 +7,10 @@
 #include "core/forms/OpenFile.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "projects/addresses/EdiKonStore.h"
 #include "projects/addresses/KatFilDialog.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -23,6 +26,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 std::function<int(TKatFilDlg&)> TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg& d) { return d.exec(); };
 
@@ -223,13 +227,6 @@ void TEdiKonDlg::BuildUi()
     gbl->addWidget(MeBemerkung);
     bl->addWidget(gb);
     PC1->addTab(beu, "Beurteilung");
-    connect(MeBemerkung, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = MeBemerkung->toPlainText();
-        if (t.size() > 250) {
-            MeBemerkung->setPlainText(t.left(250));
-            MeBemerkung->moveCursor(QTextCursor::End);
-        }
-    });
 
     const std::pair<QWidget*, const char*> konFelder[] = {
         {EdFirma, "KON_FIRMA"}, {EdZusatz, "KON_ZUSATZ"}, {EdStrasse, "KON_STRASSE"}, {EdPlz, "KON_PLZ"},
@@ -244,6 +241,22 @@ void TEdiKonDlg::BuildUi()
     m_bind.push_back({EdDatum, lfb, "LFB_DATUM", {}, true});
     m_bind.push_back({EdNDatum, lfb, "LFB_NDATUM", {}, true});
     m_bind.push_back({MeBemerkung, lfb, "LFB_BEMERKUNG", {}});
+    // No field takes more than its column holds: a save is never refused for a text too long.
+    for (const Bindung& b : m_bind) {
+        if (b.datum) continue;
+        const int n = zdb::charLength(b.ds->transaction(), b.ds->updateTable(), b.spalte);
+        if (n <= 0) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(b.w)) {
+            e->setMaxLength(std::min(e->maxLength(), n));
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.w)) {
+            connect(m, &QPlainTextEdit::textChanged, this, [m, n] {
+                const QString t = m->toPlainText();
+                if (t.size() <= n) return;
+                m->setPlainText(t.left(n));
+                m->moveCursor(QTextCursor::End);
+            });
+        }
+    }
 
     for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) {
         e->installEventFilter(this);
@@ -362,8 +375,7 @@ void TEdiKonDlg::Laden()
 void TEdiKonDlg::KategorieTextZeigen()
 {
     QString t;
-    if (AktKopId > 0)
-        t = zdb::selectValue(DM1->IB1, "SELECT KATEGORIE FROM KAT_TXT WHERE KOPID = ?", {AktKopId}).toString();
+    if (AktKopId > 0) t = EdiKonStore(DM1->IB1).KategorieText(AktKopId);
     EdKategorie->setText(t);
 }
 
@@ -377,13 +389,21 @@ void TEdiKonDlg::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
+    try {
+        Anzeigen();
+    } catch (const zdb::Error&) {
+        // The company could not be read (the connection is gone): no empty editor stays open.
+        QTimer::singleShot(0, this, &QDialog::reject);
+        throw;
+    }
+}
+
+void TEdiKonDlg::Anzeigen()
+{
     if (AktKopId == 0) {
-        zdb::Query q(DM1->IB1, "SELECT KOP_ID FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
-        q.bind(0, AktKonId);
-        q.open();
-        if (!q.eof()) {
-            const int id = int(q.field(0).toInt());
-            q.close();
+        const QList<EdiKonStore::Person> personen = EdiKonStore(DM1->IB1).Personen(AktKonId);
+        if (!personen.isEmpty()) {
+            const int id = personen.first().id;
             if (!DBKon->IBQKop.locate("KOP_ID", id) && !DBKon->IBQKop.hasPendingUpdates()) DBKon->IBQKop.refresh();
             if (DBKon->IBQKop.locate("KOP_ID", id)) AktKopId = id;
         }
@@ -456,12 +476,23 @@ bool TEdiKonDlg::DatenSichern()
 {
     ToolBar1->setFocus();
     bool ok = true;
-    if (Posten(&DBKon->IBQKon, ok)) KonMod = true;
-    if (!ok) return false;
-    if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
-    if (!ok) return false;
-    Posten(&DBKon->IBQLfb, ok);
-    return ok;
+    zdb::DataSet* gruppen[] = {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb};
+    for (int i = 0; i < 3; ++i) {
+        if (Posten(gruppen[i], ok)) {
+            if (i == 0) KonMod = true;
+            if (i == 1) KopMod = true;
+        }
+        if (ok) continue;
+        // One message for the editor: the later groups the user changed are read afresh now, so
+        // that a change made there meanwhile is known and the next save writes all knowingly.
+        for (int j = i + 1; j < 3; ++j) {
+            zdb::DataSet* ds = gruppen[j];
+            const int key = ds == &DBKon->IBQKop ? AktKopId : AktKonId;
+            if (key > 0 && GruppeGeaendert(ds) && ds->isOpen() && !ds->hasPendingUpdates()) ds->fetchRow(key);
+        }
+        return false;
+    }
+    return true;
 }
 
 void TEdiKonDlg::SchliessenClick()
@@ -536,10 +567,7 @@ void TEdiKonDlg::KopAuswahlClick()
     if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
     if (!ok) return;
     CbKopAuswahl->clear();
-    zdb::Query q(DM1->IB1, "SELECT KOP_ID, KOP_NAME FROM KOPDATEN WHERE KOP_KONID = ? ORDER BY KOP_NAME, KOP_ID");
-    q.bind(0, AktKonId);
-    for (q.open(); !q.eof(); q.next()) CbKopAuswahl->addItem(q.field(1).toString(), int(q.field(0).toInt()));
-    q.close();
+    for (const EdiKonStore::Person& p : EdiKonStore(DM1->IB1).Personen(AktKonId)) CbKopAuswahl->addItem(p.name, p.id);
     CbKopAuswahl->setCurrentIndex(CbKopAuswahl->findData(AktKopId));
     CbKopAuswahl->show();
     if (!MsgBox::isScripted()) CbKopAuswahl->showPopup();

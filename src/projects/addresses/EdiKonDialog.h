@@ -80,6 +80,7 @@ private:
         QString alt;
         bool datum = false;
     };
+    void Anzeigen();   // the first showing: the person to show, the fields, the focus
     void BuildUi();
     QComboBox* kriterium(zdb::DataSet& liste, const QString& code);
     void Laden();

@@ -7,6 +7,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "projects/addresses/KatFilStore.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -93,18 +94,14 @@ void TKatFilDlg::Laden()
 {
     m_wechsel = true;
     Sg1->setRowCount(0);
-    zdb::Query q(DM1->IB1, "SELECT K.KAT_ID, K.KAT_NAME, COUNT(S.KAS_ID) FROM KATDATEN K "
-                           "LEFT JOIN KASDATEN S ON S.KAS_KATID = K.KAT_ID WHERE K.KAT_ID > 0 "
-                           "GROUP BY K.KAT_ID, K.KAT_NAME");
-    for (q.open(); !q.eof(); q.next()) {
+    for (const KatFilStore::Kategorie& k : KatFilStore(DM1->IB1).Kategorien()) {
         const int r = Sg1->rowCount();
         Sg1->setRowCount(r + 1);
         Sg1->addCheckBox(0, r, false);
-        Sg1->setCell(1, r, q.field(1).toString());
-        Sg1->setCell(2, r, "(" + QString::number(q.field(2).toInt()) + ")");
-        Sg1->setCellInt(3, r, int(q.field(0).toInt()));
+        Sg1->setCell(1, r, k.name);
+        Sg1->setCell(2, r, "(" + QString::number(k.personen) + ")");
+        Sg1->setCellInt(3, r, k.id);
     }
-    q.close();
     if (Sg1->rowCount() == 0) Sg1->setRowCount(1);
     Sg1->sortRows(1, true, 0, Sg1->rowCount() - 1);
     const int w = qMax(200, Sg1->viewport()->width());
@@ -120,11 +117,7 @@ void TKatFilDlg::Laden()
 
 void TKatFilDlg::Zuordnungen()
 {
-    QHash<int, int> kas;
-    zdb::Query q(DM1->IB1, "SELECT KAS_KATID, KAS_ID FROM KASDATEN WHERE KAS_KOPID = ?");
-    q.bind(0, AktKopId);
-    for (q.open(); !q.eof(); q.next()) kas.insert(int(q.field(0).toInt()), int(q.field(1).toInt()));
-    q.close();
+    const QHash<int, int> kas = KatFilStore(DM1->IB1).Zuordnungen(AktKopId);
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         if (Sg1->cell(3, r).isEmpty()) continue;
         const int id = Sg1->cellInt(3, r);
@@ -269,35 +262,30 @@ void TKatFilDlg::KategorieLoeschenClick()
     SelectRow(qMin(r, Sg1->rowCount() - 1));
 }
 
+// The ticks that differ from what is stored are written as one unit; a failed save (its
+// message shown by the save) leaves nothing written and shows the assignments as stored now.
 bool TKatFilDlg::ZuordnungenSchreiben()
 {
-    // Each assignment written keeps its new key in the grid, so a later close writes it no more.
+    QList<KatFilStore::Aenderung> aenderungen;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         if (Sg1->cell(3, r).isEmpty()) continue;
-        const int katId = Sg1->cellInt(3, r);
         const bool an = Sg1->isChecked(0, r);
         const QString kas = Sg1->cell(4, r);
-        try {
-            if (an && kas.isEmpty()) {
-                const int neu = DM1->MaxId("KASDATEN", "KAS_ID");
-                zdb::execute(DM1->IB1, "INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (?, ?, ?)",
-                             {neu, AktKopId, katId});
-                DM1->IB1.commitRetaining();
-                Sg1->setCell(4, r, QString::number(neu));
-                KatMod = true;
-            } else if (!an && !kas.isEmpty()) {
-                zdb::execute(DM1->IB1, "DELETE FROM KASDATEN WHERE KAS_ID = ?", {kas.toInt()});
-                DM1->IB1.commitRetaining();
-                Sg1->setCell(4, r, QString());
-                KatMod = true;
-            }
-        } catch (const zdb::Error&) {
-            DM1->IB1.rollbackRetaining();
-            MsgBox::error(AlgMeldungText(3), this);
-            Zuordnungen();
-            return false;
-        }
+        if (an == !kas.isEmpty()) continue;
+        aenderungen.push_back({Sg1->cellInt(3, r), an, kas.toInt()});
     }
+    if (aenderungen.isEmpty()) return true;
+    QHash<int, int> neu;
+    if (DM1->RunSave([&] { neu = KatFilStore(DM1->IB1).Schreibe(AktKopId, aenderungen); }) != TDM1::SaveResult::Saved) {
+        Zuordnungen();
+        return false;
+    }
+    // The grid holds the keys as stored now, so a later close writes nothing twice.
+    for (const KatFilStore::Aenderung& a : aenderungen) {
+        const int r = Zeile(a.katId);
+        if (r >= 0) Sg1->setCell(4, r, a.an ? QString::number(neu.value(a.katId)) : QString());
+    }
+    KatMod = true;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/messages/MessAdrText.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
@@ -598,18 +599,18 @@ void TKonDatDlg::SelectRow(int row)
 bool TKonDatDlg::FirmaPositionieren(int konId)
 {
     zdb::DataSet& kon = DBKon->IBQKon;
-    if (kon.locate("KON_ID", konId)) return true;
-    // Another workstation may have created it after our read.
-    if (!kon.hasPendingUpdates()) kon.refresh();
-    return kon.locate("KON_ID", konId);
+    if (!kon.isOpen()) kon.open();
+    // Read afresh by its key: the list may be older than the row (another workstation created,
+    // changed or deleted it), and a connection lost meanwhile is met here, before an editor
+    // opens on nothing. Unsaved edits of the row stay on top.
+    return kon.fetchRow(konId);
 }
 
 bool TKonDatDlg::PersonPositionieren(int kopId)
 {
     zdb::DataSet& kop = DBKon->IBQKop;
-    if (kop.locate("KOP_ID", kopId)) return true;
-    if (!kop.hasPendingUpdates()) kop.refresh();
-    return kop.locate("KOP_ID", kopId);
+    if (!kop.isOpen()) kop.open();
+    return kop.fetchRow(kopId);
 }
 
 void TKonDatDlg::Oeffnen(int row)
@@ -676,7 +677,8 @@ void TKonDatDlg::Bearbeiten(int konId, int kopId, bool neu)
     ed.AktKonId = konId;
     ed.AktKopId = kopId;
     ed.adjustSize();
-    ed.move(mapToGlobal(QPoint((Sg1->width() - ed.width()) / 2 + ClientLinks, (Sg1->height() - ed.height()) / 2 + ClientOben)));
+    // ClientLinks and ClientOben are screen positions already: centred over the grid's size.
+    WindowParts::placeDialog(&ed, (Sg1->width() - ed.width()) / 2 + ClientLinks, (Sg1->height() - ed.height()) / 2 + ClientOben);
     const int res = EditorAusfuehren(ed);
     if (!(res == QDialog::Accepted || ed.KatMod || ed.KonMod || ed.KopMod || neu)) return;
     if (ed.KatMod) FilterPanelAufbauen();
@@ -770,14 +772,15 @@ void TKonDatDlg::DruckenClick()
     dlg.KonId = 0;
     dlg.Firma = "unbekannt";
     if (KonId(r) > 0) {
-        const QString f = zdb::selectValue(DM1->IB1, "SELECT KON_FIRMA FROM KONDATEN WHERE KON_ID = ?", {KonId(r)}).toString();
+        const QString f = m_store->Firma(KonId(r));
         if (!f.isEmpty()) {
             dlg.Firma = f;
             dlg.KonId = KonId(r);
         }
     }
     dlg.adjustSize();
-    dlg.move(mapToGlobal(QPoint((Sg1->width() - dlg.width()) / 2 + ClientLinks, (Sg1->height() - dlg.height()) / 2 + ClientOben)));
+    // ClientLinks and ClientOben are screen positions already: centred over the grid's size.
+    WindowParts::placeDialog(&dlg, (Sg1->width() - dlg.width()) / 2 + ClientLinks, (Sg1->height() - dlg.height()) / 2 + ClientOben);
     TMainForm::ExecModal(dlg);
 }
 

@@ -230,6 +230,11 @@ void KonDatStore::SetzeKategorie(int benId, int katId, bool an)
     m_tr.commitRetaining();
 }
 
+QString KonDatStore::Firma(int konId)
+{
+    return zdb::selectValue(m_tr, "SELECT KON_FIRMA FROM KONDATEN WHERE KON_ID = ?", {konId}).toString();
+}
+
 int KonDatStore::AnzahlPersonen(int konId)
 {
     return int(zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KOPDATEN WHERE KOP_KONID = ?", {konId}).toInt());

@@ -65,6 +65,8 @@ public:
 
     // Number of contact persons of a company.
     int AnzahlPersonen(int konId);
+    // The company's name as stored (empty when it is gone).
+    QString Firma(int konId);
     // The address of a company (and person, when kopId > 0) as the clipboard gets it; empty
     // when the company is gone.
     QString AdressText(int konId, int kopId);

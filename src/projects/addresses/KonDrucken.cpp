@@ -396,8 +396,11 @@ void KonStatusListe(int art)
                 const bool x = z.lfb ? z.status == s : s == 0;
                 PrnFeldText(xs[s], r.Y, 8, 100, fsNone, x ? "X" : "", alMitte);
             }
-            PrnFeldText(1625, r.Y, 8, 130, fsNone, z.datum, alMitte);
-            PrnFeldText(1850, r.Y, 8, 130, fsNone, z.ndatum, alMitte);
+            // A date is drawn whole: the 13 mm field cuts the year off at 8 pt.
+            for (const auto& [x, d] : {std::pair{1625, z.datum}, std::pair{1850, z.ndatum}}) {
+                if (d.isEmpty()) PrnFeldText(x, r.Y, 8, 130, fsNone, QString(), alMitte);
+                else PrnText(x, r.Y, 8, fsNone, d, alMitte);
+            }
             r.Y += 40;
         }
         PrnLinieH(180, r.Y + 25, PapierBreite - 60, 1);

@@ -13,6 +13,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <QtGui/QClipboard>
@@ -42,6 +43,8 @@ const QColor kKosten(0xFF, 0xA6, 0xA6);           // $A6A6FF
 const QColor kAnzahlung(0x80, 0xFF, 0x80);        // $80FF80
 
 double wert(const Decimal& d) { return d.toDouble(); }
+
+QString geld(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 QBarSet* balken(const QString& titel, const QColor& farbe)
 {
@@ -98,9 +101,12 @@ TProGraphDlg::TProGraphDlg(QWidget* owner) : QDialog(owner)
     BarBE->setMarkerSize(11);
     BarBE->setColor(kBestelleingang);
     BarBE->setBorderColor(kBestelleingang.darker(140));
-    BarBE->setPointLabelsVisible(true);
-    BarBE->setPointLabelsFormat("@yPoint");
+    // The values are labelled by the series of BeschrifteBestelleingang, which follow this one's font.
+    BarBE->setPointLabelsVisible(false);
     BarBE->setPointLabelsClipping(false);
+    connect(BarBE, &QXYSeries::pointLabelsFontChanged, this, [this](const QFont& f) {
+        for (QScatterSeries* s : m_beTexte) s->setPointLabelsFont(f);
+    });
 
     Chart1->addSeries(Balken);
     Chart1->addSeries(BarBE);
@@ -215,6 +221,8 @@ void TProGraphDlg::ZeigeVerlauf()
     BarBE->clear();
     for (QBarSet* s : {BarDL, BarHW, BarKOS, BarANZ}) s->remove(0, s->count());
     QStringList monate;
+    QList<QPointF> bePunkte;
+    QStringList beTexte;
     double tief = 0, hoch = 0;
     const int ende = std::min(ErsterMonat + AnzahlMonate, int(m_tabelle.size()));
     for (int i = std::max(ErsterMonat, 0); i < ende; ++i) {
@@ -222,6 +230,8 @@ void TProGraphDlg::ZeigeVerlauf()
         const int x = int(monate.size());
         monate << m.Mitte().toString("dd.MM.yy");
         BarBE->append(x, wert(m.Bestelleingang));
+        bePunkte << QPointF(x, wert(m.Bestelleingang));
+        beTexte << geld(m.Bestelleingang);
         BarKOS->append(wert(m.Gesamtkosten));
         BarDL->append(wert(m.Dienstleistungen));
         BarHW->append(wert(m.Hardware));
@@ -233,10 +243,45 @@ void TProGraphDlg::ZeigeVerlauf()
     }
     AchseUnten->clear();
     AchseUnten->append(monate);
+    BeschrifteBestelleingang(bePunkte, beTexte);
     // Room above the highest point for its label.
     if (hoch <= tief) hoch = tief + 100;
     AchseLinks->setRange(tief, hoch + (hoch - tief) * 0.1);
     AchseLinks->applyNiceNumbers();
+}
+
+void TProGraphDlg::BeschrifteBestelleingang(const QList<QPointF>& punkte, const QStringList& texte)
+{
+    for (QScatterSeries* s : m_beTexte) {
+        Chart1->removeSeries(s);
+        delete s;
+    }
+    m_beTexte.clear();
+    for (int i = 0; i < punkte.size(); ++i) {
+        auto* s = new QScatterSeries;
+        s->setMarkerSize(11);
+        s->setColor(Qt::transparent);
+        s->setBorderColor(Qt::transparent);
+        s->append(punkte[i]);
+        // No placeholder in the format: the label is the text itself.
+        s->setPointLabelsFormat(texte[i]);
+        s->setPointLabelsFont(BarBE->pointLabelsFont());
+        s->setPointLabelsColor(BarBE->pointLabelsColor());
+        s->setPointLabelsClipping(false);
+        s->setPointLabelsVisible(true);
+        Chart1->addSeries(s);
+        s->attachAxis(AchseUnten);
+        s->attachAxis(AchseLinks);
+        for (QLegendMarker* m : Chart1->legend()->markers(s)) m->setVisible(false);
+        m_beTexte << s;
+    }
+}
+
+QStringList TProGraphDlg::BestelleingangTexte() const
+{
+    QStringList r;
+    for (const QScatterSeries* s : m_beTexte) r << s->pointLabelsFormat();
+    return r;
 }
 
 int TProGraphDlg::SucheMonatsZeile(const QDate& datum) const

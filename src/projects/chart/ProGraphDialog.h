@@ -4,6 +4,8 @@
 // cost and cumulated invoiced amounts, eight months at a time, moved month by month with the two
 // arrow buttons. The chart can be copied to the clipboard and printed.
 #include "projects/chart/ProGraphStore.h"
+#include <QtCore/QPointF>
+#include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 #include <vector>
 
@@ -65,6 +67,9 @@ public:
     // Opens the print dialog.
     void BtnDruckenClick();
 
+    // The value labels of the order-intake points shown, left to right, in the money format.
+    QStringList BestelleingangTexte() const;
+
     // The chart drawn as a picture of the given pixel size (white background), as it looks now.
     QImage ChartBild(const QSize& pixel);
 
@@ -77,7 +82,11 @@ protected:
 
 private:
     void PfeileSetzen();
+    void BeschrifteBestelleingang(const QList<QPointF>& punkte, const QStringList& texte);
     std::vector<ProGraphMonat> m_tabelle;
+    // One label-only series per order-intake point: a point label can only show the point's
+    // double, which the chart writes as "2.13638e+06"; each of these carries its exact text.
+    QList<QScatterSeries*> m_beTexte;
     QString m_titel;
     bool m_verlassen = false;
 };

@@ -1,4 +1,5 @@
 #include "projects/costs/KosUbDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
@@ -17,6 +18,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -207,14 +210,24 @@ void TKosUbDlg::resizeEvent(QResizeEvent* e)
 
 void TKosUbDlg::Spaltenbreiten()
 {
-    const int W = Sg1->viewport()->width();
-    const int w0 = int(0.07 * W), w1 = int(0.21 * W), w3 = int(0.08 * W), w4 = int(0.10 * W), w5 = int(0.14 * W);
+    // The room the six columns have: the grid less its frame and, when the lines do not all fit,
+    // less the vertical scroll bar, so that no amount runs under it.
+    const int rahmen = 2 * Sg1->frameWidth();
+    int W = Sg1->width() - rahmen;
+    const int hoehe = Sg1->height() - rahmen;
+    if (Sg1->verticalHeader()->length() > hoehe || Sg1->verticalScrollBar()->isVisible())
+        W -= Sg1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Sg1->verticalScrollBar());
+    // A date is never cut: column 0 holds at least a whole one.
+    const int datum = Sg1->fontMetrics().horizontalAdvance(KosUbStore::DatumText(QDate(2000, 12, 28))) + 12;
+    const int w0 = std::max(int(0.07 * W), datum), w1 = int(0.21 * W), w3 = int(0.08 * W), w4 = int(0.10 * W),
+              w5 = int(0.14 * W);
     Sg1->setColumnWidth(0, w0);
     Sg1->setColumnWidth(1, w1);
     Sg1->setColumnWidth(3, w3);
     Sg1->setColumnWidth(4, w4);
     Sg1->setColumnWidth(5, w5);
-    Sg1->setColumnWidth(2, qMax(10, W - w0 - w1 - w3 - w4 - w5));
+    // The text column gives way until the other five are wholly visible.
+    Sg1->setColumnWidth(2, std::max(10, W - w0 - w1 - w3 - w4 - w5));
     for (int c = 6; c < 9; ++c) Sg1->setColumnHidden(c, true);
 }
 
@@ -275,12 +288,13 @@ void TKosUbDlg::ZeigeKosten()
     Sg1->clearSpans();
     m_model->setZeilen(std::move(u.Zeilen));
     const KosZeilen& z = m_model->zeilen;
+    // Every line gets its height anew: a line that was a title under the last filter is an entry now.
+    const int normal = Sg1->verticalHeader()->defaultSectionSize();
     for (int r = 0; r < int(z.size()); ++r) {
         const QString& tag = z.tag(size_t(r));
-        if (tag == "T1" || tag == "S1" || tag == "S2") {
-            Sg1->setSpan(r, 0, 1, 3);
-            Sg1->setRowHeight(r, 32);
-        }
+        const bool titel = tag == "T1" || tag == "S1" || tag == "S2";
+        if (titel) Sg1->setSpan(r, 0, 1, 3);
+        Sg1->setRowHeight(r, titel ? 32 : normal);
     }
     Spaltenbreiten();
     QApplication::restoreOverrideCursor();
@@ -299,7 +313,7 @@ void TKosUbDlg::BtnFilterClick()
     dlg.LP = g_filter.LP;
     dlg.AktProId = g_filter.AktProId;
     dlg.adjustSize();
-    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+    WindowParts::placeDialog(&dlg, ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     if (TMainForm::ExecModal(dlg) == QDialog::Accepted) {
         g_filter.StartDatum = dlg.SDatum;
@@ -372,7 +386,7 @@ void TKosUbDlg::BtnDruckenClick()
     dlg.SDatum = g_filter.StartDatum;
     dlg.EDatum = g_filter.EndDatum.date();
     dlg.adjustSize();
-    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+    WindowParts::placeDialog(&dlg, ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     TMainForm::ExecModal(dlg);
     FormActivate();

@@ -349,11 +349,94 @@ Decimal KosUbStore::MitZuschlag(const Decimal& betrag, int s)
 // ---------------------------------------------------------------------------------------------
 // The overview
 
+namespace {
+// The sort key of an entry: position, day, rank of the name, order of reading.
+struct Schluessel {
+    qint32 pos, tag, rang, index;
+    bool operator<(const Schluessel& o) const
+    {
+        if (pos != o.pos) return pos < o.pos;
+        if (tag != o.tag) return tag < o.tag;
+        if (rang != o.rang) return rang < o.rang;
+        return index < o.index;
+    }
+};
+} // namespace
+
+// One making of the overview: what its steps read and hand on.
+struct KosUbStore::Lauf {
+    Lauf(KosFilter& filter, KosUebersicht& uebersicht) : f(filter), u(uebersicht) {}
+    KosFilter& f;
+    KosUebersicht& u;
+    QSet<int> versteckt;                 // PPO_IDs the user hid
+    std::vector<Position> positionen;    // by PPO_POS
+    QHash<int, int> posIndex;            // PPO_ID -> index into positionen
+    QDate von, bis;
+    qint64 vonTag = 0, bisTag = 0;       // Julian days
+    QHash<QString, int> nameNr;
+    int letztePpo = std::numeric_limits<int>::min(), letzterPlatz = -1;
+    KosVector<Schluessel> folge;         // the entries in the order they are shown
+
+    // The number of a name in the lines' list of names; a new name is added.
+    int namensNummer(const QString& n)
+    {
+        auto it = nameNr.constFind(n);
+        if (it != nameNr.constEnd()) return *it;
+        u.Zeilen.m_namen.push_back(n);
+        return *nameNr.insert(n, int(u.Zeilen.m_namen.size()) - 1);
+    }
+    // The place of a shown service position by its key, -1 for any other.
+    int dlPosition(const zdb::Value& ppo)
+    {
+        if (ppo.isNull()) return -1;
+        const int ppoId = int(ppo.toInt());
+        if (ppoId != letztePpo) {
+            letztePpo = ppoId;
+            letzterPlatz = -1;
+            auto it = posIndex.constFind(ppoId);
+            if (it != posIndex.constEnd()) {
+                const Position& p = positionen[size_t(*it)];
+                if (p.dl && !versteckt.contains(p.id)) letzterPlatz = *it;
+            }
+        }
+        return letzterPlatz;
+    }
+};
+
+// The steps: the head texts, the positions, the external costs and the booked hours and
+// expenses as entries, their order, and the lines.
 KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
 {
     KosUebersicht u;
     u.Caption = "Kostenübersicht Projekt";
+    Lauf l(f, u);
+    LiesKopf(l);
+    LiesPositionen(l);
 
+    l.von = f.StartDatum;
+    l.bis = f.EndDatum.date();
+    l.vonTag = l.von.toJulianDay();
+    l.bisTag = l.bis.toJulianDay();
+    KosZeilen& zeilen = u.Zeilen;
+    zeilen.m_locale = MFormat;
+    zeilen.m_datumsFormat = kurzFormat();
+    zeilen.m_dezimalPunkt = MFormat.decimalPoint();
+    zeilen.m_texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
+
+    if (u.Gefunden && !l.positionen.empty()) {
+        LiesExterneKosten(l);
+        LiesStunden(l);
+    }
+    Ordne(l);
+    BaueZeilen(l);
+    return u;
+}
+
+// The project, its customer and the texts of the head.
+void KosUbStore::LiesKopf(Lauf& l)
+{
+    KosFilter& f = l.f;
+    KosUebersicht& u = l.u;
     zdb::Query pq(m_tr, "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, P.PRO_ZAMID, P.PRO_KNRID, "
                         "K.KNR_ID, K.KNR_FIRMA, K.KNR_LOGO FROM PRODATEN P "
                         "LEFT JOIN KNRDATEN K ON K.KNR_ID = P.PRO_KNRID WHERE P.PRO_ID = ?");
@@ -381,13 +464,19 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         u.LT1 = "Keine Kundennummer verfügbar";
     }
     pq.close();
+}
 
-    QSet<int> versteckt;
+// The project's positions with their planned cost, and which of them the user hid.
+void KosUbStore::LiesPositionen(Lauf& l)
+{
+    KosFilter& f = l.f;
+    KosUebersicht& u = l.u;
+    std::vector<Position>& positionen = l.positionen;
+    QHash<int, int>& posIndex = l.posIndex;
+    QSet<int>& versteckt = l.versteckt;
     for (const QString& s : f.LP) versteckt.insert(s.toInt());
 
     // Positions of the project, with their planned cost, in one query.
-    std::vector<Position> positionen;
-    QHash<int, int> posIndex;
     {
         zdb::Query q(m_tr, "SELECT O.PPO_ID, O.PPO_POS, O.PPO_BEZEICHNUNG, O.PPO_DLPOS, O.PPO_HWSATZ, "
                            "(SELECT SUM(B.BEB_KOSTEN) FROM BEBDATEN B WHERE B.BEB_PPOID = O.PPO_ID) AS GEPLANT "
@@ -413,298 +502,293 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         u.LT7 = "diverse Positionen ausgeblendet (Hint)";
         u.LT7Hint = hinweis.join('\r');
     }
+}
 
-    const QDate von = f.StartDatum;
-    const QDate bis = f.EndDatum.date();
-    const qint64 vonTag = von.toJulianDay(), bisTag = bis.toJulianDay();
-
-    KosZeilen& zeilen = u.Zeilen;
-    zeilen.m_locale = MFormat;
-    zeilen.m_datumsFormat = kurzFormat();
-    zeilen.m_dezimalPunkt = MFormat.decimalPoint();
-    KosVector<KosZeilen::Eintrag>& eintraege = zeilen.m_eintraege;
-    std::vector<QString>& namen = zeilen.m_namen;
-    std::vector<QString>& texte = zeilen.m_texte;
-    texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
-    QHash<QString, int> nameNr;
-    auto namensNummer = [&](const QString& n) {
-        auto it = nameNr.constFind(n);
-        if (it != nameNr.constEnd()) return *it;
-        namen.push_back(n);
-        return *nameNr.insert(n, int(namen.size()) - 1);
-    };
-
-    // The place of a shown service position by its key, -1 for any other.
-    int letztePpo = std::numeric_limits<int>::min(), letzterPlatz = -1;
-    auto dlPosition = [&](const zdb::Value& ppo) -> int {
-        if (ppo.isNull()) return -1;
-        const int ppoId = int(ppo.toInt());
-        if (ppoId != letztePpo) {
-            letztePpo = ppoId;
-            letzterPlatz = -1;
-            auto it = posIndex.constFind(ppoId);
-            if (it != posIndex.constEnd()) {
-                const Position& p = positionen[size_t(*it)];
-                if (p.dl && !versteckt.contains(p.id)) letzterPlatz = *it;
-            }
+// External costs of the project in the period, each an entry of its position.
+void KosUbStore::LiesExterneKosten(Lauf& l)
+{
+    KosFilter& f = l.f;
+    KosUebersicht& u = l.u;
+    std::vector<Position>& positionen = l.positionen;
+    const QHash<int, int>& posIndex = l.posIndex;
+    const QSet<int>& versteckt = l.versteckt;
+    KosVector<KosZeilen::Eintrag>& eintraege = u.Zeilen.m_eintraege;
+    std::vector<QString>& texte = u.Zeilen.m_texte;
+    const QDate von = l.von, bis = l.bis;
+    auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
+    // External costs of the project in the period, one query. A cost without a company
+    // still counts (its firm stays empty).
+    const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+    {
+        zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
+                               (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
+                               " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
+                               (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
+                               "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
+                               "ORDER BY H.HWK_DATUM");
+        q.bind(0, f.AktProId);
+        q.bind(1, von);
+        q.bind(2, bis);
+        for (q.open(); !q.eof(); q.next()) {
+            auto it = posIndex.constFind(int(q.field(0).toInt()));
+            if (it == posIndex.constEnd()) continue;
+            Position& p = positionen[size_t(*it)];
+            if (p.dl || versteckt.contains(p.id)) continue;
+            texte.push_back(q.field(2).toString());
+            KosZeilen::Eintrag e;
+            e.tag = qint32(q.field(1).toDate().toJulianDay());
+            e.name = namensNummer(q.field(4).toString());
+            e.text = qint32(texte.size()) - 1;
+            e.pos = *it;
+            const Decimal betrag = dezimal(q.field(3));
+            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
+            p.kosten += e.kosten;
+            ++p.anzahl;
+            eintraege.push_back(e);
         }
-        return letzterPlatz;
-    };
+    }
+}
 
-    if (u.Gefunden && !positionen.empty()) {
-        // External costs of the project in the period, one query. A cost without a company
-        // still counts (its firm stays empty).
-        const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+// The booked hours (each day of a time line an entry) and expenses of the project's cost table.
+void KosUbStore::LiesStunden(Lauf& l)
+{
+    KosFilter& f = l.f;
+    KosUebersicht& u = l.u;
+    std::vector<Position>& positionen = l.positionen;
+    const QSet<int>& versteckt = l.versteckt;
+    KosVector<KosZeilen::Eintrag>& eintraege = u.Zeilen.m_eintraege;
+    std::vector<QString>& texte = u.Zeilen.m_texte;
+    const QDate von = l.von, bis = l.bis;
+    const qint64 vonTag = l.vonTag, bisTag = l.bisTag;
+    auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
+    auto dlPosition = [&l](const zdb::Value& ppo) { return l.dlPosition(ppo); };
+    QSet<QString> tabellen;
+    {
+        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
+        for (q.open(); !q.eof(); q.next()) tabellen.insert(q.field(0).toString().toUpper());
+    }
+    const QString kosten = TDBPro::ProKostenTabelle(QString::number(u.ProNummer));
+    if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(QString::number(u.ProNummer));
+
+    // A week belongs to its ISO year; its days may lie in the neighbouring years.
+    const int jahrVon = std::max(1900, von.year() - 1);
+    const int jahrBis = std::min(2099, bis.year() + 1);
+    if (tabellen.contains(kosten) && jahrVon <= jahrBis) {
+        // Personnel number -> the employee's name (the first employee of a number).
+        QHash<QString, int> perNrName;
         {
-            zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
-                                   (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
-                                   " FROM HWKDATEN H JOIN PPODATEN O ON O.PPO_ID = H.HWK_PPOID " +
-                                   (konTabelle ? "LEFT JOIN KONDATEN C ON C.KON_ID = H.HWK_KONID " : "") +
-                                   "WHERE O.PPO_PROID = ? AND H.HWK_HSTID = 4 AND H.HWK_DATUM BETWEEN ? AND ? "
-                                   "ORDER BY H.HWK_DATUM");
-            q.bind(0, f.AktProId);
-            q.bind(1, von);
-            q.bind(2, bis);
+            zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
+            for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
+        }
+        int unbekannt = -1;
+        auto name = [&](const zdb::Value& perNr) {
+            auto it = perNrName.constFind(perNr.toString());
+            if (it != perNrName.constEnd()) return *it;
+            if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
+            return unbekannt;
+        };
+        // The employee scope, its key bound as a parameter.
+        QString scope;
+        std::vector<zdb::Value> scopeWert;
+        if (f.MaTyp == 1) {
+            bool ok = false;
+            const int grp = f.MaId.trimmed().toInt(&ok);
+            if (ok) {
+                scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
+                scopeWert.push_back(grp);
+            } else {
+                scope = " AND 1 = 0";
+            }
+        } else if (f.MaTyp == 2) {
+            scope = " AND K.PKO_PERNR = ?";
+            scopeWert.push_back(f.MaId);
+        }
+        const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
+        const Decimal zehn = Decimal::fromInt(10, 2);
+        const Decimal eins = Decimal::fromInt(1, 2);
+
+        // Per year: whether its time lines exist, and the range of keys its hours rows name.
+        struct Jahr {
+            int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
+            qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
+            size_t zeilen = 0;
+            KosVector<Zeitzeile> linien;
+            KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
+            QHash<qint32, qint32> verstreut;     // key -> line, otherwise
+        };
+        std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
+
+        // The cost rows of the period, one query.
+        KosVector<Kostenzeile> zeilenK;
+        {
+            QString art;
+            if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
+            else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
+            zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
+                               "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
+                               " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope);
+            q.bind(0, jahrVon);
+            q.bind(1, jahrBis);
+            for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
+            // Monday of each week, worked out once.
+            QHash<qint64, qint32> montage;
+            auto montagVon = [&montage](int jahr, int kw) {
+                const qint64 k = qint64(jahr) * 1000 + kw;
+                auto it = montage.constFind(k);
+                if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
+                return *it;
+            };
             for (q.open(); !q.eof(); q.next()) {
-                auto it = posIndex.constFind(int(q.field(0).toInt()));
-                if (it == posIndex.constEnd()) continue;
-                Position& p = positionen[size_t(*it)];
-                if (p.dl || versteckt.contains(p.id)) continue;
-                texte.push_back(q.field(2).toString());
-                KosZeilen::Eintrag e;
-                e.tag = qint32(q.field(1).toDate().toJulianDay());
-                e.name = namensNummer(q.field(4).toString());
-                e.text = qint32(texte.size()) - 1;
-                e.pos = *it;
-                const Decimal betrag = dezimal(q.field(3));
-                e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
-                p.kosten += e.kosten;
-                ++p.anzahl;
-                eintraege.push_back(e);
-            }
-        }
-
-        QSet<QString> tabellen;
-        {
-            zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
-            for (q.open(); !q.eof(); q.next()) tabellen.insert(q.field(0).toString().toUpper());
-        }
-        const QString kosten = TDBPro::ProKostenTabelle(QString::number(u.ProNummer));
-        if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(QString::number(u.ProNummer));
-
-        // A week belongs to its ISO year; its days may lie in the neighbouring years.
-        const int jahrVon = std::max(1900, von.year() - 1);
-        const int jahrBis = std::min(2099, bis.year() + 1);
-        if (tabellen.contains(kosten) && jahrVon <= jahrBis) {
-            // Personnel number -> the employee's name (the first employee of a number).
-            QHash<QString, int> perNrName;
-            {
-                zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
-                for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
-            }
-            int unbekannt = -1;
-            auto name = [&](const zdb::Value& perNr) {
-                auto it = perNrName.constFind(perNr.toString());
-                if (it != perNrName.constEnd()) return *it;
-                if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
-                return unbekannt;
-            };
-            // The employee scope, its key bound as a parameter.
-            QString scope;
-            std::vector<zdb::Value> scopeWert;
-            if (f.MaTyp == 1) {
-                bool ok = false;
-                const int grp = f.MaId.trimmed().toInt(&ok);
-                if (ok) {
-                    scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
-                    scopeWert.push_back(grp);
-                } else {
-                    scope = " AND 1 = 0";
-                }
-            } else if (f.MaTyp == 2) {
-                scope = " AND K.PKO_PERNR = ?";
-                scopeWert.push_back(f.MaId);
-            }
-            const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
-            const Decimal zehn = Decimal::fromInt(10, 2);
-            const Decimal eins = Decimal::fromInt(1, 2);
-
-            // Per year: whether its time lines exist, and the range of keys its hours rows name.
-            struct Jahr {
-                int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
-                qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
-                size_t zeilen = 0;
-                KosVector<Zeitzeile> linien;
-                KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
-                QHash<qint32, qint32> verstreut;     // key -> line, otherwise
-            };
-            std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
-
-            // The cost rows of the period, one query.
-            KosVector<Kostenzeile> zeilenK;
-            {
-                QString art;
-                if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
-                else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
-                zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
-                                   "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
-                                   " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope);
-                q.bind(0, jahrVon);
-                q.bind(1, jahrBis);
-                for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
-                // Monday of each week, worked out once.
-                QHash<qint64, qint32> montage;
-                auto montagVon = [&montage](int jahr, int kw) {
-                    const qint64 k = qint64(jahr) * 1000 + kw;
-                    auto it = montage.constFind(k);
-                    if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
-                    return *it;
-                };
-                for (q.open(); !q.eof(); q.next()) {
-                    const int platz = dlPosition(q.field(5));
-                    if (platz < 0) continue;
-                    const int jahr = int(q.field(2).toInt());
-                    const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
-                    const zdb::Value az = q.field(6);
-                    const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
-                    const zdb::Value sp = q.field(8);
-                    Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
-                                  !sp.isNull() && sp.toInt() != 0, istZehn};
-                    if (k.spesen) {
-                        // Expenses count for the Friday of their week and stand under its Monday.
-                        const qint64 freitag = montag + 4;
-                        if (freitag < vonTag || freitag > bisTag) continue;
-                        k.kosten = dezimal(q.field(9)).units();
-                    } else {
-                        const zdb::Value zpo = q.field(4);
-                        if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
-                        Jahr& j = jahre[size_t(jahr - jahrVon)];
-                        if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
-                        if (!j.tabelle) continue;   // no time lines: the year adds nothing
-                        const zdb::Value satzWert = q.field(7);
-                        const Decimal satz = dezimal(satzWert);
-                        k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
-                        k.faktor = (istZehn ? eins : dezimal(az)).units();
-                        k.zpo = qint32(zpo.toInt());
-                        j.von = std::min(j.von, k.zpo);
-                        j.bis = std::max(j.bis, k.zpo);
-                        ++j.zeilen;
-                    }
-                    k.name = name(q.field(1));
-                    zeilenK.push_back(k);
-                }
-            }
-
-            // The time lines, one query per year that has hours rows: the lines within the range
-            // of keys those rows name, of the project's service positions.
-            int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
-            for (const Position& p : positionen)
-                if (p.dl && !versteckt.contains(p.id)) {
-                    ppoVon = std::min(ppoVon, p.id);
-                    ppoBis = std::max(ppoBis, p.id);
-                }
-            for (size_t ji = 0; ji < jahre.size(); ++ji) {
-                Jahr& j = jahre[ji];
-                if (!j.zeilen) continue;
-                const qint64 spanne = qint64(j.bis) - j.von + 1;
-                if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
-                zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
-                                   "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
-                                   " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
-                q.bind(0, j.von);
-                q.bind(1, j.bis);
-                q.bind(2, ppoVon);
-                q.bind(3, ppoBis);
-                for (q.open(); !q.eof(); q.next()) {
-                    if (dlPosition(q.field(1)) < 0) continue;
-                    Zeitzeile l{};
-                    l.ppo = qint32(q.field(1).toInt());
-                    for (int t = 0; t < 7; ++t) {
-                        const zdb::Value h = q.field(3 + t);
-                        if (h.isNull()) continue;
-                        l.stunden[t] = h.toDecimal(2).units();
-                        if (l.stunden[t] > 0) l.da |= quint8(1u << t);
-                    }
-                    if (!l.da) continue;   // no day with hours
-                    // Lines following one another mostly share their text: it is held once.
-                    QString text = q.field(2).toString();
-                    if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
-                    l.text = qint32(texte.size()) - 1;
-                    const qint32 id = qint32(q.field(0).toInt());
-                    if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
-                    else j.verstreut.insert(id, qint32(j.linien.size()));
-                    j.linien.push_back(l);
-                }
-            }
-
-            // Each hours row finds its time line (of its own position) and counts its days, so
-            // that the entries are laid down at once.
-            size_t anzahl = 0;
-            for (Kostenzeile& k : zeilenK) {
+                const int platz = dlPosition(q.field(5));
+                if (platz < 0) continue;
+                const int jahr = int(q.field(2).toInt());
+                const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
+                const zdb::Value az = q.field(6);
+                const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
+                const zdb::Value sp = q.field(8);
+                Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
+                              !sp.isNull() && sp.toInt() != 0, istZehn};
                 if (k.spesen) {
-                    ++anzahl;
-                    continue;
+                    // Expenses count for the Friday of their week and stand under its Monday.
+                    const qint64 freitag = montag + 4;
+                    if (freitag < vonTag || freitag > bisTag) continue;
+                    k.kosten = dezimal(q.field(9)).units();
+                } else {
+                    const zdb::Value zpo = q.field(4);
+                    if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
+                    Jahr& j = jahre[size_t(jahr - jahrVon)];
+                    if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+                    if (!j.tabelle) continue;   // no time lines: the year adds nothing
+                    const zdb::Value satzWert = q.field(7);
+                    const Decimal satz = dezimal(satzWert);
+                    k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
+                    k.faktor = (istZehn ? eins : dezimal(az)).units();
+                    k.zpo = qint32(zpo.toInt());
+                    j.von = std::min(j.von, k.zpo);
+                    j.bis = std::max(j.bis, k.zpo);
+                    ++j.zeilen;
                 }
-                const Jahr& j = jahre[size_t(k.jahr - jahrVon)];
-                const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
-                if (li < 0) continue;
-                const Zeitzeile& l = j.linien[size_t(li)];
-                if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
-                k.linie = li;
-                for (int t = 0; t < 7; ++t)
-                    if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
+                k.name = name(q.field(1));
+                zeilenK.push_back(k);
             }
-            eintraege.reserve(eintraege.size() + anzahl);
+        }
 
-            // Expenses first, then the hours year by year, each in the order the table gave them.
-            for (const Kostenzeile& k : zeilenK) {
-                if (!k.spesen) continue;
-                KosZeilen::Eintrag e;
-                e.tag = k.montag;
-                e.name = k.name;
-                e.text = 0;
-                e.pos = k.pos;
-                e.pko = k.pko;
-                e.dl = true;
-                e.kosten = Decimal(k.kosten, 2);
-                e.zehn = k.zehn;
-                Position& p = positionen[size_t(k.pos)];
-                p.kosten += e.kosten;
-                ++p.anzahl;
-                eintraege.push_back(e);
+        // The time lines, one query per year that has hours rows: the lines within the range
+        // of keys those rows name, of the project's service positions.
+        int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
+        for (const Position& p : positionen)
+            if (p.dl && !versteckt.contains(p.id)) {
+                ppoVon = std::min(ppoVon, p.id);
+                ppoBis = std::max(ppoBis, p.id);
             }
-            for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
-                const Jahr& j = jahre[size_t(jahr - jahrVon)];
-                if (j.linien.empty()) continue;
-                for (const Kostenzeile& k : zeilenK) {
-                    if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
-                    const Zeitzeile& l = j.linien[size_t(k.linie)];
-                    Position& p = positionen[size_t(k.pos)];
-                    for (int t = 0; t < 7; ++t) {
-                        const qint32 tag = k.montag + t;
-                        if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
-                        KosZeilen::Eintrag e;
-                        e.tag = tag;
-                        e.name = k.name;
-                        e.text = l.text;
-                        e.pos = k.pos;
-                        e.pko = k.pko;
-                        e.dl = true;
-                        e.std = l.stunden[t];
-                        e.satz = k.satz;
-                        const Decimal std(l.stunden[t], 2);
-                        e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
-                        e.zehn = k.zehn;
-                        p.std += std;
-                        p.kosten += e.kosten;
-                        ++p.anzahl;
-                        eintraege.push_back(e);
-                    }
+        for (size_t ji = 0; ji < jahre.size(); ++ji) {
+            Jahr& j = jahre[ji];
+            if (!j.zeilen) continue;
+            const qint64 spanne = qint64(j.bis) - j.von + 1;
+            if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
+            zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
+                               "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
+                               " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
+            q.bind(0, j.von);
+            q.bind(1, j.bis);
+            q.bind(2, ppoVon);
+            q.bind(3, ppoBis);
+            for (q.open(); !q.eof(); q.next()) {
+                if (dlPosition(q.field(1)) < 0) continue;
+                Zeitzeile l{};
+                l.ppo = qint32(q.field(1).toInt());
+                for (int t = 0; t < 7; ++t) {
+                    const zdb::Value h = q.field(3 + t);
+                    if (h.isNull()) continue;
+                    l.stunden[t] = h.toDecimal(2).units();
+                    if (l.stunden[t] > 0) l.da |= quint8(1u << t);
+                }
+                if (!l.da) continue;   // no day with hours
+                // Lines following one another mostly share their text: it is held once.
+                QString text = q.field(2).toString();
+                if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
+                l.text = qint32(texte.size()) - 1;
+                const qint32 id = qint32(q.field(0).toInt());
+                if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
+                else j.verstreut.insert(id, qint32(j.linien.size()));
+                j.linien.push_back(l);
+            }
+        }
+
+        // Each hours row finds its time line (of its own position) and counts its days, so
+        // that the entries are laid down at once.
+        size_t anzahl = 0;
+        for (Kostenzeile& k : zeilenK) {
+            if (k.spesen) {
+                ++anzahl;
+                continue;
+            }
+            const Jahr& j = jahre[size_t(k.jahr - jahrVon)];
+            const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
+            if (li < 0) continue;
+            const Zeitzeile& l = j.linien[size_t(li)];
+            if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
+            k.linie = li;
+            for (int t = 0; t < 7; ++t)
+                if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
+        }
+        eintraege.reserve(eintraege.size() + anzahl);
+
+        // Expenses first, then the hours year by year, each in the order the table gave them.
+        for (const Kostenzeile& k : zeilenK) {
+            if (!k.spesen) continue;
+            KosZeilen::Eintrag e;
+            e.tag = k.montag;
+            e.name = k.name;
+            e.text = 0;
+            e.pos = k.pos;
+            e.pko = k.pko;
+            e.dl = true;
+            e.kosten = Decimal(k.kosten, 2);
+            e.zehn = k.zehn;
+            Position& p = positionen[size_t(k.pos)];
+            p.kosten += e.kosten;
+            ++p.anzahl;
+            eintraege.push_back(e);
+        }
+        for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
+            const Jahr& j = jahre[size_t(jahr - jahrVon)];
+            if (j.linien.empty()) continue;
+            for (const Kostenzeile& k : zeilenK) {
+                if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
+                const Zeitzeile& l = j.linien[size_t(k.linie)];
+                Position& p = positionen[size_t(k.pos)];
+                for (int t = 0; t < 7; ++t) {
+                    const qint32 tag = k.montag + t;
+                    if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
+                    KosZeilen::Eintrag e;
+                    e.tag = tag;
+                    e.name = k.name;
+                    e.text = l.text;
+                    e.pos = k.pos;
+                    e.pko = k.pko;
+                    e.dl = true;
+                    e.std = l.stunden[t];
+                    e.satz = k.satz;
+                    const Decimal std(l.stunden[t], 2);
+                    e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
+                    e.zehn = k.zehn;
+                    p.std += std;
+                    p.kosten += e.kosten;
+                    ++p.anzahl;
+                    eintraege.push_back(e);
                 }
             }
         }
     }
+}
 
+void KosUbStore::Ordne(Lauf& l)
+{
+    KosUebersicht& u = l.u;
+    std::vector<Position>& positionen = l.positionen;
+    KosVector<KosZeilen::Eintrag>& eintraege = u.Zeilen.m_eintraege;
+    const std::vector<QString>& namen = u.Zeilen.m_namen;
     // Within a position the entries go by date, then by name as the user's language sorts
     // names: each name in use is ranked once, so that sorting compares whole numbers. Entries
     // alike in both keep the order in which they were read.
@@ -719,17 +803,8 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         });
         for (size_t i = 0; i < folge.size(); ++i) rang[size_t(folge[i])] = qint32(i);
     }
-    struct Schluessel {
-        qint32 pos, tag, rang, index;
-        bool operator<(const Schluessel& o) const
-        {
-            if (pos != o.pos) return pos < o.pos;
-            if (tag != o.tag) return tag < o.tag;
-            if (rang != o.rang) return rang < o.rang;
-            return index < o.index;
-        }
-    };
-    KosVector<Schluessel> folge(eintraege.size());
+    KosVector<Schluessel>& folge = l.folge;
+    folge.resize(eintraege.size());
     // Where the four keys fit into one 64-bit number together, that number is sorted instead.
     auto bits = [](quint64 n) {
         int b = 0;
@@ -766,15 +841,24 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
         }
         std::sort(folge.begin(), folge.end());
     }
+}
 
-    // The lines: per position a title, the column heads, the entries and the sum.
+// The lines: per position a title, the column heads, the entries and the sum.
+void KosUbStore::BaueZeilen(Lauf& l)
+{
+    KosFilter& f = l.f;
+    KosUebersicht& u = l.u;
+    std::vector<Position>& positionen = l.positionen;
+    const QSet<int>& versteckt = l.versteckt;
+    KosZeilen& zeilen = u.Zeilen;
+    const KosVector<Schluessel>& folge = l.folge;
     const QString kostenKopf = f.AnzTyp == 0 ? "Int. Kosten" : "Verrechnung";
     Decimal summeStd(0, 2), summeKosten(0, 2);
     auto fest = [&zeilen](const KosZeile& z) {
         zeilen.m_feste.push_back(z);
         zeilen.m_zeilen.push_back({-1, qint32(zeilen.m_feste.size()) - 1});
     };
-    zeilen.m_zeilen.reserve(eintraege.size() + 4 * positionen.size() + 2);
+    zeilen.m_zeilen.reserve(zeilen.m_eintraege.size() + 4 * positionen.size() + 2);
     size_t naechster = 0;
     for (size_t pi = 0; pi < positionen.size(); ++pi) {
         const Position& p = positionen[pi];
@@ -811,7 +895,6 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     fest(schluss);
     u.Stunden = summeStd;
     u.Kosten = summeKosten;
-    return u;
 }
 
 // ---------------------------------------------------------------------------------------------

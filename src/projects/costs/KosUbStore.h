@@ -144,4 +144,13 @@ public:
 private:
     zdb::Transaction& m_tr;
     QString FirmaSetting();
+
+    // The steps of ZeigeKosten, on one run's state.
+    struct Lauf;
+    void LiesKopf(Lauf& l);
+    void LiesPositionen(Lauf& l);
+    void LiesExterneKosten(Lauf& l);
+    void LiesStunden(Lauf& l);
+    static void Ordne(Lauf& l);
+    static void BaueZeilen(Lauf& l);
 };

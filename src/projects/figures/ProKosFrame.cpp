@@ -15,9 +15,6 @@ namespace {
 const QColor kCreme(0xFF, 0xFB, 0xF0);   // $F0FBFF
 const QColor kRot(0xFF, 0x00, 0x00);     // colour value 255
 
-const ProFrameHook seite(TProFrame::SeiteKostenuebersicht,
-                         [](TProDatDlg& dlg) -> TProFrame* { return new TProKosFrm(&dlg); });
-
 } // namespace
 
 TProKosFrm::TProKosFrm(QWidget* parent) : TProFrame(parent)

@@ -20,8 +20,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-const ProFrameHook seite(TProFrame::SeiteDienstleistungen, [](TProDatDlg& dlg) -> TProFrame* { return new TProDlkFrm(dlg); });
-
 template <class L>
 void fuelle(QComboBox* cb, const L& eintraege)
 {

@@ -26,8 +26,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-const ProFrameHook seite(TProFrame::SeiteHardware, [](TProDatDlg& dlg) -> TProFrame* { return new TProHwkFrm(dlg); });
-
 template <class L>
 void fuelle(QComboBox* cb, const L& eintraege)
 {
@@ -232,7 +230,7 @@ void TProHwkFrm::PmSchiebenClick()
     THwkSchDlg::Anzeige a{HwKEd3->text(), HwkMemo->toPlainText(), HwkEd1->currentText(), HwkEd2->text(),
                           HwkCB0->currentText(), HWkCb1->currentText()};
     THwkSchDlg d(this, *m_store, a);
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
     if (TMainForm::ExecModal(d) != QDialog::Accepted || d.ZielProId() <= 0 || d.ZielPpoId() <= 0) return;
     ProDlkStore::Verschieben r;
     try {

@@ -26,8 +26,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-const ProFrameHook seite(TProFrame::SeiteAuftraege, [](TProDatDlg& dlg) -> TProFrame* { return new TProTplFrm(dlg); });
-
 constexpr int kAufwand = 5;   // billing by effort: no orders
 const QColor kCreme(0xff, 0xfb, 0xf0);
 

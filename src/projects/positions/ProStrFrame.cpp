@@ -325,8 +325,9 @@ void TProStrFrm::ZeileLoeschenClick()
     const int id = SgPos->cellInt(CId, row);
     if (id > 0) {
         ProStrStore store(DM1->IB1);
-        if (store.LoeschePosition(id) == ProStrStore::Loeschen::Belegt) {
-            MsgBox::error(AlgMeldungText(2), this);
+        QStringList belegt;
+        if (store.LoeschePosition(id, &belegt) == ProStrStore::Loeschen::Belegt) {
+            MsgBox::error(AlgMeldungText(2) + "\n" + ProStrStore::BelegtText(SgPos->cell(CPos, row), belegt), this);
             return;
         }
         // Gone from the table (or already gone): no later save may touch it again.
@@ -386,6 +387,8 @@ bool TProStrFrm::ProPosSichern(int ProNr, int ProId)
     }
 
     int belegt = 0;
+    QStringList belegtDurch;
+    QString vergeben;
     bool projektWeg = false;
     ProStrStore store(DM1->IB1);
     const auto r = DM1->RunSave(
@@ -396,11 +399,16 @@ bool TProStrFrm::ProPosSichern(int ProNr, int ProId)
                 return;
             }
             // The delete test runs in the deleting unit.
-            for (int id : weg)
-                if (!store.DarfLoeschen(id)) {
+            for (int id : weg) {
+                belegtDurch = store.PositionBelegt(id);
+                if (!belegtDurch.isEmpty()) {
                     belegt = id;
                     return;
                 }
+            }
+            // A number another workstation gave to a new row meanwhile is named, not a bare X-3.
+            vergeben = store.NummerVergeben(ProId, *m_ds);
+            if (!vergeben.isEmpty()) return;
             m_ds->applyUpdates();
             store.SichereKontDaten(ProId, p.pstId);
         },
@@ -413,10 +421,17 @@ bool TProStrFrm::ProPosSichern(int ProNr, int ProId)
     if (r == TDM1::SaveResult::Saved && belegt) {
         // The position stays: its number comes back and nothing of the save was written.
         m_ds->revertDeletes();
+        QString pos;
         for (int row = 2; row <= LetzteZeile(); ++row)
-            if (SgPos->cellInt(CId, row) == belegt && m_ds->locate("PPO_ID", belegt))
-                SgPos->setCell(CPos, row, m_ds->field("PPO_POS").toString());
-        MsgBox::error(AlgMeldungText(2), this);
+            if (SgPos->cellInt(CId, row) == belegt && m_ds->locate("PPO_ID", belegt)) {
+                pos = m_ds->field("PPO_POS").toString();
+                SgPos->setCell(CPos, row, pos);
+            }
+        MsgBox::error(AlgMeldungText(2) + "\n" + ProStrStore::BelegtText(pos, belegtDurch), this);
+        return false;
+    }
+    if (r == TDM1::SaveResult::Saved && !vergeben.isEmpty()) {
+        MsgBox::error(ProStrStore::VergebenText(vergeben), this);
         return false;
     }
     if (r != TDM1::SaveResult::Saved) {

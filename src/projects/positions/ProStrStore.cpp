@@ -1,4 +1,5 @@
 #include "projects/positions/ProStrStore.h"
+#include <QtCore/QSet>
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
@@ -92,23 +93,84 @@ void ProStrStore::RichteEin(zdb::DataSet& ds, int proId)
     ds.newKey = [](zdb::DataSet& d) { return zdb::Value(naechsterSchluessel(d)); };
 }
 
-bool ProStrStore::DarfLoeschen(int ppoId)
+QStringList ProStrStore::PositionBelegt(int ppoId)
 {
-    zdb::Query q(m_tr, "SELECT OK FROM PPO_DEL_TST(?)");
-    q.bind(0, ppoId);
-    return q.open() && q.field(0).toInt() != 0;
+    QStringList r;
+    auto gibt = [this, ppoId](const QString& sql) { return zdb::selectValue(m_tr, sql, {ppoId}).toInt() > 0; };
+    // Every order stores a row for every position: only amounts that are not zero hold it.
+    if (gibt("SELECT COUNT(*) FROM BEBDATEN WHERE BEB_PPOID = ? "
+             "AND (COALESCE(BEB_BETRAG, 0) <> 0 OR COALESCE(BEB_KOSTEN, 0) <> 0)"))
+        r << "Bestellungen mit Beträgen";
+    if (gibt("SELECT COUNT(*) FROM DLKDATEN WHERE DLK_PPOID = ?")) r << "geplante Dienstleistungen";
+    if (gibt("SELECT COUNT(*) FROM HWKDATEN WHERE HWK_PPOID = ?")) r << "externe Kosten";
+    const qint64 nr = zdb::selectValue(m_tr, "SELECT P.PRO_NUMMER FROM PPODATEN O JOIN PRODATEN P ON P.PRO_ID = O.PPO_PROID "
+                                             "WHERE O.PPO_ID = ?", {ppoId}).toInt(-1);
+    // Generated table names are made from validated integers only.
+    if (nr >= 0) {
+        const QString kosten = QString("P%1KOSTEN").arg(nr);
+        if (m_tr.database().tableExists(kosten)
+            && gibt("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + kosten + " WHERE PKO_PPOID = ?)"))
+            r << "gebuchte Kosten";
+    }
+    QList<int> jahre;
+    {
+        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                           "WHERE TRIM(RDB$RELATION_NAME) SIMILAR TO 'P[0-9][0-9]DATEN' AND RDB$SYSTEM_FLAG = 0");
+        for (q.open(); !q.eof(); q.next()) jahre << q.field(0).toString().mid(1, 2).toInt();
+    }
+    for (int yy : jahre) {
+        const QString t = QString("P%1DATEN").arg(yy, 2, 10, QChar('0'));
+        if (gibt("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + t + " WHERE ZPO_PPOID = ?)")) {
+            r << "Zeiterfassungszeilen";
+            break;
+        }
+    }
+    return r;
 }
 
-ProStrStore::Loeschen ProStrStore::LoeschePosition(int ppoId)
+QString ProStrStore::BelegtText(const QString& pos, const QStringList& belegt)
+{
+    return QString("Die Position <%1> kann nicht gelöscht werden, da noch %2 vorliegen.").arg(pos, belegt.join(", "));
+}
+
+bool ProStrStore::DarfLoeschen(int ppoId) { return PositionBelegt(ppoId).isEmpty(); }
+
+ProStrStore::Loeschen ProStrStore::LoeschePosition(int ppoId, QStringList* belegt)
 {
     zdb::Savepoint unit(m_tr);
     if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PPODATEN WHERE PPO_ID = ?", {ppoId}).toInt() == 0)
         return Loeschen::Fehlt;
-    if (!DarfLoeschen(ppoId)) return Loeschen::Belegt;
-    // The releases go with the position (the key cascades).
+    const QStringList b = PositionBelegt(ppoId);
+    if (belegt) *belegt = b;
+    if (!b.isEmpty()) return Loeschen::Belegt;
+    // Its empty ordered amounts and its releases go with the position (the keys cascade).
     zdb::execute(m_tr, "DELETE FROM PPODATEN WHERE PPO_ID = ?", {ppoId});
     unit.commit();
     return Loeschen::Geloescht;
+}
+
+QString ProStrStore::NummerVergeben(int proId, const zdb::DataSet& ds)
+{
+    QSet<qint64> eigene;
+    for (int r = 0; r < ds.rowCount(); ++r) eigene.insert(ds.value(r, "PPO_ID").toInt());
+    zdb::Query q(m_tr, "SELECT PPO_ID, PPO_POS FROM PPODATEN WHERE PPO_PROID = ? AND PPO_POS IS NOT NULL");
+    q.bind(0, proId);
+    QHash<QString, qint64> gespeichert;
+    for (q.open(); !q.eof(); q.next()) gespeichert.insert(q.field(1).toString().trimmed(), q.field(0).toInt());
+    q.close();
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        const QString pos = ds.value(r, "PPO_POS").toString().trimmed();
+        if (pos.isEmpty()) continue;
+        const auto it = gespeichert.constFind(pos);
+        if (it != gespeichert.constEnd() && !eigene.contains(*it)) return pos;
+    }
+    return {};
+}
+
+QString ProStrStore::VergebenText(const QString& pos)
+{
+    return QString("Die Positions-Nummer <%1> wurde zwischenzeitlich von einem andern Benutzer vergeben. "
+                   "Bitte eine andere Nummer wählen; es wurde nichts gespeichert!").arg(pos);
 }
 
 void ProStrStore::SichereKontDaten(int proId, int status)
@@ -151,8 +213,21 @@ void ProStrStore::SichereKontDaten(int proId, int status)
                     ++neu;
                     break;
                 } catch (const zdb::Error& e) {
+                    if (!e.isKeyViolation()) throw;
+                    // Another workstation released the position meanwhile: its release is the one
+                    // (a position is released once), with the rate of the position.
+                    zdb::Query q(m_tr, "SELECT ZEP_ID, ZEP_STDSATZ FROM ZEPDATEN WHERE ZEP_PPOID = ?");
+                    q.bind(0, p.ppoId);
+                    if (q.open()) {
+                        const zdb::Value satz = q.field(1);
+                        const int zepId = int(q.field(0).toInt());
+                        q.close();
+                        if (satz.isNull() || satz.toDecimal(2) != p.satz)
+                            zdb::execute(m_tr, "UPDATE ZEPDATEN SET ZEP_STDSATZ = ? WHERE ZEP_ID = ?", {p.satz, zepId});
+                        break;
+                    }
                     // Another workstation took the key: once more with a fresh one.
-                    if (!e.isKeyViolation() || versuch > 0) throw;
+                    if (versuch > 0) throw;
                 }
             }
             continue;

@@ -5,6 +5,7 @@
 #include "platform/Decimal.h"
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <vector>
 
 namespace zdb { class DataSet; class Transaction; }
@@ -42,12 +43,21 @@ public:
     // rows get the highest key + 1, also past keys handed out to rows not saved yet.
     void RichteEin(zdb::DataSet& ds, int proId);
 
-    // Delete test at delete time, in this transaction: no time line, ordered amount, planned
-    // service, external cost or booked cost refers to the position.
+    // What holds the position, as the refusal names it ("gebuchte Kosten", ...): a time line, an
+    // ordered amount that is not zero, a planned service, an external cost or a booked cost.
+    // Empty when nothing does. Runs at delete time, in this transaction.
+    QStringList PositionBelegt(int ppoId);
+    static QString BelegtText(const QString& pos, const QStringList& belegt);
     bool DarfLoeschen(int ppoId);
     enum class Loeschen { Geloescht, Belegt, Fehlt };
-    // Deletes the position with its releases as one unit, committed at once.
-    Loeschen LoeschePosition(int ppoId);
+    // Deletes the position with its empty ordered amounts and its releases as one unit,
+    // committed at once; `belegt` gets what holds a position that cannot go.
+    Loeschen LoeschePosition(int ppoId, QStringList* belegt = nullptr);
+
+    // The first position number of the dataset's rows that a row of the project outside the
+    // dataset holds (another workstation gave it to a new row meanwhile); empty when none.
+    QString NummerVergeben(int proId, const zdb::DataSet& ds);
+    static QString VergebenText(const QString& pos);
 
     // Brings ZEPDATEN in line with the project's positions: with status 5 or above every release
     // of the project goes; otherwise each position has exactly one release carrying its current

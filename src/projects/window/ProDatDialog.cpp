@@ -43,7 +43,6 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
-std::function<void(TProDatDlg&)> TProDatDlg::NachErstellen;
 std::function<void(TProDatDlg&)> TProDatDlg::ProjektkostenOeffnen;
 std::function<void(TProDatDlg&)> TProDatDlg::KosGraphOeffnen;
 
@@ -139,11 +138,7 @@ int seiteVonKind(int kind)
 
 QTreeWidgetItem* knoten(const QString& text, int kind, int data, QStyle* st, bool abgeschlossen = false)
 {
-    auto* n = new QTreeWidgetItem(QStringList{text});
-    n->setData(0, TProDatDlg::RoleKind, kind);
-    n->setData(0, TProDatDlg::RoleData, data);
-    n->setIcon(0, bild(kind, abgeschlossen, st));
-    return n;
+    return TTreeWindow::MakeNode(nullptr, text, kind, data, bild(kind, abgeschlossen, st));
 }
 
 QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
@@ -158,7 +153,7 @@ QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
 
 // ---------------------------------------------------------------- creation
 
-TProDatDlg::TProDatDlg(QWidget* owner) : TChildWindow("ProDatDlg", owner), m_store(std::make_unique<ProDatStore>(DM1->IB1))
+TProDatDlg::TProDatDlg(QWidget* owner) : TTreeWindow("ProDatDlg", owner), m_store(std::make_unique<ProDatStore>(DM1->IB1))
 {
     SetHilfeNr(34);
     AktHilfeNr = 34;
@@ -168,15 +163,12 @@ TProDatDlg::TProDatDlg(QWidget* owner) : TChildWindow("ProDatDlg", owner), m_sto
     ErstelleFrames();
     LadeProjektBaum();
     ProNr = ProId = KnrId = 0;
-    bool gelesen = false;
-    const QStringList zeilen = LineFile::read(ZustandsDatei(), &gelesen);
-    if (gelesen && !zeilen.isEmpty()) m_restore = ZustandsKnoten(zeilen.first());
+    m_restore = RememberedNode();
     FuelleListen();
     VersteckeSeiten();
     LWar1->setText(MFormat.currencySymbol());
     RechteAnwenden();
     InitFonts();
-    if (NachErstellen) NachErstellen(*this);
 }
 
 TProDatDlg::~TProDatDlg() = default;
@@ -244,8 +236,7 @@ void TProDatDlg::BuildUi()
     TitelRechts = split.rightPanel;
     LProjekt = split.title;
     PC1 = split.pages;
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({415, 777});
+    KeepTreeWidth(Splitter1, Ptree, 415, &ProTreeBreite);
 
     tsAllgemein = BuildProjektSeite();
     auto leer = [](const char* name) {
@@ -308,13 +299,12 @@ void TProDatDlg::BuildUi()
     connect(PmNeueKosten, &QAction::triggered, this, &TProDatDlg::NeueKostenClick);
     connect(PmKundeLoeschen, &QAction::triggered, this, &TProDatDlg::KundeLoeschenClick);
     connect(PmAuftragLoeschen, &QAction::triggered, this, &TProDatDlg::AuftragLoeschenClick);
-    connect(TV1, &QTreeWidget::currentItemChanged, this, &TProDatDlg::OnCurrentChanged);
+    SetTree(TV1);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         PmTreePopup();
         PmTree->popup(TV1->viewport()->mapToGlobal(p));
     });
     connect(Timer2, &QTimer::timeout, this, &TProDatDlg::Timer2Timer);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { ProTreeBreite = Ptree->width(); });
 }
 
 QWidget* TProDatDlg::BuildKundenSeite()
@@ -422,7 +412,8 @@ QWidget* TProDatDlg::BuildKundenSeite()
         ds.setField("KNR_MODDAT", QDateTime::currentDateTime());
         ds.setField("KNR_MODNAME", AktPwLogin);
         ds.post();
-        return DM1->Save(ds, kundeWegText(ds.field("KNR_FIRMA").toString()));
+        m_knrErgebnis = DM1->RunSave([&ds] { ds.applyUpdates(); }, kundeWegText(ds.field("KNR_FIRMA").toString()));
+        return m_knrErgebnis == TDM1::SaveResult::Saved;
     });
     connect(BtnKnr, &QPushButton::clicked, this, &TProDatDlg::BtnKnrClick);
     connect(BtnKon, &QPushButton::clicked, this, &TProDatDlg::BtnKonClick);
@@ -549,13 +540,13 @@ QWidget* TProDatDlg::BuildProjektSeite()
     m_proBind->setSaver([this](zdb::DataSet& ds) {
         const int status = m_freigabeStatus;
         const int id = ProId;
-        return DM1->RunSave(
-                   [&ds, status, id] {
-                       if (status > 0 && ProFrames::Freigabe()) ProFrames::Freigabe()(id, status);
-                       ds.applyUpdates();
-                   },
-                   projektWegText(ds.field("PRO_BEZEICHNUNG").toString()))
-            == TDM1::SaveResult::Saved;
+        m_proErgebnis = DM1->RunSave(
+            [&ds, status, id] {
+                if (status > 0 && ProFrames::Freigabe()) ProFrames::Freigabe()(id, status);
+                ds.applyUpdates();
+            },
+            projektWegText(ds.field("PRO_BEZEICHNUNG").toString()));
+        return m_proErgebnis == TDM1::SaveResult::Saved;
     });
     connect(m_proBind.get(), &RecordBinding::fieldEdited, this, [this](const QString& spalte) {
         if (m_fuellt) return;
@@ -623,24 +614,6 @@ void TProDatDlg::RechteAnwenden()
 
 // ---------------------------------------------------------------- the tree
 
-int TProDatDlg::NodeKind(const QTreeWidgetItem* n) { return n ? n->data(0, RoleKind).toInt() : -1; }
-int TProDatDlg::NodeData(const QTreeWidgetItem* n) { return n ? n->data(0, RoleData).toInt() : 0; }
-
-QTreeWidgetItem* TProDatDlg::FindNode(int kind, int data) const
-{
-    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
-        if (NodeKind(*it) == kind && NodeData(*it) == data) return *it;
-    return nullptr;
-}
-
-QTreeWidgetItem* TProDatDlg::FindChild(QTreeWidgetItem* parent, int kind)
-{
-    if (!parent) return nullptr;
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (NodeKind(parent->child(i)) == kind) return parent->child(i);
-    return nullptr;
-}
-
 void TProDatDlg::SetzeUeberlagerung(QTreeWidgetItem* n, int pstId)
 {
     // Status 5 and above is a closed project.
@@ -664,7 +637,7 @@ QTreeWidgetItem* TProDatDlg::NeuerProjektKnoten(QTreeWidgetItem* ordner, int id,
 void TProDatDlg::LadeProjektBaum()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_silent = true;
+    Silent still(this);
     TV1->setUpdatesEnabled(false);
     TV1->hide();
     TV1->clear();
@@ -711,11 +684,10 @@ void TProDatDlg::LadeProjektBaum()
     TV1->setCurrentItem(nullptr);
     TV1->show();
     TV1->setUpdatesEnabled(true);
-    m_silent = false;
     QApplication::restoreOverrideCursor();
 }
 
-QTreeWidgetItem* TProDatDlg::ZustandsKnoten(const QString& zeile) const
+QTreeWidgetItem* TProDatDlg::LineNode(const QString& zeile) const
 {
     const ProDatStore::Zustand z = ProDatStore::LeseZustand(zeile);
     switch (z.art) {
@@ -730,51 +702,27 @@ QTreeWidgetItem* TProDatDlg::ZustandsKnoten(const QString& zeile) const
 
 QString TProDatDlg::ZustandsDatei() const { return ProDatStore::ZustandsDatei(PfadDB, AktPwPerNr); }
 
-void TProDatDlg::SchreibeZustand()
+QString TProDatDlg::NodeLine(QTreeWidgetItem* n) const
 {
-    QTreeWidgetItem* n = TV1->currentItem();
     ProDatStore::Zustand z;
     switch (NodeKind(n)) {
     case KRoot: z.art = ProDatStore::Zustand::Wurzel; break;
     case KKunde: z = {ProDatStore::Zustand::Kunde, NodeData(n), 0}; break;
     case KOrdner: z = {ProDatStore::Zustand::Ordner, NodeData(n->parent()), 0}; break;
     case KProjekt: z = {ProDatStore::Zustand::Projekt, NodeData(n), 0}; break;
-    case -1: return;
+    case -1: return {};
     default: z = {ProDatStore::Zustand::Seite, NodeData(n), NodeKind(n)}; break;
     }
-    const QString datei = ZustandsDatei();
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    LineFile::write(datei, {ProDatStore::ZustandsZeile(z)});   // a failure to write is of no matter
+    return ProDatStore::ZustandsZeile(z);
 }
 
 // ---------------------------------------------------------------- selection
 
-void TProDatDlg::SelectSilently(QTreeWidgetItem* n)
+// The page being left is saved; a failed or refused save keeps its node selected.
+bool TProDatDlg::LeaveNode(QTreeWidgetItem*)
 {
-    m_silent = true;
-    TV1->setCurrentItem(n);
-    m_silent = false;
-    ZeigeKnoten(n);
-}
-
-bool TProDatDlg::SelectNode(QTreeWidgetItem* n)
-{
-    TV1->setCurrentItem(n);
-    return TV1->currentItem() == n;
-}
-
-void TProDatDlg::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
-{
-    if (m_silent) return;
     if (!m_firstActivation) TV1->setFocus();
-    // The page being left is saved; a failed or refused save keeps its node selected.
-    if (prev && !SeiteSichern(true)) {
-        m_silent = true;
-        TV1->setCurrentItem(prev);
-        m_silent = false;
-        return;
-    }
-    ZeigeKnoten(cur);
+    return SeiteSichern(true);
 }
 
 void TProDatDlg::VersteckeSeiten()
@@ -819,10 +767,11 @@ void TProDatDlg::KnotenWeg(QTreeWidgetItem* n, const QString& meldung)
 {
     MsgBox::error(meldung, this);
     QTreeWidgetItem* parent = n ? n->parent() : nullptr;
-    m_silent = true;
-    delete n;
-    TV1->setCurrentItem(parent);
-    m_silent = false;
+    {
+        Silent still(this);
+        delete n;
+        TV1->setCurrentItem(parent);
+    }
     VersteckeSeiten();
     BtnProjektkosten->setEnabled(false);
     BtnKosGraph->setEnabled(false);
@@ -920,13 +869,14 @@ bool TProDatDlg::SpeichereProjekt(bool Fragen)
     m_freigabeStatus = status->changed() ? int(m_proBind->value("PRO_PSTID").toInt()) : 0;
     // The window saves the row itself (with the release of the positions), not the module's post.
     auto nachPost = std::exchange(ds.afterPost, {});
+    m_proErgebnis = TDM1::SaveResult::Failed;
     const bool ok = m_proBind->save();
     ds.afterPost = nachPost;
     m_freigabeStatus = 0;
     if (!ok) {
         // Deleted by another workstation: nothing is left to save (the message was shown); the
         // node goes when it is selected again.
-        if (!m_store->ProjektExistiert(ProId)) {
+        if (m_proErgebnis == TDM1::SaveResult::RowGone) {
             LadeProjekt(ProId);
             return true;
         }
@@ -955,10 +905,11 @@ bool TProDatDlg::SpeichereKunde(bool Fragen)
     }
     const int id = int(ds.field("KNR_ID").toInt());
     auto nachPost = std::exchange(ds.afterPost, {});
+    m_knrErgebnis = TDM1::SaveResult::Failed;
     const bool ok = m_knrBind->save();
     ds.afterPost = nachPost;
     if (!ok) {
-        if (!m_store->KundeExistiert(id)) {
+        if (m_knrErgebnis == TDM1::SaveResult::RowGone) {
             LadeKunde(id);
             return true;
         }
@@ -1047,7 +998,7 @@ void TProDatDlg::BtnKnrClick()
     if (KnrId <= 0 || ds.recNo() < 0 || ds.field("KNR_ID").toInt() != KnrId) return;
     TKnrNrDlg d(this);
     d.Nummer = ds.field("KNR_NUMMER").isNull() ? QString() : QString::number(ds.field("KNR_NUMMER").toInt());
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 4);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 4);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     bool zahl = false;
     const int n = d.Nummer.toInt(&zahl);
@@ -1120,7 +1071,7 @@ void TProDatDlg::NeuerKundeClick()
     if (!PmNeuerKunde->isEnabled() || !SeiteSichern(true)) return;
     TKnrNrDlg d(this);
     d.Nummer.clear();
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 2);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 2);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     bool zahl = false;
     const int nummer = d.Nummer.toInt(&zahl);
@@ -1148,7 +1099,7 @@ void TProDatDlg::NeuerAuftragClick()
     QTreeWidgetItem* kunde = NodeKind(sel) == KKunde ? sel : sel->parent();
     TProNeuDlg d(this);
     d.setWindowTitle("Neues projekt von \"" + kunde->text(0) + "\" eröffnen");
-    d.move(ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
+    WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
     const auto id = m_store->NeuesProjekt(NodeData(kunde), d.ProNr, d.Titel, d.Datum, "Hauptauftrag");
     if (!id) {
@@ -1217,25 +1168,28 @@ void TProDatDlg::KundeLoeschenClick()
     PmTreePopup();
     if (!PmKundeLoeschen->isEnabled()) return;
     QTreeWidgetItem* n = TV1->currentItem();
-    if (!MsgBox::confirm(ProMeldungText(101, n->text(0), {}), this)) return;
     QStringList belegt;
-    switch (m_store->LoescheKunde(NodeData(n), belegt)) {
-    case ProDatStore::Loeschen::Fehlt:
-        KnrId = 0;
-        KnotenWeg(n, kundeWegText(n->text(0)));
-        return;
-    case ProDatStore::Loeschen::Belegt:
-        MsgBox::error(ProMeldungText(5, n->text(0), {}), this);
-        return;
-    case ProDatStore::Loeschen::Geloescht: break;
-    }
+    // What refuses the delete is said before the question; the delete tests it again.
+    auto abgelehnt = [&](ProDatStore::Loeschen t) {
+        if (t == ProDatStore::Loeschen::Fehlt) {
+            KnrId = 0;
+            KnotenWeg(n, kundeWegText(n->text(0)));
+        } else if (t == ProDatStore::Loeschen::Belegt) {
+            MsgBox::error(ProMeldungText(5, knrText(m_store->KundenNummer(NodeData(n))), {}), this);
+        }
+        return t == ProDatStore::Loeschen::Fehlt || t == ProDatStore::Loeschen::Belegt;
+    };
+    if (abgelehnt(m_store->KundeLoeschbar(NodeData(n), belegt))) return;
+    if (!MsgBox::confirm(ProMeldungText(101, n->text(0), {}), this)) return;
+    if (abgelehnt(m_store->LoescheKunde(NodeData(n), belegt))) return;
     m_knrBind->cancel();
     LadeKunde(NodeData(n));
     KnrId = 0;
     QTreeWidgetItem* root = n->parent();
-    m_silent = true;
-    delete n;
-    m_silent = false;
+    {
+        Silent still(this);
+        delete n;
+    }
     SelectSilently(root);
 }
 
@@ -1245,26 +1199,30 @@ void TProDatDlg::AuftragLoeschenClick()
     if (!PmAuftragLoeschen->isEnabled()) return;
     QTreeWidgetItem* n = TV1->currentItem();
     const int id = NodeData(n);
-    if (!MsgBox::confirm(ProMeldungText(99, n->text(0), {}), this)) return;
     QStringList belegt;
-    switch (m_store->LoescheProjekt(id, belegt)) {
-    case ProDatStore::Loeschen::Fehlt:
-        ProId = ProNr = 0;
-        KnotenWeg(n, projektWegText(n->text(0)));
-        return;
-    case ProDatStore::Loeschen::Belegt:
-        MsgBox::error(ProMeldungText(98, n->text(0), belegt.join(", ")), this);
-        return;
-    case ProDatStore::Loeschen::Geloescht: break;
-    }
+    // P-98 before P-99: what holds the project is said before the question; the delete tests it
+    // again in its own unit.
+    auto abgelehnt = [&](ProDatStore::Loeschen t) {
+        if (t == ProDatStore::Loeschen::Fehlt) {
+            ProId = ProNr = 0;
+            KnotenWeg(n, projektWegText(n->text(0)));
+        } else if (t == ProDatStore::Loeschen::Belegt) {
+            MsgBox::error(ProMeldungText(98, n->text(0), belegt.join(", ")), this);
+        }
+        return t == ProDatStore::Loeschen::Fehlt || t == ProDatStore::Loeschen::Belegt;
+    };
+    if (abgelehnt(m_store->ProjektLoeschbar(id, belegt))) return;
+    if (!MsgBox::confirm(ProMeldungText(99, n->text(0), {}), this)) return;
+    if (abgelehnt(m_store->LoescheProjekt(id, belegt))) return;
     // What was typed on the page of the deleted project is dropped with it.
     m_proBind->cancel();
     LadeProjekt(id);
     ProId = ProNr = 0;
     QTreeWidgetItem* ordner = n->parent();
-    m_silent = true;
-    delete n;
-    m_silent = false;
+    {
+        Silent still(this);
+        delete n;
+    }
     SelectSilently(ordner);
 }
 
@@ -1374,5 +1332,5 @@ void TProDatDlg::FormCloseQuery(bool& CanClose)
 {
     // A failed save keeps the window open with the user's edits.
     CanClose = SeiteSichern(false);
-    if (CanClose) SchreibeZustand();
+    if (CanClose) RememberNode();
 }

@@ -4,7 +4,8 @@
 // general data, and the frames of the other project pages). The window loads and saves the
 // pages, creates and deletes customers and projects, filters the tree, finds a project by its
 // number and remembers the selected node per user.
-#include "core/forms/ChildWindow.h"
+#include "core/data/DM1.h"
+#include "core/forms/TreeWindow.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TProFrame;
 
-class TProDatDlg : public TChildWindow {
+class TProDatDlg : public TTreeWindow {
     Q_OBJECT
 public:
     explicit TProDatDlg(QWidget* owner = nullptr);
@@ -44,7 +45,6 @@ public:
         KRoot = 0, KKunde = 1, KOrdner = 2, KProjekt = 3, KAdressen = 10, KKostenstruktur = 11, KZahlungsplan = 12,
         KTeilAuftraege = 13, KKostenuebersicht = 14, KDienstleistungen = 15, KExterneKosten = 16
     };
-    enum Role { RoleKind = 0x0100 + 1, RoleData };
 
     // ---- components
     QMenuBar* MainMenu = nullptr;
@@ -88,15 +88,7 @@ public:
     QLineEdit *EdRecKon = nullptr, *EdRecKop = nullptr;   // hidden: the invoice address's keys
 
     // ---- the tree
-    static int NodeKind(const QTreeWidgetItem* n);
-    static int NodeData(const QTreeWidgetItem* n);
-    // The first node of this kind (and data value) in tree order, or none.
-    QTreeWidgetItem* FindNode(int kind, int data) const;
-    static QTreeWidgetItem* FindChild(QTreeWidgetItem* parent, int kind);
     void LadeProjektBaum();
-    // Selects a node as a click does (the page being left is saved first); false when the
-    // selection stayed where it was.
-    bool SelectNode(QTreeWidgetItem* n);
 
     // ---- the pages
     // The frame of a page, or none when no area registered one.
@@ -137,23 +129,23 @@ public:
     void FormActivate() override;
 
     // The tree state file of the logged-in user.
-    QString ZustandsDatei() const;
+    QString ZustandsDatei() const override;
 
-    // Runs after the project window was created.
-    static std::function<void(TProDatDlg&)> NachErstellen;
-    // The project cost overview and the cost chart, set by their areas; the buttons do nothing
-    // while none is set.
-    static std::function<void(TProDatDlg&)> ProjektkostenOeffnen;
-    static std::function<void(TProDatDlg&)> KosGraphOeffnen;
+    // The buttons of the project cost overview and the cost chart; they do nothing while unset.
+    static std::function<void(TProDatDlg&)> ProjektkostenOeffnen;   // set in projects/costs/CostsWindows.cpp
+    static std::function<void(TProDatDlg&)> KosGraphOeffnen;        // set in projects/chart/ChartWindows.cpp
+
+protected:
+    bool LeaveNode(QTreeWidgetItem* prev) override;
+    void ZeigeKnoten(QTreeWidgetItem* n) override;
+    QString NodeLine(QTreeWidgetItem* n) const override;
+    QTreeWidgetItem* LineNode(const QString& line) const override;
 
 private:
     void BuildUi();
     QWidget* BuildKundenSeite();
     QWidget* BuildProjektSeite();
     void ErstelleFrames();
-    void OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev);
-    void ZeigeKnoten(QTreeWidgetItem* n);
-    void SelectSilently(QTreeWidgetItem* n);
     void VersteckeSeiten();
     void ZeigeSeite(int seite);
     bool LadeKunde(int knrId);
@@ -168,18 +160,17 @@ private:
     bool SpeichereProjekt(bool Fragen);
     bool SpeichereKunde(bool Fragen);
     void Timer2Timer();
-    void SchreibeZustand();
-    QTreeWidgetItem* ZustandsKnoten(const QString& zeile) const;
     void RechteAnwenden();
     void ZeigeLogo();
 
     std::unique_ptr<ProDatStore> m_store;
     std::unique_ptr<RecordBinding> m_knrBind, m_proBind;
+    // What the last save of the project and of the customer row came to.
+    TDM1::SaveResult m_proErgebnis = TDM1::SaveResult::Saved, m_knrErgebnis = TDM1::SaveResult::Saved;
     bool m_logoNeu = false;      // a logo was loaded into the customer row and is not saved yet
     int m_freigabeStatus = 0;    // the status whose release goes with the project's save
     std::array<TProFrame*, 9> m_frames{};
     QTreeWidgetItem* m_restore = nullptr;
     bool m_firstActivation = true;
-    bool m_silent = false;
     bool m_fuellt = false;
 };

@@ -1,4 +1,5 @@
 #include "projects/window/ProDatStore.h"
+#include "platform/db/Savepoint.h"
 #include "platform/LineFile.h"
 #include "platform/db/Database.h"
 #include <QtCore/QDir>
@@ -12,31 +13,7 @@ int naechsteId(zdb::Transaction& tr, const char* table, const char* key)
     return int(zdb::selectValue(tr, QString("SELECT MAX(%1) FROM %2").arg(key, table)).toInt(0)) + 1;
 }
 
-// One unit of work: everything between here and commit() is undone unless it is committed.
-class Einheit {
-public:
-    explicit Einheit(zdb::Transaction& tr) : m_tr(tr), m_name(QString("PDS_%1").arg(++s_seq))
-    {
-        m_tr.savepoint(m_name);
-    }
-    ~Einheit()
-    {
-        if (m_done) return;
-        try { m_tr.rollbackToSavepoint(m_name); } catch (...) {}
-    }
-    void commit()
-    {
-        m_tr.releaseSavepoint(m_name);
-        m_done = true;
-        m_tr.commitRetaining();
-    }
-private:
-    zdb::Transaction& m_tr;
-    QString m_name;
-    bool m_done = false;
-    static int s_seq;
-};
-int Einheit::s_seq = 0;
+using Einheit = zdb::Savepoint;
 
 zdb::Value nullWennLeer(int v) { return v ? zdb::Value(v) : zdb::Value(); }
 
@@ -136,16 +113,30 @@ std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QStrin
 
 // ---------------------------------------------------------------- deleting
 
-ProDatStore::Loeschen ProDatStore::LoescheKunde(int knrId, QStringList& belegt)
+ProDatStore::Loeschen ProDatStore::KundeLoeschbar(int knrId, QStringList& belegt)
 {
     belegt.clear();
-    Einheit e(m_tr);
     if (!KundeExistiert(knrId)) return Loeschen::Fehlt;
     const int n = int(zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_KNRID = ?", {knrId}).toInt());
     if (n > 0) {
         belegt << (n == 1 ? QString("1 Projekt") : QString("%1 Projekte").arg(n));
         return Loeschen::Belegt;
     }
+    return Loeschen::Frei;
+}
+
+ProDatStore::Loeschen ProDatStore::ProjektLoeschbar(int proId, QStringList& belegt)
+{
+    belegt.clear();
+    if (!ProjektExistiert(proId)) return Loeschen::Fehlt;
+    belegt = ProjektBelegt(proId);
+    return belegt.isEmpty() ? Loeschen::Frei : Loeschen::Belegt;
+}
+
+ProDatStore::Loeschen ProDatStore::LoescheKunde(int knrId, QStringList& belegt)
+{
+    Einheit e(m_tr);
+    if (const Loeschen t = KundeLoeschbar(knrId, belegt); t != Loeschen::Frei) return t;
     zdb::execute(m_tr, "DELETE FROM KNRDATEN WHERE KNR_ID = ?", {knrId});
     e.commit();
     return Loeschen::Geloescht;
@@ -190,11 +181,13 @@ QStringList ProDatStore::ProjektBelegt(int proId)
 
 ProDatStore::Loeschen ProDatStore::LoescheProjekt(int proId, QStringList& belegt)
 {
-    belegt.clear();
+    return loescheProjekt(proId, belegt, true);
+}
+
+ProDatStore::Loeschen ProDatStore::loescheProjekt(int proId, QStringList& belegt, bool mitTabelle)
+{
     Einheit e(m_tr);
-    if (!ProjektExistiert(proId)) return Loeschen::Fehlt;
-    belegt = ProjektBelegt(proId);
-    if (!belegt.isEmpty()) return Loeschen::Belegt;
+    if (const Loeschen t = ProjektLoeschbar(proId, belegt); t != Loeschen::Frei) return t;
     const int nummer = int(zdb::selectValue(m_tr, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt());
     // Project address lines are kept by number: a number given again must not find them.
     if (nummer > 0 && relationExists("PROADRDATEN"))
@@ -203,7 +196,20 @@ ProDatStore::Loeschen ProDatStore::LoescheProjekt(int proId, QStringList& belegt
     // rest go with the project row.
     zdb::execute(m_tr, "DELETE FROM PPODATEN WHERE PPO_PROID = ?", {proId});
     zdb::execute(m_tr, "DELETE FROM PRODATEN WHERE PRO_ID = ?", {proId});
-    e.commit();
+    // Its cost table goes with it (nothing is booked in it, as tested above): a number whose
+    // table stays behind is never offered again.
+    const QString kosten = QString("P%1KOSTEN").arg(nummer);
+    const bool drop = mitTabelle && nummer > 0 && relationExists(kosten);
+    if (drop) zdb::execute(m_tr, "DROP TABLE " + kosten);
+    try {
+        e.commit();
+    } catch (const zdb::Error& err) {
+        // The engine drops the table at the commit and refuses while another workstation has it
+        // open (its cost overview): the unit was undone; the delete goes through without it.
+        // The empty table stays, and its number is not given out again.
+        if (!drop || !err.isConflict()) throw;
+        return loescheProjekt(proId, belegt, false);
+    }
     return Loeschen::Geloescht;
 }
 
@@ -212,6 +218,11 @@ ProDatStore::Loeschen ProDatStore::LoescheProjekt(int proId, QStringList& belegt
 bool ProDatStore::KundeExistiert(int knrId)
 {
     return zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_ID = ?", {knrId}).toInt() > 0;
+}
+
+zdb::Value ProDatStore::KundenNummer(int knrId)
+{
+    return zdb::selectValue(m_tr, "SELECT KNR_NUMMER FROM KNRDATEN WHERE KNR_ID = ?", {knrId});
 }
 
 bool ProDatStore::ProjektExistiert(int proId)

@@ -5,6 +5,7 @@
 // customer, the company picker's rows, the search by project number, the pick lists of the
 // pages and the tree state file of a user.
 #include "platform/Decimal.h"
+#include "platform/db/DbValue.h"
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -54,7 +55,12 @@ public:
                                     const QString& hauptauftrag);
 
     // ---- deleting
-    enum class Loeschen { Geloescht, Fehlt, Belegt };
+    enum class Loeschen { Geloescht, Fehlt, Belegt, Frei };
+    // Whether the customer may be deleted: Frei, Fehlt (gone), Belegt (belegt names its projects
+    // as "n Projekte"). Asked before the question, and again by the delete itself.
+    Loeschen KundeLoeschbar(int knrId, QStringList& belegt);
+    // The same for a project (belegt as ProjektBelegt gives it).
+    Loeschen ProjektLoeschbar(int proId, QStringList& belegt);
     // Deletes the customer unless it has projects (belegt then names them as "n Projekte").
     Loeschen LoescheKunde(int knrId, QStringList& belegt);
     // Deletes the project with what it owns alone (positions and their releases, orders without
@@ -67,6 +73,8 @@ public:
 
     // ---- single reads
     bool KundeExistiert(int knrId);
+    // The customer number as stored (NULL when none or the customer is gone).
+    zdb::Value KundenNummer(int knrId);
     bool ProjektExistiert(int proId);
     // Sum of the ordered amounts of the project's orders.
     Decimal BestellSumme(int proId);
@@ -107,6 +115,7 @@ public:
 
 private:
     bool relationExists(const QString& name);
+    Loeschen loescheProjekt(int proId, QStringList& belegt, bool mitTabelle);
     QStringList zeitTabellen();
     zdb::Transaction& m_tr;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The pages of the project window that frames of other areas fill (addresses, positions, payment
 // plan, orders, cost figures, planned services, external costs). A frame derives from TProFrame
-// and registers itself for its page from its own folder with one static object:
-//     static const ProFrameHook seite(TProFrame::SeiteKostenstruktur,
-//                                     [](TProDatDlg& dlg) -> TProFrame* { return new TProStrFrm(&dlg); });
+// and is registered for its page in its area's <Area>Windows.cpp with one static object:
+//     const ProFrameHook positionen(TProFrame::SeiteKostenstruktur,
+//                                   [](TProDatDlg& dlg) -> TProFrame* { return new TProStrFrm(dlg); });
 // The window creates every registered frame once, calls InitFrame in the order of the system,
 // Laden when the page's node is selected and Sichern when the page is left, on "Daten sichern"
 // and on closing. A page without a registered frame stays empty.
@@ -45,7 +45,8 @@ struct ProFrameHook {
 };
 
 namespace ProFrames {
-// The factory registered for a page, or an empty one.
+// The factory registered for a page, or an empty one. Pages are registered in
+// projects/{positions,orders,figures}/*Windows.cpp.
 ProFrameFactory Factory(int seite);
 void Registriere(int seite, ProFrameFactory factory);
 
@@ -53,13 +54,13 @@ void Registriere(int seite, ProFrameFactory factory);
 // above withdraws every position from time recording, any other puts them all in. Runs after
 // the project row was written, inside the same unit; throws zdb::Error to undo both.
 using StatusFreigabe = std::function<void(int ProId, int Status)>;
-void SetStatusFreigabe(StatusFreigabe f);
+void SetStatusFreigabe(StatusFreigabe f);   // set in projects/positions/PositionsWindows.cpp
 const StatusFreigabe& Freigabe();
 
 // The picker of the invoice address: company and contact person, in with the current values,
 // out with the chosen ones; false when cancelled. Without one of its own the window uses the
 // company picker (which lists the contact persons too).
 using AdressWahl = std::function<bool(QWidget* owner, int& KonId, int& KopId)>;
-void SetRechAdressWahl(AdressWahl f);
+void SetRechAdressWahl(AdressWahl f);   // set in projects/positions/PositionsWindows.cpp
 const AdressWahl& RechAdressWahl();
 }

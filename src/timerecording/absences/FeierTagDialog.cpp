@@ -265,15 +265,14 @@ void TFeierTagDlg::SgDatClick(int row)
     m_zeile = row;
     const int id = SgDat->cellInt(SpId, row);
     // The row as stored now, by its key.
-    zdb::Query q(DM1->IB1, "SELECT * FROM FETDATEN WHERE FET_ID = ?");
-    q.bind(0, id);
-    if (!q.open()) {
+    const std::optional<FetZeile> z = FetStore::Zeile(id);
+    if (!z) {
         MsgBox::error("Der Feiertag wurde zwischenzeitlich von einem andern Benutzer gelöscht!", this);
         LadeListe();
         ZeigeTag();
         return;
     }
-    const int monat = int(q.field("FET_MONAT").toInt()), tag = int(q.field("FET_TAG").toInt());
+    const int monat = z->monat, tag = z->tag;
     QDate d(m_jahr, monat, tag);
     // An every-year 29 February in a year without that day stands on the last day of February.
     if (!d.isValid() && monat >= 1 && monat <= 12) d = QDate(m_jahr, monat, 1).addMonths(1).addDays(-1);
@@ -283,8 +282,7 @@ void TFeierTagDlg::SgDatClick(int row)
         m_laedt = false;
     }
     SgDat->setSelectedRow(row);
-    ZeigeZeile(id, q.field("FET_BEZEICHNUNG").toString(), int(q.field("FET_TYP").toInt(-1)),
-               q.field("FET_JAHR").toInt() == 0, q.field("FET_HALBTAG").toBool());
+    ZeigeZeile(id, z->bezeichnung, z->typ, z->jahr == 0, z->halbtag);
 }
 
 bool TFeierTagDlg::eventFilter(QObject* o, QEvent* e)
@@ -358,16 +356,12 @@ void TFeierTagDlg::CB0Click()
 {
     if (!FerRw || !m_bereit || m_id == 0) return;
     const QDate d = PM->date();
-    zdb::Query r(DM1->IB1, "SELECT FET_JAHR FROM FETDATEN WHERE FET_ID = ?");
-    r.bind(0, m_id);
-    const int altJahr = r.open() ? int(r.field(0).toInt()) : -1;
-    r.close();
+    const std::optional<FetZeile> alt = FetStore::Zeile(m_id);
+    const int altJahr = alt ? alt->jahr : -1;
     const int jahr = CB0->isChecked() ? 0 : d.year();
     if (jahr == altJahr) return;
     // One day never gets two rows of the same year (or two every-year rows).
-    zdb::Query q(DM1->IB1, "SELECT COUNT(*) FROM FETDATEN WHERE FET_MONAT = ? AND FET_TAG = ? AND FET_JAHR = ? AND FET_ID <> ?");
-    q.bind(0, d.month()).bind(1, d.day()).bind(2, jahr).bind(3, m_id);
-    if (q.open() && q.field(0).toInt() > 0) {
+    if (FetStore::TagBelegt(d.month(), d.day(), jahr, m_id)) {
         MsgBox::error(jahr == 0 ? "Für diesen Tag ist bereits ein Feiertag in jedem Jahr eingetragen."
                                 : "Für diesen Tag ist in diesem Jahr bereits ein Feiertag eingetragen.", this);
         ZeigeTag();

@@ -72,6 +72,22 @@ FetZeile TagesZeile(const QDate& d)
     return q.open() ? zeile(q) : FetZeile{};
 }
 
+std::optional<FetZeile> Zeile(int id)
+{
+    zdb::Query q(DM1->IB1, "SELECT * FROM FETDATEN WHERE FET_ID = ?");
+    q.bind(0, id);
+    if (!q.open()) return std::nullopt;
+    return zeile(q);
+}
+
+bool TagBelegt(int monat, int tag, int jahr, int ohneId)
+{
+    zdb::Query q(DM1->IB1, "SELECT COUNT(*) FROM FETDATEN WHERE FET_MONAT = ? AND FET_TAG = ? AND FET_JAHR = ? "
+                           "AND FET_ID <> ?");
+    q.bind(0, monat).bind(1, tag).bind(2, jahr).bind(3, ohneId);
+    return q.open() && q.field(0).toInt() > 0;
+}
+
 QSet<int> Feiertage(int vonJahr, int bisJahr)
 {
     QSet<int> out;

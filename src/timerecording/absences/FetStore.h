@@ -26,6 +26,10 @@ QString TypText(int typ);
 std::vector<FetZeile> Liste(int jahr);
 // The row of a day (see above); id 0 when the day is no holiday.
 FetZeile TagesZeile(const QDate& datum);
+// The row of the key as stored now; nullopt when another workstation deleted it.
+std::optional<FetZeile> Zeile(int id);
+// Whether another row than `ohneId` holds the day for the year (0: every year).
+bool TagBelegt(int monat, int tag, int jahr, int ohneId);
 // Keys jahr * 10000 + monat * 100 + tag of the rows of the years and of every year (jahr 0).
 QSet<int> Feiertage(int vonJahr, int bisJahr);
 inline int Schluessel(int jahr, int monat, int tag) { return jahr * 10000 + monat * 100 + tag; }

@@ -1,7 +1,7 @@
 #include "timerecording/absences/ResFabDialog.h"
-#include "core/data/DM1.h"
 #include "core/data/Settings.h"
 #include "core/forms/FmBldDialog.h"
+#include "timerecording/absences/ResDatStore.h"
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -45,12 +45,14 @@ TResFabDlg::TResFabDlg(QWidget* owner) : QDialog(owner)
     vl->addWidget(BtnBeenden, 0, Qt::AlignRight);
     connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::accept);
 
-    zdb::Query q(DM1->IB1, "SELECT ABT_ID, ABT_BEZEICHNUNG, ABT_FARBE FROM ABTDATEN WHERE ABT_ID BETWEEN 0 AND 8");
-    for (q.open(); !q.eof(); q.next()) {
-        const size_t i = size_t(q.field(0).toInt());
-        Ed[i]->setText(q.field(1).toString());
+    // The texts and colours the planner uses, for the types that have a row.
+    const std::array<QColor, 21> farben = ResDatStore::Farben();
+    for (const auto& [id, text] : ResDatStore::Typen()) {
+        if (id < 0 || id > 8) continue;
+        const size_t i = size_t(id);
+        Ed[i]->setText(text);
         QPalette pal = Farbe[i]->palette();
-        pal.setColor(QPalette::Window, Settings::colorFromStored(q.field(2).toInt()));
+        pal.setColor(QPalette::Window, farben[i]);
         Farbe[i]->setPalette(pal);
     }
     TFmBldDlg::InitFormFonts(this);

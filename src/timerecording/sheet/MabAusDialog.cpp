@@ -1,8 +1,8 @@
 #include "timerecording/sheet/MabAusDialog.h"
-#include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
+#include "timerecording/sheet/MabAusStore.h"
 #include <QtWidgets/QGroupBox>
 
 TMabAusDlg::TMabAusDlg(QWidget* owner) : QDialog(owner)
@@ -28,16 +28,9 @@ void TMabAusDlg::showEvent(QShowEvent* e)
 void TMabAusDlg::Lade()
 {
     if (!Titel.isEmpty()) setWindowTitle(Titel);
-    QString bedingung;
-    if (MabAktiv) bedingung += " AND M.MAB_AKTIV = '1'";
-    if (MabMZef) bedingung += " AND M.MAB_ZRFID > 1";
-    zdb::Query q(DM1->IB1, "SELECT M.MAB_ID, M.MAB_NAME, M.MAB_PERNR, G.GRP_NAME FROM MABDATEN M "
-                           "JOIN GRPDATEN G ON M.MAB_GRPID = G.GRP_ID WHERE 1 = 1" + bedingung +
-                           " ORDER BY M.MAB_NAME, M.MAB_ID");
     std::vector<QStringList> zeilen;
-    for (q.open(); !q.eof(); q.next())
-        zeilen.push_back({q.field("MAB_NAME").toString(), q.field("GRP_NAME").toString(),
-                          QString::number(q.field("MAB_ID").toInt()), q.field("MAB_PERNR").toString()});
+    for (const MabAuswahl& m : MabAusStore::Liste(MabAktiv, MabMZef))
+        zeilen.push_back({m.name, m.abteilung, QString::number(m.id), m.perNr});
     SgMab->clearNormalCells();
     if (zeilen.empty()) {
         SgMab->setRowCount(2);

@@ -255,6 +255,27 @@ TEST_F(ProDbTest, EffortProjectIsWorthHoursExternalCostsWithSurchargeAndOpenPlan
     EXPECT_EQ(pro->BebBetrag(1), betrag("2603.00"));
 }
 
+TEST_F(ProDbTest, EffortProjectValueIsAddedExactlyAndRoundedOnce)
+{
+    // 80.55 x 0.25 h = 20.1375 on each of three positions: 60.4125 in all, 60.41 once rounded;
+    // rounding each term first gave 3 x 20.14 = 60.42, a cent above the cost-structure total.
+    projekt(1, 4712, 5);
+    pro->CheckProKosten("4712");
+    ausfuehren("INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (1, 'Beratung', 80.55)");
+    const char* buchung = "INSERT INTO P4712KOSTEN (PKO_ID, PKO_PPOID, PKO_STD, PKO_SPESEN) VALUES (?, ?, ?, 0)";
+    for (int i = 1; i <= 3; ++i) {
+        ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_ETSID, PPO_HWSATZ) VALUES (?, 1, ?, 1, 0)",
+                   {i, QString("0%10").arg(i)});
+        ausfuehren(buchung, {i, i, Decimal::parse("0.25")});
+    }
+    EXPECT_EQ(pro->BebBetrag(1), betrag("60.41"));
+    // External costs with a surcharge of 15 %: 0.03 x 1.15 = 0.0345 three times is 0.1035, 0.10.
+    const char* extern_ = "INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_PPOID, HWK_BETRAG, HWK_HSTID) VALUES (?, 1, ?, 0.03, 1)";
+    ausfuehren("UPDATE PPODATEN SET PPO_HWSATZ = 15");
+    for (int i = 1; i <= 3; ++i) ausfuehren(extern_, {i, i});
+    EXPECT_EQ(pro->BebBetrag(1), betrag("60.52"));   // 60.4125 + 0.1035 = 60.516
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saving, with a second workstation on the same database
 
