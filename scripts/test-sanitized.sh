@@ -34,6 +34,9 @@ rm -rf "$ZELTO_SANITIZER_LOGS"
 mkdir -p "$ZELTO_SANITIZER_LOGS"
 export QT_QPA_PLATFORM=offscreen
 eval "$(bash scripts/cups-pdf-queue.sh || true)"
+# The server tests too, against a server of this build's own.
+. scripts/test-server-up.sh
+test_server_up $B/test-server
 rc=0
 (cd $B && ctest --output-on-failure -j "${ZELTO_JOBS:-$(nproc)}" "$@") || rc=$?
 

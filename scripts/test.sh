@@ -10,24 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 eval "$(bash scripts/cups-pdf-queue.sh || true)"
 # A Firebird server of the tests' own on the loopback address for the server tests (test_server),
 # stopped again at the end when this run started it. Where none can run they are skipped.
-SRV=$PWD/build/test-server
-started=0
-if ! bash scripts/test-server.sh status "$SRV"; then
-  if out=$(bash scripts/test-server.sh start "$SRV"); then
-    started=1
-  else
-    out=""
-  fi
-else
-  out=$(bash scripts/test-server.sh env "$SRV")
-fi
-if [ -n "$out" ]; then
-  eval "$out"
-  echo "server tests: Firebird server on $ZELTO_TEST_SERVER"
-else
-  echo "server tests: no Firebird server can run here, they are skipped"
-fi
-ROOT=$PWD
-[ $started = 1 ] && trap 'bash "$ROOT/scripts/test-server.sh" stop "$SRV"; echo "server tests: the test server was stopped"' EXIT
+. scripts/test-server-up.sh
+test_server_up build/test-server
 cd build
 ctest --output-on-failure -j "${ZELTO_JOBS:-$(nproc)}" "$@"

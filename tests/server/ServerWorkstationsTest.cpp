@@ -133,34 +133,67 @@ TEST_F(ServerProject, PositionsAreSavedAgainstASecondWorkstation)
     EXPECT_EQ(stored(1), (QStringList{"1:Hier:F:::", "2:Anders:F:::20"}));
 }
 
+// The list is saved line by line, each line by its key and the values it was loaded with.
 TEST_F(ServerProject, TheAddressListIsSavedAgainstASecondWorkstation)
 {
     rows->sql("INSERT INTO KONDATEN (KON_ID, KON_FIRMA) VALUES (1, 'Zeta Bau AG')");
     rows->kunde(1, "Beta AG", 10);
     rows->projekt(1, 1, 26001, "Umbau");
     addressLine(*rows, 1, 0, 0, "Alt");
+    addressLine(*rows, 2, 1, 0, "Mitte");
     ASSERT_TRUE(loginAdmin());
     TProDatDlg* d = open();
     selectPage(d, 1, K::KAdressen);
     A* a = adressen(d);
     StringGrid* g = a->SgKon;
+
+    // Different lines on the two workstations, and a line added there: all of it stays.
     g->setSelectedRow(2);
-    answerDialogs({typeTitle("Hier")});
+    answerDialogs({typeTitle("Mitte hier")});
     a->UeberschriftEditierenClick();
-    // The other workstation saved its list meanwhile: X-3, its list stays whole, ours on screen.
-    rows->sql("DELETE FROM PROADRDATEN");
-    addressLine(*rows, 5, 0, 0, "Dort");
-    addressLine(*rows, 6, 1, 1, "");
-    MsgBox::clearShown();
-    d->BtnSichern->trigger();
-    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
-    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Dort", "1:1/:"}));
-    EXPECT_EQ(g->cell(A::CFirma, 2), "Hier");
-    // The second save writes this list knowingly, never a mix of both.
+    rows->sql("UPDATE PROADRDATEN SET PAD_TEXT = 'Alt dort' WHERE PAD_ID = 1");
+    addressLine(*rows, 5, 2, 1, "");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
-    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Alt", "1:0/:Hier"}));
+    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Alt dort", "1:0/:Mitte hier", "2:1/:"}));
+
+    // The same line on both: X-3 at once, the other's text stays stored and ours on screen; the
+    // second save writes ours knowingly.
+    g->setSelectedRow(2);
+    answerDialogs({typeTitle("Mitte neu")});
+    a->UeberschriftEditierenClick();
+    rows->sql("UPDATE PROADRDATEN SET PAD_TEXT = 'Mitte dort' WHERE PAD_ID = 2");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(addressList(26001).value(1), "1:0/:Mitte dort");
+    EXPECT_EQ(g->cell(A::CFirma, 2), "Mitte neu");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(addressList(26001), (QStringList{"0:0/:Alt dort", "1:0/:Mitte neu", "2:1/:"}));
+
+    // The other workstation holds the line in a transaction not yet committed: X-3 at once, not a
+    // window that waits; saved once the other has finished.
+    g->setSelectedRow(1);
+    answerDialogs({typeTitle("Alt hier")});
+    a->UeberschriftEditierenClick();
+    auto other = tdb->attach();
+    zdb::Transaction held(*other);
+    ASSERT_EQ(zdb::execute(held, "UPDATE PROADRDATEN SET PAD_POS = 0 WHERE PAD_ID = 1"), 1);
+    MsgBox::clearShown();
+    QElapsedTimer t;
+    t.start();
+    d->BtnSichern->trigger();
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(g->cell(A::CFirma, 1), "Alt hier");
+    held.commit();
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(addressList(26001).value(0), "0:0/:Alt hier");
 }
 
 TEST_F(ServerSettings, ASettingsRowIsSavedAgainstASecondWorkstation)

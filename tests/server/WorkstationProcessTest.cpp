@@ -144,9 +144,9 @@ TEST(ServerWorkstation, ActsAsTold)
     DM1 = nullptr;
 }
 
-// Disabled until mended: the second start shows X-3, since both write setting 61 (the last
-// year of the yearly tables) at the same moment; tables and snapshot come out right.
-TEST(ServerStart, DISABLED_TwoWorkstationsOnTheFirstDayOfAYearPrepareItOnce)
+// Both write the last year of the yearly tables (setting 61), create the new year's tables and
+// the projects' cost tables, and record the snapshot of the month before, at the same moment.
+TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
 {
     REQUIRE_SERVER();
     TestDatabase tdb;
@@ -185,6 +185,15 @@ TEST(ServerStart, DISABLED_TwoWorkstationsOnTheFirstDayOfAYearPrepareItOnce)
                                {QDate(2026, 12, 1), QDate(2026, 12, 31)}).toInt(), 4);
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT VSP_PROID) FROM VSPDATEN").toInt(), 4);
     tr.commit();
+
+    // The first of the next month: nothing of the year to prepare, January recorded once.
+    runWorkstations(2, "start", tdb.path(), "2027-02-01");
+    zdb::Transaction tr2(*db);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ?",
+                               {QDate(2027, 1, 1), QDate(2027, 1, 31)}).toInt(), 4);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN").toInt(), 8);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString().trimmed(), "2028");
+    tr2.commit();
 }
 
 // Four workstations create customers and projects at the same moment, all wanting the lowest free

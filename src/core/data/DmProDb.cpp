@@ -1,5 +1,6 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DM1.h"
+#include "platform/WaitForOther.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -187,19 +188,25 @@ void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QSt
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
         "CREATE INDEX " + name + "_PERKW ON " + name + " (" + prefix + "_PERNR, " + prefix + "_JAHR, " + prefix + "_KW)",
     };
-    // In a transaction of its own: a failure undoes only the table, never other work of IB1.
-    zdb::Transaction tr(dm.DBProf);
-    try {
-        for (const QString& s : ddl) {
-            zdb::Query ddlQ(tr, s);
-            ddlQ.exec();
+    for (int versuch = 1;; ++versuch) {
+        // In a transaction of its own: a failure undoes only the table, never other work of IB1.
+        zdb::Transaction tr(dm.DBProf);
+        try {
+            for (const QString& s : ddl) {
+                zdb::Query ddlQ(tr, s);
+                ddlQ.exec();
+            }
+            tr.commit();
+            return;
+        } catch (const zdb::Error& e) {
+            try { tr.rollback(); } catch (const zdb::Error&) {}
+            // Another workstation created it at the same moment: that is as good as ours.
+            if (TabellenNamen(q).contains(name)) return;
+            // Its creation may still be committing there (the name is taken, not yet visible):
+            // wait for it a little, then look again or create it after all.
+            if ((!e.isKeyViolation() && !e.isConflict()) || versuch >= 8) throw;
+            waitForOther(50 * versuch);
         }
-        tr.commit();
-    } catch (const zdb::Error&) {
-        try { tr.rollback(); } catch (const zdb::Error&) {}
-        // Another workstation created it at the same moment: that is as good as ours.
-        if (TabellenNamen(q).contains(name)) return;
-        throw;
     }
 }
 
