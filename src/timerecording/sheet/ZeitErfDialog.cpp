@@ -879,6 +879,8 @@ void TZeitErfDlg::SichernUndUebertragen()
     DBZef->UpdateGlazFerienJahr(m_woche->perNr, m_jahr, m_kw, m_glazHart);
 }
 
+bool TZeitErfDlg::SichernVorAnmeldung() { return ZeilenSichern(); }
+
 void TZeitErfDlg::BtnLinksClick()
 {
     if (!BtnLinks->isEnabled()) return;

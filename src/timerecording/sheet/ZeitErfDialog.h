@@ -109,6 +109,8 @@ public:
     void LadeWoche();
     // Carries the balances forward from the shown week when its totals were written.
     void SichernUndUebertragen();
+    // Before a re-login: what was typed into the lines is written first.
+    bool SichernVorAnmeldung() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -5,6 +5,8 @@
 #include "timerecording/reports/PrinterZefMDialog.h"
 #include "timerecording/reports/ZefDrucken.h"
 #include "timerecording/sheet/SheetSupport.h"
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 
@@ -189,6 +191,37 @@ TEST_F(ZefDruckenTest, TheMonthlyDialogProposesThePreviousMonthAndTakesOneProjec
     dlg.CBSTag->setCurrentIndex(30);
     dlg.CBSMonat->setCurrentIndex(1);
     EXPECT_EQ(dlg.StartDatum(), QDate(2024, 2, 29));
+}
+
+}  // namespace
+
+namespace {
+
+// The first page of a week report as a picture, for a look by eye: ZELTO_SHOT names the file.
+TEST_F(ZefDruckenTest, PictureOfAWeekReport)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    mitarbeiter(6, "600", "Frei Fritz", 1, 3, QDate(2024, 1, 1));
+    zef->CheckZeitErfassTabellen(false, true);
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<zdb::Value> p{100 + i, "600", 25, i, i == 2 ? 1 : 3, i == 1 ? 125 : 100};
+        ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_AZEIT, ZPO_TMO, ZPO_TDI, "
+                   "ZPO_TMI, ZPO_TSUMME, ZPO_BEZEICHNUNG) VALUES (?, ?, ?, ?, ?, ?, 4, 3.5, 2, 9.5, 'Arbeit')", p);
+    }
+    ausfuehren("INSERT INTO GLZ25DATEN (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, GLZ_START, GLZ_MITTAG, GLZ_ENDE, GLZ_KPLUS, "
+               "GLZ_KMINUS, GLZ_SUMME) VALUES (1, '600', 25, '2025-06-16', '08:00', '00:45', '17:15', '00:30', '01:15', '07:45')");
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (1, 'Fronleichnam', 19, 6, 2025)");
+    PrnLbDlg->LB0 = QStringList{"0", "5"};
+    DruckeZeiterfassung(25, 2025, "600", "Frei Fritz", true, false);
+    ASSERT_GE(pp().totalPages(), 1);
+    EXPECT_NE(find("-00:45"), nullptr);
+    QImage bild(1485, 1050, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    pp().renderPage(p, 1, 0.5);
+    p.end();
+    ASSERT_TRUE(bild.save(datei));
 }
 
 }  // namespace
