@@ -581,20 +581,42 @@ void TMabDatDlg::SetzeUeberlagerung(QTreeWidgetItem* n, int overlay)
     if (NodeOverlay(n) == overlay) return;
     n->setData(0, RoleOverlay, overlay < 0 ? QVariant() : QVariant(overlay));
     const bool abteilung = NodeKind(n) == KAbteilung;
-    const QIcon basis = style()->standardIcon(abteilung ? QStyle::SP_DirClosedIcon : QStyle::SP_FileIcon);
-    n->setIcon(0, overlay < 0 ? basis : mitMarke(basis, overlay == 0 ? QColor(0, 120, 215) : QColor(200, 0, 0)));
+    n->setIcon(0, Symbol(abteilung ? KAbteilung : KMitarbeiter, overlay));
     n->setToolTip(0, overlay == 1 ? "In Gebrauch: kann nicht gelöscht werden" : QString());
+}
+
+QIcon TMabDatDlg::Symbol(int kind, int overlay)
+{
+    const int schluessel = kind * 10 + overlay + 1;
+    auto it = m_symbole.constFind(schluessel);
+    if (it != m_symbole.constEnd()) return *it;
+    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
+    switch (kind) {
+    case KRoot: p = QStyle::SP_DirHomeIcon; break;
+    case KAbteilungen: p = QStyle::SP_DirIcon; break;
+    case KAbteilung: p = QStyle::SP_DirClosedIcon; break;
+    case KAnstellung: p = QStyle::SP_FileDialogInfoView; break;
+    case KPrivat: p = QStyle::SP_DirHomeIcon; break;
+    case KBank: p = QStyle::SP_DriveHDIcon; break;
+    case KGleitzeit: p = QStyle::SP_BrowserReload; break;
+    case KFerien: p = QStyle::SP_DialogYesButton; break;
+    case KKostenstellen: p = QStyle::SP_FileDialogDetailedView; break;
+    default: break;
+    }
+    const QIcon basis = style()->standardIcon(p);
+    const QIcon icon = overlay < 0 ? basis : mitMarke(basis, overlay == 0 ? QColor(0, 120, 215) : QColor(200, 0, 0));
+    m_symbole.insert(schluessel, icon);
+    return icon;
 }
 
 QTreeWidgetItem* TMabDatDlg::NeuerMitarbeiterKnoten(QTreeWidgetItem* grp, int mabId, const QString& name, int index)
 {
-    QStyle* st = style();
-    QTreeWidgetItem* m = MakeNode(grp, name, KMitarbeiter, mabId, st->standardIcon(QStyle::SP_FileIcon), index);
-    MakeNode(m, "Anstellungsdaten", KAnstellung, mabId, st->standardIcon(QStyle::SP_FileDialogInfoView));
-    MakeNode(m, "Private Daten", KPrivat, mabId, st->standardIcon(QStyle::SP_DirHomeIcon));
-    MakeNode(m, "Bankdaten", KBank, mabId, st->standardIcon(QStyle::SP_DriveHDIcon));
-    MakeNode(m, "Gleizeitdaten", KGleitzeit, mabId, st->standardIcon(QStyle::SP_BrowserReload));
-    MakeNode(m, "Feriendaten", KFerien, mabId, st->standardIcon(QStyle::SP_DialogYesButton));
+    QTreeWidgetItem* m = MakeNode(grp, name, KMitarbeiter, mabId, Symbol(KMitarbeiter), index);
+    MakeNode(m, "Anstellungsdaten", KAnstellung, mabId, Symbol(KAnstellung));
+    MakeNode(m, "Private Daten", KPrivat, mabId, Symbol(KPrivat));
+    MakeNode(m, "Bankdaten", KBank, mabId, Symbol(KBank));
+    MakeNode(m, "Gleizeitdaten", KGleitzeit, mabId, Symbol(KGleitzeit));
+    MakeNode(m, "Feriendaten", KFerien, mabId, Symbol(KFerien));
     return m;
 }
 
@@ -616,14 +638,13 @@ void TMabDatDlg::LadeBaum()
     std::optional<Silent> still(this);
     m_gemerkt = nullptr;
     TV1->clear();
-    QStyle* st = style();
-    QTreeWidgetItem* root = MakeNode(nullptr, "ORGANISATION", KRoot, 0, st->standardIcon(QStyle::SP_DirHomeIcon));
+    QTreeWidgetItem* root = MakeNode(nullptr, "ORGANISATION", KRoot, 0, Symbol(KRoot));
     TV1->addTopLevelItem(root);
     if (m_modus == 0 || m_modus == 1) {
-        QTreeWidgetItem* ordner = MakeNode(root, "ABTEILUNGEN", KAbteilungen, 0, st->standardIcon(QStyle::SP_DirIcon));
+        QTreeWidgetItem* ordner = MakeNode(root, "ABTEILUNGEN", KAbteilungen, 0, Symbol(KAbteilungen));
         QHash<int, QTreeWidgetItem*> abteilungen;
         for (const MabDatStore::Abteilung& a : m_store.Abteilungen())
-            abteilungen.insert(a.id, MakeNode(ordner, a.name, KAbteilung, a.id, st->standardIcon(QStyle::SP_DirClosedIcon)));
+            abteilungen.insert(a.id, MakeNode(ordner, a.name, KAbteilung, a.id, Symbol(KAbteilung)));
         // Employees of no known department are not shown.
         for (const MabDatStore::Mitarbeiter& m : m_store.AlleMitarbeiter())
             if (QTreeWidgetItem* g = abteilungen.value(m.grpId)) NeuerMitarbeiterKnoten(g, m.id, m.name);
@@ -631,7 +652,7 @@ void TMabDatDlg::LadeBaum()
         ordner->setExpanded(true);
     }
     if (m_modus == 0 || m_modus == 2) {
-        MakeNode(root, "KOSTENSTELLEN", KKostenstellen, 0, st->standardIcon(QStyle::SP_FileDialogDetailedView));
+        MakeNode(root, "KOSTENSTELLEN", KKostenstellen, 0, Symbol(KKostenstellen));
         root->setExpanded(true);
     }
     TV1->setCurrentItem(root);
@@ -1125,7 +1146,7 @@ void TMabDatDlg::NeuClick()
         }
         const int id = int(ds.field("GRP_ID").toInt());
         QTreeWidgetItem* n =
-            MakeNode(sel, ds.field("GRP_NAME").toString(), KAbteilung, id, style()->standardIcon(QStyle::SP_DirClosedIcon));
+            MakeNode(sel, ds.field("GRP_NAME").toString(), KAbteilung, id, Symbol(KAbteilung));
         sel->setExpanded(true);
         SelectSilently(n);
         EdGrpName->setFocus();

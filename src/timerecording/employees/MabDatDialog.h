@@ -5,6 +5,8 @@
 #include "core/forms/TreeWindow.h"
 #include "timerecording/employees/MabDatStore.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtGui/QIcon>
 #include <memory>
 #include <vector>
 
@@ -131,6 +133,8 @@ private:
     void FuelleListen();
     void SetzeBefehle();
     void SetzeUeberlagerung(QTreeWidgetItem* n, int overlay);
+    // The icon of a node kind, with the mark of an overlay (made once).
+    QIcon Symbol(int kind, int overlay = -1);
     QTreeWidgetItem* NeuerMitarbeiterKnoten(QTreeWidgetItem* grp, int mabId, const QString& name, int index = -1);
     void ZeigeLeer(const QString& titel);
     bool LadeMitarbeiter(int mabId);
@@ -169,4 +173,5 @@ private:
     std::vector<Undo> m_undo;
     QString m_editAlt;
     QTreeWidgetItem* m_zieh = nullptr;
+    QHash<int, QIcon> m_symbole;
 };

@@ -39,14 +39,13 @@ QSet<int> MabDatStore::BelegteMitarbeiter(const QList<int>& ids)
 {
     QSet<int> r;
     if (ids.isEmpty()) return r;
-    zdb::Query q(DM1->IBP, "SELECT OK FROM MAB_DEL_TST(?)");
-    q.prepare();
-    for (int id : ids) {
-        q.bind(0, id);
-        q.open();
-        if (q.eof() || q.field("OK").toInt() != 1) r.insert(id);
-        q.close();
+    const QSet<int> gefragt(ids.begin(), ids.end());
+    zdb::Query q(DM1->IBP, "SELECT ID FROM MAB_BELEGTE");
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = int(q.field(0).toInt());
+        if (gefragt.contains(id)) r.insert(id);
     }
+    q.close();
     if (DM1->IBP.inTransaction()) DM1->IBP.commit();
     return r;
 }

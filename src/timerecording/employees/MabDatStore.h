@@ -24,7 +24,7 @@ public:
     std::vector<Abteilung> Abteilungen();
     std::vector<Mitarbeiter> AlleMitarbeiter();
 
-    // The employees that MAB_DEL_TST reports as in use.
+    // Of these employees, the ones that MAB_DEL_TST reports as in use (asked for all at once).
     QSet<int> BelegteMitarbeiter(const QList<int>& ids);
     // The number of employees of a department in the database now.
     int MitarbeiterDerAbteilung(int grpId);
