@@ -338,7 +338,10 @@ QWidget* TMabDatDlg::BaueAnstellung()
     SgAns->setContextMenuPolicy(Qt::CustomContextMenu);
     const QStringList kopf{"Anstellung [%]   (0=Std.Basis)", "von [Datum]", "bis [Datum]", "", "", ""};
     for (int c = 0; c < kopf.size(); ++c) SgAns->setCell(c, 0, kopf[c]);
-    for (int c = 0; c < 3; ++c) SgAns->setColAlignment(c, Qt::AlignCenter);
+    for (int c = 0; c < 3; ++c) {
+        SgAns->setColAlignment(c, Qt::AlignCenter);
+        SgAns->setCellAlignment(c, 0, Qt::AlignCenter);
+    }
     for (int c = 3; c < 6; ++c) SgAns->setColWidth(c, 0);
     SgAns->setCellStyleHook([this](int, int row, bool, StringGrid::CellStyle& s) {
         if (row < 1) return;
@@ -350,6 +353,7 @@ QWidget* TMabDatDlg::BaueAnstellung()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     SgAns->setMinimumHeight(160);
+    SgAns->viewport()->installEventFilter(this);
 
     PmAns = new QMenu(this);
     PmAns->setObjectName("PmAns");
@@ -913,7 +917,18 @@ void TMabDatDlg::LadeAnstellungen(int mabId)
     }
     m_ansBind->touched();
     m_fuellt = false;
+    AnsSpaltenBreiten();
     PruefeAnstellungen();
+}
+
+void TMabDatDlg::AnsSpaltenBreiten()
+{
+    // The two dates a third each, the level the rest.
+    const int w = std::max(90, SgAns->viewport()->width());
+    SgAns->setColWidth(1, w / 3);
+    SgAns->setColWidth(2, w / 3);
+    SgAns->setColWidth(0, w - 2 * (w / 3));
+    for (int c = 3; c < 6; ++c) SgAns->setColWidth(c, 0);
 }
 
 bool TMabDatDlg::PruefeAnstellungen()
@@ -1614,6 +1629,7 @@ void TMabDatDlg::resizeEvent(QResizeEvent* e)
 
 bool TMabDatDlg::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == SgAns->viewport() && e->type() == QEvent::Resize) AnsSpaltenBreiten();
     if (o == EdEmail && e->type() == QEvent::MouseButtonDblClick) {
         EmailOeffnen();
         return true;

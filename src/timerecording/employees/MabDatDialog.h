@@ -144,6 +144,7 @@ private:
     void FokusSpaeter(QWidget* w);
     void PmVerschiebenFuellen();
     bool AnstellungenOffen() const;
+    void AnsSpaltenBreiten();
     bool SpeichereAnstellungen();
     void GeneriereSollzeiten(const QList<int>& jahre);
     QList<int> BetroffeneJahre(const QList<int>& rows) const;
