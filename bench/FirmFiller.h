@@ -30,6 +30,8 @@ enum FirmPart : unsigned {
                           // positions; the weeks before this one handed in with their hours
     YearCosts = 1u << 9,  // this year's cost table: booked hours of the staff on the overhead
                           // positions of the internal project and on customer positions
+    PayPlan = 1u << 10,   // positions of every invoice; the first customer project's long payment
+                          // plan, its first entry an overdue invoice with many positions
     All = 0xffffffffu,
 };
 
@@ -51,6 +53,9 @@ struct FirmScale {
     int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
     int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
     int overheadPositions = 8;   // positions of the internal project (key 0)
+    int positionsPerInvoice = 3; // title, billing and text line of every invoice
+    int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
+    int planPositions = 200;     // positions of its first entry's invoice
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys
@@ -58,6 +63,8 @@ struct FirmScale {
 constexpr int kLargeProjectId = 1;
 constexpr int kLargeProjectNr = 4000;
 constexpr int kFirstProjectNr = 100001;
+// The project with the long payment plan (the PayPlan part): the first customer project.
+constexpr int kPlanProjectId = 2;
 // Personnel numbers of the staff: kFirstPerNr, kFirstPerNr + 1, ...
 constexpr int kFirstPerNr = 1001;
 

@@ -56,6 +56,8 @@ public:
     // A row whose cell in this column is empty counts as cleared: a stored row is deleted by the
     // save, a new one is not written. Without it a row is cleared when all bound cells are empty.
     void setRequiredColumn(int col) { m_requiredCol = col; }
+    // Or the window decides (a row that some cells alone do not make an entry of).
+    void setClearedHook(std::function<bool(int row)> fn) { m_clearedHook = std::move(fn); }
     // Off: a stored row that the user cleared is saved with its empty cells, not deleted (a list
     // whose rows are deleted by a command of their own, after their delete test).
     void setDeletesClearedRows(bool on) { m_deletesCleared = on; }
@@ -156,4 +158,5 @@ private:
     QString m_before;                  // a cell's text when its editor opened
     StringGrid::CanEditFn m_canEdit;
     StringGrid::EditorFn m_editorHook;
+    std::function<bool(int)> m_clearedHook;
 };
