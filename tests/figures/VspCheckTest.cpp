@@ -3,6 +3,7 @@
 #include "figures/FiguresSupport.h"
 #include "core/app/MainForm.h"
 #include "core/app/PassWortDialog.h"
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "projects/figures/VspCheckDialog.h"
 #include "projects/figures/VspCheckStore.h"
@@ -12,6 +13,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <map>
 
@@ -288,4 +290,26 @@ TEST_F(VspStartTest, TheSnapshotAppearsOverTheDrawnMainWindow)
     EXPECT_TRUE(aufDemBildschirm);
     EXPECT_GT(gemalt, 0);
     EXPECT_EQ(ablauf, QStringList({"Projektkostenberechnung", "Anmeldung"}));
+}
+
+// At the program's own pace the run does not stop at every project: a firm with thousands of
+// fixed-price projects must not wait half a second per project before it can log in.
+TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
+{
+    for (int i = 0; i < 6; ++i) projekt(20 + i, 6000 + i, 1, 2, "Festpreis " + QString::number(i));
+    const double scale = Clock::scale();
+    Clock::setScale(1.0);
+    QElapsedTimer uhr;
+    TMainForm::ExecModal = [this, &uhr](QDialog& d) {
+        uhr.start();
+        const int r = d.exec();
+        ablauf << QString::number(uhr.elapsed());
+        return r;
+    };
+    starte();
+    Clock::setScale(scale);
+    ASSERT_EQ(ablauf.size(), 2);
+    // The timer's half second before the start, and no more than a moment for the six projects.
+    EXPECT_LT(ablauf.first().toInt(), 1500);
+    EXPECT_EQ(ablauf.last(), "Anmeldung");
 }

@@ -182,11 +182,14 @@ QSet<QString> TDBPro::TabellenNamen(zdb::Query& q)
 void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)
 {
     if (TabellenNamen(q).contains(name)) return;
-    const QStringList ddl{
+    QStringList ddl{
         "CREATE TABLE " + name + " (" + QString(kKostenSpalten).arg(prefix) + ")",
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
         "CREATE INDEX " + name + "_PERKW ON " + name + " (" + prefix + "_PERNR, " + prefix + "_JAHR, " + prefix + "_KW)",
     };
+    // A year's table is read grouped by week and position (hours statistics): in that order its
+    // groups come from the index instead of a sort of the whole year.
+    if (prefix == "JKO") ddl << "CREATE INDEX " + name + "_KWPOS ON " + name + " (JKO_KW, JKO_PPOID)";
     // In a transaction of its own: a failure undoes only the table, never other work of IB1.
     zdb::Transaction tr(dm.DBProf);
     try {

@@ -133,9 +133,11 @@ void TVspCheckDlg::Timer1Timer()
 void TVspCheckDlg::ErstelleMonatswerte()
 {
     VspCheckStore store(DM1->IB1);
+    // The status line names the project at work; the window is repainted, but the run does not
+    // wait for it: half a second per project kept a firm of thousands of fixed-price projects
+    // from starting for the better part of an hour.
     store.ErstelleMonatswerte(QDate::currentDate(), [this](const QString& text) {
         LZ->setText(text);
-        Clock::wait(500);
         QCoreApplication::processEvents();
     });
     AktDatum = QDateTime::currentDateTime();

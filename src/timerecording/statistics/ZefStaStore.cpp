@@ -124,7 +124,7 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
     // are joined to the few groups only.
     zdb::Query q(m_tr, "SELECT G.KW, G.PPOID, P.PPO_PROID, P.PPO_POS, G.STD, G.KOSTEN FROM "
                        "(SELECT JKO_KW AS KW, JKO_PPOID AS PPOID, SUM(JKO_STD) AS STD, SUM(JKO_KOSTEN) AS KOSTEN FROM " +
-                           tabelle + " WHERE JKO_SPESEN = 0 AND JKO_KW BETWEEN 1 AND 53" + bedingung +
+                           tabelle + " WHERE JKO_SPESEN = 0" + bedingung +
                            " GROUP BY JKO_KW, JKO_PPOID) G LEFT JOIN PPODATEN P ON P.PPO_ID = G.PPOID");
     for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
     ZefStaMonate ohneStd = leer, ohneKosten = leer;

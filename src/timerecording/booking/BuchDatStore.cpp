@@ -1,0 +1,573 @@
+#include "timerecording/booking/BuchDatStore.h"
+#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
+#include "platform/db/Database.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTextStream>
+#include <map>
+
+namespace {
+
+const Decimal kEins(100, 2);
+const Decimal kSchwelle(9, 3);   // rows only for amounts above 0.009
+
+QString norm(const QString& perNr) { return perNr.trimmed().toUpper(); }
+
+Decimal zahl(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+
+std::optional<Decimal> satzVon(const QHash<qint64, Decimal>& saetze, const zdb::Value& id)
+{
+    if (id.isNull()) return std::nullopt;
+    auto it = saetze.constFind(id.toInt());
+    if (it == saetze.constEnd()) return std::nullopt;
+    return *it;
+}
+
+// A line of the week changed the run's plan: the whole unit is undone.
+struct WocheNichtBuchbar {};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+Decimal BuchEintrag::kosten() const
+{
+    if (art != 0) return (menge * satz1).rescaled(2);
+    const Decimal satz = satz1.isZero() ? satz2 : satz1;
+    return (menge * satz * faktor).rescaled(2);
+}
+
+QString BuchEintrag::logZeile() const
+{
+    return QStringList{perNr,
+                       QString::number(jahr),
+                       QString::number(kw),
+                       QString::number(zpoId),
+                       text.isNull() ? QString() : text.toString(),
+                       gebucht ? (ppoId.isNull() ? QString() : QString::number(ppoId.toInt())) : QString("-1"),
+                       faktor.toString(2),
+                       menge.toString(2),
+                       satz1.toString(2),
+                       satz2.toString(2),
+                       QString::number(art)}
+        .join(';');
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overview
+
+BuchDatStore::BuchDatStore(TDM1& dm, TDBPro& pro, TDBZef& zef) : m_dm(dm), m_pro(pro), m_zef(zef) {}
+BuchDatStore::~BuchDatStore() = default;
+
+QDate BuchDatStore::Heute() const { return m_zef.Jetzt().date(); }
+
+std::vector<BuchMitarbeiter> BuchDatStore::Mitarbeiter()
+{
+    std::vector<BuchMitarbeiter> liste;
+    zdb::Query q(m_dm.IB1, "SELECT M.MAB_NAME, M.MAB_PERNR, S.STS_ANSATZ FROM MABDATEN M "
+                           "LEFT JOIN STSDATEN S ON S.STS_ID = M.MAB_STSID "
+                           "WHERE M.MAB_AKTIV = '1' AND M.MAB_ZRFID > 1 ORDER BY M.MAB_NAME, M.MAB_ID");
+    for (q.open(); !q.eof(); q.next()) {
+        BuchMitarbeiter m{q.field(0).toString(), q.field(1).toString(), std::nullopt};
+        if (!q.field(2).isNull()) m.satz = q.field(2).toDecimal(2);
+        liste.push_back(m);
+    }
+    return liste;
+}
+
+QHash<QString, int> BuchDatStore::WochenStatus(int jahr, int kw, bool tabellePruefen)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    if (tabellePruefen) m_zef.CheckZefFil(t.mid(1, 2));
+    QHash<QString, int> status;
+    zdb::Query q(m_dm.IB1, "SELECT ZEF_PERNR, ZEF_STATUS FROM " + t + " WHERE ZEF_KW = ? ORDER BY ZEF_ID");
+    q.bind(0, kw);
+    for (q.open(); !q.eof(); q.next())
+        if (!status.contains(q.field(0).toString())) status.insert(q.field(0).toString(), int(q.field(1).toInt()));
+    return status;
+}
+
+std::optional<std::pair<QString, int>> BuchDatStore::StatusVon(const QHash<QString, int>& status, const QString& perNr)
+{
+    auto it = status.constFind(perNr);
+    if (it != status.constEnd()) return std::make_pair(it.key(), *it);
+    const QString n = norm(perNr);
+    for (auto i = status.constBegin(); i != status.constEnd(); ++i)
+        if (norm(i.key()) == n) return std::make_pair(i.key(), *i);
+    return std::nullopt;
+}
+
+QString BuchDatStore::PrueferName(int benId)
+{
+    if (benId <= 0) return "--";
+    const zdb::Value v = zdb::selectValue(m_dm.IB1, "SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = ?", {benId});
+    return v.isNull() || v.toString().isEmpty() ? QString("--") : v.toString();
+}
+
+bool BuchDatStore::SetzeStatus(int jahr, int kw, const QString& perNr, int alt, int neu)
+{
+    const QString t = TDBZef::ZefTabelle(jahr);
+    const QString name = neu == 2 ? PrueferName(AktBenId) : QString();
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1);
+        if (neu == 2) {
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = 2, ZEF_PRUEFER = ?, ZEF_PRUEDAT = ? "
+                     "WHERE ZEF_PERNR = ? AND ZEF_KW = ? AND ZEF_STATUS = ?");
+            q.bind(0, name).bind(1, QDateTime(Heute(), QTime(0, 0))).bind(2, perNr).bind(3, kw).bind(4, alt);
+        } else {
+            q.setSql("UPDATE " + t + " SET ZEF_STATUS = ?, ZEF_PRUEFER = NULL "
+                     "WHERE ZEF_PERNR = ? AND ZEF_KW = ? AND ZEF_STATUS = ?");
+            q.bind(0, neu).bind(1, perNr).bind(2, kw).bind(3, alt);
+        }
+        q.exec();
+        // Another workstation changed the week since it was shown.
+        if (q.rowsAffected() != 1) throw zdb::Error("Der Wochenstatus wurde zwischenzeitlich geändert.");
+    });
+    return r == TDM1::SaveResult::Saved;
+}
+
+bool BuchDatStore::Zuruecksetzen(int jahr, int kw, const QString& perNr)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    const QString jahrText = QString::number(jahr);
+    m_pro.CheckJahrKosten(jahrText);
+    const QString jt = TDBPro::JahrKostenTabelle(jahrText);
+    // The projects of the week's lines, and those of its booked rows (a position may have moved
+    // to another project since the week was booked).
+    QList<qint64> projekte;
+    auto sammle = [&](const QString& sql) {
+        zdb::Query q(m_dm.IB1, sql);
+        q.bind(0, perNr).bind(1, kw);
+        for (q.open(); !q.eof(); q.next())
+            if (!q.field(0).isNull() && !projekte.contains(q.field(0).toInt())) projekte << q.field(0).toInt();
+    };
+    sammle("SELECT DISTINCT R.PRO_NUMMER FROM " + pt + " P JOIN PPODATEN O ON O.PPO_ID = P.ZPO_PPOID "
+           "JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID WHERE P.ZPO_PERNR = ? AND P.ZPO_KW = ?");
+    {
+        zdb::Query q(m_dm.IB1, "SELECT DISTINCT R.PRO_NUMMER FROM " + jt + " K JOIN PPODATEN O ON O.PPO_ID = K.JKO_PPOID "
+                               "JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID WHERE K.JKO_PERNR = ? AND K.JKO_JAHR = ? AND K.JKO_KW = ?");
+        q.bind(0, perNr).bind(1, jahr).bind(2, kw);
+        for (q.open(); !q.eof(); q.next())
+            if (!q.field(0).isNull() && !projekte.contains(q.field(0).toInt())) projekte << q.field(0).toInt();
+    }
+    QStringList tabellen;
+    for (qint64 nr : projekte) {
+        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+        if (!m_zef.TabelleExistiert(t)) continue;   // nothing was ever booked there
+        tabellen << t;
+    }
+    const auto r = m_dm.RunSave([&] {
+        zdb::Query q(m_dm.IB1, "UPDATE " + zt + " SET ZEF_STATUS = 0, ZEF_PRUEFER = NULL "
+                               "WHERE ZEF_PERNR = ? AND ZEF_KW = ? AND ZEF_STATUS = 3");
+        q.bind(0, perNr).bind(1, kw);
+        q.exec();
+        if (q.rowsAffected() != 1) throw zdb::Error("Der Wochenstatus wurde zwischenzeitlich geändert.");
+        for (const QString& t : tabellen)
+            zdb::execute(m_dm.IB1, "DELETE FROM " + t + " WHERE PKO_PERNR = ? AND PKO_JAHR = ? AND PKO_KW = ?",
+                         {perNr, jahr, kw});
+        zdb::execute(m_dm.IB1, "DELETE FROM " + jt + " WHERE JKO_PERNR = ? AND JKO_JAHR = ? AND JKO_KW = ?",
+                     {perNr, jahr, kw});
+    });
+    return r == TDM1::SaveResult::Saved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The booking run
+
+struct BuchungsLauf::Zeile {
+    qint64 id = 0;
+    zdb::Value ppoId, text, azeit;
+    Decimal stunden, spesen;
+};
+
+struct BuchungsLauf::Daten {
+    struct Position {
+        zdb::Value stsId, etsId;
+        QString pos;
+        std::optional<qint64> proNr;
+        QString proBez;
+    };
+    struct Mab {
+        QString name;
+        zdb::Value stsId;
+    };
+    QHash<qint64, Position> positionen;
+    QHash<qint64, Decimal> sts, ets;
+    QSet<qint64> freigegeben;
+    QHash<QString, Mab> mitarbeiter, mitarbeiterNorm;
+    // The employee of the number: the exact spelling first, else one that differs only in letter
+    // case or trailing blanks.
+    const Mab* mab(const QString& perNr) const
+    {
+        auto it = mitarbeiter.constFind(perNr);
+        if (it != mitarbeiter.constEnd()) return &*it;
+        auto n = mitarbeiterNorm.constFind(norm(perNr));
+        return n != mitarbeiterNorm.constEnd() ? &*n : nullptr;
+    }
+    std::vector<std::vector<Zeile>> zeilen;           // per week of m_wochen
+    std::map<QString, std::unique_ptr<zdb::Query>> einfuegen;   // per cost table
+    QHash<QString, qint64> naechsterSchluessel;             // per cost table
+    std::map<int, std::unique_ptr<zdb::Query>> status, lesen;   // per year
+    QSet<QString> tabellen;                                  // cost tables known to exist
+};
+
+BuchungsLauf::BuchungsLauf(TDM1& dm, TDBPro& pro, TDBZef& zef) : m_dm(dm), m_pro(pro), m_zef(zef), d(new Daten) {}
+BuchungsLauf::~BuchungsLauf() = default;
+
+int BuchungsLauf::AnzahlPositionen() const
+{
+    int n = 0;
+    for (const BuchWoche& w : m_wochen) n += int(w.eintraege.size());
+    return n;
+}
+
+void BuchungsLauf::Ermitteln()
+{
+    const QDateTime jetzt = m_zef.Jetzt();
+    m_datum = jetzt.date();
+    m_wochen.clear();
+    d->zeilen.clear();
+    m_report = QStringList{"Fehlerreport vom " + jetzt.toString("dd.MM.yyyy hh:mm:ss"), "**********************************", " "};
+    m_fehler1 = m_fehler2 = m_verbucht = m_wochenVerbucht = 0;
+    m_abgebrochen = false;
+
+    // Positions with their projects, rates and releases once, looked up in memory.
+    zdb::Query q(m_dm.IB1);
+    q.setSql("SELECT O.PPO_ID, O.PPO_STSID, O.PPO_ETSID, O.PPO_POS, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
+             "FROM PPODATEN O LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID");
+    for (q.open(); !q.eof(); q.next()) {
+        Daten::Position p{q.field(1), q.field(2), q.field(3).toString(), std::nullopt, q.field(5).toString()};
+        if (!q.field(4).isNull()) p.proNr = q.field(4).toInt();
+        d->positionen.insert(q.field(0).toInt(), p);
+    }
+    q.setSql("SELECT STS_ID, STS_ANSATZ FROM STSDATEN WHERE STS_ANSATZ IS NOT NULL");
+    for (q.open(); !q.eof(); q.next()) d->sts.insert(q.field(0).toInt(), q.field(1).toDecimal(2));
+    q.setSql("SELECT ETS_ID, ETS_ANSATZ FROM ETSDATEN WHERE ETS_ANSATZ IS NOT NULL");
+    for (q.open(); !q.eof(); q.next()) d->ets.insert(q.field(0).toInt(), q.field(1).toDecimal(2));
+    q.setSql("SELECT ZEP_PPOID FROM ZEPDATEN");
+    for (q.open(); !q.eof(); q.next()) d->freigegeben.insert(q.field(0).toInt());
+    q.setSql("SELECT MAB_PERNR, MAB_NAME, MAB_STSID FROM MABDATEN WHERE MAB_PERNR IS NOT NULL ORDER BY MAB_ID");
+    for (q.open(); !q.eof(); q.next()) {
+        const Daten::Mab m{q.field(1).toString(), q.field(2)};
+        if (!d->mitarbeiter.contains(q.field(0).toString())) d->mitarbeiter.insert(q.field(0).toString(), m);
+        if (!d->mitarbeiterNorm.contains(norm(q.field(0).toString()))) d->mitarbeiterNorm.insert(norm(q.field(0).toString()), m);
+    }
+    q.close();
+
+    // Two-digit table names: a year's tables are those of the year a hundred years before.
+    const int bis = jetzt.date().year();
+    const int von = std::max(ZefStartJahr > 0 ? ZefStartJahr : 1999, bis - 99);
+    for (int jahr = von; jahr <= bis; ++jahr) {
+        const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+        if (!m_zef.TabelleExistiert(zt)) continue;
+        const bool mitZeilen = m_zef.TabelleExistiert(pt);
+        // The lines of all approved weeks of the year in one go, grouped by week.
+        QHash<QString, std::vector<Zeile>> zeilen;
+        if (mitZeilen) {
+            q.setSql("SELECT P.ZPO_PERNR, P.ZPO_KW, P.ZPO_ID, P.ZPO_PPOID, P.ZPO_BEZEICHNUNG, P.ZPO_AZEIT, "
+                     "P.ZPO_TSUMME, P.ZPO_SPSUMME FROM " + zt + " Z JOIN " + pt + " P "
+                     "ON P.ZPO_PERNR = Z.ZEF_PERNR AND P.ZPO_KW = Z.ZEF_KW WHERE Z.ZEF_STATUS = 2 "
+                     "ORDER BY P.ZPO_PERNR, P.ZPO_KW, P.ZPO_POS, P.ZPO_ID");
+            for (q.open(); !q.eof(); q.next())
+                zeilen[q.field(0).toString() + '\n' + QString::number(q.field(1).toInt())].push_back(
+                    {q.field(2).toInt(), q.field(3), q.field(4), q.field(5), zahl(q.field(6)), zahl(q.field(7))});
+        }
+        q.setSql("SELECT ZEF_ID, ZEF_PERNR, ZEF_KW FROM " + zt + " WHERE ZEF_STATUS = 2 ORDER BY ZEF_PERNR, ZEF_KW");
+        for (q.open(); !q.eof(); q.next()) {
+            const QString perNr = q.field(1).toString();
+            const Daten::Mab* m = d->mab(perNr);
+            if (!m) {
+                m_report << " Der Mitarbeiter mit der Personalnummer " + perNr +
+                                " ist in der Mitarbeiterverwaltung nicht erfasst !!";
+                ++m_fehler1;
+                continue;
+            }
+            BuchWoche w;
+            w.jahr = jahr;
+            w.kw = int(q.field(2).toInt());
+            w.zefId = q.field(0).toInt();
+            w.perNr = perNr;
+            w.name = m->name;
+            d->zeilen.push_back(zeilen.value(perNr + '\n' + QString::number(w.kw)));
+            EintraegeAus(w, d->zeilen.back(), nullptr);
+            m_wochen.push_back(std::move(w));
+        }
+        q.close();
+    }
+}
+
+void BuchungsLauf::EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, QStringList* fehler)
+{
+    w.eintraege.clear();
+    const Daten::Mab* m = d->mab(w.perNr);
+    const zdb::Value mabSts = m ? m->stsId : zdb::Value();
+    for (const Zeile& z : zeilen) {
+        const bool stunden = z.stunden > kSchwelle, spesen = z.spesen > kSchwelle;
+        if (!stunden && !spesen) continue;
+        const Daten::Position* pos = nullptr;
+        if (!z.ppoId.isNull()) {
+            auto it = d->positionen.constFind(z.ppoId.toInt());
+            if (it != d->positionen.constEnd()) pos = &*it;
+        }
+        // The rates: the position's own, for an internal rate of exactly 1 the employee's, and
+        // the internal rate in place of a missing external one.
+        Decimal satz1 = kEins, satz2 = kEins;
+        bool satzGefunden = false;
+        if (pos) {
+            if (auto s = satzVon(d->sts, pos->stsId)) satz1 = *s, satzGefunden = true;
+            if (auto s = satzVon(d->ets, pos->etsId)) satz2 = *s, satzGefunden = true;
+        }
+        if (satz1 == kEins)
+            if (auto s = satzVon(d->sts, mabSts)) satz1 = *s, satzGefunden = true;
+        if (satz2 == kEins) satz2 = satz1;
+
+        if (fehler) {
+            QString grund;
+            if (z.ppoId.isNull() || !d->freigegeben.contains(z.ppoId.toInt()))
+                grund = "Die Position ist nicht zur Zeiterfassung freigegeben.";
+            else if (!pos || !pos->proNr)
+                grund = "Das Projekt der Position wurde nicht gefunden.";
+            else if (stunden && !satzGefunden)
+                grund = "Für die Position und den Mitarbeiter ist kein Stundensatz erfasst.";
+            if (!grund.isEmpty()) *fehler << Fehlerblock(w, z, grund);
+        }
+
+        BuchEintrag e;
+        e.perNr = w.perNr;
+        e.jahr = w.jahr;
+        e.kw = w.kw;
+        e.zpoId = z.id;
+        e.text = z.text;
+        e.ppoId = z.ppoId;
+        e.faktor = Decimal(z.azeit.isNull() ? 100 : z.azeit.toInt(), 2);
+        e.datum = m_datum;
+        if (stunden) {
+            e.menge = z.stunden.rescaled(2);
+            e.satz1 = satz1;
+            e.satz2 = satz2;
+            e.art = 0;
+            w.eintraege.push_back(e);
+        }
+        if (spesen) {
+            e.menge = z.spesen.rescaled(2);
+            e.satz1 = e.satz2 = kEins;
+            e.art = 1;
+            w.eintraege.push_back(e);
+        }
+    }
+}
+
+QString BuchungsLauf::Fehlerblock(const BuchWoche& w, const Zeile& z, const QString& grund) const
+{
+    QStringList b{"Folgende Position konnte nicht verbucht werden:",
+                  " - Mitarbeiter : " + (w.name.isEmpty() ? QString("*unbekannt") : w.name),
+                  " - Jahr        : " + QString::number(w.jahr), " - Woche       : " + QString::number(w.kw)};
+    const Daten::Position* pos = nullptr;
+    if (!z.ppoId.isNull()) {
+        auto it = d->positionen.constFind(z.ppoId.toInt());
+        if (it != d->positionen.constEnd()) pos = &*it;
+    }
+    if (pos && pos->proNr) {
+        b << " - Projekt     : " + QString::number(*pos->proNr) + " " + pos->proBez;
+        b << " - Position    : " + pos->pos;
+    } else {
+        b << " - Projekt     : *unbekannt" << " - Position    : *unbekannt";
+    }
+    b << " - Grund       : " + grund;
+    b << " - Die Woche bleibt \"Geprüft\" und wird nicht verbucht.";
+    b << " ";
+    return b.join('\n');
+}
+
+void BuchungsLauf::Projekttabellen()
+{
+    m_proNummern.clear();
+    QList<int> jahre;
+    for (const BuchWoche& w : m_wochen)
+        for (const BuchEintrag& e : w.eintraege) {
+            if (!jahre.contains(e.jahr)) jahre << e.jahr;
+            if (e.ppoId.isNull()) continue;
+            auto it = d->positionen.constFind(e.ppoId.toInt());
+            if (it != d->positionen.constEnd() && it->proNr && !m_proNummern.contains(*it->proNr))
+                m_proNummern << *it->proNr;
+        }
+    int i = 0;
+    for (qint64 nr : m_proNummern) {
+        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+        // One indexed look-up per table; only a missing one is created.
+        if (!d->tabellen.contains(t) && !m_zef.TabelleExistiert(t)) m_pro.CheckProKosten(QString::number(nr));
+        d->tabellen.insert(t);
+        if (Fortschritt) Fortschritt(1, ++i, int(m_proNummern.size()));
+    }
+    for (int jahr : jahre) {
+        const QString t = TDBPro::JahrKostenTabelle(QString::number(jahr));
+        if (!m_zef.TabelleExistiert(t)) m_pro.CheckJahrKosten(QString::number(jahr));
+        d->tabellen.insert(t);
+    }
+    if (Fortschritt) Fortschritt(1, int(m_proNummern.size()), int(m_proNummern.size()));
+}
+
+void BuchungsLauf::Pruefen()
+{
+    const int n = int(m_wochen.size());
+    for (int i = 0; i < n; ++i) {
+        BuchWoche& w = m_wochen[size_t(i)];
+        QStringList fehler;
+        EintraegeAus(w, d->zeilen[size_t(i)], &fehler);
+        if (!fehler.isEmpty()) {
+            w.fehlerhaft = true;
+            m_fehler2 += int(fehler.size());
+            m_report << fehler;
+        }
+        if (Fortschritt && (i % 50 == 0 || i == n - 1)) Fortschritt(2, i + 1, n);
+    }
+}
+
+void BuchungsLauf::Verbuchen()
+{
+    const int n = int(m_wochen.size());
+    for (int i = 0; i < n; ++i) {
+        BuchWoche& w = m_wochen[size_t(i)];
+        if (!w.fehlerhaft && !BucheWoche(w)) {
+            m_abgebrochen = true;
+            m_report << " Die Buchung wurde wegen eines Fehlers abgebrochen; " + QString::number(n - i) +
+                            " Wochen bleiben \"Geprüft\" und werden beim nächsten Lauf verbucht.";
+            break;
+        }
+        if (Fortschritt && (i % 10 == 0 || i == n - 1)) Fortschritt(3, i + 1, n);
+    }
+}
+
+bool BuchungsLauf::BucheWoche(BuchWoche& w)
+{
+    const QString zt = TDBZef::ZefTabelle(w.jahr), pt = TDBZef::ZpoTabelle(w.jahr);
+    const QString jt = TDBPro::JahrKostenTabelle(QString::number(w.jahr));
+    auto& status = d->status[w.jahr];
+    if (!status) status = std::make_unique<zdb::Query>(m_dm.IB1, "UPDATE " + zt + " SET ZEF_STATUS = 3 WHERE ZEF_ID = ? AND ZEF_STATUS = 2");
+    auto& lesen = d->lesen[w.jahr];
+    if (!lesen && m_zef.TabelleExistiert(pt))
+        lesen = std::make_unique<zdb::Query>(m_dm.IB1, "SELECT ZPO_ID, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TSUMME, "
+                                                      "ZPO_SPSUMME FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? "
+                                                      "ORDER BY ZPO_POS, ZPO_ID");
+
+    auto einfuegen = [&](const QString& tabelle, const QString& px, const BuchEintrag& e) {
+        if (!d->tabellen.contains(tabelle)) {
+            // A line moved to a project whose table the run has not seen yet.
+            if (!m_zef.TabelleExistiert(tabelle)) {
+                if (px == "PKO") m_pro.CheckProKosten(tabelle.mid(1, tabelle.size() - 7));
+                else m_pro.CheckJahrKosten(tabelle.mid(1, 4));
+            }
+            d->tabellen.insert(tabelle);
+        }
+        auto& ins = d->einfuegen[tabelle];
+        if (!ins)
+            ins = std::make_unique<zdb::Query>(
+                m_dm.IB1, QString("INSERT INTO " + tabelle + " (%1_ID, %1_PERNR, %1_JAHR, %1_KW, %1_ZPOID, %1_BEZEICHNUNG, "
+                                  "%1_PPOID, %1_AZEIT, %1_STD, %1_STDSATZ1, %1_STDSATZ2, %1_SPESEN, %1_KOSTEN, %1_BUCHDAT) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(px));
+        if (!d->naechsterSchluessel.contains(tabelle)) d->naechsterSchluessel.insert(tabelle, m_dm.MaxId(tabelle, px + "_ID"));
+        for (int versuch = 0;; ++versuch) {
+            qint64& schluessel = d->naechsterSchluessel[tabelle];
+            ins->bind(0, schluessel).bind(1, e.perNr).bind(2, e.jahr).bind(3, e.kw).bind(4, e.zpoId).bind(5, e.text);
+            ins->bind(6, e.ppoId).bind(7, e.faktor).bind(8, e.menge).bind(9, e.satz1).bind(10, e.satz2);
+            ins->bind(11, e.art).bind(12, e.kosten()).bind(13, e.datum);
+            try {
+                ins->exec();
+                ++schluessel;
+                return;
+            } catch (const zdb::Error& f) {
+                // Another workstation booked into the table meanwhile: fresh keys, and once more.
+                if (!f.isKeyViolation() || versuch >= 2) throw;
+                schluessel = m_dm.MaxId(tabelle, px + "_ID");
+            }
+        }
+    };
+
+    bool geaendert = false;
+    QStringList fehler;
+    try {
+        const auto r = m_dm.RunSave([&] {
+            // Status first: it holds the week against every other writer until the unit ends.
+            status->bind(0, w.zefId);
+            try {
+                status->exec();
+            } catch (const zdb::Error& f) {
+                if (!f.isConflict()) throw;
+                geaendert = true;   // another workstation is changing the week right now
+                return;
+            }
+            if (status->rowsAffected() != 1) {
+                geaendert = true;
+                return;
+            }
+            // The lines as they are now, under the week's lock.
+            std::vector<Zeile> zeilen;
+            if (lesen) {
+                lesen->bind(0, w.perNr).bind(1, w.kw);
+                for (lesen->open(); !lesen->eof(); lesen->next())
+                    zeilen.push_back({lesen->field(0).toInt(), lesen->field(1), lesen->field(2), lesen->field(3),
+                                      zahl(lesen->field(4)), zahl(lesen->field(5))});
+                lesen->close();
+            }
+            EintraegeAus(w, zeilen, &fehler);
+            if (!fehler.isEmpty()) throw WocheNichtBuchbar{};
+            for (const BuchEintrag& e : w.eintraege) {
+                const auto pos = d->positionen.constFind(e.ppoId.toInt());
+                einfuegen(TDBPro::ProKostenTabelle(QString::number(*pos->proNr)), "PKO", e);
+                einfuegen(jt, "JKO", e);
+            }
+            if (VorWochenAbschluss) VorWochenAbschluss(m_wochenVerbucht);
+        });
+        if (r != TDM1::SaveResult::Saved) return false;
+    } catch (const WocheNichtBuchbar&) {
+        w.fehlerhaft = true;
+        m_fehler2 += int(fehler.size());
+        m_report << fehler;
+        return true;
+    }
+    if (geaendert) {
+        m_report << " Die Woche " + QString::number(w.kw) + "/" + QString::number(w.jahr) + " von " + w.name +
+                        " wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert und nicht verbucht." << " ";
+        ++m_fehler2;
+        return true;
+    }
+    w.gebucht = true;
+    for (BuchEintrag& e : w.eintraege) e.gebucht = true;
+    m_verbucht += int(w.eintraege.size());
+    ++m_wochenVerbucht;
+    return true;
+}
+
+QString BuchungsLauf::Dateiname(const QDateTime& jetzt)
+{
+    return "Buchung vom " + jetzt.toString("dd_MM_yyyy hh_mm_ss");
+}
+
+bool BuchungsLauf::DateienSchreiben(const QString& ordner, const QDateTime& jetzt)
+{
+    m_logDatei.clear();
+    m_errDatei.clear();
+    if (!QDir().mkpath(ordner)) return false;
+    const QString basis = QDir(ordner).filePath(Dateiname(jetzt));
+    auto schreibe = [](const QString& name, const QStringList& zeilen) {
+        QSaveFile f(name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+        QTextStream s(&f);
+        for (const QString& z : zeilen) s << z << '\n';
+        s.flush();
+        return f.commit();
+    };
+    QStringList log;
+    for (const BuchWoche& w : m_wochen)
+        for (const BuchEintrag& e : w.eintraege) log << e.logZeile();
+    const bool logOk = schreibe(basis + ".Log", log);
+    if (logOk) m_logDatei = basis + ".Log";
+    const bool errOk = schreibe(basis + ".Err", m_report.join('\n').split('\n'));
+    if (errOk) m_errDatei = basis + ".Err";
+    return logOk && errOk;
+}
