@@ -30,6 +30,8 @@ enum FirmPart : unsigned {
                           // positions; the weeks before this one handed in with their hours
     YearCosts = 1u << 9,  // this year's cost table: booked hours of the staff on the overhead
                           // positions of the internal project and on customer positions
+    Approved = 1u << 10,  // last year: five lines a week of every employee on released
+                          // positions, every week approved (status 2) and waiting to be booked
     All = 0xffffffffu,
 };
 
@@ -51,6 +53,8 @@ struct FirmScale {
     int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
     int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
     int overheadPositions = 8;   // positions of the internal project (key 0)
+    int approvedWeeks = 52;      // approved weeks of last year per employee
+    int approvedLines = 5;       // lines of such a week
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys
