@@ -17,6 +17,10 @@ if [ ! -f data/zelto.fdb ]; then
     exit 1
   fi
 fi
+# The example invoice template set, so that a new installation prints an invoice at once; files
+# already there (a firm's own templates) stay as they are.
+mkdir -p data/shared/Vorlagen
+cp -n db/demo/Vorlagen/* data/shared/Vorlagen/ 2>/dev/null || true
 if [ ! -f User/PfadDB.CFG ]; then
   printf '%s\n%s\n' "$ROOT/data/zelto.fdb" "$ROOT/data/shared" > User/PfadDB.CFG
 fi

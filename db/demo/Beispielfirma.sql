@@ -141,4 +141,28 @@ INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_TEXT, HWK_KONID, HWK_DATUM, HWK_PPO
   VALUES (2, 1, 'Plandruck Ausschreibung', 4, '2024-09-02', 4, 3, 620);
 INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_TEXT, HWK_KONID, HWK_DATUM, HWK_PPOID, HWK_HSTID, HWK_BETRAG)
   VALUES (3, 2, 'Kanal-TV-Aufnahmen', 3, '2024-10-20', 6, 2, 2400);
+
+-- The invoice template set "Rechnung.vrl" lies in db/demo/Vorlagen (scripts/run.sh copies it into
+-- the shared folder's "Vorlagen"); it is the default template, and the school project has one
+-- invoice printed from it and a further planned payment.
+UPDATE SYSDATEN SET SYS_PARWERT = 'Rechnung.vrl' WHERE SYS_ID = 55;
+INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_RECHNR, ZAP_TYP, ZAP_MWSTSATZ,
+  ZAP_VORLAGE, ZAP_RECBEZEICHNUNG, ZAP_ANZRAHMEN, ZAP_ANZPOS)
+  VALUES (1, 1, '2024-09-30', '2024-09-30', 17192, '1. Teilrechnung', '24001-01', 0, 8.1, 'Rechnung.vrl',
+  'Rechnung Nr. 24001-01', 1, 1);
+INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_TYP, ZAP_MWSTSATZ)
+  VALUES (2, 1, '2025-03-31', 30000, '2. Teilrechnung', 0, 8.1);
+UPDATE PRODATEN SET PRO_RECTEXT = 'Sanierung Schulhaus Melchenbühl, Honorar nach SIA 102' WHERE PRO_ID = 1;
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (1, 1, 1, 1, 1, 'Leistungen|Phasen 32 und 41 nach SIA 102', NULL, NULL, NULL, 0);
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (2, 1, 2, 2, 3, 'Bauprojekt: Pläne 1:100, Baubeschrieb und Kostenvoranschlag +/- 10 %', 120, 'h', 140, 16800);
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (3, 1, 3, 3, 3, 'Ausschreibung: Devis Baumeister- und Holzbauarbeiten, Submission und Vergabeantrag', 64, 'h', 150, 9600);
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (4, 1, 4, 4, 4, 'Nebenkosten (Kopien, Plandruck, Fahrten) pauschal', 3, '%', 26400, 792);
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (5, 1, 5, 5, 5, 'Akontozahlung vom 28. Juni 2024', NULL, NULL, NULL, -10000);
+INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_BETRAG)
+  VALUES (6, 1, 6, 6, 2, 'Die Leistungen der Bauleitung werden nach Aufwand separat abgerechnet.', NULL, NULL, NULL, 0);
 COMMIT;

@@ -99,6 +99,7 @@ bool TPrinterDlg::RunReport()
 
 void TPrinterDlg::BtnDruckenClick()
 {
+    if (!VorDemDruck(true)) return;
     AnzKopien = SEKopien->value();
     PrinterSystem::printer().setCopyCount(AnzKopien);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -108,11 +109,14 @@ void TPrinterDlg::BtnDruckenClick()
     QApplication::restoreOverrideCursor();
     if (ok && PrnPrevDlg->PP1->directPrintFailed())
         MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
+    else if (ok)
+        NachDemDruck(true);
     accept();
 }
 
 void TPrinterDlg::BtnVorschauClick()
 {
+    if (!VorDemDruck(false)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AnzKopien = SEKopien->value();
     PrinterSystem::printer().setCopyCount(AnzKopien);
@@ -120,6 +124,7 @@ void TPrinterDlg::BtnVorschauClick()
     const bool ok = RunReport();
     QApplication::restoreOverrideCursor();
     if (ok) {
+        NachDemDruck(false);
         PrnPrevDlg->Titel = PreviewTitle();
         PrnPrevDlg->ShowPreview();
     }

@@ -41,6 +41,11 @@ protected:
     virtual QString PreviewTitle() const = 0;
     // Activation: set the options from the public fields (default: nothing).
     virtual void FormActivate() {}
+    // Before "Drucken" (direkt) or "Vorschau" draws: false stops the action and leaves the
+    // dialog open (a question answered no, a save that failed).
+    virtual bool VorDemDruck(bool direkt) { Q_UNUSED(direkt); return true; }
+    // After the report was drawn and, printing directly, taken by the printer.
+    virtual void NachDemDruck(bool direkt) { Q_UNUSED(direkt); }
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -78,6 +78,7 @@ void PrintPreview::beginDoc()
     clear();
     clearTextLog();
     m_finished = 0;
+    m_textColor = Qt::black;
     m_directFailed = m_direct;
     if (m_direct && m_printer) {
         m_printer->setFullPage(true);
@@ -262,7 +263,7 @@ void PrintPreview::textAt(int x, int y, const QString& text, const QRect* clip)
     m_painter->translate(x, y);
     m_painter->scale(1.0 / kFine, 1.0 / kFine);
     m_painter->setFont(f);
-    m_painter->setPen(Qt::black);   // texts are black whatever the pen of the rules
+    m_painter->setPen(m_textColor);   // whatever the pen of the rules
     m_painter->drawText(QPointF(0, fm.ascent()), text);
     m_painter->restore();
     DrawnText d;
@@ -273,6 +274,7 @@ void PrintPreview::textAt(int x, int y, const QString& text, const QRect* clip)
     d.pointSize = m_pointSize;
     d.style = m_style;
     if (clip) d.clip = *clip;
+    d.color = m_textColor;
     m_log << d;
 }
 
@@ -362,6 +364,22 @@ bool PrintPreview::saveAsPdf(const QString& fileName)
     }
     m_busy = false;
     return ok;
+}
+
+bool PrintPreview::savePage(int page, const QString& fileName) const
+{
+    if (page < 1 || page > totalPages()) return false;
+    return m_pages[page - 1]->save(fileName);
+}
+
+bool PrintPreview::loadPage(int page, const QString& fileName)
+{
+    if (m_painter || page < 1 || page > totalPages()) return false;
+    auto pic = std::make_shared<QPicture>();
+    if (!pic->load(fileName)) return false;
+    m_pages[page - 1] = pic;
+    viewport()->update();
+    return true;
 }
 
 // ---------------------------------------------------------------- view

@@ -37,6 +37,7 @@ public:
         double pointSize = 0;
         int style = 0;
         QRect clip;         // for clipped texts: the visible area
+        QColor color = Qt::black;
     };
 
     static constexpr int kMinZoom = 10;
@@ -89,6 +90,9 @@ public:
     int fontStyle() const { return m_style; }
     void setPenColor(const QColor& c);
     QColor penColor() const { return m_penColor; }
+    // Colour of the texts drawn from now on; black at the beginning of every document.
+    void setTextColor(const QColor& c) { m_textColor = c; }
+    QColor textColor() const { return m_textColor; }
     // A QFont of the given family and size in points, for the canvas's units (0.1 mm).
     static QFont unitFont(const QString& family, double pointSize, int style);
     // Width and height of a text in the canvas font, in 0.1 mm (the face actually used).
@@ -121,6 +125,10 @@ public:
     // -1 when the printer could not start the job.
     int print(QPrinter& printer, int from, int to);
     bool saveAsPdf(const QString& fileName);
+    // A finished page kept in a file of its own, and put back from it (false when the page or
+    // the file does not exist or cannot be read).
+    bool savePage(int page, const QString& fileName) const;
+    bool loadPage(int page, const QString& fileName);
     // Draws page n (1-based) with the given scale (device pixels per 0.1 mm) at the painter's origin.
     void renderPage(QPainter& p, int page, double scale) const;
 
@@ -178,6 +186,7 @@ private:
     double m_pointSize = 10;
     int m_style = 0;
     QColor m_penColor = Qt::black;
+    QColor m_textColor = Qt::black;
 
     QList<DrawnText> m_log;
     QList<DrawnLine> m_lines;
