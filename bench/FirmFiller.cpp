@@ -708,14 +708,61 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+// Last year's weeks as the checkers leave them for the booking run: five lines of 8 hours a week
+// on released positions (the first thousand, released here when they are not yet), the time
+// factors 1.00 to 2.00 spread over them, train fares on the first line of every second week,
+// and each of the weeks approved. The lines take positions from 10 on in the week, so that they
+// stand beside those of the time-lines part.
+qint64 fillApproved(zdb::Database& db, const FirmScale& s)
+{
+    const int jahr = kThisYear - 1;
+    zdb::Transaction tr(db);
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
+                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
+    const qint64 positionen = zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID <= 1000").toInt();
+    const int wochen = std::min(s.approvedWeeks, Kw::AnzahlWochen(jahr));
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    const QString sql =
+        "EXECUTE BLOCK (W INTEGER = ?, NZ INTEGER = ?, NPOS INTEGER = ?) AS "
+        "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
+        "DECLARE PPO INTEGER; DECLARE SP NUMERIC(12, 2); "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + pt + " INTO :ID; "
+        "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
+        "    I = I + 1; K = 1; "
+        "    WHILE (K <= W) DO BEGIN "
+        "      L = 0; "
+        "      WHILE (L < NZ) DO BEGIN "
+        "        ID = ID + 1; "
+        "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
+        "        SP = IIF(L = 0 AND MOD(K, 2) = 0, 24.60, NULL); "
+        "        INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+        "          ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPBAHN, ZPO_SPSUMME) "
+        "          VALUES (:ID, 10 + :L, :P, :K, :PPO, 'Bearbeitung', "
+        "          DECODE(MOD(:I + :K + :L, 8), 0, 125, 1, 150, 2, 200, 100), 1.6, 1.6, 1.6, 1.6, 1.6, 8, :SP, :SP); "
+        "        L = L + 1; "
+        "      END "
+        "      K = K + 1; "
+        "    END "
+        "  END "
+        "END";
+    block(tr, sql, {wochen, std::max(1, s.approvedLines), positionen});
+    zdb::execute(tr, "UPDATE " + zt + " SET ZEF_STATUS = 2, ZEF_ISTSTD = 8 * ?, ZEF_PRUEDAT = ? "
+                     "WHERE ZEF_KW <= ? AND ZEF_PERNR IN (SELECT MAB_PERNR FROM MABDATEN)",
+                 {std::max(1, s.approvedLines), QDateTime(QDate(jahr, 12, 31), QTime(12, 0)), wochen});
+    const qint64 n = zdb::selectValue(tr, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_POS >= 10").toInt();
+    tr.commit();
+    return n;
+}
+
 struct PartName {
     FirmPart part;
     const char* name;
 };
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
-                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"}, {PayPlan, "payplan"},
-                           {YearCosts, "yearcosts"}};
+                           {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"},
+                           {YearCosts, "yearcosts"}, {Approved, "approved"}, {PayPlan, "payplan"}};
 
 } // namespace
 
@@ -747,6 +794,7 @@ void FirmFiller::fill(unsigned parts)
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
     run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
     run(YearCosts, [&] { return fillYearCosts(db, m_connection, m_scale); });
+    run(Approved, [&] { return fillApproved(db, m_scale); });
 }
 
 QStringList FirmFiller::reportLines() const

@@ -30,7 +30,9 @@ enum FirmPart : unsigned {
                           // positions; the weeks before this one handed in with their hours
     YearCosts = 1u << 9,  // this year's cost table: booked hours of the staff on the overhead
                           // positions of the internal project and on customer positions
-    PayPlan = 1u << 10,   // positions of every invoice; the first customer project's long payment
+    Approved = 1u << 10,  // last year: five lines a week of every employee on released
+                          // positions, every week approved (status 2) and waiting to be booked
+    PayPlan = 1u << 11,   // positions of every invoice; the first customer project's long payment
                           // plan, its first entry an overdue invoice with many positions
     All = 0xffffffffu,
 };
@@ -56,6 +58,8 @@ struct FirmScale {
     int positionsPerInvoice = 3; // title, billing and text line of every invoice
     int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
     int planPositions = 200;     // positions of its first entry's invoice
+    int approvedWeeks = 52;      // approved weeks of last year per employee
+    int approvedLines = 5;       // lines of such a week
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys

@@ -69,9 +69,16 @@ int main(int argc, char** argv)
     }
     const double boden = BenchMs(t) / laeufe;
 
+    // Reading alone: the store against the same bare statements.
+    t.restart();
+    for (int i = 0; i < laeufe; ++i) (void)RecDruckStore(tr).Laden(zapId);
+    const double lesen = BenchMs(t) / laeufe;
+
     const double seitenJe = double(seiten) / laeufe;
     std::printf("invoice %d: 40 positions on %.0f pages, %d runs\n", zapId, seitenJe, laeufe);
     BenchFigur("drawing the invoice (read, template, all pages)", ms, boden,
+               "the invoice row with its joins and the 40 positions by bare statements");
+    BenchFigur("reading the invoice (fields and positions)", lesen, boden,
                "the invoice row with its joins and the 40 positions by bare statements");
     std::printf("per page: %.1f ms (aim: under 100 ms)\n", ms / seitenJe);
     delete DM1;

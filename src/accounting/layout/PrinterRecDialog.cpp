@@ -6,6 +6,8 @@
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
+#include "platform/print/PrinterSystem.h"
+#include <QtPrintSupport/QPrinter>
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -72,6 +74,7 @@ void TPrinterRecDlg::FormActivate()
     for (int i = 0; i < 3; ++i) m_mahnDatum[i] = stand ? stand->MDatum[i] : QDate();
     Gelesen();
     EdMwStSatz->setText(ValueKind::amountText(m_satz, 2, MFormat));
+    PrinterSystem::printer().setCopyCount(1);
     SEKopien->setValue(1);
 }
 

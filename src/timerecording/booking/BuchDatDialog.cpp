@@ -97,6 +97,7 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     Sg2->setSelectionEnabled(false);
     Sg2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Sg2->setContextMenuPolicy(Qt::CustomContextMenu);
+    Sg2->viewport()->installEventFilter(this);
     // Both lists scroll together.
     connect(Sg2->verticalScrollBar(), &QScrollBar::valueChanged, Sg1->verticalScrollBar(), &QScrollBar::setValue);
     connect(Sg1->verticalScrollBar(), &QScrollBar::valueChanged, Sg2->verticalScrollBar(), &QScrollBar::setValue);
@@ -252,6 +253,18 @@ void TBuchDatDlg::showEvent(QShowEvent* e)
     }
 }
 
+bool TBuchDatDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg2->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
+    return QDialog::eventFilter(o, e);
+}
+
+void TBuchDatDlg::SpaltenBreiten()
+{
+    const int breite = std::max(60, Sg2->viewport()->width() / 6);
+    for (int c = 0; c < 6; ++c) Sg2->setColWidth(c, breite);
+}
+
 void TBuchDatDlg::FormActivate()
 {
     Stapel->setCurrentWidget(Sg2);
@@ -263,6 +276,7 @@ void TBuchDatDlg::FormActivate()
     for (int i = 4; i >= 0; --i) m_slots[size_t(i)] = Vorher(m_slots[size_t(i) + 1]);
     m_gecachtesJahr = 0;
     FuelleMitarbeiter();
+    SpaltenBreiten();
     FuelleAlle();
 }
 

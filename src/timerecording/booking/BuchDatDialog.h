@@ -70,9 +70,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The six week columns share the width of the week list.
+    void SpaltenBreiten();
     void FuelleMitarbeiter();
     void FuelleAlle();
     void Knoepfe(bool an);
