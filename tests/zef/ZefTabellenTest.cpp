@@ -2,6 +2,7 @@
 #include "core/data/Settings.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
+#include "support/TimeLimits.h"
 #include <QtCore/QElapsedTimer>
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(ZefDbTest, SecondStartWithNothingMissingIsCheap)
         best = std::min(best, t.elapsed());
     }
     std::cout << "second start, 28 years, 51 numbers: " << best << " ms\n";
-    EXPECT_LT(best, 100);
+    EXPECT_LT(best, timeLimit(100));
 }
 
 TEST_F(ZefDbTest, WeekSheetDatasetFollowsTheYearAndLeavesThePayoutAlone)

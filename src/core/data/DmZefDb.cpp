@@ -193,27 +193,25 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
     return erstellt;
 }
 
-int TDBZef::SchreibeJahrSetting(int nr, int jahr, const std::function<bool(int)>& genuegt)
+void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
 {
     // Two workstations starting at the same moment both want to write the row. The update is
     // conditional on the value just read: one of them writes; the other finds the row changed
-    // (no row updated) or still held (a conflict), reads it again and takes the year it finds.
+    // (no row updated) or still held (a conflict), reads it again and keeps what it finds when
+    // that does as well: any year in the first year (60), a year not below ours in the last (61).
+    const int jahr = wert.toInt();
+    const auto genuegt = [&](int j) { return gueltigesJahr(j) && (nr != 61 || j >= jahr); };
     zdb::Transaction& tr = dm.IB1;
-    int ergebnis = jahr;
     for (int versuch = 1;; ++versuch) {
         const zdb::Value alt = zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = ?", {nr});
         bool ok = false;
         const Decimal d = Decimal::parse(alt.toString().trimmed(), &ok);
-        const int stehend = ok && d.rescaled(0).rescaled(d.scale()) == d ? int(d.toInt()) : 0;
-        if (gueltigesJahr(stehend) && genuegt(stehend)) {
-            ergebnis = stehend;
-            break;
-        }
+        if (ok && d.rescaled(0).rescaled(d.scale()) == d && genuegt(int(d.toInt()))) break;
         bool geschrieben = false;
         try {
             tr.savepoint("ZEF_SYS");
             geschrieben = zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ? AND SYS_PARWERT IS NOT DISTINCT FROM ?",
-                                       {QString::number(jahr), nr, alt}) == 1;
+                                       {wert, nr, alt}) == 1;
             tr.releaseSavepoint("ZEF_SYS");
         } catch (const zdb::Error& e) {
             tr.rollbackToSavepoint("ZEF_SYS");
@@ -229,7 +227,6 @@ int TDBZef::SchreibeJahrSetting(int nr, int jahr, const std::function<bool(int)>
         waitForOther(50 * versuch);
     }
     if (!dm.IBQSys.hasPendingUpdates()) dm.IBQSys.refresh();
-    return ergebnis;
 }
 
 bool TDBZef::TabelleExistiert(const QString& name)
@@ -366,13 +363,17 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
     if (Settings::rowExists(60)) {
         if (std::optional<int> j = jahrAusSetting(60))
             ZefStartJahr = *j;
-        else   // a year another workstation has just written there does as well
-            ZefStartJahr = SchreibeJahrSetting(60, 1999, [](int) { return true; });
+        else {   // a year another workstation has just written there does as well
+            SchreibeStartSetting(60, "1999");
+            ZefStartJahr = jahrAusSetting(60).value_or(1999);
+        }
     }
     if (Settings::rowExists(61)) {
         ZefEndJahr = jahrAusSetting(61).value_or(ZefStartJahr);
-        if (ZefEndJahr < naechstesJahr)
-            ZefEndJahr = SchreibeJahrSetting(61, naechstesJahr, [naechstesJahr](int j) { return j >= naechstesJahr; });
+        if (ZefEndJahr < naechstesJahr) {
+            SchreibeStartSetting(61, QString::number(naechstesJahr));
+            ZefEndJahr = std::max(naechstesJahr, jahrAusSetting(61).value_or(naechstesJahr));
+        }
     }
     if (!gueltigesJahr(ZefStartJahr)) return;
     const int bis = std::min(ZefEndJahr, LetztesJahr);

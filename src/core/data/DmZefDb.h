@@ -83,9 +83,7 @@ private:
     bool ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl);
     // Creates those of the tables (name, statements) that `namen` lacks; returns the created ones.
     QSet<QString> ErstelleTabellen(QSet<QString>& namen, const QList<std::pair<QString, QStringList>>& tabellen);
-    // Stores `jahr` in the year setting `nr` unless it holds a year that `genuegt` takes; returns
-    // the year the setting holds afterwards.
-    int SchreibeJahrSetting(int nr, int jahr, const std::function<bool(int)>& genuegt);
+    void SchreibeStartSetting(int nr, const QString& wert);
     QStringList PersonalNummern();
     void WochenZeilenErgaenzen(int yy, const QStringList& liste);
     int JahrAusKurz(int yy) const;
