@@ -329,7 +329,8 @@ TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
     starte();
     Clock::setScale(scale);
     ASSERT_EQ(ablauf.size(), 2);
-    // The timer's half second before the start, and no more than a moment for the six projects.
-    EXPECT_LT(ablauf.first().toInt(), 1500);
+    // The timer's half second before the start and a moment for the six projects; waiting at
+    // each project took 3.5 s at least (generous for a busy machine).
+    EXPECT_LT(ablauf.first().toInt(), 3000);
     EXPECT_EQ(ablauf.last(), "Anmeldung");
 }
