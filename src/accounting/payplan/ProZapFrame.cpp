@@ -106,7 +106,7 @@ TProZapFrm::TProZapFrm(TProDatDlg* dlg, QWidget* parent)
     m_bind->bind(CTyp, "ZAP_TYP", ValueKind::integer());
     // Entries are deleted by their command only; a comment alone makes no entry.
     m_bind->setDeletesClearedRows(false);
-    m_bind->setClearedHook([this](int r) { return ZeileLeer(r); });
+    m_bind->setClearedTest([this](int r) { return ZeileLeer(r); });
     m_bind->setCanEditHook([this](int col, int row) {
         switch (col) {
         case CPDatum:
