@@ -55,11 +55,11 @@ struct FirmScale {
     int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
     int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
     int overheadPositions = 8;   // positions of the internal project (key 0)
+    int approvedWeeks = 52;      // approved weeks of last year per employee
+    int approvedLines = 5;       // lines of such a week
     int positionsPerInvoice = 3; // title, billing and text line of every invoice
     int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
     int planPositions = 200;     // positions of its first entry's invoice
-    int approvedWeeks = 52;      // approved weeks of last year per employee
-    int approvedLines = 5;       // lines of such a week
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys

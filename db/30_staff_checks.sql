@@ -110,6 +110,47 @@ BEGIN
   SUSPEND;
 END^
 
+-- The employees in use, all at once, for the marks of a list: as
+-- MAB_DEL_TST, but a personnel number is found in the generated tables by its exact spelling only,
+-- so that every look-up runs on the tables' indexes. A number recorded under another letter case
+-- is caught by MAB_DEL_TST when the employee is to be deleted.
+CREATE PROCEDURE MAB_BELEGTE
+RETURNS (ID INTEGER)
+AS
+DECLARE VARIABLE T VARCHAR(31);
+DECLARE VARIABLE Q VARCHAR(32000) CHARACTER SET NONE;
+BEGIN
+  -- One statement asks the tables for each employee in turn and stops at the first that holds it.
+  Q = 'SELECT M.MAB_ID FROM MABDATEN M WHERE '
+      || 'EXISTS (SELECT 1 FROM PRODATEN WHERE PRO_MABID = M.MAB_ID) '
+      || 'OR EXISTS (SELECT 1 FROM DLKDATEN WHERE DLK_MABID = M.MAB_ID) '
+      || 'OR EXISTS (SELECT 1 FROM ABSDATEN WHERE ABS_MABID = M.MAB_ID) '
+      || 'OR EXISTS (SELECT 1 FROM LONDATEN WHERE LON_MABID = M.MAB_ID) '
+      || 'OR EXISTS (SELECT 1 FROM LLMDATEN WHERE LLM_MABID = M.MAB_ID) '
+      || 'OR EXISTS (SELECT 1 FROM LOLDATEN WHERE LOL_MABID = M.MAB_ID)';
+  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+      WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL
+        AND (TRIM(RDB$RELATION_NAME) SIMILAR TO 'P[0-9]{2}DATEN'
+          OR TRIM(RDB$RELATION_NAME) SIMILAR TO 'GLZ[0-9]{2}DATEN'
+          OR TRIM(RDB$RELATION_NAME) SIMILAR TO 'Z[0-9]{2}DATEN'
+          OR TRIM(RDB$RELATION_NAME) SIMILAR TO 'J[0-9]{4}KOSTEN')
+      ORDER BY RDB$RELATION_NAME DESC
+      INTO :T
+  DO
+  BEGIN
+    IF (T STARTING WITH 'GLZ') THEN
+      Q = Q || ' OR EXISTS (SELECT 1 FROM ' || T || ' X WHERE X.GLZ_PERNR = M.MAB_PERNR)';
+    ELSE IF (T STARTING WITH 'Z') THEN
+      Q = Q || ' OR EXISTS (SELECT 1 FROM ' || T || ' X WHERE X.ZEF_PERNR = M.MAB_PERNR AND (X.ZEF_STATUS <> 0 ' ||
+          'OR X.ZEF_ISTSTD <> 0 OR X.ZEF_GLAZALT <> 0 OR X.ZEF_GLAZNEU <> 0 OR X.ZEF_FERALT <> 0 OR X.ZEF_FERNEU <> 0))';
+    ELSE IF (T STARTING WITH 'J') THEN
+      Q = Q || ' OR EXISTS (SELECT 1 FROM ' || T || ' X WHERE X.JKO_PERNR = M.MAB_PERNR)';
+    ELSE
+      Q = Q || ' OR EXISTS (SELECT 1 FROM ' || T || ' X WHERE X.ZPO_PERNR = M.MAB_PERNR)';
+  END
+  FOR EXECUTE STATEMENT Q INTO :ID DO SUSPEND;
+END^
+
 -- ERR 0: the department may carry the name; 1: another department has it.
 CREATE PROCEDURE GRP_NAM_TST (ID INTEGER, NAME VARCHAR(60))
 RETURNS (ERR INTEGER)

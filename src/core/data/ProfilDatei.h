@@ -6,3 +6,7 @@
 #include <QtCore/QString>
 
 QString ProfilDatei(const QString& name);
+
+// A tree-state file of a window: prefix + the personnel number ("000" without one) + suffix, in
+// the same folder ("MABD" + "123" + ".ini").
+QString ProfilDateiMitNummer(const QString& prefix, const QString& suffix);

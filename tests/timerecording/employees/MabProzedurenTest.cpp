@@ -75,6 +75,22 @@ TEST_F(MabProzedurenTest, DeleteTestsAndDepartmentNames)
     ausfuehren("INSERT INTO ABSDATEN (ABS_ID, ABS_MABID) VALUES (1, 3)");
     EXPECT_FALSE(ok("MAB_DEL_TST", 3));
     EXPECT_TRUE(ok("KST_DEL_TST", 1));
+    // The list of all employees in use says what the test of each says, for numbers recorded
+    // as they are spelled in the employee's row.
+    ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID) VALUES (4, 'Dubach Dora', '400', 2)");
+    ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID) VALUES (5, 'Egger Eva', 'AB5', 2)");
+    ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID) VALUES (6, 'Frei Fritz', NULL, 2)");
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_TMO) VALUES (2, 'AB5', 3, 0, 8)");
+    QSet<int> belegt;
+    {
+        zdb::Query q(dm->IB1, "SELECT ID FROM MAB_BELEGTE");
+        for (q.open(); !q.eof(); q.next()) belegt.insert(int(q.field(0).toInt()));
+    }
+    for (int id = 1; id <= 6; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(belegt.contains(id), !ok("MAB_DEL_TST", id));
+    }
+    EXPECT_EQ(belegt, (QSet<int>{1, 2, 3, 5}));
 
     EXPECT_TRUE(DM1->NamTest("GRP_NAM_TST", 1, "Planung"));
     EXPECT_FALSE(DM1->NamTest("GRP_NAM_TST", 1, "bau"));
@@ -82,7 +98,7 @@ TEST_F(MabProzedurenTest, DeleteTestsAndDepartmentNames)
 
     // New keys and default names.
     const auto [id, name] = DM1->NeuId("MAB_NEU");
-    EXPECT_EQ(id, 4);
+    EXPECT_EQ(id, 7);
     EXPECT_FALSE(name.isEmpty());
     EXPECT_EQ(DM1->NeuId("GRP_NEU").first, 3);
     EXPECT_EQ(DM1->NeuId("KST_NEU").first, 1);

@@ -1,0 +1,26 @@
+#pragma once
+// A grid cell typed into as a user does it: F2 opens the editor, the text replaces what stood
+// there, Enter takes it.
+#include "platform/StringGrid.h"
+#include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
+{
+    g->setCurrentCell(row, col);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    // The editor just opened (a closed one may linger until the event loop deletes it).
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) ed = e;
+    ASSERT_NE(ed, nullptr) << col << "/" << row;
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Delete);
+    QTest::keyClicks(ed, text);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,478 @@
+// The employee window as the office uses it: departments and employees made in the tree, their
+// employment periods driving the target hours, the save question, moving and deleting, the cost
+// centres, the remembered node, the write right, and a second workstation at work meanwhile.
+#include "../absences/AbsenceSupport.h"
+#include "core/forms/OpenFile.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/GridBinding.h"
+#include "support/GridSupport.h"
+#include "support/TreeSupport.h"
+#include "timerecording/employees/MabDatDialog.h"
+#include "timerecording/employees/MessMabText.h"
+#include <QtCore/QFile>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+
+namespace {
+
+using K = TMabDatDlg;
+
+TEST(MabMeldungTextTest, TextsAndTags)
+{
+    struct Fall { int nr; const char* p1; const char* p2; const char* text; };
+    const Fall faelle[] = {
+        {8, "Muster", "", "(Meldung M-8) Ein Mitarbeiter mit dem Namen <Muster> wurde bereits erfasst !"},
+        {9, "egal", "", "(Meldung M-9) Die Personalnummer ist ungültig oder wurde bereits verwendet !"},
+        {37, "100", "Werkstatt", "(Meldung M-37) Soll die Kostenstelle <100 Werkstatt> wirklich gelöscht werden ?"},
+        {2, "", "", "(Meldung M-2) Die Abteilungsdaten <> wurde bereits erfasst !"},   // an empty name shows "<>"
+        {1, "x", "", ""}, {3, "", "", ""}, {99, "", "", ""},                            // numbers without text
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nr);
+        EXPECT_EQ(MabMeldungText(f.nr, f.p1, f.p2), QString::fromUtf8(f.text));
+    }
+    EXPECT_EQ(MabMeldungText(51).mid(13), MabMeldungText(52).mid(13));
+}
+
+class MabDatTest : public AbsenceTest {
+protected:
+    void SetUp() override
+    {
+        AbsenceTest::SetUp();
+        anderer("UPDATE SYSDATEN SET SYS_PARWERT = '2026' WHERE SYS_ID IN (60, 61)");
+        anderer("INSERT INTO WOCDATEN (WOC_ID, WOC_SDATUM, WOC_EDATUM, WOC_STD) VALUES (1, '2000-01-01', '2099-12-31', 40)");
+        dm->IBQSys.open();
+        DBZef->CheckZeitErfassTabellen(true, true);
+        AutoSichern = false;
+    }
+    void TearDown() override
+    {
+        AutoSichern = false;
+        AbsenceTest::TearDown();
+    }
+
+    // Opens the window with one click on navigation item 6.
+    TMabDatDlg* oeffne(bool schreibrecht = true)
+    {
+        form->resize(1400, 900);
+        form->show();
+        QCoreApplication::processEvents();
+        Men[6].MenRw = schreibrecht;
+        NavBarItem* item = navItem(6);
+        EXPECT_TRUE(item && item->isEnabled());
+        if (!item) return nullptr;
+        item->Click();
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+            if (auto* d = qobject_cast<TMabDatDlg*>(s->widget())) {
+                s->showMaximized();
+                QCoreApplication::processEvents();
+                d->FormActivate();
+                QCoreApplication::processEvents();
+                return d;
+            }
+        return nullptr;
+    }
+    void schliesse(TMabDatDlg* d)
+    {
+        QWidget* w = d->parentWidget() && d->parentWidget()->inherits("QMdiSubWindow") ? d->parentWidget() : d;
+        w->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void waehle(TMabDatDlg* d, QTreeWidgetItem* n)
+    {
+        ASSERT_NE(n, nullptr);
+        // The user opens the branches down to the node first.
+        for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
+        d->TV1->scrollToItem(n);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ClickNode(d->TV1, n)) << d->TV1->isVisible() << " " << d->TV1->width() << "x" << d->TV1->height()
+                                          << " rect " << d->TV1->visualItemRect(n).y() << " " << d->TV1->visualItemRect(n).height()
+                                          << " win " << d->width() << " pf " << PTreeFaktor << " pnl " << d->PnlTree->width() << " hidden " << n->isHidden() << " exp " << (n->parent() ? n->parent()->isExpanded() : true);
+    }
+    static QTreeWidgetItem* mabKnoten(TMabDatDlg* d, const QString& name)
+    {
+        for (QTreeWidgetItemIterator it(d->TV1); *it; ++it)
+            if (K::NodeKind(*it) == K::KMitarbeiter && (*it)->text(0) == name) return *it;
+        return nullptr;
+    }
+    static QTreeWidgetItem* kind(QTreeWidgetItem* mab, int k) { return K::FindChild(mab, k); }
+    Decimal soll(const QString& perNr, int kw)
+    {
+        return Decimal::parse(wert("SELECT ZEF_SOLLSTD FROM Z26DATEN WHERE ZEF_PERNR = ? AND ZEF_KW = ?", {perNr, kw}).toString());
+    }
+    QStringList perioden(int mabId)
+    {
+        QStringList r;
+        zdb::Transaction tr(*db);
+        zdb::Query q(tr, "SELECT ANS_PROZENT, ANS_SDATUM, ANS_EDATUM FROM ANSDATEN WHERE ANS_MABID = ? ORDER BY ANS_SDATUM");
+        q.bind(0, mabId);
+        for (q.open(); !q.eof(); q.next())
+            r << q.field(0).toString() + " " + q.field(1).toDate().toString("dd.MM.yyyy") + " " +
+                     (q.field(2).isNull() ? QString("offen") : q.field(2).toDate().toString("dd.MM.yyyy"));
+        return r;
+    }
+};
+
+TEST_F(MabDatTest, ADepartmentAndTwoEmployeesWithTheirPeriodsDriveTheTargetHours)
+{
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(K::KAbteilungen));
+    EXPECT_TRUE(d->BtnNeu->isEnabled());
+    klick(d->ToolBar1, d->BtnNeu);
+    QTreeWidgetItem* grp = d->TV1->currentItem();
+    ASSERT_EQ(K::NodeKind(grp), K::KAbteilung);
+    tippen(d->EdGrpName, "Planung");
+
+    struct Neu { const char* name; const char* perNr; const char* prozent; const char* von; const char* bis; };
+    const Neu neu[] = {
+        {"Amsler Anna", "A1", "100", "01.01.2026", "31.12.2026"},
+        {"Brunner Beat", "B2", "50", "01.01.2026", ""},   // part-time and open-ended
+    };
+    for (const Neu& n : neu) {
+        SCOPED_TRACE(n.name);
+        waehle(d, d->FindNode(K::KAbteilung, K::NodeData(grp)));
+        MsgBox::queueAnswer(MsgBox::mrYes);   // X-10 for what is pending
+        klick(d->ToolBar1, d->BtnNeu);
+        QTreeWidgetItem* mab = d->TV1->currentItem();
+        ASSERT_EQ(K::NodeKind(mab), K::KMitarbeiter);
+        // A new employee carries the time of its creation as personnel number until it is typed.
+        EXPECT_EQ(wert("SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?", {K::NodeData(mab)}).toString().count(':'), 2);
+        tippen(d->EdMabName, n.name);
+        MsgBox::queueAnswer(MsgBox::mrYes);
+        waehle(d, kind(mab, K::KAnstellung));
+        ASSERT_EQ(d->PC1->currentWidget(), d->TsAnstellung);
+        // Without periods the usual one is offered.
+        EXPECT_EQ(d->SgAns->cell(1, 1), "01.01.2000");
+        EXPECT_EQ(d->SgAns->cell(2, 1), "31.12.2030");
+        tippen(d->EdPerNr, n.perNr);
+        TypeIntoCell(d->SgAns, 0, 1, n.prozent);
+        TypeIntoCell(d->SgAns, 1, 1, n.von);
+        TypeIntoCell(d->SgAns, 2, 1, n.bis);
+        EXPECT_TRUE(d->BtnSichern->isEnabled());
+        MsgBox::clearShown();
+        MsgBox::queueAnswer(MsgBox::mrYes);
+        waehle(d, d->FindNode(K::KAbteilungen));
+        EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KAbteilungen)) << MsgBox::shownTexts().join("|").toStdString();
+    }
+    EXPECT_EQ(wert("SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?", {K::NodeData(grp)}).toString(), "Planung");
+    EXPECT_EQ(grp->text(0), "Planung");
+    const int anna = int(wert("SELECT MAB_ID FROM MABDATEN WHERE MAB_NAME = 'Amsler Anna'").toInt());
+    const int beat = int(wert("SELECT MAB_ID FROM MABDATEN WHERE MAB_NAME = 'Brunner Beat'").toInt());
+    EXPECT_EQ(perioden(anna), QStringList{"100.00 01.01.2026 31.12.2026"});
+    EXPECT_EQ(perioden(beat), QStringList{"50.00 01.01.2026 offen"});
+    // Week 10 of 2026 has no holiday: 40 hours at full time, 20 at half time.
+    EXPECT_EQ(soll("A1", 10), Decimal::parse("40"));
+    EXPECT_EQ(soll("B2", 10), Decimal::parse("20"));
+    EXPECT_EQ(mabKnoten(d, "Brunner Beat")->parent(), grp);
+
+    // A second period from the summer on at 80 %, the first one ended: the weeks follow.
+    waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KAnstellung));
+    TypeIntoCell(d->SgAns, 2, 1, "30.06.2026");
+    TypeIntoCell(d->SgAns, 0, 2, "80");
+    TypeIntoCell(d->SgAns, 1, 2, "01.07.2026");
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(perioden(beat), (QStringList{"50.00 01.01.2026 30.06.2026", "80.00 01.07.2026 offen"}));
+    EXPECT_EQ(soll("B2", 10), Decimal::parse("20"));
+    EXPECT_EQ(soll("B2", 30), Decimal::parse("32"));
+}
+
+TEST_F(MabDatTest, NoToTheSaveQuestionLeavesEmployeeAndPeriodsAsStored)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    anderer("INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (1, 1, 100, '2026-01-01', NULL)");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
+    EXPECT_EQ(d->SgAns->cell(0, 1), "100.00");
+    EXPECT_EQ(d->SgAns->cell(2, 1), "");
+    TypeIntoCell(d->SgAns, 0, 1, "60");
+    TypeIntoCell(d->SgAns, 0, 2, "20");                        // a new row without its first day: red
+    EXPECT_EQ(d->SgAns->cell(5, 2), "1");
+    EXPECT_FALSE(d->BtnSichern->isEnabled());
+    tippen(d->EdTel, "555");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    waehle(d, d->FindNode(K::KAbteilung, 1));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
+    EXPECT_EQ(perioden(1), QStringList{"100.00 01.01.2026 offen"});
+    EXPECT_TRUE(wert("SELECT MAB_TEL FROM MABDATEN WHERE MAB_ID = 1").isNull());
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
+    EXPECT_EQ(d->SgAns->cell(0, 1), "100.00");
+    EXPECT_EQ(d->EdTel->text(), "");
+}
+
+TEST_F(MabDatTest, RefusedNamesAndNumbersAskToRetryOrDropTheEdits)
+{
+    abteilung(1, "Bau");
+    abteilung(2, "Büro");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    mitarbeiter(2, "Brunner Beat", 1, "B2");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KAnstellung));
+    tippen(d->EdPerNr, "A1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrRetry);
+    waehle(d, d->FindNode(K::KAbteilungen));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(9)});
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KAnstellung);   // stays to correct it
+    EXPECT_EQ(d->EdPerNr->text(), "A1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrAbort);
+    waehle(d, d->FindNode(K::KAbteilungen));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(9)});
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KAbteilungen));   // dropped, and on
+    EXPECT_EQ(wert("SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = 2").toString(), "B2");
+
+    waehle(d, d->FindNode(K::KAbteilung, 2));
+    tippen(d->EdGrpName, "bau");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrAbort);
+    waehle(d, d->FindNode(K::KAbteilungen));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(2, "bau")});
+    EXPECT_EQ(wert("SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = 2").toString(), QString::fromUtf8("Büro"));
+}
+
+TEST_F(MabDatTest, MovingDeletingAndInUseMarks)
+{
+    abteilung(1, "Bau");
+    abteilung(2, "Büro");
+    abteilung(3, "Leer");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    mitarbeiter(2, "Brunner Beat", 1, "B2");
+    mitarbeiter(3, "Chappuis Carl", 2, "C3");
+    // Anna has recorded a line: she is in use.
+    anderer("INSERT INTO P26DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_TMO) VALUES (1, 'A1', 3, 0, 8)");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* anna = mabKnoten(d, "Amsler Anna");
+    EXPECT_EQ(K::NodeOverlay(anna), 1);
+    EXPECT_EQ(K::NodeOverlay(mabKnoten(d, "Brunner Beat")), -1);
+    EXPECT_EQ(K::NodeOverlay(d->FindNode(K::KAbteilung, 1)), 0);
+    EXPECT_EQ(K::NodeOverlay(d->FindNode(K::KAbteilung, 3)), -1);
+    waehle(d, anna);
+    EXPECT_FALSE(d->BtnLoeschen->isEnabled());
+    waehle(d, d->FindNode(K::KAbteilung, 1));
+    EXPECT_FALSE(d->BtnLoeschen->isEnabled());
+
+    // Drag Beat onto "Büro": first of its employees there, and stored.
+    QTreeWidgetItem* beat = mabKnoten(d, "Brunner Beat");
+    QTreeWidgetItem* buero = d->FindNode(K::KAbteilung, 2);
+    d->TV1->scrollToItem(beat);
+    const QPoint von = d->TV1->visualItemRect(beat).center();
+    const QPoint nach = d->TV1->visualItemRect(buero).center();
+    QTest::mousePress(d->TV1->viewport(), Qt::LeftButton, {}, von);
+    QMouseEvent move(QEvent::MouseMove, nach, d->TV1->viewport()->mapToGlobal(nach), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d->TV1->viewport(), &move);
+    QTest::mouseRelease(d->TV1->viewport(), Qt::LeftButton, {}, nach);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beat->parent(), buero);
+    EXPECT_EQ(buero->indexOfChild(beat), 0);
+    EXPECT_EQ(wert("SELECT MAB_GRPID FROM MABDATEN WHERE MAB_ID = 2").toInt(), 2);
+
+    // The pop-up menu moves Carl to "Leer", last of its employees.
+    waehle(d, mabKnoten(d, "Chappuis Carl"));
+    emit d->TV1->customContextMenuRequested(d->TV1->visualItemRect(d->TV1->currentItem()).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d->PmVerschieben->menuAction()->isVisible());
+    EXPECT_EQ(d->PmVerschieben->title(), "Chappuis Carl verschieben nach");
+    QAction* nachLeer = d->PmVerschieben->findChild<QAction*>("PmNach3");
+    ASSERT_NE(nachLeer, nullptr);
+    d->PmTree->hide();
+    nachLeer->trigger();
+    EXPECT_EQ(mabKnoten(d, "Chappuis Carl")->parent(), d->FindNode(K::KAbteilung, 3));
+    EXPECT_EQ(wert("SELECT MAB_GRPID FROM MABDATEN WHERE MAB_ID = 3").toInt(), 3);
+
+    // Beat is free: deleted after M-11; his periods stay.
+    anderer("INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM) VALUES (7, 2, 100, '2026-01-01')");
+    waehle(d, mabKnoten(d, "Brunner Beat"));
+    ASSERT_TRUE(d->BtnLoeschen->isEnabled());
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnLoeschen);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(11, "Brunner Beat")});
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 0);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM ANSDATEN WHERE ANS_MABID = 2"), 1);
+    EXPECT_EQ(mabKnoten(d, "Brunner Beat"), nullptr);
+
+    // "Büro" looks empty now, but another workstation has put an employee into it meanwhile.
+    waehle(d, d->FindNode(K::KAbteilung, 2));
+    ASSERT_TRUE(d->BtnLoeschen->isEnabled());
+    mitarbeiter(9, "Zaugg Zoe", 2, "Z9");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnLoeschen);
+    EXPECT_EQ(MsgBox::shownTexts(), (QStringList{MabMeldungText(4, QString::fromUtf8("Büro")), AlgMeldungText(2)}));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = 2"), 1);
+    EXPECT_NE(mabKnoten(d, "Zaugg Zoe"), nullptr);
+}
+
+TEST_F(MabDatTest, AnotherWorkstationChangingTheSameEmployeeMeanwhile)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    AutoSichern = true;
+    // The same field: X-3, the typed street stays and a second save writes it knowingly.
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KPrivat));
+    tippen(d->EdStrasse, "Seeweg 1");
+    anderer("UPDATE MABDATEN SET MAB_PRIVSTRASSE = 'Bergweg 9' WHERE MAB_ID = 1");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(d->EdStrasse->text(), "Seeweg 1");
+    EXPECT_EQ(wert("SELECT MAB_PRIVSTRASSE FROM MABDATEN WHERE MAB_ID = 1").toString(), "Bergweg 9");
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(wert("SELECT MAB_PRIVSTRASSE FROM MABDATEN WHERE MAB_ID = 1").toString(), "Seeweg 1");
+
+    // Another field: both changes are kept.
+    tippen(d->EdOrt, "Thun");
+    anderer("UPDATE MABDATEN SET MAB_PRIVPLZ = '3600' WHERE MAB_ID = 1");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(wert("SELECT MAB_PRIVORT FROM MABDATEN WHERE MAB_ID = 1").toString(), "Thun");
+    EXPECT_EQ(wert("SELECT MAB_PRIVPLZ FROM MABDATEN WHERE MAB_ID = 1").toString(), "3600");
+
+    // Deleted meanwhile: said so, and the node leaves the tree.
+    tippen(d->EdOrt, "Bern");
+    anderer("DELETE FROM MABDATEN WHERE MAB_ID = 1");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("gelöscht"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN"), 0);
+}
+
+TEST_F(MabDatTest, CostCentresAreTypedCheckedAndDeletedUnlessInUse)
+{
+    // Nothing in the schema refers to cost centres; the test lets the check call number 200 used.
+    anderer("ALTER PROCEDURE KST_DEL_TST (ID INTEGER) RETURNS (OK INTEGER) AS BEGIN "
+            "OK = 1; IF (EXISTS (SELECT 1 FROM KSTDATEN WHERE KST_ID = :ID AND KST_NUMMER = '200')) THEN OK = 0; "
+            "SUSPEND; END");
+    anderer("INSERT INTO KSTDATEN (KST_ID, KST_NUMMER, KST_NAME, KST_LEITER) VALUES (1, '100', 'Werkstatt', 'Meier')");
+    anderer("INSERT INTO KSTDATEN (KST_ID, KST_NUMMER, KST_NAME, KST_LEITER) VALUES (2, '200', 'Lager', 'Huber')");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(K::KKostenstellen));
+    ASSERT_EQ(d->PC1->currentWidget(), d->TsKst);
+    EXPECT_EQ(d->SgDat->cell(1, 1), "100");
+    EXPECT_EQ(d->SgDat->cell(0, 1), "0");
+    EXPECT_EQ(d->SgDat->cell(0, 2), "1");
+
+    // A new one with the number of another: M-35 keeps the folder.
+    klick(d->ToolBar1, d->BtnNeu);
+    const int r = d->SgDat->currentRow();
+    TypeIntoCell(d->SgDat, 1, r, "100");
+    TypeIntoCell(d->SgDat, 2, r, "Montage");
+    MsgBox::clearShown();
+    AutoSichern = true;
+    waehle(d, d->FindNode(K::KRoot));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(35, "100")});
+    EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KKostenstellen));
+    TypeIntoCell(d->SgDat, 1, r, "300");
+    waehle(d, d->FindNode(K::KRoot));
+    EXPECT_EQ(wert("SELECT KST_NAME FROM KSTDATEN WHERE KST_NUMMER = '300'").toString(), "Montage");
+
+    // The used one cannot be deleted, the free one can.
+    waehle(d, d->FindNode(K::KKostenstellen));
+    d->SgDat->setSelectedCell(1, 2);
+    EXPECT_EQ(d->SgDat->cell(1, 2), "200");
+    EXPECT_FALSE(d->BtnLoeschen->isEnabled());
+    d->SgDat->setSelectedCell(1, 1);
+    ASSERT_TRUE(d->BtnLoeschen->isEnabled());
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnLoeschen);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(37, "100", "Werkstatt")});
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KSTDATEN WHERE KST_ID = 1"), 0);
+    // Emptying the used one gives it its values back at the save.
+    const int lager = d->SgDat->cell(1, 1) == "200" ? 1 : 2;
+    for (int c = 1; c <= 3; ++c) TypeIntoCell(d->SgDat, c, lager, "");
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KSTDATEN WHERE KST_ID = 2 AND KST_NAME = 'Lager'"), 1);
+    // A row with a name but no number: M-36.
+    klick(d->ToolBar1, d->BtnNeu);
+    TypeIntoCell(d->SgDat, 2, d->SgDat->currentRow(), "Ohne Nummer");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(36)});
+}
+
+TEST_F(MabDatTest, TheSelectedNodeIsRememberedPerUser)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KBank));
+    schliesse(d);
+    const QString datei = PfadDB + "/Profiles/MABD" + (AktPwPerNr.isEmpty() ? QString("000") : AktPwPerNr) + ".ini";
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << datei.toStdString();
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), "16_MABID=1");
+    f.close();
+    d = oeffne();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KBank);
+    EXPECT_EQ(d->PC1->currentWidget(), d->TsBank);
+    schliesse(d);
+    // A line naming no node of the tree selects the first one.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("20_STSFOLD\n");
+    f.close();
+    d = oeffne();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KRoot);
+}
+
+TEST_F(MabDatTest, WithoutTheWriteRightTheWindowIsReadOnly)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    TMabDatDlg* d = oeffne(false);
+    ASSERT_NE(d, nullptr);
+    d->FormActivate();
+    EXPECT_EQ(d->windowTitle(), "Abteilungen / Mitarbeiter / Kostenstellen (RO)");
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
+    EXPECT_TRUE(d->EdPerNr->isReadOnly());
+    EXPECT_FALSE(d->BtnSichern->isEnabled());
+    EXPECT_FALSE(d->BtnEintritt->isEnabled());
+    waehle(d, d->FindNode(K::KAbteilungen));
+    EXPECT_FALSE(d->BtnNeu->isEnabled());
+}
+
+TEST_F(MabDatTest, TheEmailFieldOpensOnlyAPlainAddress)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    QList<QUrl> geoeffnet;
+    SetOpenUrlHandler([&](const QUrl& u) { geoeffnet << u; return true; });
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
+    struct Fall { const char* text; bool offen; };
+    const Fall faelle[] = {
+        {"anna@firma.ch", true},
+        {"anna@", false},                        // "@" as the last character is no address
+        {"anna@firma.ch?bcc=x@y.ch", false},     // would add a header to the mail
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        geoeffnet.clear();
+        tippen(d->EdEmail, f.text);
+        EXPECT_EQ(d->EdEmail->font().underline(), QString(f.text) != "anna@");
+        QTest::mouseDClick(d->EdEmail, Qt::LeftButton);
+        ASSERT_EQ(geoeffnet.size(), f.offen ? 1 : 0);
+        if (f.offen) EXPECT_EQ(geoeffnet.first().toString(), "mailto:anna@firma.ch");
+    }
+    SetOpenUrlHandler(nullptr);
+    MsgBox::queueAnswer(MsgBox::mrNo);
+}
+
+}  // namespace
