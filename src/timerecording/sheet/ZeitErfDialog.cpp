@@ -7,16 +7,21 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/WindowParts.h"
 #include "platform/Clock.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/sheet/GeheZuDialog.h"
 #include "timerecording/sheet/MabAusDialog.h"
 #include "timerecording/sheet/MessZefText.h"
 #include "timerecording/sheet/ProPosDialog.h"
+#include "timerecording/reports/PrinterZefDialog.h"
+#include "timerecording/reports/PrinterZefMDialog.h"
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -63,6 +68,38 @@ Decimal stundenAus(const QTime& t)
 }
 
 QString hhmm(const QTime& t) { return t.isValid() ? t.toString("hh:mm") : QString(); }
+
+// The lines grid's typed columns and what each writes.
+constexpr int kSpalteText = 3;
+constexpr int kSpalteKm = 14;
+constexpr int kSpalteId = 20;
+const char* const kZpoSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
+bool zahlSpalte(int col) { return (col >= 5 && col <= 11) || col == kSpalteKm || (col >= 16 && col <= 18); }
+
+// Typing a number into a cell: digits and control keys; the point only behind a digit and only
+// once; every other character is dropped. Pasted text is not filtered here: the cell refuses it
+// with a message when its editing ends.
+class ZahlFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* ed = qobject_cast<QLineEdit*>(o);
+        if (!ed || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+        const QString t = k->text();
+        if (t.isEmpty() || t.at(0) < QChar(' ') || t.at(0) == QChar(0x7f)) return false;
+        if (t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128) return false;
+        if (t == ".") {
+            // What stays of the cell when the typed point replaces the selection.
+            QString bleibt = ed->text();
+            if (ed->hasSelectedText()) bleibt.remove(ed->selectionStart(), ed->selectedText().size());
+            if (!bleibt.isEmpty() && !bleibt.contains('.')) return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -146,6 +183,10 @@ TZeitErfDlg::TZeitErfDlg(QWidget* owner) : TChildWindow("ZeitErfDlg", owner), m_
     connect(TbSollStd, &QAction::triggered, this, &TZeitErfDlg::BtnSollStdClick);
     TbGeheZu = WindowParts::action(bar, "TbGeheZu", QStyle::SP_FileDialogContentsView, "Gehe nach Kalenderwoche");
     connect(TbGeheZu, &QAction::triggered, this, &TZeitErfDlg::BtnGeheZuClick);
+    TbDrucken = WindowParts::action(bar, "TbDrucken", QStyle::SP_FileIcon, "Drucken aktueller Wochenbereicht");
+    connect(TbDrucken, &QAction::triggered, this, &TZeitErfDlg::BtnDruckenClick);
+    TbDruckenM = WindowParts::action(bar, "TbDruckenM", QStyle::SP_FileDialogListView, "Drucken von Wochenberichten (von bis)");
+    connect(TbDruckenM, &QAction::triggered, this, &TZeitErfDlg::BtnDruckenMClick);
     bar->addSeparator()->setObjectName("TbTrenner");
     TbMitarbeiter = WindowParts::action(bar, "TbMitarbeiter", QStyle::SP_DirHomeIcon, "Gewünschter Mitarbeiter auswählen");
     connect(TbMitarbeiter, &QAction::triggered, this, &TZeitErfDlg::BtnMitarbeiterClick);
@@ -272,7 +313,10 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
     DM1->InitGrid(*Sg1);
     Sg1->setFixedRows(2);
     Sg1->setRowSelect(false);
-    Sg1->setEditable(false);
+    Sg1->setEditable(true);
+    // A cell opens for typing by a key, F2 or a double click, not by a second click on it.
+    Sg1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
     Sg1->setGridBackground(farbe(kCreme));
     Sg1->setCell(0, 0, "  Projektdaten");
     Sg1->mergeCells(0, 0, 4, 1);
@@ -309,6 +353,37 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
         }
     });
     lay->addWidget(Sg1, 1);
+
+    // Typing: the work text and the numbers of a line, each line written as soon as a cell of it is left.
+    m_zeilenDs = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQZpo");
+    m_bind = std::make_unique<GridBinding>(Sg1);
+    m_bind->setDataSet(m_zeilenDs.get());
+    m_bind->setKeyColumn(kSpalteId);
+    m_bind->setFirstRow(kZeilenStart);
+    // A line whose cells are all emptied stays: lines go only by "Zeile löschen".
+    m_bind->setDeletesClearedRows(false);
+    m_bind->bind(kSpalteText, "ZPO_BEZEICHNUNG", ValueKind::text(60));
+    for (int i = 0; i < 7; ++i) m_bind->bind(5 + i, kZpoSpalten[i], ValueKind::amount(2, 12));
+    m_bind->bind(kSpalteKm, "ZPO_SPKM", ValueKind::amount(2, 12));
+    m_bind->bind(16, "ZPO_SPBAHN", ValueKind::amount(2, 12));
+    m_bind->bind(17, "ZPO_SPESSEN", ValueKind::amount(2, 12));
+    m_bind->bind(18, "ZPO_SPREP", ValueKind::amount(2, 12));
+    m_bind->setSaver([this](zdb::DataSet& ds) { return ZeilenSchreiben(ds); });
+    m_bind->afterShowRow = [this](int row) { ZeilenSummen(row); };
+    m_bind->setCanEditHook([this](int col, int row) {
+        return (col == kSpalteText || zahlSpalte(col)) && !Sg1->cell(kSpalteId, row).isEmpty() && ZeilenOffen() &&
+               (ZefModus == 0 || ZefModus == 1);
+    });
+    auto* filter = new ZahlFilter(Sg1);
+    m_bind->setEditorHook([filter](int col, int, QWidget* editor) {
+        if (zahlSpalte(col)) editor->installEventFilter(filter);
+    });
+    connect(m_bind.get(), &GridBinding::cellChanged, this, &TZeitErfDlg::ZelleGeaendert);
+    // A line left with what could not be written yet (another workstation changed the cell meanwhile):
+    // written now, knowingly.
+    connect(Sg1, &QTableWidget::currentCellChanged, this, [this](int row, int, int vorher, int) {
+        if (row != vorher && !m_laden && !m_sichern && m_bind->isModified()) ZeilenSichern();
+    });
     connect(Sg1, &QTableWidget::cellDoubleClicked, this, &TZeitErfDlg::Sg1DblClick);
     Sg1->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmVorwoche = new QAction("Vorwoche übernehmen", Sg1);
@@ -462,7 +537,8 @@ void TZeitErfDlg::changeEvent(QEvent* e)
 {
     TChildWindow::changeEvent(e);
     // Back in front: show what other workstations changed meanwhile.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_ersteAktivierung && !m_laden) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_ersteAktivierung && !m_laden &&
+        !m_bind->isModified()) {
         FormActivate();
         LadeWoche();
     }
@@ -517,6 +593,7 @@ void TZeitErfDlg::LadeWoche()
     m_laden = true;
     m_woche.reset();
     m_zeilen.clear();
+    m_zeilenDs->close();
     m_tage.clear();
     const QDate montag = Kw::StartDatum(m_jahr, m_kw);
     m_feiertage = m_store.Feiertage(montag);
@@ -524,7 +601,8 @@ void TZeitErfDlg::LadeWoche()
         m_woche = m_store.Woche(m_jahr, m_kw, m_perNr);
         // Lines and day times are kept under the number as the week table holds it.
         const QString nr = m_woche ? m_woche->perNr : m_perNr;
-        m_zeilen = m_store.Zeilen(m_jahr, m_kw, nr);
+        m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, nr);
+        m_zeilen = ZeitErfStore::Zeilen(*m_zeilenDs);
         if (m_tageszeiten) m_tage = m_store.Tage(m_jahr, m_kw, nr);
     }
     if (!m_woche) {
@@ -591,22 +669,107 @@ void TZeitErfDlg::ZeigeZeilen()
 {
     int letzte = kZeilenAnfang - 1;
     for (const ZefZeile& z : m_zeilen) letzte = std::max(letzte, z.pos + kZeilenStart);
+    m_bind->clear();
     Sg1->clearRows(kZeilenStart, Sg1->rowCount() - kZeilenStart);
     // Lines beyond the last row are shown: the grid grows.
     if (Sg1->rowCount() < letzte + 1) Sg1->setRowCount(letzte + 1);
     StringGrid::Fill fill(*Sg1);
-    for (const ZefZeile& z : m_zeilen) {
+    const bool gebunden = m_zeilenDs->isOpen() && m_zeilenDs->rowCount() == int(m_zeilen.size());
+    for (size_t i = 0; i < m_zeilen.size(); ++i) {
+        const ZefZeile& z = m_zeilen[i];
         const int r = z.pos + kZeilenStart;
         if (r < kZeilenStart) continue;
         QStringList t;
-        t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung
-          << Decimal(z.azeit, 2).toString(2);
+        t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung << Decimal(z.azeit, 2).toString(2);
         for (const auto& d : z.tage) t << zahl(d);
         t << z.summe().toString(2) << QString() << zahl(z.spkm) << zahl(z.spauto) << zahl(z.spbahn) << zahl(z.spessen)
           << zahl(z.sprep) << z.spesen().toString(2) << QString::number(z.id)
           << (z.ppoId.isNull() ? QString() : QString::number(z.ppoId.toInt()));
         Sg1->setRowTexts(r, t);
+        // The typed cells as the binding shows them, and what they held when read.
+        if (gebunden) m_bind->showRow(r, int(i));
     }
+}
+
+void TZeitErfDlg::ZeilenSummen(int row)
+{
+    auto summe = [&](int von, int bis) {
+        Decimal s(0, 2);
+        for (int c = von; c <= bis; ++c)
+            if (auto d = ValueKind::parseAmount(Sg1->cell(c, row), 2, 18)) s += *d;
+        return s.rescaled(2).toString(2);
+    };
+    Sg1->setCell(12, row, summe(5, 11));
+    Sg1->setCell(19, row, summe(15, 18));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing into the lines
+
+void TZeitErfDlg::ZelleGeaendert(int col, int row)
+{
+    if (m_laden || row < kZeilenStart) return;
+    if (zahlSpalte(col)) {
+        bool ok = true;
+        const zdb::Value v = m_bind->value(row, col, &ok);
+        if (ok && !v.isNull() && v.toDecimal(2).units() < 0) {
+            // Hours and expenses are never negative (a pasted "-8"): refused where typed.
+            MsgBox::error("<" + MsgBox::shorten(Sg1->cell(col, row), 20) + "> ist hier nicht möglich: "
+                          "Stunden und Spesen können nicht negativ sein.", this);
+            m_bind->setValue(row, col, m_bind->loadedValue(row, col));
+            return;
+        }
+    }
+    ZeilenSummen(row);
+    ZeilenSichern();
+}
+
+bool TZeitErfDlg::ZeilenSichern()
+{
+    if (!m_bind->isModified()) return true;
+    if (!ZeilenOffen() || !m_woche) {
+        LadeWoche();
+        return true;
+    }
+    m_schreibErgebnis = ZeitErfStore::Ergebnis::Geschrieben;
+    // The grid moves its current cell while the save puts rows right: that is no leaving of a line.
+    m_sichern = true;
+    const bool ok = m_bind->save();
+    m_sichern = false;
+    // Written: the line as stored now and the week's totals from it. Refused because the week was
+    // approved or the line deleted meanwhile (said so): the week as it is now. Changed meanwhile
+    // the typed values stay, to be written knowingly when the line is left or typed again.
+    if (ok || m_schreibErgebnis != ZeitErfStore::Ergebnis::Geaendert) LadeWoche();
+    return !m_bind->isModified();
+}
+
+bool TZeitErfDlg::ZeilenSchreiben(zdb::DataSet& ds)
+{
+    std::vector<ZeitErfStore::Zelle> zellen;
+    QList<qint64> zeilen;
+    for (int r : m_bind->changedRows()) {
+        const QString key = Sg1->cell(kSpalteId, r);
+        if (key.isEmpty()) continue;
+        const qint64 id = key.toLongLong();
+        zeilen << id;
+        auto spalte = [&](int col, const char* name) {
+            const zdb::Value alt = m_bind->loadedValue(r, col), neu = m_bind->value(r, col);
+            const ValueKind kind = col == kSpalteText ? ValueKind::text(60) : ValueKind::amount(2, 12);
+            if (!kind.same(alt, neu)) zellen.push_back({id, name, alt, neu});
+        };
+        spalte(kSpalteText, "ZPO_BEZEICHNUNG");
+        for (int i = 0; i < 7; ++i) spalte(5 + i, kZpoSpalten[i]);
+        spalte(kSpalteKm, "ZPO_SPKM");
+        spalte(16, "ZPO_SPBAHN");
+        spalte(17, "ZPO_SPESSEN");
+        spalte(18, "ZPO_SPREP");
+    }
+    m_schreibErgebnis = zellen.empty() ? ZeitErfStore::Ergebnis::Geschrieben
+                                       : m_store.SetzeZellen(m_jahr, m_woche->id, zellen, m_kmAnsatz);
+    // The dataset holds the lines as they are stored now, written or not; a line deleted meanwhile leaves it.
+    ds.cancelUpdates();
+    for (qint64 id : zeilen) ds.fetchRow(id);
+    return m_schreibErgebnis == ZeitErfStore::Ergebnis::Geschrieben;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -702,6 +865,7 @@ void TZeitErfDlg::Freigaben()
     PmVorwoche->setEnabled(ZeilenOffen() && m_kw > 1);
     PmEinfuegen->setEnabled(ZeilenOffen());
     PmLoeschen->setEnabled(ZeilenOffen());
+    m_bind->setReadOnly(!ZeilenOffen() || (ZefModus != 0 && ZefModus != 1));
     Sg1->viewport()->update();
 }
 
@@ -715,10 +879,13 @@ void TZeitErfDlg::SichernUndUebertragen()
     DBZef->UpdateGlazFerienJahr(m_woche->perNr, m_jahr, m_kw, m_glazHart);
 }
 
+bool TZeitErfDlg::SichernVorAnmeldung() { return ZeilenSichern(); }
+
 void TZeitErfDlg::BtnLinksClick()
 {
     if (!BtnLinks->isEnabled()) return;
     Sg1->setFocus();
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     if (m_kw > 1) {
         --m_kw;
@@ -733,6 +900,7 @@ void TZeitErfDlg::BtnRechtsClick()
 {
     if (!BtnRechts->isEnabled()) return;
     Sg1->setFocus();
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     if (m_kw < Kw::AnzahlWochen(m_jahr)) {
         ++m_kw;
@@ -745,6 +913,7 @@ void TZeitErfDlg::BtnRechtsClick()
 
 void TZeitErfDlg::GeheZu(int jahr, int kw)
 {
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     // Only years of the range; a week the year does not have becomes its last.
     if (jahr >= ZefStartJahr && jahr <= ZefEndJahr && JahrDa(jahr)) m_jahr = jahr;
@@ -755,6 +924,7 @@ void TZeitErfDlg::GeheZu(int jahr, int kw)
 
 void TZeitErfDlg::BtnGeheZuClick()
 {
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     TGeheZuDlg dlg(this);
     dlg.JahrAlt = m_jahr;
@@ -769,6 +939,10 @@ void TZeitErfDlg::BtnGeheZuClick()
 void TZeitErfDlg::CbStatusChange(int index)
 {
     if (m_laden || !m_woche || ReadOnly() || index < 0) return;
+    if (!ZeilenSichern()) {
+        CbStatus->setCurrentIndex(std::clamp(m_woche->status, 0, 3));
+        return;
+    }
     if (ZefModus < 2 && index > 1) index = 1;
     if (ZefModus == 2 && index == 3) index = 2;
     // Employees move a week between 0 and 1 only; checkers up to 2; a booked week stays.
@@ -788,6 +962,7 @@ void TZeitErfDlg::CbStatusChange(int index)
 void TZeitErfDlg::BtnMitarbeiterClick()
 {
     if (ZefModus != 1 && ZefModus != 2) return;
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     TMabAusDlg dlg(this);
     dlg.Titel = "Mitarbeiterauswahl Zeiterfassung";
@@ -809,6 +984,7 @@ void TZeitErfDlg::BtnMitarbeiterClick()
 void TZeitErfDlg::BtnSollStdClick()
 {
     if (ReadOnly() || ZefModus == 2 || !m_woche) return;
+    if (!ZeilenSichern()) return;
     SichernUndUebertragen();
     DBZef->SollZeitGenerieren(m_jahr, m_woche->perNr);
     LadeWoche();
@@ -820,6 +996,37 @@ void TZeitErfDlg::BtnHilfeClick()
     if (MainForm) MainForm->HilfethemenClick();
 }
 
+namespace {
+// The fields both print dialogs get from the sheet.
+template <class D>
+void druckDialog(TZeitErfDlg& f, ZeitErfStore& store, const std::optional<ZefWoche>& woche)
+{
+    D dlg(&f);
+    dlg.KW = f.KW();
+    dlg.Jahr = f.Jahr();
+    dlg.PerNr = f.PerNr();
+    const auto m = store.Mitarbeiter(f.PerNr());
+    dlg.Name = m ? m->name : QString("*unbekannt");
+    dlg.WStd = woche ? woche->soll.toString(2).toDouble() : 0;
+    dlg.adjustSize();
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+}
+}  // namespace
+
+void TZeitErfDlg::BtnDruckenClick()
+{
+    if (!ZeilenSichern()) return;
+    druckDialog<TPrinterZefDlg>(*this, m_store, m_woche);
+}
+
+void TZeitErfDlg::BtnDruckenMClick()
+{
+    if (!ZeilenSichern()) return;
+    druckDialog<TPrinterZefMDlg>(*this, m_store, m_woche);
+}
+
 void TZeitErfDlg::BeendenClick()
 {
     Sg1->setFocus();
@@ -828,7 +1035,12 @@ void TZeitErfDlg::BeendenClick()
 
 void TZeitErfDlg::closeEvent(QCloseEvent* e)
 {
-    // Closing is always allowed; the balances are carried forward first.
+    // What was typed is written first; a line another workstation changed meanwhile keeps the
+    // window open with the typed values (X-3 was shown). The balances are carried forward.
+    if (!m_schliessen && !ZeilenSichern()) {
+        e->ignore();
+        return;
+    }
     if (!m_schliessen) SichernUndUebertragen();
     TChildWindow::closeEvent(e);
     if (e->isAccepted()) ZefModus = -1;
@@ -849,6 +1061,7 @@ const ZefZeile* TZeitErfDlg::ZeileIn(int row) const
 void TZeitErfDlg::Sg1DblClick(int row, int col)
 {
     if (row < kZeilenStart || !ZeilenOffen()) return;
+    if (!ZeilenSichern()) return;
     const ZefZeile* z = ZeileIn(row);
     if (col == 4) {
         if (z) m_store.NaechsterFaktor(m_jahr, m_woche->id, z->id, z->azeit);
@@ -867,6 +1080,7 @@ void TZeitErfDlg::Sg1DblClick(int row, int col)
 void TZeitErfDlg::VorwocheClick()
 {
     if (!ZeilenOffen() || m_kw <= 1) return;
+    if (!ZeilenSichern()) return;
     m_store.VorwocheUebernehmen(m_jahr, m_woche->id, m_woche->perNr, m_kw);
     LadeWoche();
 }
@@ -874,6 +1088,7 @@ void TZeitErfDlg::VorwocheClick()
 void TZeitErfDlg::ZeileEinfuegenClick()
 {
     if (!ZeilenOffen()) return;
+    if (!ZeilenSichern()) return;
     const int row = std::max(kZeilenStart, Sg1->currentRow());
     if (m_store.FuegeZeileEin(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart) ==
         ZeitErfStore::Ergebnis::Geschrieben)
@@ -884,6 +1099,7 @@ void TZeitErfDlg::ZeileEinfuegenClick()
 void TZeitErfDlg::ZeileLoeschenClick()
 {
     if (!ZeilenOffen()) return;
+    if (!ZeilenSichern()) return;
     const int row = Sg1->currentRow();
     if (row < kZeilenStart) return;
     if (const ZefZeile* z = ZeileIn(row)) {

@@ -5,6 +5,7 @@
 #include "core/forms/ChildWindow.h"
 #include "timerecording/sheet/ZeitErfStore.h"
 #include <array>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -13,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class StringGrid;
+class GridBinding;
+namespace zdb { class DataSet; }
 
 // The totals of a week as the sheet shows them.
 struct ZefSummen {
@@ -59,6 +62,8 @@ public:
     QAction* TbFerienTage = nullptr;
     QAction* TbSollStd = nullptr;
     QAction* TbGeheZu = nullptr;
+    QAction* TbDrucken = nullptr;    // "Drucken aktueller Wochenbereicht"
+    QAction* TbDruckenM = nullptr;   // "Drucken von Wochenberichten (von bis)"
     QAction* TbMitarbeiter = nullptr;
     QAction* TbHilfe = nullptr;
     QAction* MnuBeenden = nullptr;
@@ -80,6 +85,9 @@ public:
     // The lines grid: a double click on the project columns chooses the position, on the factor
     // column moves the factor on; its popup menu copies the week before, inserts and deletes rows.
     void Sg1DblClick(int row, int col);
+    // Typing into a line: the line is written as soon as a cell of it is left; a number that is
+    // none is refused in the cell.
+    GridBinding* ZeilenBindung() const { return m_bind.get(); }
     void VorwocheClick();
     void ZeileEinfuegenClick();
     void ZeileLoeschenClick();
@@ -94,11 +102,15 @@ public:
     void BtnMitarbeiterClick();
     void BtnSollStdClick();
     void BtnHilfeClick();
+    void BtnDruckenClick();
+    void BtnDruckenMClick();
     void BeendenClick();
     // Reads the shown week afresh (row, lines, day times, holidays) and recomputes the totals.
     void LadeWoche();
     // Carries the balances forward from the shown week when its totals were written.
     void SichernUndUebertragen();
+    // Before a re-login: what was typed into the lines is written first.
+    bool SichernVorAnmeldung() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -127,8 +139,17 @@ private:
     // The week's lines may change: an open week (status below 2) and the write right.
     bool ZeilenOffen() const;
     const ZefZeile* ZeileIn(int row) const;
+    // Writes what was typed into the lines (nothing when nothing was typed); false when it could
+    // not be written and the typed values stay on the sheet.
+    bool ZeilenSichern();
+    bool ZeilenSchreiben(zdb::DataSet& ds);
+    void ZelleGeaendert(int col, int row);
+    void ZeilenSummen(int row);
 
     ZeitErfStore m_store;
+    std::unique_ptr<zdb::DataSet> m_zeilenDs;
+    std::unique_ptr<GridBinding> m_bind;
+    ZeitErfStore::Ergebnis m_schreibErgebnis = ZeitErfStore::Ergebnis::Geschrieben;
     QString m_perNr;
     QString m_name;
     int m_jahr = 0;
@@ -141,6 +162,7 @@ private:
     bool m_laden = true;
     bool m_uebertragen = false;
     bool m_schliessen = false;
+    bool m_sichern = false;
     QString m_gemeldet;   // the number and year whose missing week rows were told already
     std::optional<ZefWoche> m_woche;
     std::vector<ZefZeile> m_zeilen;

@@ -3,6 +3,7 @@
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
 
@@ -71,37 +72,73 @@ std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& per
     return w;
 }
 
+namespace {
+
+// The week's lines with their position and project; lines whose position is gone still show,
+// without position and project.
+QString zeilenSql(int jahr)
+{
+    return "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, P.PPO_DLPOS, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
+           "FROM " + TDBZef::ZpoTabelle(jahr) + " Z LEFT JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID "
+           "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = :PERNR AND Z.ZPO_KW = :KW "
+           "ORDER BY Z.ZPO_POS, Z.ZPO_ID";
+}
+
+ZefZeile zeileAus(const std::function<zdb::Value(const char*)>& feld)
+{
+    ZefZeile z;
+    z.id = feld("ZPO_ID").toInt();
+    z.pos = int(feld("ZPO_POS").toInt());
+    z.ppoId = feld("ZPO_PPOID");
+    z.bezeichnung = feld("ZPO_BEZEICHNUNG").toString();
+    z.azeit = feld("ZPO_AZEIT").isNull() ? 100 : int(feld("ZPO_AZEIT").toInt());
+    for (int i = 0; i < 7; ++i) z.tage[size_t(i)] = decOpt(feld(kTagSpalten[i]));
+    z.spkm = decOpt(feld("ZPO_SPKM"));
+    z.spauto = decOpt(feld("ZPO_SPAUTO"));
+    z.spbahn = decOpt(feld("ZPO_SPBAHN"));
+    z.spessen = decOpt(feld("ZPO_SPESSEN"));
+    z.sprep = decOpt(feld("ZPO_SPREP"));
+    z.tsumme = decOpt(feld("ZPO_TSUMME"));
+    z.spsumme = decOpt(feld("ZPO_SPSUMME"));
+    z.proNummer = feld("PRO_NUMMER").toString();
+    z.proBezeichnung = feld("PRO_BEZEICHNUNG").toString();
+    z.ppoPos = feld("PPO_POS").toString();
+    z.ppoBezeichnung = feld("PPO_BEZEICHNUNG").toString();
+    z.ppoDlPos = feld("PPO_DLPOS").toString();
+    z.proId = feld("PRO_ID");
+    return z;
+}
+
+}  // namespace
+
 std::vector<ZefZeile> ZeitErfStore::Zeilen(int jahr, int kw, const QString& perNr)
 {
     std::vector<ZefZeile> zeilen;
-    // Lines whose position is gone still show, without position and project.
-    zdb::Query q(m_dm.IB1,
-                 "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, P.PPO_DLPOS, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
-                 "FROM " + TDBZef::ZpoTabelle(jahr) + " Z LEFT JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID "
-                 "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = ? AND Z.ZPO_KW = ? "
-                 "ORDER BY Z.ZPO_POS, Z.ZPO_ID");
+    QString sql = zeilenSql(jahr);
+    sql.replace(":PERNR", "?").replace(":KW", "?");
+    zdb::Query q(m_dm.IB1, sql);
     q.bind(0, perNr).bind(1, kw);
-    for (q.open(); !q.eof(); q.next()) {
-        ZefZeile z;
-        z.id = q.field("ZPO_ID").toInt();
-        z.pos = int(q.field("ZPO_POS").toInt());
-        z.ppoId = q.field("ZPO_PPOID");
-        z.bezeichnung = q.field("ZPO_BEZEICHNUNG").toString();
-        z.azeit = q.field("ZPO_AZEIT").isNull() ? 100 : int(q.field("ZPO_AZEIT").toInt());
-        for (int i = 0; i < 7; ++i) z.tage[size_t(i)] = decOpt(q.field(kTagSpalten[i]));
-        z.spkm = decOpt(q.field("ZPO_SPKM"));
-        z.spauto = decOpt(q.field("ZPO_SPAUTO"));
-        z.spbahn = decOpt(q.field("ZPO_SPBAHN"));
-        z.spessen = decOpt(q.field("ZPO_SPESSEN"));
-        z.sprep = decOpt(q.field("ZPO_SPREP"));
-        z.proNummer = q.field("PRO_NUMMER").toString();
-        z.proBezeichnung = q.field("PRO_BEZEICHNUNG").toString();
-        z.ppoPos = q.field("PPO_POS").toString();
-        z.ppoBezeichnung = q.field("PPO_BEZEICHNUNG").toString();
-        z.ppoDlPos = q.field("PPO_DLPOS").toString();
-        z.proId = q.field("PRO_ID");
-        zeilen.push_back(z);
-    }
+    for (q.open(); !q.eof(); q.next()) zeilen.push_back(zeileAus([&](const char* f) { return q.field(f); }));
+    return zeilen;
+}
+
+void ZeitErfStore::OeffneZeilen(zdb::DataSet& ds, int jahr, int kw, const QString& perNr)
+{
+    ds.close();
+    ds.setSelectSql(zeilenSql(jahr));
+    ds.setParam("PERNR", perNr);
+    ds.setParam("KW", kw);
+    // Written only through SetzeZellen; the table names the rows that are read again after a save.
+    ds.setUpdateTable(TDBZef::ZpoTabelle(jahr), "ZPO_ID",
+                      {"ZPO_ID", "ZPO_BEZEICHNUNG", "ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA",
+                       "ZPO_TSO", "ZPO_SPKM", "ZPO_SPBAHN", "ZPO_SPESSEN", "ZPO_SPREP"});
+    ds.open();
+}
+
+std::vector<ZefZeile> ZeitErfStore::Zeilen(const zdb::DataSet& ds)
+{
+    std::vector<ZefZeile> zeilen;
+    for (int i = 0; i < ds.rowCount(); ++i) zeilen.push_back(zeileAus([&](const char* f) { return ds.value(i, f); }));
     return zeilen;
 }
 
@@ -308,35 +345,61 @@ ZeitErfStore::Ergebnis ZeitErfStore::SetzePosition(int jahr, qint64 zefId, qint6
     });
 }
 
-ZeitErfStore::Ergebnis ZeitErfStore::SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte,
-                                                 const zdb::Value& alt, const zdb::Value& neu, const Decimal& kmAnsatz)
+bool ZeitErfStore::IstZellSpalte(const QString& spalte)
 {
     static const QStringList erlaubt{"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO",
                                      "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN", "ZPO_SPESSEN", "ZPO_SPREP"};
-    if (!erlaubt.contains(spalte)) throw zdb::Error("Unbekannte Spalte: " + spalte);
+    return erlaubt.contains(spalte);
+}
+
+void ZeitErfStore::SchreibeZelle(const QString& zt, const QString& pt, qint64 zefId, const Zelle& z,
+                                 const Decimal& kmAnsatz)
+{
+    // The column name goes into the statement only from the fixed list above.
+    if (!IstZellSpalte(z.spalte)) throw zdb::Error("Unbekannte Spalte: " + z.spalte);
+    QString extra;
+    std::vector<zdb::Value> p{z.neu};
+    if (z.spalte == "ZPO_SPKM") {
+        // Car expenses: kilometres x rate; none for no kilometres.
+        zdb::Value auto_;
+        if (!z.neu.isNull() && z.neu.toDecimal(2).units() > 0) auto_ = (z.neu.toDecimal(2) * kmAnsatz).rescaled(2);
+        extra = ", ZPO_SPAUTO = ?";
+        p.push_back(auto_);
+    }
+    p.push_back(z.zpoId);
+    p.push_back(z.alt);
+    p.push_back(zefId);
+    // The week must still be open when the line is written, not only when it was shown.
+    const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET " + z.spalte + " = ?" + extra +
+                               " WHERE ZPO_ID = ? AND " + z.spalte + " IS NOT DISTINCT FROM ? AND EXISTS "
+                               "(SELECT 1 FROM " + zt + " W WHERE W.ZEF_ID = ? AND W.ZEF_STATUS < 2)", p);
+    if (n != 1) {
+        PruefeOffen(zt, zefId);
+        throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {z.zpoId}).toInt() == 0};
+    }
+    // The sums of the line from what it holds now.
+    zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET "
+                 "ZPO_TSUMME = COALESCE(ZPO_TMO, 0) + COALESCE(ZPO_TDI, 0) + COALESCE(ZPO_TMI, 0) + COALESCE(ZPO_TDO, 0) "
+                 "+ COALESCE(ZPO_TFR, 0) + COALESCE(ZPO_TSA, 0) + COALESCE(ZPO_TSO, 0), "
+                 "ZPO_SPSUMME = NULLIF(COALESCE(ZPO_SPAUTO, 0) + COALESCE(ZPO_SPBAHN, 0) + COALESCE(ZPO_SPESSEN, 0) "
+                 "+ COALESCE(ZPO_SPREP, 0), 0) WHERE ZPO_ID = ?", {z.zpoId});
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte,
+                                                 const zdb::Value& alt, const zdb::Value& neu, const Decimal& kmAnsatz)
+{
+    return SetzeZellen(jahr, zefId, {Zelle{zpoId, spalte, alt, neu}}, kmAnsatz);
+}
+
+ZeitErfStore::Ergebnis ZeitErfStore::SetzeZellen(int jahr, qint64 zefId, const std::vector<Zelle>& zellen,
+                                                  const Decimal& kmAnsatz)
+{
+    for (const Zelle& z : zellen)
+        if (!IstZellSpalte(z.spalte)) throw zdb::Error("Unbekannte Spalte: " + z.spalte);
     const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
     return Schreibe([&] {
         PruefeOffen(zt, zefId);
-        QString extra;
-        std::vector<zdb::Value> p{neu};
-        if (spalte == "ZPO_SPKM") {
-            // Car expenses: kilometres x rate; none for no kilometres.
-            zdb::Value auto_;
-            if (!neu.isNull() && neu.toDecimal(2).units() > 0) auto_ = (neu.toDecimal(2) * kmAnsatz).rescaled(2);
-            extra = ", ZPO_SPAUTO = ?";
-            p.push_back(auto_);
-        }
-        p.push_back(zpoId);
-        p.push_back(alt);
-        const int n = zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET " + spalte + " = ?" + extra +
-                                   " WHERE ZPO_ID = ? AND " + spalte + " IS NOT DISTINCT FROM ?", p);
-        if (n != 1) throw ZeileFehler{zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_ID = ?", {zpoId}).toInt() == 0};
-        // The sums of the line from what it holds now.
-        zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET "
-                     "ZPO_TSUMME = COALESCE(ZPO_TMO, 0) + COALESCE(ZPO_TDI, 0) + COALESCE(ZPO_TMI, 0) + COALESCE(ZPO_TDO, 0) "
-                     "+ COALESCE(ZPO_TFR, 0) + COALESCE(ZPO_TSA, 0) + COALESCE(ZPO_TSO, 0), "
-                     "ZPO_SPSUMME = NULLIF(COALESCE(ZPO_SPAUTO, 0) + COALESCE(ZPO_SPBAHN, 0) + COALESCE(ZPO_SPESSEN, 0) "
-                     "+ COALESCE(ZPO_SPREP, 0), 0) WHERE ZPO_ID = ?", {zpoId});
+        for (const Zelle& z : zellen) SchreibeZelle(zt, pt, zefId, z, kmAnsatz);
     });
 }
 

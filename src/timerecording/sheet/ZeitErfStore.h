@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDM1;
+namespace zdb { class DataSet; }
 class TDBZef;
 
 struct ZefWoche {
@@ -36,6 +37,7 @@ struct ZefZeile {
     int azeit = 100;
     std::array<std::optional<Decimal>, 7> tage;
     std::optional<Decimal> spkm, spauto, spbahn, spessen, sprep;
+    std::optional<Decimal> tsumme, spsumme;   // the sums as stored
     // Of the position and its project (empty when the position is gone).
     QString proNummer, proBezeichnung, ppoPos, ppoBezeichnung, ppoDlPos;
     zdb::Value proId;
@@ -64,6 +66,9 @@ public:
     std::optional<ZefWoche> Woche(int jahr, int kw, const QString& perNr);
     // The lines of the week in the order of their position, with position and project.
     std::vector<ZefZeile> Zeilen(int jahr, int kw, const QString& perNr);
+    // The same lines in a dataset that the sheet's grid is bound to, and the lines it holds.
+    void OeffneZeilen(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
+    static std::vector<ZefZeile> Zeilen(const zdb::DataSet& ds);
     // The day rows of the week (table of the year of the week's Monday).
     std::vector<ZefTag> Tage(int jahr, int kw, const QString& perNr);
     // The days of the week that are public holidays.
@@ -106,6 +111,15 @@ public:
     // "ZPO_SPESSEN", "ZPO_SPREP"; the sums of the line follow, and the kilometres give the car expenses.
     Ergebnis SetzeZelle(int jahr, qint64 zefId, qint64 zpoId, const QString& spalte, const zdb::Value& alt,
                         const zdb::Value& neu, const Decimal& kmAnsatz);
+    // Several cells, of one line or several, in one save unit: all written or none.
+    struct Zelle {
+        qint64 zpoId = 0;
+        QString spalte;
+        zdb::Value alt, neu;
+    };
+    Ergebnis SetzeZellen(int jahr, qint64 zefId, const std::vector<Zelle>& zellen, const Decimal& kmAnsatz);
+    // The columns of a line that the sheet's cells write, in the order of the grid.
+    static bool IstZellSpalte(const QString& spalte);
     // The time factor moves on: 100 -> 125 -> 150 -> 200 -> 100.
     Ergebnis NaechsterFaktor(int jahr, qint64 zefId, qint64 zpoId, int alt);
     static int FaktorNach(int alt);
@@ -137,6 +151,8 @@ private:
     // Throws (X-3 through the save) when the week is no longer open.
     void PruefeOffen(const QString& zefTabelle, qint64 zefId);
     Ergebnis Schreibe(const std::function<void()>& work);
+    void SchreibeZelle(const QString& zefTabelle, const QString& zpoTabelle, qint64 zefId, const Zelle& z,
+                       const Decimal& kmAnsatz);
     TDM1& m_dm;
     TDBZef& m_zef;
 };

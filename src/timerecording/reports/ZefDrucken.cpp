@@ -1,0 +1,570 @@
+#include "timerecording/reports/ZefDrucken.h"
+#include "core/data/DM1.h"
+#include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
+#include "core/print/PrnLbDialog.h"
+#include "core/print/PrnPrevDialog.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnStandard.h"
+#include "platform/Decimal.h"
+#include "platform/print/PrintPreview.h"
+#include "shared/VarGlobal.h"
+#include "timerecording/reports/ZefDruckStore.h"
+#include "timerecording/sheet/ZeitErfStore.h"
+#include "timerecording/yearview/UZeitBezStore.h"
+#include <QtCore/QSet>
+#include <map>
+#include <QtGui/QPainter>
+#include <array>
+
+namespace {
+
+PrintPreview& pp() { return *PrnPrevDlg->PP1; }
+
+const QColor kKopf(0xFD, 0xEF, 0xD5);   // $D5EFFD
+
+void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QColor& rand)
+{
+    QPainter* p = pp().canvas();
+    if (!p) return;
+    p->save();
+    p->setPen(rand);
+    p->setBrush(fuellung);
+    p->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+    p->restore();
+}
+
+QString zahl(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
+QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
+
+// a / b to the hundredth, half away from zero.
+Decimal geteilt(const Decimal& a, const Decimal& b)
+{
+    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
+    if (nb == 0) return Decimal(0, 2);
+    __int128 q = __int128(za) * 200 / nb;
+    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
+    return Decimal(qint64(q), 2);
+}
+
+// The twelve columns of the year list: left edges and the right edge of the last.
+struct JahrSpalten {
+    std::array<int, 13> x{};
+    JahrSpalten()
+    {
+        const int w = (RandRechts - RandLinks) / 12;
+        const int b0 = int(1.4 * w);
+        std::array<int, 12> b{};
+        b[0] = b0;
+        b[1] = 2 * w - b0;
+        for (int i = 2; i <= 8; ++i) b[size_t(i)] = int(0.8 * w);
+        b[9] = int(1.2 * w);
+        b[10] = w + 20;
+        x[0] = RandLinks;
+        for (int i = 0; i < 11; ++i) x[size_t(i + 1)] = x[size_t(i)] + b[size_t(i)];
+        x[12] = RandRechts;
+    }
+    int links(int c) const { return x[size_t(c)]; }
+    int rechts(int c) const { return x[size_t(c + 1)]; }
+    int mitte(int c) const { return (links(c) + rechts(c)) / 2; }
+    int mitte(int c1, int c2) const { return (links(c1) + rechts(c2)) / 2; }
+};
+
+}  // namespace
+
+void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool tage)
+{
+    UZeitBezStore store(*DM1, *DBZef);
+    store.LeseWochenStunden();
+    const std::vector<UZeitWoche> wochen = store.Wochen(Jahr, PerNr);
+
+    int q = 0, summenY = 0;
+    PrnBericht b(PrnQuerformat, "Zeiterfassung Jahresliste drucken");
+    b.SeitenKopf = [&](int) {
+        int Y = 0;
+        PrnBriefkopf("Zeiterfassung Jahresbericht", Y);
+        Y += 5;
+        PrnText(RandLinks, Y, 9, fsNone, "Jahr :", alLinks);
+        PrnText(RandLinks, Y + 54, 9, fsNone, "Mitarbeiter :", alLinks);
+        PrnText(RandLinks, Y + 108, 9, fsNone, "Personalnummer:", alLinks);
+        PrnText(RandLinks + 400, Y, 9, fsNone, QString::number(Jahr), alLinks);
+        PrnText(RandLinks + 400, Y + 54, 9, fsNone, Name, alLinks);
+        PrnText(RandLinks + 400, Y + 108, 9, fsNone, PerNr, alLinks);
+        Y += 165;
+        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
+        q = std::max(1, (RandUnten - 200 - Y - 107) / 50);
+        const JahrSpalten s;
+        PrnStiftGrau();
+        for (int c = 0; c <= 10; ++c) {
+            const bool inGruppe = c == 0 || c == 2 || c == 5 || c == 7 || c == 10;
+            PrnLinieV(s.rechts(c), inGruppe ? Y + 54 : Y, Y + 107 + 50 * q, 1);
+        }
+        PrnLinieV(RandLinks, Y, Y + 107 + 50 * q, 1);
+        PrnLinieV(RandRechts, Y, Y + 157 + 50 * q, 1);
+        PrnLinieH(s.links(0), Y + 54, s.rechts(3), 1);
+        PrnLinieH(s.links(5), Y + 54, s.rechts(8), 1);
+        PrnLinieH(s.links(10), Y + 54, s.rechts(11), 1);
+        const int o = Y + 8, u = Y + 62;
+        PrnText(s.mitte(0, 1), o, 8, fsNone, "Zeitbereich", alMitte);
+        PrnText(s.mitte(0), u, 8, fsNone, "Datum", alMitte);
+        PrnText(s.mitte(1), u, 8, fsNone, "KW", alMitte);
+        PrnText(s.mitte(2, 3), o, 8, fsNone, "Arbeitszeit [Std]", alMitte);
+        PrnText(s.mitte(2), u, 8, fsNone, "Soll", alMitte);
+        PrnText(s.mitte(3), u, 8, fsNone, "Ist", alMitte);
+        PrnText(s.mitte(4), o, 8, fsNone, "Auszahlung", alMitte);
+        PrnText(s.mitte(4), u, 8, fsNone, QString::fromUtf8("Überzeit"), alMitte);
+        PrnText(s.mitte(5, 6), o, 8, fsNone, "Gleizzeitsaldo [Std]", alMitte);
+        PrnText(s.mitte(5), u, 8, fsNone, "Alt", alMitte);
+        PrnText(s.mitte(6), u, 8, fsNone, "Neu", alMitte);
+        PrnText(s.mitte(7, 8), o, 8, fsNone, tage ? "Feriensaldo [Tage]" : "Feriensaldo[Std]", alMitte);
+        PrnText(s.mitte(7), u, 8, fsNone, "Alt", alMitte);
+        PrnText(s.mitte(8), u, 8, fsNone, "Neu", alMitte);
+        PrnText(s.mitte(9), o, 8, fsNone, "Status", alMitte);
+        PrnText(s.mitte(9), u, 8, fsNone, "Wochenbericht", alMitte);
+        PrnText(s.mitte(10, 11), o, 8, fsNone, QString::fromUtf8("Prüfdaten"), alMitte);
+        PrnText(s.mitte(10), u, 8, fsNone, "Datum", alMitte);
+        PrnText(s.mitte(11), u, 8, fsNone, QString::fromUtf8("Prüfer"), alMitte);
+        Y += 107;
+        for (int i = 1; i <= q + 1; ++i) PrnLinieH(RandLinks, Y + 50 * i, RandRechts, 1);
+        summenY = Y + 50 * (q + 1) - 40;
+        PrnStiftSchwarz();
+        return Y;
+    };
+    b.Drucken([&](PrnBericht& r) {
+        if (wochen.empty()) return;
+        const JahrSpalten s;
+        const int letzte = Kw::AnzahlWochen(Jahr);
+        Decimal summe(0, 2);
+        auto summenZeile = [&](const QString& text) {
+            PrnText(RandLinks, summenY, 7, fsBold, text, alLinks);
+            PrnText(s.rechts(4) - 30, summenY, 7, fsBold, zahl(summe), alRechts);
+            PrnText(s.rechts(4) - 20, summenY, 7, fsBold, "Std.", alLinks);
+        };
+        int zaehler = 1;
+        for (const UZeitWoche& w : wochen) {
+            if (zaehler > q) {
+                summenZeile("Zwischensumme Überzeit");
+                r.NeueSeite();
+                zaehler = 1;
+            }
+            if (w.kw > letzte) continue;
+            const int y = r.Y + 8;
+            const QDate montag = TDBZef::KwStartDatum(Jahr, w.kw);
+            PrnText(s.mitte(0), y, 7, fsNone,
+                    MFormat.toString(montag, QLocale::ShortFormat) + " - " +
+                        MFormat.toString(TDBZef::KwEndDatum(Jahr, w.kw), QLocale::ShortFormat), alMitte);
+            PrnText(s.mitte(1), y, 7, fsNone, QString::number(w.kw), alMitte);
+            PrnText(s.rechts(2) - 30, y, 7, fsNone, zahl(w.soll), alRechts);
+            PrnText(s.rechts(3) - 30, y, 7, fsNone, zahl(w.ist), alRechts);
+            if (w.hatAuszahlung()) {
+                summe += w.abz.toDecimal(2);
+                PrnText(s.rechts(4) - 30, y, 7, fsBold, zahl(w.abz), alRechts);
+            } else {
+                PrnText(s.rechts(4) - 30, y, 7, fsNone, "--", alRechts);
+            }
+            PrnText(s.rechts(5) - 30, y, 7, fsNone, zahl(w.glazAlt), alRechts);
+            PrnText(s.rechts(6) - 30, y, 7, fsNone, zahl(w.glazNeu), alRechts);
+            const Decimal teiler = tage ? store.StundenProTag(montag) : Decimal(1, 0);
+            if (!w.ferAlt.isNull()) PrnText(s.rechts(7) - 30, y, 7, fsNone, zahl(geteilt(w.ferAlt.toDecimal(2), teiler)), alRechts);
+            if (!w.ferNeu.isNull()) PrnText(s.rechts(8) - 30, y, 7, fsNone, zahl(geteilt(w.ferNeu.toDecimal(2), teiler)), alRechts);
+            PrnText(s.mitte(9), y, 7, fsNone, UZeitBezStore::StatusText(w.status), alMitte);
+            if (!w.pruedat.isNull())
+                PrnText(s.mitte(10), y, 7, fsNone, MFormat.toString(w.pruedat.toDateTime(), "dd.MM.yyyy hh:mm:ss"), alMitte);
+            PrnText(s.links(11) + 40, y, 7, fsNone, w.pruefer.toString(), alLinks);
+            r.Y += 50;
+            ++zaehler;
+        }
+        summenZeile("Summe Überzeit");
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Week report and expense report
+
+namespace {
+
+const QColor kFeiertag(0xC0, 0xDC, 0xC0);   // $C0DCC0
+
+QString hhmm(int minuten)
+{
+    const int m = std::abs(minuten);
+    return QString("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
+}
+int minutenAus(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
+
+// One document of reports: the page head of the report being drawn follows every page break.
+class Berichte {
+public:
+    explicit Berichte(PrnBericht& r) : m_r(r) {}
+    PrnBericht& r() { return m_r; }
+    std::function<int()> kopf;
+    // A new page for the next report (no head until that report draws its own).
+    void neueSeite()
+    {
+        kopf = nullptr;
+        m_r.NeueSeite();
+    }
+private:
+    PrnBericht& m_r;
+};
+
+struct Gewaehlt {
+    QSet<qint64> ids;
+    Gewaehlt()
+    {
+        for (const QString& s : PrnLbDlg->LB0) ids.insert(s.trimmed().toLongLong());
+    }
+    bool enthaelt(const ZefZeile& z) const { return !z.proId.isNull() && ids.contains(z.proId.toInt()); }
+    bool einProjekt() const { return ids.size() == 1; }
+};
+
+std::vector<ZefZeile> zeilenDerWoche(ZeitErfStore& store, int jahr, int kw, const QString& perNr)
+{
+    if (jahr < ZefStartJahr || jahr > ZefEndJahr || !DBZef->TabelleExistiert(TDBZef::ZpoTabelle(jahr))) return {};
+    std::vector<ZefZeile> l;
+    // Only lines whose position and project exist are printed.
+    for (ZefZeile& z : store.Zeilen(jahr, kw, perNr))
+        if (!z.proId.isNull()) l.push_back(std::move(z));
+    return l;
+}
+
+// The upper part of both reports' heads: title, period, employee, customer and project.
+int berichtsKopf(const QString& titel, const QString& bereich, const QString& name, const QString& perNr,
+                 const Gewaehlt& g, ZefDruckStore& ds)
+{
+    int Y = 0;
+    PrnBriefkopf(titel, Y);
+    Y += 5;
+    const char* const labels[5] = {"Zeitbereich :", "Mitarbeiter :", "Personalnummer:", "Kunde(n):", "Projekt(e):"};
+    for (int i = 0; i < 5; ++i) PrnText(RandLinks, Y + 54 * i, 9, fsNone, labels[i], alLinks);
+    PrnText(RandLinks + 400, Y, 9, fsNone, bereich, alLinks);
+    PrnText(RandLinks + 400, Y + 54, 9, fsNone, name, alLinks);
+    PrnText(RandLinks + 400, Y + 108, 9, fsNone, perNr, alLinks);
+    if (g.einProjekt()) {
+        const ZefDruckProjekt p = ds.Projekt(*g.ids.begin());
+        PrnText(RandLinks + 400, Y + 162, 9, fsNone, p.kunde, alLinks);
+        PrnText(RandLinks + 400, Y + 216, 10, fsNone, p.bezeichnung, alLinks);
+    } else {
+        PrnText(RandLinks + 400, Y + 162, 9, fsNone, "Mehrere Kunden", alLinks);
+        PrnText(RandLinks + 400, Y + 216, 9, fsNone, "Mehrere Projekte", alLinks);
+    }
+    return Y + 285;
+}
+
+void unterschriften(bool einProjekt)
+{
+    const int x = RandRechts - 850;
+    const QString strich = "__________________________________";
+    PrnText(x, RandUnten - 225, 8, fsNone, "Datum:", alLinks);
+    PrnText(x, RandUnten - 175, 8, fsNone, "Unterschrift Mitarbeiter:", alLinks);
+    PrnText(x, RandUnten - 125, 8, fsNone, einProjekt ? "Unterschrift Kunde:" : "Unterschrift Vorgesetzter:", alLinks);
+    for (int y : {RandUnten - 225, RandUnten - 175, RandUnten - 125}) PrnText(RandRechts, y, 8, fsNone, strich, alRechts);
+}
+
+void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,
+                         const QDate& bis)
+{
+    ZeitErfStore store(*DM1, *DBZef);
+    ZefDruckStore ds(*DM1, *DBZef);
+    const Gewaehlt g;
+    const bool tageszeiten = ds.Tageszeiten(perNr);
+    const QDate montag = TDBZef::KwStartDatum(jahr, kw);
+    const QSet<QDate> feiertage = store.Feiertage(montag);
+    const std::vector<ZefZeile> zeilen = zeilenDerWoche(store, jahr, kw, perNr);
+    if (zeilen.empty()) return;
+    const bool periode = von.isValid() && bis.isValid();
+    const int D = 140;
+    auto links = [&](int d) { return RandRechts - (9 - d) * D; };   // d = 1 (Monday) .. 7, 8 the total
+    auto rechts = [&](int d) { return RandRechts - (8 - d) * D; };
+    int R = 1, summenY = 0, W = 0, seite = 0;
+
+    b.kopf = [&]() {
+        ++seite;
+        const QString bereich = periode
+            ? MFormat.toString(von, QLocale::ShortFormat) + " - " + MFormat.toString(bis, QLocale::ShortFormat) +
+                  " (Anzeige KW " + QString::number(kw) + ")"
+            : MFormat.toString(montag, QLocale::ShortFormat) + " - " +
+                  MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " + QString::number(kw) + ")";
+        int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, ds);
+        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
+        R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
+        PrnStiftGrau();
+        if (tageszeiten && seite == 1) {
+            rechteck(RandRechts - 8 * D, Y - 290, RandRechts - D + 2, Y - 20, QColor(Qt::transparent), QColor(0x80, 0x80, 0x80));
+            const int T = Y - 285;
+            for (int k = 1; k <= 5; ++k) PrnLinieH(RandRechts - 8 * D, T - 8 + 54 * k, k <= 3 ? RandRechts - D : RandRechts, 1);
+            for (int k = 2; k <= 7; ++k) PrnLinieV(RandRechts - D * k, T - 5, Y, 1);
+            PrnLinieV(RandRechts, T + 208, Y, 1);
+            const char* const zeilenNamen[5] = {"Arbeitsbeginn", "Mittagspause", "Arbeitsende", "Zeitkorrektur", "Tagessumme"};
+            for (int k = 0; k < 5; ++k) PrnText(RandRechts - 10 * D, T + 4 + 54 * k, 8, fsNone, zeilenNamen[k], alLinks);
+        }
+        for (int d = 1; d <= 7; ++d)
+            if (d == 7 || feiertage.contains(montag.addDays(d - 1)))
+                rechteck(links(d), Y + 104, rechts(d) + 3, Y + 159 + 50 * R, kFeiertag, kFeiertag);
+        for (int k = 8; k >= 0; --k) PrnLinieV(RandRechts - D * k, Y, Y + 157 + 50 * R, 1);
+        PrnLinieV(RandLinks, Y + 105, Y + 107 + 50 * R, 1);
+        PrnLinieV(RandLinks + 150, Y + 105, Y + 107 + 50 * R, 1);
+        PrnText(RandLinks + 20, Y + 32, 9, fsNone,
+                g.einProjekt() ? "Projekt-Nr. / Positionsbezeichnung" : "Projekt-Nr. / Bezeichnung", alLinks);
+        W = (RandRechts - RandLinks - 8 * D - 350) / 2;
+        PrnLinieV(RandLinks + W + 150, Y, Y + 107 + 50 * R, 1);
+        PrnLinieV(RandLinks + W + 250, Y, Y + 107 + 50 * R, 1);
+        PrnText(RandLinks + W + 200, Y + 32, 9, fsNone, "Pos", alMitte);
+        PrnText(RandLinks + W + 270, Y + 32, 9, fsNone, "Tatigkeit", alLinks);
+        for (int d = 1; d <= 7; ++d) {
+            const QDate tag = montag.addDays(d - 1);
+            const int x = RandRechts - int((8.5 - d) * D);
+            PrnText(x, Y + 7, 9, fsNone, MFormat.dayName(tag.dayOfWeek(), QLocale::ShortFormat), alMitte);
+            PrnText(x, Y + 62, 9, fsNone, QString::number(tag.day()) + "." + QString::number(tag.month()), alMitte);
+        }
+        PrnText(RandRechts - 70, Y + 7, 9, fsNone, "Tot", alMitte);
+        PrnText(RandRechts - 70, Y + 62, 9, fsNone, "Std.", alMitte);
+        Y += 107;
+        for (int i = 1; i <= R + 1; ++i) PrnLinieH(RandLinks, Y + 50 * i, RandRechts, 1);
+        summenY = Y + 50 * (R + 1);
+        PrnStiftSchwarz();
+        return Y;
+    };
+    PrnBericht& r = b.r();
+    r.Y = b.kopf();
+
+    if (tageszeiten) {
+        // The day times into the frame of the first page.
+        const int T = r.Y - 107 - 285;
+        int gesamt = 0;
+        for (const ZefTag& t : store.Tage(jahr, kw, perNr)) {
+            if (!t.datum.isValid()) continue;
+            const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
+            if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
+            if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
+            if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
+            if (t.kplus.isValid() || t.kminus.isValid()) {
+                const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
+                PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
+            }
+            if (t.summe.isValid()) {
+                PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
+                gesamt += minutenAus(t.summe);
+            }
+        }
+        if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
+    }
+
+    std::array<Decimal, 7> tagSumme{};
+    for (auto& d : tagSumme) d = Decimal(0, 2);
+    Decimal total(0, 2), intern(0, 2);
+    auto summenZeile = [&](const QString& text) {
+        const int y = summenY - 40;
+        PrnText(RandLinks, y, 8, fsBold, text, alLinks);
+        for (int d = 1; d <= 7; ++d)
+            if (!tagSumme[size_t(d - 1)].isZero()) PrnText(rechts(d) - 20, y, 8, fsBold, zahl(tagSumme[size_t(d - 1)]), alRechts);
+        if (!total.isZero()) PrnText(RandRechts - 20, y, 8, fsBold, zahl(total), alRechts);
+    };
+    int zaehler = 1;
+    for (const ZefZeile& z : zeilen) {
+        if (zaehler > R) {
+            summenZeile("Zwischensumme");
+            r.NeueSeite();
+            zaehler = 1;
+        }
+        if (!g.enthaelt(z)) continue;
+        const int y = r.Y;
+        PrnText(RandLinks + 75, y + 6, 8, fsNone, z.proNummer, alMitte);
+        PrnText(RandLinks + 170, y + 6, 8, fsNone, g.einProjekt() ? z.ppoBezeichnung : z.proBezeichnung, alLinks);
+        PrnText(RandLinks + W + 200, y + 6, 8, fsNone, z.ppoPos, alMitte);
+        PrnText(RandLinks + W + 270, y + 6, 8, fsNone, z.bezeichnung, alLinks);
+        Decimal zeile(0, 2);
+        for (int d = 1; d <= 7; ++d) {
+            const std::optional<Decimal>& v = z.tage[size_t(d - 1)];
+            if (!v) continue;
+            const QDate tag = montag.addDays(d - 1);
+            // The monthly statement counts only the days of its period.
+            const Decimal wert = periode && (tag < von || tag > bis) ? Decimal(0, 2) : *v;
+            zeile += wert;
+            tagSumme[size_t(d - 1)] += wert;
+            if (wert.units() > 0) PrnText(rechts(d) - 20, y + 10, 8, fsNone, zahl(wert), alRechts);
+        }
+        if (z.tsumme) {
+            total += zeile;
+            if (!zeile.isZero()) PrnText(RandRechts - 20, y + 10, 8, fsBold, zahl(zeile), alRechts);
+            if (z.proId.toInt() == 0) intern += zeile;
+        }
+        r.Y += 50;
+        ++zaehler;
+    }
+    summenZeile("Summe");
+    unterschriften(g.einProjekt());
+    if (!g.einProjekt()) {
+        // The week's own row: target, balances; the productivity from the printed hours.
+        const std::optional<ZefWoche> w = store.Woche(jahr, kw, perNr);
+        const ZefWoche wo = w.value_or(ZefWoche{});
+        Decimal prod(0, 2);
+        if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
+        const int L = RandLinks, U = RandUnten;
+        PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
+        auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
+            PrnText(L + xl, U + yl, 8, fsNone, QString::fromUtf8(label), alLinks);
+            PrnText(L + xr, U + yl, 8, fsNone, zahl(v), alRechts);
+            PrnText(L + xr + 20, U + yl, 8, fsNone, einheit, alLinks);
+        };
+        feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
+        feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");
+        feld(400, -175, "Gleizeitdsaldo alt:", 730, wo.glazAlt, "Std.");
+        feld(400, -125, "Gleizeitdsaldo neu:", 730, wo.glazNeu, "Std.");
+        feld(880, -175, "Gleitzeitänderung:", 1250, (wo.glazNeu - wo.glazAlt).rescaled(2), "Std.");
+        feld(880, -125, "Prodiktivität:", 1250, prod, "%");
+        feld(1400, -175, "Feriensaldo alt:", 1700, wo.ferAlt, "Std.");
+        feld(1400, -125, "Feriensaldo neu:", 1700, wo.ferNeu, "Std.");
+    }
+    b.kopf = nullptr;
+}
+
+void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name)
+{
+    ZeitErfStore store(*DM1, *DBZef);
+    ZefDruckStore ds(*DM1, *DBZef);
+    const Gewaehlt g;
+    const QDate montag = TDBZef::KwStartDatum(jahr, kw);
+    const std::vector<ZefZeile> alle = zeilenDerWoche(store, jahr, kw, perNr);
+    std::vector<ZefZeile> zeilen;
+    for (const ZefZeile& z : alle)
+        if (z.spsumme) zeilen.push_back(z);
+    const int D = 180;
+    auto rechts = [&](int k) { return RandRechts - (6 - k) * D; };   // column k = 1 .. 6
+    int R = 1, summenY = 0, W = 0;
+    bool kopfGedruckt = false;
+    b.kopf = [&]() {
+        kopfGedruckt = true;
+        const QString bereich = MFormat.toString(montag, QLocale::ShortFormat) + " - " +
+                                MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " +
+                                QString::number(kw) + ")";
+        int Y = berichtsKopf("Spesenabrechnung", bereich, name, perNr, g, ds);
+        R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
+        PrnStiftGrau();
+        for (int n = 6; n >= 0; --n) PrnLinieV(RandRechts - D * n, n == 5 ? Y + 54 : Y, Y + 157 + 50 * R, 1);
+        PrnLinieV(RandRechts, Y, Y + 157 + 50 * R, 1);
+        PrnLinieH(RandRechts - 6 * D, Y + 54, RandRechts - 4 * D, 1);
+        PrnLinieV(RandLinks, Y + 105, Y + 107 + 50 * R, 1);
+        PrnLinieV(RandLinks + 150, Y + 105, Y + 107 + 50 * R, 1);
+        PrnText(RandLinks + 20, Y + 32, 9, fsNone, "Projekt-Nr. / Bezeichnung", alLinks);
+        W = (RandRechts - RandLinks - 6 * D - 350) / 2;
+        PrnLinieV(RandLinks + W + 150, Y, Y + 107 + 50 * R, 1);
+        PrnLinieV(RandLinks + W + 250, Y, Y + 107 + 50 * R, 1);
+        PrnText(RandLinks + W + 200, Y + 32, 9, fsNone, "Pos", alMitte);
+        PrnText(RandLinks + W + 270, Y + 32, 9, fsNone, "Tatigkeit", alLinks);
+        const QString waehrung = MFormat.currencySymbol();
+        auto mitte = [&](int k) { return rechts(k) - D / 2; };
+        PrnText(RandRechts - 5 * D, Y + 7, 9, fsNone, "Auto", alMitte);
+        PrnText(mitte(1), Y + 62, 9, fsNone, "km", alMitte);
+        PrnText(mitte(2), Y + 62, 9, fsNone, waehrung, alMitte);
+        const char* const oben[4] = {"Bahn-", "Aufent-", "Repräsen-", "Summen in"};
+        const char* const unten[3] = {"fahrt", "halt", "tation"};
+        for (int k = 3; k <= 6; ++k) {
+            PrnText(mitte(k), Y + 7, 9, fsNone, QString::fromUtf8(oben[k - 3]), alMitte);
+            PrnText(mitte(k), Y + 62, 9, fsNone, k < 6 ? QString::fromUtf8(unten[k - 3]) : waehrung, alMitte);
+        }
+        Y += 107;
+        for (int i = 1; i <= R + 1; ++i) PrnLinieH(RandLinks, Y + 50 * i, RandRechts, 1);
+        summenY = Y + 50 * (R + 1);
+        PrnStiftSchwarz();
+        return Y;
+    };
+    PrnBericht& r = b.r();
+    const int ersteSeite = r.Seite;
+    std::array<Decimal, 6> summe{};
+    for (auto& d : summe) d = Decimal(0, 2);
+    bool gedruckt = false;
+    auto summenZeile = [&](const QString& text) {
+        const int y = summenY - 40;
+        PrnText(RandLinks, y, 8, fsBold, text, alLinks);
+        for (int k = 1; k <= 6; ++k)
+            if (!summe[size_t(k - 1)].isZero()) PrnText(rechts(k) - 20, y, 8, fsBold, zahl(summe[size_t(k - 1)]), alRechts);
+    };
+    if (!zeilen.empty()) {
+        r.Y = b.kopf();
+        int zaehler = 1;
+        for (const ZefZeile& z : zeilen) {
+            if (zaehler > R) {
+                summenZeile("Zwischensumme");
+                r.NeueSeite();
+                zaehler = 1;
+            }
+            if (!g.enthaelt(z)) continue;
+            gedruckt = true;
+            const int y = r.Y;
+            PrnText(RandLinks + 75, y + 6, 8, fsNone, z.proNummer, alMitte);
+            PrnText(RandLinks + 170, y + 6, 8, fsNone, z.proBezeichnung, alLinks);
+            PrnText(RandLinks + W + 200, y + 6, 8, fsNone, z.ppoPos, alMitte);
+            PrnText(RandLinks + W + 270, y + 6, 8, fsNone, z.bezeichnung, alLinks);
+            const std::optional<Decimal>* werte[6] = {&z.spkm, &z.spauto, &z.spbahn, &z.spessen, &z.sprep, &z.spsumme};
+            for (int k = 1; k <= 6; ++k) {
+                if (!*werte[k - 1]) continue;
+                summe[size_t(k - 1)] += **werte[k - 1];
+                PrnText(rechts(k) - 20, y + 10, 8, k == 6 ? fsBold : fsNone, zahl(**werte[k - 1]), alRechts);
+            }
+            r.Y += 50;
+            ++zaehler;
+        }
+        summenZeile("Summe");
+    }
+    // Hours at surcharge rates, over the chosen projects.
+    std::map<int, Decimal> proSatz;
+    for (const ZefZeile& z : alle)
+        if (g.enthaelt(z) && z.azeit > 0 && z.tsumme) proSatz[z.azeit] += *z.tsumme;
+    const Decimal z125 = proSatz.count(125) ? proSatz[125].rescaled(2) : Decimal(0, 2);
+    const Decimal z150 = proSatz.count(150) ? proSatz[150].rescaled(2) : Decimal(0, 2);
+    const Decimal z200 = proSatz.count(200) ? proSatz[200].rescaled(2) : Decimal(0, 2);
+    const bool zuschlaege = !z125.isZero() || !z150.isZero() || z200.units() > 0;
+    if (zuschlaege) {
+        if (r.Seite == ersteSeite && !gedruckt && !kopfGedruckt) r.Y = b.kopf();
+        const int L = RandLinks, U = RandUnten;
+        PrnText(L, U - 225, 8, fsUnderline, QString::fromUtf8("Zeitzuschläge:"), alLinks);
+        PrnText(L, U - 175, 8, fsNone, "Stunde a 125%:", alLinks);
+        PrnText(L, U - 125, 8, fsNone, "Stunden a 150%:", alLinks);
+        PrnText(L + 360, U - 175, 8, fsNone, zahl(z125), alRechts);
+        PrnText(L + 380, U - 175, 8, fsNone, "Std.", alLinks);
+        PrnText(L + 360, U - 125, 8, fsNone, zahl(z150), alRechts);
+        PrnText(L + 380, U - 125, 8, fsNone, "Std.", alLinks);
+        PrnText(L + 600, U - 175, 8, fsNone, "Stunden a 200%:", alLinks);
+        PrnText(L + 960, U - 175, 8, fsNone, zahl(z200), alRechts);
+        PrnText(L + 980, U - 175, 8, fsNone, "Std.", alLinks);
+    }
+    if (gedruckt || zuschlaege) unterschriften(g.einProjekt());
+    b.kopf = nullptr;
+}
+
+}  // namespace
+
+void DruckeZeiterfassung(int KW, int Jahr, const QString& PerNr, const QString& Name, bool stunden, bool spesen)
+{
+    PrnBericht b(PrnQuerformat, "Zeiterfassungsdaten drucken");
+    Berichte berichte(b);
+    b.SeitenKopf = [&](int) { return berichte.kopf ? berichte.kopf() : RandOben; };
+    b.Drucken([&](PrnBericht&) {
+        if (stunden) DruckeWochenbericht(berichte, KW, Jahr, PerNr, Name, QDate(), QDate());
+        if (stunden && spesen) berichte.neueSeite();
+        if (spesen) DruckeSpesenabrechnung(berichte, KW, Jahr, PerNr, Name);
+    });
+}
+
+void DruckeZeiterfassungPeriode(int SJahr, int EJahr, int SKw, int EKw, const QDate& von, const QDate& bis,
+                                const QString& PerNr, const QString& Name)
+{
+    PrnBericht b(PrnQuerformat, "Zeiterfassungsdaten drucken");
+    Berichte berichte(b);
+    b.SeitenKopf = [&](int) { return berichte.kopf ? berichte.kopf() : RandOben; };
+    b.Drucken([&](PrnBericht&) {
+        bool erste = true;
+        // Years before the configured range are not read.
+        for (int j = std::max(SJahr, ZefStartJahr); j <= EJahr; ++j) {
+            const int letzte = Kw::AnzahlWochen(j);
+            const int von_ = j == SJahr ? SKw : 1;
+            const int bis_ = j == EJahr ? std::min(EKw, letzte) : letzte;
+            for (int kw = von_; kw <= bis_; ++kw) {
+                if (!erste) berichte.neueSeite();
+                erste = false;
+                DruckeWochenbericht(berichte, kw, j, PerNr, Name, von, bis);
+            }
+        }
+    });
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Prints of the time recording: the year list of one employee's weeks with the overtime paid
+// out ("Zeiterfassung Jahresbericht").
+#include <QtCore/QString>
+
+// The year list: every week of the year with target and actual hours, payout, flextime and
+// holiday balances (in days when `tage`), status and check; the overtime paid out is summed and
+// carried from page to page.
+void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool tage);
+
+class QDate;
+
+// The week report and/or the expense report of one week, for the projects whose keys stand in
+// PrnLbDlg->LB0 (one document).
+void DruckeZeiterfassung(int KW, int Jahr, const QString& PerNr, const QString& Name, bool stunden, bool spesen);
+// A week report for every week from (SJahr, SKw) to (EJahr, EKw), each cut to the days from
+// von to bis (the monthly statement; one document, one page at least per week).
+void DruckeZeiterfassungPeriode(int SJahr, int EJahr, int SKw, int EKw, const QDate& von, const QDate& bis,
+                                const QString& PerNr, const QString& Name);

@@ -1,0 +1,16 @@
+#include "timerecording/yearview/PrinterUZefDialog.h"
+#include "core/forms/FmBldDialog.h"
+#include "timerecording/reports/ZefDrucken.h"
+#include <QtWidgets/QSpinBox>
+
+TPrinterUZefDlg::TPrinterUZefDlg(QWidget* owner) : TPrinterDlg("ZefJahr", owner)
+{
+    setObjectName("PrinterUZefDlg");
+    setWindowTitle(QString::fromUtf8("Zeiterfassung Übersicht Drucken"));
+    if (owner) setWindowIcon(owner->windowIcon());
+    TFmBldDlg::InitFormFonts(this);
+}
+
+void TPrinterUZefDlg::FormActivate() { SEKopien->setValue(1); }
+
+void TPrinterUZefDlg::PrintReport() { DruckeJahresliste(Jahr, Name, PerNr, ATage); }

@@ -1,0 +1,233 @@
+#include "SheetSupport.h"
+#include "core/messages/MessAlgText.h"
+#include "platform/GridBinding.h"
+#include "platform/StringGrid.h"
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+// Typing into the lines of the week sheet. Amsler (100) has two lines in week 25 (Monday 16 June
+// 2025; now is Wednesday, so the week counts for the flextime balance): the school project at
+// factor 1.25 and internal administration, both without hours yet. 40 target hours a week and
+// 10 h of flextime from week 1 on.
+class ZeitErfZeilenTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT) "
+                   "VALUES (1, '100', 25, 0, 3, 'Planung', 125)");
+        ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT) "
+                   "VALUES (2, '100', 25, 1, 1, 'Administration', 100)");
+        oeffne(0, 12);
+        g = fenster->Sg1;
+    }
+
+    // Clicks into a cell and types there as a user does: the first key opens the cell and goes
+    // into it, the rest follow, Enter ends the edit.
+    void tippe(int row, int col, const QString& text)
+    {
+        QApplication::processEvents();
+        klicke(row, col);
+        QTest::keyClicks(g, text.left(1));
+        QLineEdit* ed = editor();
+        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
+        QTest::keyClicks(ed, text.mid(1));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void klicke(int row, int col)
+    {
+        const QPoint p = g->visualRect(g->model()->index(row, col)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    QLineEdit* editor() const
+    {
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+    QString zpo(const QString& col, int id)
+    {
+        const zdb::Value v = wert("SELECT " + col + " FROM P25DATEN WHERE ZPO_ID = ?", {id});
+        return v.isNull() ? QString("null") : v.toString();
+    }
+
+    StringGrid* g = nullptr;
+};
+
+TEST_F(ZeitErfZeilenTest, EightHoursAWeekWithFactorAndExpensesTypedKeptAndCarriedOn)
+{
+    // Row 2 is the school project (factor 1.25), row 3 the administration.
+    ASSERT_EQ(g->cell(4, 2), "1.25");
+    for (int tag = 0; tag < 5; ++tag) tippe(2, 5 + tag, "8");
+    tippe(3, 10, "2.5");      // Saturday
+    tippe(3, 14, "120");      // km: 120 x 0.70 = 84.00 by car
+    tippe(3, 16, "12.5");
+    tippe(3, 17, "25");
+    tippe(3, 18, "7.25");
+    tippe(3, 3, "Sitzung Bauherr");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+
+    // Worked out: 5 x 8 = 40 on the project, 2.5 internal -> 42.5 actual hours; flextime
+    // 10 + 42.5 - 40 = 12.5; productive 40 of 42.5 = 94.12 %; expenses 84 + 12.5 + 25 + 7.25 = 128.75.
+    for (int tag = 0; tag < 5; ++tag) EXPECT_EQ(fenster->PnlTag[size_t(tag)]->text(), "8.00");
+    EXPECT_EQ(fenster->PnlTag[5]->text(), "2.50");
+    EXPECT_EQ(fenster->PnlWoche->text(), "42.50");
+    EXPECT_EQ(fenster->PnlSpesen->text(), "128.75");
+    EXPECT_EQ(g->cell(12, 2), "40.00");
+    EXPECT_EQ(g->cell(15, 3), "84.00");
+    EXPECT_EQ(fenster->EdIst->text(), "42.50");
+    EXPECT_EQ(fenster->EdGlazNeu->text(), "12.50");
+    EXPECT_EQ(fenster->EdGlazAend->text(), "2.50");
+    EXPECT_EQ(fenster->EdProd->text(), "94.12");
+
+    // Stored as typed; the factor stays.
+    for (const char* c : {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR"}) EXPECT_EQ(zpo(c, 1), "8.00") << c;
+    EXPECT_EQ(zpo("ZPO_TSA", 1), "null");
+    EXPECT_EQ(zpo("ZPO_TSUMME", 1), "40.00");
+    EXPECT_EQ(zpo("ZPO_AZEIT", 1), "125");
+    EXPECT_EQ(zpo("ZPO_TSUMME", 2), "2.50");
+    EXPECT_EQ(zpo("ZPO_SPKM", 2), "120.00");
+    EXPECT_EQ(zpo("ZPO_SPAUTO", 2), "84.00");
+    EXPECT_EQ(zpo("ZPO_SPSUMME", 2), "128.75");
+    EXPECT_EQ(zpo("ZPO_BEZEICHNUNG", 2), "Sitzung Bauherr");
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "42.50");
+    EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "12.50");
+
+    // Leaving the week carries the balance on; back again, everything is there.
+    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    for (int kw : {26, 27, 28}) EXPECT_EQ(spalte("ZEF_GLAZALT", "100", kw), "12.50") << kw;
+    EXPECT_EQ(g->cell(5, 2), "");
+    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    EXPECT_EQ(g->cell(9, 2), "8.00");
+    EXPECT_EQ(g->cell(3, 3), "Sitzung Bauherr");
+    EXPECT_EQ(fenster->EdGlazNeu->text(), "12.50");
+
+    // Clearing a cell stores null and the sums follow.
+    klicke(3, 10);
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* ed = editor();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(zpo("ZPO_TSA", 2), "null");
+    EXPECT_EQ(zpo("ZPO_TSUMME", 2), "0.00");
+    EXPECT_EQ(fenster->EdIst->text(), "40.00");
+    EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "10.00");
+}
+
+TEST_F(ZeitErfZeilenTest, OnlyNumbersGetIntoTheNumberCells)
+{
+    struct Fall { const char* getippt; const char* gezeigt; const char* warum; };
+    const Fall faelle[] = {
+        {"8,5", "85.00", "the comma is dropped"},
+        {"x.5", "5.00", "a letter is dropped; a point as the first character too"},
+        {"1.2.5", "1.25", "a second point is dropped"},
+        {"7.5", "7.50", "a plain number"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        tippe(2, 5, f.getippt);
+        EXPECT_EQ(g->cell(5, 2), f.gezeigt);
+    }
+    EXPECT_EQ(zpo("ZPO_TMO", 1), "7.50");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+
+    // Pasted text that is no number is refused in the cell with a message; nothing is stored.
+    QGuiApplication::clipboard()->setText("acht Stunden");
+    klicke(2, 6);
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* ed = editor();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"'acht Stunden' ist kein gültiger Gleitkommawert."});
+    EXPECT_EQ(g->cell(6, 2), "");
+    EXPECT_EQ(zpo("ZPO_TDI", 1), "null");
+    EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
+
+    // A pasted negative number neither.
+    MsgBox::clearShown();
+    QGuiApplication::clipboard()->setText("-4");
+    klicke(2, 6);
+    QTest::keyClick(g, Qt::Key_F2);
+    ed = editor();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("nicht negativ"));
+    EXPECT_EQ(zpo("ZPO_TDI", 1), "null");
+
+    // Rows without a line and the computed columns take no typing.
+    for (auto [row, col] : {std::pair{4, 5}, {2, 12}, {2, 15}, {2, 4}, {2, 0}}) {
+        SCOPED_TRACE(QString("%1/%2").arg(col).arg(row).toStdString());
+        klicke(row, col);
+        QTest::keyClicks(g, "5");
+        EXPECT_EQ(editor(), nullptr);
+    }
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25").toInt(), 2);
+}
+
+TEST_F(ZeitErfZeilenTest, AnotherWorkstationChangingTheLineOrApprovingTheWeekMeanwhile)
+{
+    tippe(2, 5, "8");
+    ASSERT_EQ(zpo("ZPO_TMO", 1), "8.00");
+
+    // Another cell of the same line changed there: both values stay.
+    anderswo("UPDATE P25DATEN SET ZPO_TDI = 4, ZPO_TSUMME = 12 WHERE ZPO_ID = 1");
+    tippe(2, 7, "6");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(zpo("ZPO_TDI", 1), "4.00");
+    EXPECT_EQ(zpo("ZPO_TMI", 1), "6.00");
+    EXPECT_EQ(zpo("ZPO_TSUMME", 1), "18.00");
+    EXPECT_EQ(g->cell(6, 2), "4.00");
+    EXPECT_EQ(fenster->EdIst->text(), "18.00");
+
+    // The same cell changed there: X-3, the typed value stays on the sheet and is not written ...
+    anderswo("UPDATE P25DATEN SET ZPO_TMO = 6 WHERE ZPO_ID = 1");
+    tippe(2, 5, "9");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(zpo("ZPO_TMO", 1), "6.00");
+    EXPECT_EQ(g->cell(5, 2), "9.00");
+    EXPECT_TRUE(fenster->ZeilenBindung()->isModified());
+    // ... until the line is left: then it is written knowingly.
+    klicke(3, 5);
+    EXPECT_EQ(zpo("ZPO_TMO", 1), "9.00");
+    EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
+    EXPECT_EQ(fenster->EdIst->text(), "19.00");
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "19.00");
+
+    // The line deleted there: said so, nothing written anywhere, the row is empty.
+    MsgBox::clearShown();
+    anderswo("DELETE FROM P25DATEN WHERE ZPO_ID = 2");
+    tippe(3, 5, "3");
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("gelöscht"));
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM P25DATEN").toInt(), 1);
+    EXPECT_EQ(g->cell(20, 3), "");
+    EXPECT_EQ(g->rowCount(), 25);
+
+    // Approved there: the write is refused, the sheet shows the week closed and takes no typing.
+    MsgBox::clearShown();
+    anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
+    tippe(2, 11, "5");
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(zpo("ZPO_TSO", 1), "null");
+    EXPECT_EQ(fenster->CbStatus->currentText(), "Geprüft");
+    EXPECT_EQ(g->cell(11, 2), "");
+    klicke(2, 10);
+    QTest::keyClicks(g, "5");
+    EXPECT_EQ(editor(), nullptr);
+}
+
+}  // namespace

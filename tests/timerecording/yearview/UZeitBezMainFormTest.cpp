@@ -1,0 +1,95 @@
+// The yearly time overview opened from the navigation bar of the real main window with one click;
+// under Xvfb with ZELTO_SHOT set to a file, a picture of it after a payout.
+#include "core/app/NavBar.h"
+#include "core/app/PassWortDialog.h"
+#include "core/forms/FmBldDialog.h"
+#include "platform/StringGrid.h"
+#include "support/LoginSupport.h"
+#include "support/PrintSupport.h"
+#include "timerecording/sheet/SheetSupport.h"
+#include "timerecording/yearview/UZeitBezDialog.h"
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <optional>
+
+namespace {
+
+class UZeitBezMainTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        CreateFmBldDlg();
+        MainForm = form = new TMainForm();
+        AktDataDir = dir.path() + "/user";
+        PfadDB = dir.path() + "/shared";
+        QDir().mkpath(AktDataDir + "/User");
+        QDir().mkpath(PfadDB + "/Profiles");
+        TMainForm::RegisterZeltoForms();
+        druck.emplace();
+        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+    }
+    void TearDown() override
+    {
+        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
+        druck.reset();
+        delete MainForm;
+        MainForm = form = nullptr;
+        SheetTest::TearDown();
+    }
+    TUZeitBezDlg* offen() const
+    {
+        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+            if (auto* d = qobject_cast<TUZeitBezDlg*>(s->widget())) return d;
+        return nullptr;
+    }
+    TMainForm* form = nullptr;
+    QTemporaryDir dir;
+    std::optional<PrintForTests> druck;
+};
+
+TEST_F(UZeitBezMainTest, ItemSeventeenOpensTheOverviewWithOneClick)
+{
+    ASSERT_TRUE(form->NB1->ItemByTag(17)->isEnabled());
+    form->NB1->ItemByTag(17)->Click();
+    TUZeitBezDlg* d = offen();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CBMab->currentText(), "Amsler Anna");
+    form->NB1->ItemByTag(17)->Click();
+    EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
+}
+
+// For a look by eye: run under Xvfb with ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(UZeitBezMainTest, ScreenshotAfterAPayout)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    for (int i = 3; i <= 12; ++i) ausfuehren("INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (?, ?)", {i, QString("Abteilung %1").arg(i)});
+    for (int i = 10; i < 207; ++i)
+        mitarbeiter(i, QString::number(1000 + i), QString("Mitarbeiter %1").arg(i), 1 + i % 12, 2, QDate(2020, 1, 1));
+    zef->CheckZeitErfassTabellen(false, true);
+    for (int kw = 1; kw <= 24; ++kw)
+        ausfuehren("UPDATE Z25DATEN SET ZEF_ISTSTD = ?, ZEF_STATUS = 3, ZEF_PRUEFER = 'Zaugg Zora', ZEF_PRUEDAT = ? "
+                   "WHERE ZEF_PERNR = '100' AND ZEF_KW = ?",
+                   {Decimal(4000 + (kw % 5) * 125, 2), QDateTime(QDate(2025, 1, 6).addDays(7 * kw), QTime(9, 30)), kw});
+    ausfuehren("UPDATE Z25DATEN SET ZEF_ABZSTD = 6 WHERE ZEF_PERNR = '100' AND ZEF_KW = 10");
+    zef->UpdateGlazFerienJahr("100", 2025, 1, false);
+    form->setMinimumSize(1560, 960);
+    form->resize(1580, 980);
+    form->show();
+    QCoreApplication::processEvents();
+    form->NB1->ItemByTag(17)->Click();
+    TUZeitBezDlg* d = offen();
+    ASSERT_NE(d, nullptr);
+    d->parentWidget()->showMaximized();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(datei));
+}
+
+}  // namespace
