@@ -206,6 +206,7 @@ void GridBinding::touched() { updateModified(); }
 
 bool GridBinding::isRowCleared(int row) const
 {
+    if (m_clearedTest) return m_clearedTest(row);
     if (m_requiredCol >= 0) return m_grid->cell(m_requiredCol, row).trimmed().isEmpty();
     for (const Column& c : m_cols)
         if (!c.read && !m_grid->cell(c.col, row).trimmed().isEmpty()) return false;

@@ -56,6 +56,8 @@ public:
     // A row whose cell in this column is empty counts as cleared: a stored row is deleted by the
     // save, a new one is not written. Without it a row is cleared when all bound cells are empty.
     void setRequiredColumn(int col) { m_requiredCol = col; }
+    // Or the window says when a row counts as cleared (e.g. a row of amounts that are all zero).
+    void setClearedTest(std::function<bool(int row)> test) { m_clearedTest = std::move(test); }
     // Off: a stored row that the user cleared is saved with its empty cells, not deleted (a list
     // whose rows are deleted by a command of their own, after their delete test).
     void setDeletesClearedRows(bool on) { m_deletesCleared = on; }
@@ -149,6 +151,7 @@ private:
     int m_keyCol = -1;
     int m_firstRow = -1;
     int m_requiredCol = -1;
+    std::function<bool(int)> m_clearedTest;
     bool m_deletesCleared = true;
     bool m_readOnly = false;
     bool m_modified = false;

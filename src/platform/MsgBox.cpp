@@ -1,4 +1,5 @@
 #include "platform/MsgBox.h"
+#include "platform/MsgBoxFiles.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
@@ -10,6 +11,7 @@ namespace {
 bool g_scripted = false;
 QList<int> g_answers;
 QStringList g_fileNames;
+QList<MsgBox::FileDialogShown> g_fileDialogs;
 QList<QColor> g_colors;
 QList<MsgBox::Shown> g_shown;
 
@@ -68,14 +70,19 @@ int defaultResult(int buttons)
     return mrNone;
 }
 
-void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_colors.clear(); g_shown.clear(); }
+void setScripted(bool on) { g_scripted = on; g_answers.clear(); g_fileNames.clear(); g_colors.clear(); g_shown.clear(); g_fileDialogs.clear(); }
 bool isScripted() { return g_scripted; }
 void queueAnswer(int r) { g_answers << r; }
 void queueFileName(const QString& n) { g_fileNames << n; }
 void queueColor(const QColor& c) { g_colors << c; }
 const QList<Shown>& shown() { return g_shown; }
 QStringList shownTexts() { QStringList l; for (auto& s : g_shown) l << s.text; return l; }
-void clearShown() { g_shown.clear(); }
+void clearShown()
+{
+    g_shown.clear();
+    g_fileDialogs.clear();
+}
+const QList<FileDialogShown>& fileDialogsShown() { return g_fileDialogs; }
 void record(const Shown& s) { g_shown << s; }
 int takeAnswer(int buttons) { return g_answers.isEmpty() ? defaultResult(buttons) : g_answers.takeFirst(); }
 
@@ -116,13 +123,13 @@ int show(Kind kind, const QString& fullText, int buttons, QWidget* parent)
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    if (g_scripted) { record({Kind::Custom, caption, 0, "open"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    if (g_scripted) { record({Kind::Custom, caption, 0, "open"}); g_fileDialogs << FileDialogShown{caption, dir, filter}; return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    if (g_scripted) { record({Kind::Custom, caption, 0, "save"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    if (g_scripted) { record({Kind::Custom, caption, 0, "save"}); g_fileDialogs << FileDialogShown{caption, dir, filter}; return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
@@ -134,7 +141,7 @@ QString getSaveFileNameUnconfirmed(QWidget* parent, const QString& caption, cons
 
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
+    if (g_scripted) { record({Kind::Custom, caption, 0, "dir"}); g_fileDialogs << FileDialogShown{caption, dir, QString()}; return g_fileNames.isEmpty() ? QString() : g_fileNames.takeFirst(); }
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 

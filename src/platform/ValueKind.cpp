@@ -227,6 +227,11 @@ QString ValueKind::amountText(const Decimal& d, int places, const QLocale& local
     return d.toGroupedString(places, locale.groupSeparator(), locale.decimalPoint());
 }
 
+QString ValueKind::numberText(const Decimal& d, int places, const QLocale& locale)
+{
+    return d.rescaled(places).toString().replace('.', locale.decimalPoint());
+}
+
 QString ValueKind::currencyText(const Decimal& d, int places, const QLocale& locale)
 {
     // The locale's currency pattern (the symbol's place, the sign) with our exact digits in it.

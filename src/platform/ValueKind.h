@@ -48,6 +48,9 @@ public:
     // ---- the one amount formatter
     // Rounded to `places`, grouped every three digits with the locale's separators: "1'234.50".
     static QString amountText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
+    // Rounded to `places` with the locale's decimal separator and no grouping ("1234.50"), for
+    // the lists whose format is a plain fixed-point number.
+    static QString numberText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
     // The same with the currency where the locale's pattern puts it: "CHF 1'234.50", "-CHF 5.00".
     static QString currencyText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
 

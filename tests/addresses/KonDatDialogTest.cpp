@@ -1,4 +1,5 @@
 #include "KonWindowSupport.h"
+#include "platform/MsgBoxFiles.h"
 #include "platform/db/Columns.h"
 #include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAdrText.h"
@@ -185,7 +186,11 @@ TEST_F(KonWinTest, TheExportWritesTheListAsSheetLieferanten)
     type(d->FilterFeld(spalte(d, "Ort")), "chur");
     const QString datei = AktDokuDir + "/Daten/Export/lieferanten";
     MsgBox::queueFileName(datei);
+    MsgBox::clearShown();
     d->BtnExport->trigger();
+    // The dialog lists the earlier exports: a filter Qt reads as "name (patterns)".
+    ASSERT_EQ(MsgBox::fileDialogsShown().size(), 1);
+    EXPECT_EQ(MsgBox::fileDialogsShown().first().filter, "Excel (*.xlsx)");
     QString blatt;
     const QList<QStringList> z = leseXlsx(datei + ".xlsx", &blatt);
     EXPECT_EQ(blatt, "Lieferanten");

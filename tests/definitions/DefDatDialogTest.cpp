@@ -90,6 +90,8 @@ TEST_F(DefTest, ARateInUseCannotBeDeleted)
         pick(d, 1);
         EXPECT_EQ(d->SgDat->cell(0, 1), "1");
         EXPECT_FALSE(d->BtnLoeschen->isEnabled());
+        // The grey button says why.
+        EXPECT_EQ(d->BtnLoeschen->toolTip(), "\"Ingenieur\" ist in Gebrauch und kann nicht gelöscht werden.");
         d->LoeschenClick();
         EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN").toInt(), 1);
 
@@ -329,4 +331,45 @@ TEST_F(DefTest, TheListIsSavedAsOneUnitAllOrNothing)
     EXPECT_EQ(dbValue("SELECT STS_ANSATZ FROM STSDATEN WHERE STS_ID = 2").toDecimal(2).toString(), "95.00");
     EXPECT_EQ(dbValue("SELECT STS_NAME FROM STSDATEN WHERE STS_ID = 2").toString(), "Hochbauzeichner");
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM STSDATEN WHERE STS_NAME IN ('Techniker', 'Lehrling')").toInt(), 2);
+}
+
+TEST_F(DefTest, TheColumnsFillTheGridWheneverTheWindowChangesSize)
+{
+    addRate(1, "Ingenieur", "120");
+    Men[3].MenRo = true;
+    Men[3].MenRw = true;
+    Men[3].DlgName = "SegDatDlg";
+    Men[27].DlgName = "DefDatDlg";
+    ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));   // a shown main window asks for it otherwise
+    form->resize(1400, 900);
+    form->show();
+    TDefDatDlg* d = open();
+    select(d, 10);
+    QMdiSubWindow* fenster = nullptr;
+    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
+        if (s->widget() == d) fenster = s;
+    ASSERT_NE(fenster, nullptr);
+    const auto fuellt = [d] {
+        QApplication::processEvents();
+        int summe = 0;
+        for (int c = 0; c < d->SgDat->colCount(); ++c) summe += d->SgDat->colWidth(c);
+        EXPECT_NEAR(summe, d->SgDat->viewport()->width(), 2);
+        return summe;
+    };
+    // Another window in front and back again through the navigation: the widths of the grid as
+    // it is laid out now, not of a size it had in between.
+    form->LadeForm(3);
+    QApplication::processEvents();
+    form->LadeForm(27);
+    ASSERT_EQ(form->Mdi()->subWindowList().size(), 2);
+    EXPECT_EQ(form->Mdi()->activeSubWindow(), fenster);
+    // The page beside the tree: more than half the window, whatever size it had in between.
+    EXPECT_GT(fuellt(), d->width() / 2);
+    // Larger, smaller, larger again.
+    fenster->showNormal();
+    for (const QSize& z : {QSize(1100, 700), QSize(600, 450), QSize(1200, 750)}) {
+        SCOPED_TRACE(z.width());
+        fenster->resize(z);
+        fuellt();
+    }
 }

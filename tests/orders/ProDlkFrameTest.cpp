@@ -130,6 +130,27 @@ TEST_F(DlkTest, OverdueServicesAreRedUnlessDoneAndDeletingKeepsARowSelected)
     EXPECT_EQ(f->AktId, f->SgDl->cell(3, 1));
 }
 
+TEST_F(DlkTest, AClickOnTheHighlightedRowShowsItsServiceAgain)
+{
+    dienstleistung(1, 1, "Eins", QDate(2027, 1, 1));
+    dienstleistung(2, 1, "Zwei", QDate(2027, 2, 1));
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = openPage(1, K::KDienstleistungen);
+    d->show();
+    TProDlkFrm* f = page(d);
+    click(f->SgDl, 1);
+    ASSERT_EQ(f->AktId, f->SgDl->cell(3, 1));
+    // A new service begun and left untouched; the highlighted row clicked with the mouse.
+    f->PmDlkNeu->trigger();
+    ASSERT_TRUE(f->AktId.isEmpty());
+    ASSERT_EQ(f->SgDl->currentRow(), 1);
+    QApplication::processEvents();
+    const QRect zelle = f->SgDl->visualRect(f->SgDl->model()->index(1, 2));
+    QTest::mouseClick(f->SgDl->viewport(), Qt::LeftButton, {}, zelle.center());
+    EXPECT_EQ(f->AktId, f->SgDl->cell(3, 1));
+    EXPECT_EQ(f->SgDl->currentRow(), 1);
+}
+
 TEST_F(DlkTest, ClickingAnotherRowAsksAndAnIncompleteEntryCanBeKept)
 {
     dienstleistung(1, 1, "Eins", QDate(2027, 1, 1));

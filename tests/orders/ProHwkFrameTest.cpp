@@ -1,4 +1,6 @@
 #include "OrdersSupport.h"
+#include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
 
 namespace {
 class HwkTest : public OrdersTest {
@@ -70,6 +72,20 @@ TEST_F(HwkTest, AnExternalCostWithSupplierIsSavedAndSummed)
     k.KonId = 2;
     k.show();
     EXPECT_EQ(k.Sg1->cellInt(8, k.Sg1->selectedRow()), 2);
+}
+
+TEST_F(HwkTest, TheListShowsAmountsInTheMoneyFormat)
+{
+    kosten(1, 1, "Kran", "4500.00");
+    kosten(2, 1, "Seil", "-12.30");
+    ASSERT_TRUE(loginAdmin());
+    TProHwkFrm* f = page(openPage(1, K::KExterneKosten));
+    // Grouped, with the currency, as the sum below it: never the bare "4500.00".
+    const QString kran = ValueKind::currencyText(Decimal::parse("4500.00"), 2, MFormat) + "  ";
+    EXPECT_EQ(f->SgHw->cell(3, 1), kran);
+    EXPECT_TRUE(kran.contains(MFormat.groupSeparator() + "500")) << kran.toStdString();
+    EXPECT_EQ(f->SgHw->cell(3, 2), ValueKind::currencyText(Decimal::parse("-12.30"), 2, MFormat) + "  ");
+    EXPECT_EQ(f->EdSumme->text(), ValueKind::currencyText(Decimal::parse("4487.70"), 2, MFormat) + "  ");
 }
 
 TEST_F(HwkTest, AnEntryMovesToAnotherOpenProjectAndNotToAClosedOne)

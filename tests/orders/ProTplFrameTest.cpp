@@ -1,4 +1,5 @@
 #include "OrdersSupport.h"
+#include "platform/ValueKind.h"
 
 namespace {
 class TplTest : public OrdersTest {
@@ -43,7 +44,7 @@ TEST_F(TplTest, AnOrderWithASupplementMakesTheProjectValueAndDeletingTheSuppleme
     answerDialogs({neuerAuftrag("Nachtrag Keller", "15.03.2026")});
     f->PmTplPopup();
     f->PMTplNeu->trigger();
-    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     const int tplId = rows->count("SELECT TPL_ID FROM TPLDATEN WHERE TPL_TEXT = 'Nachtrag Keller'");
     EXPECT_EQ(rows->count("SELECT TPL_NUMMER FROM TPLDATEN WHERE TPL_ID = ?", {tplId}), 1);
     ASSERT_EQ(f->AktTplId, tplId);
@@ -87,8 +88,23 @@ TEST_F(TplTest, NoToTheSaveQuestionRestoresTheAmountsAndBadAmountsAreRefusedWher
 
     MsgBox::clearShown();
     typeCell(f->SgAe, 1, r, "12x");
-    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"'12x' ist kein gültiger Betrag."});
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::amount(2, 12).complaint("12x")});
     EXPECT_EQ(f->SgAe->cell(1, r), "10.00");
+    EXPECT_FALSE(f->BebGeaendert());
+    // More than the column holds, or more places than it keeps: refused too, never cut or rounded.
+    for (const char* zuViel : {"10000000000", "999999999999999999", "1.005"}) {
+        SCOPED_TRACE(zuViel);
+        MsgBox::clearShown();
+        typeCell(f->SgAe, 1, r, zuViel);
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::amount(2, 12).complaint(zuViel)});
+        EXPECT_EQ(f->SgAe->cell(1, r), "10.00");
+    }
+    EXPECT_FALSE(f->BebGeaendert());
+    // The largest amount the column holds is taken, shown in the column's form.
+    typeCell(f->SgAe, 1, r, "9999999999,99");
+    EXPECT_EQ(f->SgAe->cell(1, r), "9999999999.99");
+    EXPECT_TRUE(f->BebGeaendert());
+    typeCell(f->SgAe, 1, r, "10");
     EXPECT_FALSE(f->BebGeaendert());
 
     typeCell(f->SgAe, 1, r, "99");
@@ -160,7 +176,7 @@ TEST_F(TplTest, AmountsSavedWhileAnotherWorkstationChangesOrDeletesTheOrder)
     typeCell(f->SgAe, 1, r11, "11");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
-    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(text("SELECT BEB_BETRAG FROM BEBDATEN WHERE BEB_TPLID = 1 AND BEB_PPOID = 11"), "11.00");
     EXPECT_EQ(text("SELECT BEB_BETRAG FROM BEBDATEN WHERE BEB_TPLID = 1 AND BEB_PPOID = 12"), "25.00");
     EXPECT_EQ(f->SgAe->cell(1, r12), "25.00");

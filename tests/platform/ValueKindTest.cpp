@@ -85,6 +85,9 @@ TEST(ValueKind, AmountTextIsGroupedInTheUsersFormatAndReadsBack)
         const QString t = ValueKind::amountText(d, 2, l);
         EXPECT_EQ(t, "-1" + l.groupSeparator() + "234" + l.groupSeparator() + "567" + l.decimalPoint() + "89");
         EXPECT_EQ(ValueKind::parseAmount(t, 2, 18), Decimal::parse("-1234567.89"));
+        // The plain fixed-point form of the lists that ask for one: rounded, not grouped.
+        EXPECT_EQ(ValueKind::numberText(d, 2, l), "-1234567" + l.decimalPoint() + "89");
+        EXPECT_EQ(ValueKind::numberText(Decimal::parse("0.005"), 2, l), "0" + l.decimalPoint() + "01");
     }
     const QLocale ch(QLocale::German, QLocale::Switzerland);
     const QString chf = ValueKind::currencyText(Decimal::parse("4500"), 2, ch);

@@ -1,4 +1,5 @@
 #include "ProWindowSupport.h"
+#include <QtGui/QTextDocument>
 #include "platform/StringGrid.h"
 #include "projects/positions/KonKopAusDialog.h"
 #include "projects/window/KonAusDialog.h"
@@ -113,6 +114,11 @@ TEST_F(ProAdressTest, TheInvoiceAddressIsShownAndPickedOnTheProjectPage)
     answerDialogs({pick(2, 7)});
     d->SB3->click();
     EXPECT_EQ(d->Memo1->toPlainText(), "alpha Planung\nFrau Roth\nEinkauf\nRing 1\n8000 Zürich");
+    // The box is tall enough for all five lines.
+    const int fuenf = d->Memo1->fontMetrics().lineSpacing() * 5 + 2 * d->Memo1->frameWidth()
+                      + 2 * int(d->Memo1->document()->documentMargin());
+    EXPECT_GE(d->Memo1->maximumHeight(), fuenf);
+    EXPECT_GE(d->Memo1->minimumHeight(), fuenf);
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->value("SELECT PRO_RECKONID FROM PRODATEN WHERE PRO_ID = 1").toInt(), 2);
     EXPECT_EQ(rows->value("SELECT PRO_RECKOPID FROM PRODATEN WHERE PRO_ID = 1").toInt(), 7);

@@ -7,6 +7,9 @@
 #include "core/data/DmZefDb.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -61,6 +64,23 @@ TEST_F(SettingsTest, EditedSettingsAreKeptWhenTheDialogIsOpenedAgain)
     EXPECT_EQ(d->AbcFarbe(2), QColor(10, 20, 30));
     EXPECT_EQ(d->SgWoc->cell(0, 2), "40.00");
     EXPECT_EQ(d->SgWoc->cell(1, 2), "01.01.2025");
+}
+
+TEST_F(SettingsTest, AllTenTabsAreInViewWithoutScrolling)
+{
+    auto d = open();
+    d->show();
+    QApplication::processEvents();
+    QTabBar* leiste = d->PC1->tabBar();
+    ASSERT_EQ(d->PC1->count(), 10);
+    for (int i = 0; i < d->PC1->count(); ++i) {
+        SCOPED_TRACE(d->PC1->tabText(i).toStdString());
+        EXPECT_GE(leiste->tabRect(i).left(), 0);
+        EXPECT_LE(leiste->tabRect(i).right(), leiste->width());
+    }
+    d->PC1->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_LE(leiste->tabRect(9).right(), leiste->width());
 }
 
 TEST_F(SettingsTest, SavingWithoutChangesOrCancellingWritesNothing)

@@ -16,6 +16,7 @@
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
@@ -118,6 +119,11 @@ void TDefDatDlg::BuildUi()
     SgDat = new StringGrid(9, 2, TsDat);
     SgDat->setObjectName("SgDat");
     SgDat->installEventFilter(this);
+    // The widths follow the grid's own size once it is laid out, never the window's stale one.
+    // The columns always fill the grid's width: no horizontal scroll bar, whose coming and going
+    // would resize the grid once more.
+    SgDat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SgDat->viewport()->installEventFilter(this);
     dl->addWidget(SgDat);
     PC1->addWidget(TsLeer);
     PC1->addWidget(TsDat);
@@ -341,6 +347,7 @@ void TDefDatDlg::SetzeSpaltenBreiten()
 {
     const DefListe* l = DefDatStore::Liste(AktListe());
     if (!l) return;
+    const QScopedValueRollback<bool> laeuft(m_breitenSetzen, true);
     const int w = std::max(100, SgDat->viewport()->width());
     for (int c = 4; c <= 8; ++c) SgDat->setColWidth(c, 0);
     SgDat->setColWidth(0, w * 15 / 100);
@@ -359,8 +366,16 @@ void TDefDatDlg::SetzeBefehle()
     const DefListe* l = DefDatStore::Liste(AktListe());
     const int r = SgDat->currentRow();
     const bool frei = l && r >= 1 && SgDat->cellInt(8, r) > 0 && SgDat->cell(0, r) == "0";
+    const bool belegt = l && r >= 1 && SgDat->cellInt(8, r) > 0 && SgDat->cell(0, r) == "1";
     const bool schreiben = !ReadOnly();
-    for (QAction* a : {BtnLoeschen, PmTreeLoeschen, PmGridLoeschen}) a->setEnabled(schreiben && frei);
+    // A grey delete says why: the definition is in use.
+    const QString warum = belegt ? QString("\"%1\" ist in Gebrauch und kann nicht gelöscht werden.").arg(SgDat->cell(1, r).left(60))
+                                 : QString("Objekt löschen");
+    for (QAction* a : {BtnLoeschen, PmTreeLoeschen, PmGridLoeschen}) {
+        a->setEnabled(schreiben && frei);
+        a->setToolTip(warum);
+        a->setStatusTip(belegt ? warum : QString());
+    }
     for (QAction* a : {BtnNeu, MnuNeu, PmTreeNeu, PmGridNeu}) a->setEnabled(schreiben && l);
 }
 
@@ -447,6 +462,10 @@ void TDefDatDlg::SgDatWeiter()
 
 bool TDefDatDlg::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == SgDat->viewport() && e->type() == QEvent::Resize && !m_breitenSetzen) {
+        const auto* r = static_cast<QResizeEvent*>(e);
+        if (r->size().width() != r->oldSize().width()) SetzeSpaltenBreiten();
+    }
     // An open cell editor keeps Enter for itself; the grid sees it only between edits.
     if (o == SgDat && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();

@@ -87,4 +87,5 @@ private:
     std::vector<Undo> m_undo;
     QString m_editAlt;
     bool m_firstActivation = true;
+    bool m_breitenSetzen = false;   // the column widths are being set (their own resizes wait)
 };

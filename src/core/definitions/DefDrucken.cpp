@@ -1,6 +1,7 @@
 #include "core/definitions/DefDrucken.h"
 #include "core/data/DM1.h"
 #include "core/print/PrnStandard.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QHash>
 #include <vector>
@@ -28,8 +29,6 @@ const Abschnitt kAbschnitte[] = {
      "SELECT ZAM_BEZEICHNUNG, ZAM_ID FROM ZAMDATEN ORDER BY ZAM_BEZEICHNUNG, ZAM_ID", "PRO_ZAMID", 200},
 };
 
-// A rate with two decimals and the thousands separator of the local number format; exact.
-QString betragText(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 int seitenKopf(const Abschnitt& a)
 {
@@ -79,7 +78,7 @@ void DruckeDefinitionen(bool Intern, bool Extern, bool Auftragsarten, bool Preis
                 if (zaehlen)
                     PrnText(RandLinks + 1500, r.Y, 9, fsNone, "(" + QString::number(anzahl.value(v.toInt(), 0)) + ")", alMitte);
                 else if (!v.isNull())
-                    PrnText(RandLinks + 1550, r.Y, 9, fsNone, betragText(v.toDecimal(2)), alRechts);
+                    PrnText(RandLinks + 1550, r.Y, 9, fsNone, ValueKind::amountText(v.toDecimal(2), 2, MFormat), alRechts);
                 r.Y += 60;
             }
             DM1->IBQ2.close();

@@ -27,6 +27,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -133,7 +134,10 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
         SgGkn->setEditable(false);
         BtnUebernehmen->setEnabled(false);
     }
-    setFixedSize(920, 600);
+    // Wide enough for all ten tabs side by side in the program's font: none behind a scroll arrow.
+    const QMargins rand = layout()->contentsMargins();
+    const int reiter = PC1->tabBar()->sizeHint().width() + rand.left() + rand.right() + 16;
+    setFixedSize(std::max(920, reiter), 600);
 }
 
 TZelToSysDlg::~TZelToSysDlg() = default;

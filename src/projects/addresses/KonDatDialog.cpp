@@ -787,7 +787,7 @@ void TKonDatDlg::DruckenClick()
 void TKonDatDlg::ExportClick()
 {
     const QString start = AktDokuDir + "/Daten/Export";
-    QString name = MsgBox::getSaveFileName(this, "Export ins Excel", start, "Excel|*.xlsx");
+    QString name = MsgBox::getSaveFileName(this, "Export ins Excel", start, "Excel (*.xlsx)");
     if (name.isEmpty()) return;
     if (!name.contains(".xlsx", Qt::CaseInsensitive)) name += ".xlsx";
     QApplication::setOverrideCursor(Qt::WaitCursor);

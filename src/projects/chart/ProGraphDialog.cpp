@@ -5,6 +5,7 @@
 #include "core/forms/ImageLists.h"
 #include "core/print/ChartBild.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "projects/chart/PrinterProGraphDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtCharts/QBarCategoryAxis>
@@ -43,8 +44,6 @@ const QColor kKosten(0xFF, 0xA6, 0xA6);           // $A6A6FF
 const QColor kAnzahlung(0x80, 0xFF, 0x80);        // $80FF80
 
 double wert(const Decimal& d) { return d.toDouble(); }
-
-QString geld(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 QBarSet* balken(const QString& titel, const QColor& farbe)
 {
@@ -231,7 +230,7 @@ void TProGraphDlg::ZeigeVerlauf()
         monate << m.Mitte().toString("dd.MM.yy");
         BarBE->append(x, wert(m.Bestelleingang));
         bePunkte << QPointF(x, wert(m.Bestelleingang));
-        beTexte << geld(m.Bestelleingang);
+        beTexte << ValueKind::amountText(m.Bestelleingang, 2, MFormat);
         BarKOS->append(wert(m.Gesamtkosten));
         BarDL->append(wert(m.Dienstleistungen));
         BarHW->append(wert(m.Hardware));

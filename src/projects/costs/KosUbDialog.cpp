@@ -8,6 +8,7 @@
 #include "core/print/PrnLbDialog.h"
 #include "platform/LineFile.h"
 #include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 #include "projects/costs/KosFilDialog.h"
 #include "projects/costs/KosProDialog.h"
 #include "projects/costs/PrinterKosDialog.h"
@@ -53,12 +54,8 @@ public:
         case Qt::DisplayRole: {
             const QString t = zeilen.zelle(r, c);
             if ((tag == "E" || tag == "S1") && c >= 3 && c <= 5 && !t.isEmpty()) {
-                bool ok = false;
-                const Decimal d = Decimal::parse(t, &ok);
-                if (ok) {
-                    const QString z = KosUbStore::Tausender2(d) + "  ";
-                    return c == 5 ? MFormat.currencySymbol() + " " + z : z;
-                }
+                if (const std::optional<Decimal> d = ValueKind::parseAmount(t, 6, 18))
+                    return (c == 5 ? MFormat.currencySymbol() + " " : QString()) + KosUbStore::Tausender2(*d) + "  ";
             }
             return t;
         }

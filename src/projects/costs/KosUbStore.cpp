@@ -4,6 +4,7 @@
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
 #include "platform/LineFile.h"
+#include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
@@ -54,8 +55,6 @@ QString kurzFormat()
 // ---- numbers
 
 QString mitPunkt(QString s) { return s.replace('.', MFormat.decimalPoint()); }
-
-QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 
 // General number format: the shortest form, no thousands separators.
 QString allgemein(const Decimal& d)
@@ -315,22 +314,11 @@ QList<KosProjekt> KosUbStore::Projekte(bool ohneAbgeschlossene)
 // ---------------------------------------------------------------------------------------------
 // Numbers
 
-QString KosUbStore::Zahl2(const Decimal& d) { return mitPunkt(d.rescaled(2).toString()); }
+QString KosUbStore::Zahl2(const Decimal& d) { return ValueKind::numberText(d, 2, MFormat); }
 
-QString KosUbStore::Tausender2(const Decimal& d) { return gruppiert(d); }
+QString KosUbStore::Tausender2(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
-QString KosUbStore::Waehrung(const Decimal& d)
-{
-    // The locale's currency pattern (symbol place, sign) with our exact digits in it.
-    const bool minus = d < Decimal(0, 0);
-    const QString muster = MFormat.toCurrencyString(minus ? -1.0 : 1.0, MFormat.currencySymbol(), 2);
-    const QString eins = MFormat.toString(1.0, 'f', 2);
-    QString s = muster;
-    const int p = s.indexOf(eins);
-    const QString zahl = gruppiert(minus ? -d : d);
-    if (p < 0) return MFormat.currencySymbol() + " " + gruppiert(d);
-    return s.replace(p, eins.size(), zahl);
-}
+QString KosUbStore::Waehrung(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat); }
 
 Decimal KosUbStore::MitZuschlag(const Decimal& betrag, int s)
 {
@@ -865,7 +853,7 @@ void KosUbStore::BaueZeilen(Lauf& l)
         if (versteckt.contains(p.id) || p.anzahl == 0) continue;
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
-                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + gruppiert(p.geplant));
+                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + Tausender2(p.geplant));
         titel[6] = "T1";
         fest(titel);
         if (p.dl)
@@ -972,10 +960,9 @@ bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QStri
         for (int c = 0; c < 6; ++c) {
             const QString& t = l[size_t(c)];
             if (t.isEmpty()) continue;
-            bool ok = false;
-            const Decimal d = zahlen && c >= 3 ? Decimal::parse(t, &ok) : Decimal();
-            if (ok)
-                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), d.toDouble(), zahl);
+            const std::optional<Decimal> d = zahlen && c >= 3 ? ValueKind::parseAmount(t, 6, 18) : std::nullopt;
+            if (d)
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), d->toDouble(), zahl);
             else
                 worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(),
                                        (tag == "T1" || tag == "S1" || tag == "S2") ? fett : nullptr);

@@ -95,6 +95,8 @@ TProNeuDlg::TProNeuDlg(QWidget* owner) : QDialog(owner)
     Timer1->setInterval(Clock::interval(100));
 
     connect(Ed1, &QLineEdit::textChanged, this, [this] { Ed2Change(); });
+    // The date typed last counts as much as the name typed last.
+    connect(Ed2, &QLineEdit::textChanged, this, [this] { Ed2Change(); });
     Ed1->installEventFilter(this);
     connect(BtnDatum, &QToolButton::clicked, this, [this] { BtnDatumClick(); });
     connect(BtnSichern, &QPushButton::clicked, this, [this] { BtnSichernClick(); });

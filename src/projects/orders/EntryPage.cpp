@@ -40,6 +40,11 @@ void EntryPage::Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu
         m_menu->popup(m_list->viewport()->mapToGlobal(p));
     });
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { ListeGewaehlt(row); });
+    // A click on the row that is highlighted already but not the entry in the panel (a new
+    // entry was started) shows it as well; another row came through the change of the cell.
+    connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row == m_list->currentRow() && m_list->cell(m_keyCol, row) != AktId) ListeGewaehlt(row);
+    });
     connect(m_neu, &QAction::triggered, this, &EntryPage::NeuClick);
     connect(m_loeschen, &QAction::triggered, this, &EntryPage::LoeschenClick);
     connect(m_bind.get(), &RecordBinding::fieldEdited, this, [this](const QString&) { m_beruehrt = true; });

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "projects/orders/HwkSchDialog.h"
 #include "projects/orders/ProDlkStore.h"
 #include "projects/window/KonAusDialog.h"
@@ -35,12 +36,9 @@ void fuelle(QComboBox* cb, const L& eintraege)
     for (const auto& e : eintraege) cb->addItem(e.text, e.id);
     cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
 }
-
-// Digits with the locale's group separator, exact to the cent.
-QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
 }
 
-QString TProHwkFrm::Waehrung(const Decimal& d) { return MFormat.currencySymbol() + " " + gruppiert(d) + "  "; }
+QString TProHwkFrm::Waehrung(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat) + "  "; }
 
 TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     : EntryPage(dlg, DBPro->IBQHwk, "ProHwkFrm1"), m_store(std::make_unique<ProDlkStore>(DM1->IB1))
@@ -167,7 +165,19 @@ void TProHwkFrm::FuelleListen(int ProId)
     fuelle(HWkCb1, m_store->Positionen(ProId, false));
 }
 
-std::vector<QStringList> TProHwkFrm::Zeilen(int ProId) { return m_store->ExterneKosten(ProId); }
+std::vector<QStringList> TProHwkFrm::Zeilen(int ProId)
+{
+    // The store gives each amount exactly; the list shows it in the money format and sums it.
+    std::vector<QStringList> zeilen = m_store->ExterneKosten(ProId);
+    m_summe = Decimal(0, 2);
+    for (QStringList& z : zeilen) {
+        if (z.size() < 4 || z[3].isEmpty()) continue;
+        const Decimal betrag = Decimal::parse(z[3]);
+        m_summe += betrag;
+        z[3] = Waehrung(betrag);
+    }
+    return zeilen;
+}
 
 void TProHwkFrm::NachLaden(const std::vector<QStringList>& zeilen)
 {
@@ -175,10 +185,7 @@ void TProHwkFrm::NachLaden(const std::vector<QStringList>& zeilen)
         EdSumme->clear();
         return;
     }
-    Decimal summe(0, 2);
-    for (const QStringList& z : zeilen)
-        if (!z.value(3).isEmpty()) summe += Decimal::parse(z.value(3));
-    EdSumme->setText(Waehrung(summe));
+    EdSumme->setText(Waehrung(m_summe));
 }
 
 void TProHwkFrm::Vorbelegen(zdb::DataSet& ds, bool tree)

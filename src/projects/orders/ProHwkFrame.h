@@ -2,6 +2,7 @@
 // The page of external costs ("Externe Kosten"): what the project costs outside the firm's own
 // work, each entry with supplier, date, amount, status and cost position, with the sum of all
 // entries; an entry can move to a position of another open project.
+#include "platform/Decimal.h"
 #include "projects/orders/EntryPage.h"
 
 class ProDlkStore;
@@ -36,7 +37,7 @@ public:
     void PmSchiebenClick();
     void PmHwkPopup();
 
-    // The sum as currency with two decimals and two blanks.
+    // An amount of the list and its sum: currency with two decimals and two blanks.
     static QString Waehrung(const Decimal& d);
 
 protected:
@@ -53,4 +54,5 @@ protected:
 
 private:
     std::unique_ptr<ProDlkStore> m_store;
+    Decimal m_summe;
 };

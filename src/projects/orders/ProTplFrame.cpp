@@ -5,14 +5,17 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbError.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
+#include "platform/db/DataSet.h"
 #include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/ProDatDialog.h"
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <algorithm>
 #include <utility>
@@ -27,25 +30,13 @@
 
 namespace {
 constexpr int kAufwand = 5;   // billing by effort: no orders
+// Columns of SgAe: the amounts as shown and as loaded, the position, the amounts' row.
+constexpr int kBetrag = 1, kKosten = 2, kBetragAlt = 3, kKostenAlt = 4, kPpo = 5, kBebId = 6;
 const QColor kCreme(0xff, 0xfb, 0xf0);
 
 QString wegText(const QString& name)
 {
     return QString("Der Auftrag <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name.left(60));
-}
-
-Decimal zahl(const QString& text, bool* ok = nullptr)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        if (ok) *ok = true;
-        return Decimal(0, 2);
-    }
-    bool gut = false;
-    const Decimal d = Decimal::parse(t, &gut);
-    gut = gut && d.scale() <= 2;
-    if (ok) *ok = gut;
-    return gut ? d.rescaled(2) : Decimal(0, 2);
 }
 
 void creme(QLineEdit* e)
@@ -84,10 +75,10 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
 
     auto* gbAe = new QGroupBox("Auftragseingang", links);
     auto* ga = new QGridLayout(gbAe);
-    SgAe = new StringGrid(6, 2, gbAe);
+    SgAe = new StringGrid(7, 2, gbAe);
     SgAe->setObjectName("SgAe");
     SgAe->setFixedCols(0);
-    SgAe->setRowTexts(0, {"Bearbeitungsschritt", "Bestelleing.", "Gepl. Kosten", "", "", ""});
+    SgAe->setRowTexts(0, {"Bearbeitungsschritt", "Bestelleing.", "Gepl. Kosten", "", "", "", ""});
     SgAe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ga->addWidget(SgAe, 0, 0, 1, 3);
     PBeb = new QLineEdit(gbAe);
@@ -146,7 +137,32 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
         PmTpl->popup(SgTpl->viewport()->mapToGlobal(p));
     });
     connect(SgTpl, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { SgTplRowChanged(row); });
-    connect(SgAe, &StringGrid::cellEdited, this, [this](int c, int r) { SgAeCellEdited(c, r); });
+
+    // The amounts of the order, each cell by its row's key and old value; a position without a
+    // row in the order shows zeros and gets its row when the order is saved.
+    m_beb = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQBeb");
+    m_bebBind = std::make_unique<GridBinding>(SgAe, this);
+    m_bebBind->setDataSet(m_beb.get());
+    m_bebBind->setKeyColumn(kBebId);
+    m_bebBind->setFirstRow(1);
+    m_bebBind->bind(kBetrag, "BEB_BETRAG", ValueKind::amount(2, 12), kBetragAlt);
+    m_bebBind->bind(kKosten, "BEB_KOSTEN", ValueKind::amount(2, 12), kKostenAlt);
+    m_bebBind->bindComputed("BEB_PPOID", ValueKind::integer(), [this](int r) { return zdb::Value(SgAe->cellInt(kPpo, r)); });
+    // Zero amounts are no reason to write a row of its own; a stored row set to zero stays.
+    m_bebBind->setDeletesClearedRows(false);
+    m_bebBind->setClearedTest([this](int r) {
+        for (int c : {kBetrag, kKosten}) {
+            bool ok = true;
+            const zdb::Value v = m_bebBind->value(r, c, &ok);
+            if (!ok || (!v.isNull() && !v.toDecimal(2).isZero())) return false;
+        }
+        return true;
+    });
+    m_bebBind->setCanEditHook([this](int col, int row) {
+        return (col == kBetrag || col == kKosten) && row >= 1 && Bearbeitbar() && !SgAe->isRowHidden(row);
+    });
+    m_bebBind->setSaver([this](zdb::DataSet& ds) { return Einheit(&ds, m_tplSave); });
+    connect(SgAe, &StringGrid::cellEdited, this, [this](int, int) { Summen(); });
 }
 
 TProTplFrm::~TProTplFrm() = default;
@@ -164,10 +180,7 @@ void TProTplFrm::InitFrame()
     creme(PBeb);
     creme(PKos);
     SgAe->setEditable(true);
-    SgAe->setCanEditHook([this](int col, int row) {
-        return (col == 1 || col == 2) && row >= 1 && Bearbeitbar() && !SgAe->isRowHidden(row);
-    });
-    for (int c = 3; c <= 5; ++c) SgAe->setColWidth(c, 0);
+    for (int c = kBetragAlt; c <= kBebId; ++c) SgAe->setColWidth(c, 0);
     for (int c = 2; c <= 3; ++c) SgTpl->setColWidth(c, 0);
     SgAe->setColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     SgAe->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -183,7 +196,10 @@ void TProTplFrm::InitFrame()
     SgAe->viewport()->installEventFilter(this);
     SgTpl->viewport()->installEventFilter(this);
     Spaltenbreiten();
-    if (m_dlg.ReadOnly()) m_bind->setReadOnly(true);
+    if (m_dlg.ReadOnly()) {
+        m_bind->setReadOnly(true);
+        m_bebBind->setReadOnly(true);
+    }
 }
 
 bool TProTplFrm::eventFilter(QObject* o, QEvent* e)
@@ -200,7 +216,7 @@ void TProTplFrm::Spaltenbreiten()
     SgAe->setColWidth(0, std::max(40, w - 2 * b));
     SgAe->setColWidth(1, b);
     SgAe->setColWidth(2, b);
-    for (int c = 3; c <= 5; ++c) SgAe->setColWidth(c, 0);
+    for (int c = kBetragAlt; c <= kBebId; ++c) SgAe->setColWidth(c, 0);
     const int links = SgAe->geometry().left() - m_summen->geometry().left() + SgAe->frameWidth() + SgAe->colWidth(0);
     PBeb->setGeometry(links, 2, std::max(20, b - 1), 24);
     PKos->setGeometry(links + b + 1, 2, std::max(20, b - 1), 24);
@@ -284,107 +300,107 @@ void TProTplFrm::ZeigeTplDaten()
 
 void TProTplFrm::LadeBebDaten(int TplId)
 {
-    const auto betraege = m_zam == kAufwand ? std::vector<ProTplStore::Betrag>() : m_store->Betraege(LokProId, TplId);
+    const auto positionen = m_zam == kAufwand ? std::vector<ProTplStore::Position>() : m_store->Positionen(LokProId);
+    m_bebBind->clear();
     SgAe->clearNormalCells();
-    if (betraege.empty()) {
+    if (TplId > 0 && !positionen.empty()) {
+        m_store->RichteBetraegeEin(*m_beb, TplId);
+        m_beb->open();
+    } else {
+        m_beb->close();
+    }
+    if (positionen.empty()) {
         SgAe->setRowCount(2);
         SgAe->setEmptyHiddenRow();
-    } else {
-        SgAe->setRowCount(int(betraege.size()) + 1);
-        for (int i = 0; i < int(betraege.size()); ++i) {
-            const auto& b = betraege[size_t(i)];
-            SgAe->setRowHidden(i + 1, false);
-            SgAe->setRowTexts(i + 1, {b.titel, b.betrag.toString(), b.kosten.toString(), b.betrag.toString(),
-                                      b.kosten.toString(), QString::number(b.ppoId)});
+        Summen();
+        return;
+    }
+    // The first row of each position (by key) is the one shown and written.
+    QHash<int, int> zeile;
+    for (int i = m_beb->isOpen() ? m_beb->rowCount() - 1 : -1; i >= 0; --i)
+        zeile.insert(int(m_beb->value(i, "BEB_PPOID").toInt()), i);
+    const QString null = Decimal(0, 2).toString();
+    SgAe->setRowCount(int(positionen.size()) + 1);
+    {
+        StringGrid::Fill fill(*SgAe);
+        for (int i = 0; i < int(positionen.size()); ++i) {
+            const auto& p = positionen[size_t(i)];
+            const int row = i + 1;
+            SgAe->setRowHidden(row, false);
+            SgAe->setCell(0, row, p.titel);
+            SgAe->setCell(kPpo, row, QString::number(p.ppoId));
+            const auto it = zeile.find(p.ppoId);
+            if (it != zeile.end()) {
+                m_bebBind->showRow(row, *it);
+            } else {
+                for (int c : {kBetrag, kKosten, kBetragAlt, kKostenAlt}) SgAe->setCell(c, row, null);
+                SgAe->setCell(kBebId, row, QString());
+            }
         }
     }
+    m_bebBind->touched();
     Summen();
 }
 
 void TProTplFrm::Summen()
 {
     Decimal beb(0, 2), kos(0, 2);
+    const auto summe = [this](int r, int c) {
+        const zdb::Value v = m_bebBind->value(r, c);
+        return v.isNull() ? Decimal(0, 2) : v.toDecimal(2);
+    };
     if (!SgAe->isEmptyHiddenRow() && m_zam != kAufwand)
         for (int r = 1; r < SgAe->rowCount(); ++r) {
-            beb += zahl(SgAe->cell(1, r));
-            kos += zahl(SgAe->cell(2, r));
+            beb += summe(r, kBetrag);
+            kos += summe(r, kKosten);
         }
     PBeb->setText(beb.toString());
     PKos->setText(kos.toString());
 }
 
-void TProTplFrm::ZeigeBetrag(int col, int row, const QString& text) { SgAe->setCell(col, row, text); }
-
-void TProTplFrm::SgAeCellEdited(int col, int row)
-{
-    if (col != 1 && col != 2) return;
-    bool ok = false;
-    const QString getippt = SgAe->cell(col, row).trimmed();
-    const Decimal d = zahl(getippt, &ok);
-    if (!ok) {
-        // Refused where it is typed; the cell shows what it held before.
-        MsgBox::error(QString("'%1' ist kein gültiger Betrag.").arg(getippt.left(40)), this);
-        ZeigeBetrag(col, row, SgAe->cell(col + 2, row));
-    } else {
-        ZeigeBetrag(col, row, d.toString());
-    }
-    Summen();
-}
-
-bool TProTplFrm::BebGeaendert() const
-{
-    if (SgAe->isEmptyHiddenRow()) return false;
-    for (int r = 1; r < SgAe->rowCount(); ++r)
-        if (zahl(SgAe->cell(1, r)) != zahl(SgAe->cell(3, r)) || zahl(SgAe->cell(2, r)) != zahl(SgAe->cell(4, r)))
-            return true;
-    return false;
-}
+bool TProTplFrm::BebGeaendert() const { return !SgAe->isEmptyHiddenRow() && m_bebBind->isModified(); }
 
 void TProTplFrm::BetraegeZurueck()
 {
-    for (int r = 1; r < SgAe->rowCount(); ++r) {
-        ZeigeBetrag(1, r, SgAe->cell(3, r));
-        ZeigeBetrag(2, r, SgAe->cell(4, r));
-    }
-    Summen();
+    m_beb->cancelUpdates();
+    LadeBebDaten(AktTplId);
 }
 
 bool TProTplFrm::Speichern(zdb::DataSet* ds)
 {
-    const bool betraege = AktTplId > 0 && BebGeaendert();
-    std::vector<ProTplStore::Zeile> zeilen, geschrieben;
-    for (int r = 1; betraege && r < SgAe->rowCount(); ++r)
-        zeilen.push_back({SgAe->cellInt(5, r), zahl(SgAe->cell(1, r)), zahl(SgAe->cell(2, r)), zahl(SgAe->cell(3, r)),
-                          zahl(SgAe->cell(4, r))});
-    bool konflikt = false;
+    bool ok;
+    if (AktTplId > 0 && BebGeaendert()) {
+        m_tplSave = ds;
+        ok = m_bebBind->save();
+        m_tplSave = nullptr;
+        // Nothing of the amounts was left to write: the order row still is.
+        if (ok && ds && ds->hasPendingUpdates()) ok = Einheit(nullptr, ds);
+    } else {
+        ok = Einheit(nullptr, ds);
+    }
+    return ok;
+}
+
+bool TProTplFrm::Einheit(zdb::DataSet* beb, zdb::DataSet* tpl)
+{
     const int id = AktTplId;
+    bool bebGeschrieben = false;
     const auto r = DM1->RunSave(
         [&] {
-            if (betraege) {
-                geschrieben = zeilen;
-                try {
-                    m_store->BebSpeichern(id, geschrieben);
-                } catch (const zdb::Error& e) {
-                    konflikt = e.isConflict();
-                    throw;
-                }
+            if (beb) {
+                m_store->SperreAuftrag(id);
+                beb->applyUpdates();
+                bebGeschrieben = true;
+                // Every position gets its row in the order, zero amounts included.
+                m_store->FehlendeBetraege(id, LokProId);
             }
             // Last: a failure of the amounts leaves the order row's edits cached.
-            if (ds) ds->applyUpdates();
+            if (tpl) tpl->applyUpdates();
         },
         wegText(TplEd1->text().trimmed()));
-    // Saved, or another workstation changed amounts meanwhile: the grid shows what is stored
-    // now, with the user's own changes still on top.
-    if (betraege && (r == TDM1::SaveResult::Saved || konflikt)) {
-        for (size_t i = 0; i < geschrieben.size(); ++i) {
-            const int row = int(i) + 1;
-            SgAe->setCell(1, row, geschrieben[i].betrag.toString());
-            SgAe->setCell(2, row, geschrieben[i].kosten.toString());
-            SgAe->setCell(3, row, geschrieben[i].betragAlt.toString());
-            SgAe->setCell(4, row, geschrieben[i].kostenAlt.toString());
-        }
-        Summen();
-    }
+    // The amounts were written, then the unit failed: the dataset reads the rows as they are
+    // stored, so that the grid keeps the typed amounts as changes.
+    if (r != TDM1::SaveResult::Saved && bebGeschrieben) beb->open();
     if (r == TDM1::SaveResult::RowGone) m_weg = true;
     return r == TDM1::SaveResult::Saved;
 }
@@ -422,6 +438,8 @@ bool TProTplFrm::TplSpeichern(bool Abfrage, int)
         return true;
     }
     if (!ok) return false;
+    // The amounts as stored now, another workstation's changes among them.
+    if (betraege) LadeBebDaten(AktTplId);
     if (row > 0) {
         if (nameNeu) SgTpl->setCell(1, row, " " + name);
         if (datumNeu) SgTpl->setCell(0, row, datum);

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace zdb { class DataSet; }
+class GridBinding;
 class ProTplStore;
 class QAction;
 class QLabel;
@@ -60,16 +61,19 @@ private:
     void Spaltenbreiten();
     void Summen();
     void BetraegeZurueck();
-    void ZeigeBetrag(int col, int row, const QString& text);
-    void SgAeCellEdited(int col, int row);
     bool Bearbeitbar() const;
     int GezeigteZeile() const;
     // Writes the amounts and, given the dataset, the order row's cached edits, in one unit.
     bool Speichern(zdb::DataSet* ds);
+    // The unit itself: the amounts' changes (beb) and the order row's (tpl), either may be absent.
+    bool Einheit(zdb::DataSet* beb, zdb::DataSet* tpl);
 
     TProDatDlg& m_dlg;
     std::unique_ptr<ProTplStore> m_store;
     std::unique_ptr<RecordBinding> m_bind;
+    std::unique_ptr<zdb::DataSet> m_beb;       // the amounts of the order shown
+    std::unique_ptr<GridBinding> m_bebBind;
+    zdb::DataSet* m_tplSave = nullptr;         // the order row, saved in the amounts' unit
     int m_zam = 0;          // billing mode of the project
     bool m_laedt = false;
     bool m_weg = false;                 // the last save found the order deleted

@@ -2,14 +2,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
-#include <QtCore/QHash>
+#include "platform/db/DataSet.h"
+#include <algorithm>
 
 namespace {
 int naechsteId(zdb::Transaction& tr, const char* tabelle, const char* schluessel)
 {
     return int(zdb::selectValue(tr, QString("SELECT MAX(%1) FROM %2").arg(schluessel, tabelle)).toInt(0)) + 1;
 }
-Decimal geld(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
 }
 
 ProTplStore::ProTplStore(zdb::Transaction& tr) : m_tr(tr) {}
@@ -35,17 +35,36 @@ int ProTplStore::Abrechnungsart(int proId)
     return int(zdb::selectValue(m_tr, "SELECT PRO_ZAMID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(0));
 }
 
-std::vector<ProTplStore::Betrag> ProTplStore::Betraege(int proId, int tplId)
+std::vector<ProTplStore::Position> ProTplStore::Positionen(int proId)
 {
-    std::vector<Betrag> r;
-    zdb::Query q(m_tr, "SELECT P.PPO_ID, P.PPO_POS, P.PPO_BEZEICHNUNG, B.BEB_BETRAG, B.BEB_KOSTEN FROM PPODATEN P "
-                       "LEFT JOIN BEBDATEN B ON B.BEB_PPOID = P.PPO_ID AND B.BEB_TPLID = ? "
-                       "WHERE P.PPO_PROID = ? ORDER BY P.PPO_POS NULLS LAST, P.PPO_ID");
-    q.bind(0, tplId).bind(1, proId);
+    std::vector<Position> r;
+    zdb::Query q(m_tr, "SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG FROM PPODATEN WHERE PPO_PROID = ? "
+                       "ORDER BY PPO_POS NULLS LAST, PPO_ID");
+    q.bind(0, proId);
     for (q.open(); !q.eof(); q.next())
-        r.push_back({int(q.field(0).toInt()), "[" + q.field(1).toString() + "] " + q.field(2).toString(),
-                     geld(q.field(3)), geld(q.field(4))});
+        r.push_back({int(q.field(0).toInt()), "[" + q.field(1).toString() + "] " + q.field(2).toString()});
     return r;
+}
+
+void ProTplStore::RichteBetraegeEin(zdb::DataSet& ds, int tplId)
+{
+    ds.setSelectSql("SELECT BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN FROM BEBDATEN "
+                    "WHERE BEB_TPLID = :TPLID ORDER BY BEB_ID");
+    ds.setParam("TPLID", tplId);
+    ds.setUpdateTable("BEBDATEN", "BEB_ID", {"BEB_ID", "BEB_TPLID", "BEB_PPOID", "BEB_BETRAG", "BEB_KOSTEN"});
+    zdb::Transaction& tr = m_tr;
+    // Above the stored keys and above those of the rows not saved yet: one save adds several.
+    const auto naechste = [&tr](const zdb::DataSet& d) {
+        qint64 max = zdb::selectValue(tr, "SELECT MAX(BEB_ID) FROM BEBDATEN").toInt(0);
+        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, d.value(r, "BEB_ID").toInt(0));
+        return zdb::Value(int(max + 1));
+    };
+    ds.afterInsert = [naechste, tplId](zdb::DataSet& d) {
+        d.setField("BEB_ID", naechste(d));
+        d.setField("BEB_TPLID", tplId);
+    };
+    // Another workstation took the key: the save tries once more with a fresh one.
+    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
 }
 
 int ProTplStore::NeuerAuftrag(int proId, const QString& text, const QDate& datum)
@@ -82,58 +101,29 @@ ProTplStore::Ergebnis ProTplStore::LoescheAuftrag(int tplId)
     return Ergebnis::Ok;
 }
 
-void ProTplStore::BebSpeichern(int tplId, std::vector<Zeile>& zeilen)
+void ProTplStore::SperreAuftrag(int tplId)
 {
-    // The order row is locked for the time of the unit: two workstations saving the amounts of
-    // one order write one after the other, never both from the same stale state.
     if (zdb::execute(m_tr, "UPDATE TPLDATEN SET TPL_ID = TPL_ID WHERE TPL_ID = ?", {tplId}) == 0)
         throw zdb::Error("order gone", {zdb::Error::RowMissing});
-    struct Gespeichert { Decimal betrag, kosten; };
-    QHash<int, Gespeichert> gespeichert;
-    {
-        zdb::Query q(m_tr, "SELECT BEB_PPOID, BEB_BETRAG, BEB_KOSTEN FROM BEBDATEN WHERE BEB_TPLID = ? ORDER BY BEB_ID");
-        q.bind(0, tplId);
-        for (q.open(); !q.eof(); q.next())
-            if (!gespeichert.contains(int(q.field(0).toInt())))
-                gespeichert.insert(int(q.field(0).toInt()), {geld(q.field(1)), geld(q.field(2))});
-    }
-    bool konflikt = false;
-    for (Zeile& z : zeilen) {
-        const Gespeichert g = gespeichert.value(z.ppoId, {Decimal(0, 2), Decimal(0, 2)});
-        const bool betragGeaendert = z.betrag != z.betragAlt, kostenGeaendert = z.kosten != z.kostenAlt;
-        if ((betragGeaendert && g.betrag != z.betragAlt) || (kostenGeaendert && g.kosten != z.kostenAlt))
-            konflikt = true;
-    }
-    if (konflikt) {
-        for (Zeile& z : zeilen) {
-            const Gespeichert g = gespeichert.value(z.ppoId, {Decimal(0, 2), Decimal(0, 2)});
-            if (z.betrag == z.betragAlt) z.betrag = g.betrag;
-            if (z.kosten == z.kostenAlt) z.kosten = g.kosten;
-            z.betragAlt = g.betrag;
-            z.kostenAlt = g.kosten;
-        }
-        throw zdb::Error("amounts changed meanwhile", {335544345L});   // lock conflict
-    }
-    zdb::execute(m_tr, "DELETE FROM BEBDATEN WHERE BEB_TPLID = ?", {tplId});
-    int id = naechsteId(m_tr, "BEBDATEN", "BEB_ID");
-    for (Zeile& z : zeilen) {
-        const Gespeichert g = gespeichert.value(z.ppoId, {Decimal(0, 2), Decimal(0, 2)});
-        const Decimal betrag = z.betrag != z.betragAlt ? z.betrag : g.betrag;
-        const Decimal kosten = z.kosten != z.kostenAlt ? z.kosten : g.kosten;
-        // A position deleted meanwhile gets no row.
-        const QString sql = "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
-                            "SELECT ?, ?, PPO_ID, ?, ? FROM PPODATEN WHERE PPO_ID = ?";
-        int n = 0;
+}
+
+void ProTplStore::FehlendeBetraege(int tplId, int proId)
+{
+    // Keys in one statement, counted up from the highest; another workstation that takes one
+    // meanwhile makes it try once more.
+    const QString sql =
+        "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
+        "SELECT (SELECT COALESCE(MAX(BEB_ID), 0) FROM BEBDATEN) + ROW_NUMBER() OVER (ORDER BY P.PPO_ID), ?, P.PPO_ID, 0, 0 "
+        "FROM PPODATEN P WHERE P.PPO_PROID = ? "
+        "AND NOT EXISTS (SELECT 1 FROM BEBDATEN B WHERE B.BEB_TPLID = ? AND B.BEB_PPOID = P.PPO_ID)";
+    for (int versuch = 0;; ++versuch) {
         try {
-            n = zdb::execute(m_tr, sql, {id, tplId, betrag, kosten, z.ppoId});
+            zdb::Savepoint schritt(m_tr);
+            zdb::execute(m_tr, sql, {tplId, proId, tplId});
+            schritt.release();
+            return;
         } catch (const zdb::Error& e) {
-            if (!e.isKeyViolation()) throw;
-            // Another workstation took the key meanwhile: once more with a fresh one.
-            id = naechsteId(m_tr, "BEBDATEN", "BEB_ID");
-            n = zdb::execute(m_tr, sql, {id, tplId, betrag, kosten, z.ppoId});
+            if (!e.isKeyViolation() || versuch > 0) throw;
         }
-        if (n > 0) ++id;
-        z.betrag = z.betragAlt = betrag;
-        z.kosten = z.kostenAlt = kosten;
     }
 }

@@ -1,15 +1,14 @@
 #pragma once
-// The SQL of the orders page, without widgets: the orders of a project, the ordered amounts of
-// one order per position, a new order with the next running number, deleting an order with its
-// amounts, and writing the amounts of an order so that what another workstation changed
-// meanwhile is neither overwritten unknowingly nor lost.
+// The SQL of the orders page, without widgets: the orders of a project, the positions and the
+// dataset of the ordered amounts of one order, a new order with the next running number,
+// deleting an order with its amounts, and the steps of saving the amounts in one unit.
 #include "platform/Decimal.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <optional>
 #include <vector>
 
-namespace zdb { class Transaction; }
+namespace zdb { class DataSet; class Transaction; }
 
 class ProTplStore {
 public:
@@ -27,14 +26,15 @@ public:
     // Billing mode of the project (0 when empty or the project is gone).
     int Abrechnungsart(int proId);
 
-    struct Betrag {
+    struct Position {
         int ppoId = 0;
         QString titel;        // "[" + position + "] " + name
-        Decimal betrag;       // ordered amount; 0 without a row
-        Decimal kosten;       // planned cost; 0 without a row
     };
-    // Every position of the project with its amounts in the order, by position.
-    std::vector<Betrag> Betraege(int proId, int tplId);
+    // Every position of the project, by position.
+    std::vector<Position> Positionen(int proId);
+    // The amounts of the order (BEBDATEN), one row per position, written row by row with the
+    // old values of what changed; new rows take keys above the stored ones.
+    void RichteBetraegeEin(zdb::DataSet& ds, int tplId);
 
     // A new order with the highest running number of the project + 1; returns its key.
     int NeuerAuftrag(int proId, const QString& text, const QDate& datum);
@@ -43,20 +43,13 @@ public:
     // Deletes the order with its amounts, one unit; Letzter: it is the project's only order.
     Ergebnis LoescheAuftrag(int tplId);
 
-    // One row of the amounts grid as the user left it: the values shown now and the values
-    // read when the grid was loaded.
-    struct Zeile {
-        int ppoId = 0;
-        Decimal betrag, kosten;
-        Decimal betragAlt, kostenAlt;
-    };
-    // Writes a full set of rows for the order (one per listed position that still exists),
-    // inside the caller's unit. A value the user changed is written only when it is still stored
-    // as it was read; values the user did not change take what is stored now. Throws zdb::Error
-    // RowMissing when the order is gone and a conflict error when another workstation changed an
-    // amount the user changed too: zeilen then carry the stored values as the read ones, so that
-    // a second save writes the user's values knowingly.
-    void BebSpeichern(int tplId, std::vector<Zeile>& zeilen);
+    // Inside the caller's unit: holds the order row for the time of the unit, so that two
+    // workstations saving the amounts of one order write one after the other. Throws zdb::Error
+    // RowMissing when the order is gone.
+    void SperreAuftrag(int tplId);
+    // Inside the caller's unit: a row with zero amounts for every position of the project that
+    // has none in the order yet.
+    void FehlendeBetraege(int tplId, int proId);
 
 private:
     zdb::Transaction& m_tr;

@@ -3,6 +3,7 @@
 #include "core/forms/ImageLists.h"
 #include "platform/Clock.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "projects/costs/KosUbStore.h"
 #include "projects/suppliers/LifUbStore.h"
 #include "shared/VarGlobal.h"
@@ -24,10 +25,7 @@ constexpr int kHilfeNr = 30;
 constexpr int kBreiten[] = {85, 250, 280, 85, 450, 110};
 
 // Two decimals with the user's separator, then five blanks.
-QString betragText(const Decimal& d)
-{
-    return d.rescaled(2).toString().replace('.', MFormat.decimalPoint()) + "     ";
-}
+QString betragText(const Decimal& d) { return ValueKind::numberText(d, 2, MFormat) + "     "; }
 
 QDateEdit* datumsfeld(QWidget* owner, const QString& name)
 {

@@ -24,6 +24,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -169,6 +170,10 @@ TProDatDlg::TProDatDlg(QWidget* owner) : TTreeWindow("ProDatDlg", owner), m_stor
     LWar1->setText(MFormat.currencySymbol());
     RechteAnwenden();
     InitFonts();
+    // The invoice address in its program font: company, addition, person, street and town whole.
+    const int zeilen = 5;
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * zeilen + 2 * Memo1->frameWidth()
+                          + 2 * int(Memo1->document()->documentMargin()) + 4);
 }
 
 TProDatDlg::~TProDatDlg() = default;
@@ -471,7 +476,6 @@ QWidget* TProDatDlg::BuildProjektSeite()
     Memo1 = new QPlainTextEdit(gk);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(90);
     WindowParts::setCreme(Memo1);
     SB3 = new QPushButton("...", gk);
     SB3->setObjectName("SB3");

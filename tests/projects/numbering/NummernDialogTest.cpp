@@ -192,6 +192,20 @@ TEST_F(NummernTest, ATypedDateThatIsNoDateKeepsTheDialogOpen)
     EXPECT_EQ(d.Datum, QDate(2026, 4, 1));
 }
 
+TEST_F(NummernTest, TypingTheDateLastEnablesOpening)
+{
+    einstellung(37, "1");
+    TProNeuDlg d(nullptr);
+    zeige(d);
+    QTest::keyClicks(d.Ed1, "Umbau");
+    EXPECT_FALSE(d.BtnSichern->isEnabled());
+    QTest::keyClicks(d.Ed2, "1.4.26");
+    EXPECT_TRUE(d.BtnSichern->isEnabled());
+    d.Ed2->selectAll();
+    QTest::keyClick(d.Ed2, Qt::Key_Backspace);
+    EXPECT_FALSE(d.BtnSichern->isEnabled());
+}
+
 TEST_F(NummernTest, CancelLeavesNothingChosen)
 {
     einstellung(37, "1");
