@@ -605,6 +605,62 @@ qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+qint64 fillPayPlan(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    if (zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?", {kPlanProjectId}).toInt() == 0) {
+        tr.commit();
+        return 0;   // no project to plan
+    }
+    // Every invoice: a title, its amount as one billing position, a closing text. Then the plan
+    // project's entries, two weeks apart, the first invoiced 60 days ago and unpaid (overdue),
+    // with positions of the types 1 to 4 in turn.
+    const QString sql =
+        "EXECUTE BLOCK (PRO INTEGER = ?, NE INTEGER = ?, NP INTEGER = ?, HEUTE DATE = ?, JE INTEGER = ?) AS "
+        "DECLARE R INTEGER; DECLARE Z INTEGER; DECLARE Z0 INTEGER; DECLARE I INTEGER; DECLARE B NUMERIC(12,2); "
+        "DECLARE T INTEGER; "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(REC_ID), 0) FROM RECDATEN INTO :R; "
+        "  IF (JE > 0) THEN "
+        "  FOR SELECT ZAP_ID, ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_RECHNR IS NOT NULL INTO :Z, :B DO BEGIN "
+        "    INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_FAKTOR) "
+        "      VALUES (:R + 1, :Z, 0, 1, 1, 'Teilrechnung', 1); "
+        "    INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, "
+        "      REC_EPREIS, REC_FAKTOR, REC_BETRAG) VALUES (:R + 2, :Z, 1, 2, 3, 'Leistungen gemäss Beilage', 1, 'Stk.', :B, 1, :B); "
+        "    INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_FAKTOR) "
+        "      VALUES (:R + 3, :Z, 2, 3, 2, 'Zahlbar innert 30 Tagen netto.', 1); "
+        "    R = R + 3; "
+        "  END "
+        "  UPDATE PRODATEN SET PRO_ZFRIST = 30, PRO_RECKONID = (SELECT MIN(KON_ID) FROM KONDATEN) WHERE PRO_ID = :PRO; "
+        "  SELECT COALESCE(MAX(ZAP_ID), 0) FROM ZAPDATEN INTO :Z0; "
+        "  I = 1; "
+        "  WHILE (I <= NE) DO BEGIN "
+        "    INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_BETRAG, ZAP_TEXT) "
+        "      VALUES (:Z0 + :I, :PRO, DATEADD((:I - :NE / 2) * 14 DAY TO :HEUTE), 1000 + MOD(:I * 37, 90) * 250, 'Rate ' || :I); "
+        "    I = I + 1; "
+        "  END "
+        "  B = 0; "
+        "  I = 1; "
+        "  WHILE (I <= NP) DO BEGIN "
+        "    T = 1 + MOD(:I - 1, 4); "
+        "    INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, "
+        "      REC_EPREIS, REC_FAKTOR, REC_BETRAG) VALUES (:R + :I, :Z0 + 1, :I, :I, :T, 'Position ' || :I, "
+        "      IIF(:T >= 3, 2 + MOD(:I, 7), NULL), IIF(:T = 3, 'Std.', IIF(:T = 4, '%', NULL)), IIF(:T >= 3, 150, NULL), "
+        "      IIF(:T = 4, 0.01, 1), IIF(:T = 3, (2 + MOD(:I, 7)) * 150, IIF(:T = 4, (2 + MOD(:I, 7)) * 1.5, NULL))); "
+        "    B = B + IIF(:T = 3, (2 + MOD(:I, 7)) * 150, IIF(:T = 4, (2 + MOD(:I, 7)) * 1.5, 0)); "
+        "    I = I + 1; "
+        "  END "
+        "  IF (NE > 0) THEN "
+        "    UPDATE ZAPDATEN SET ZAP_RECHNR = 'P' || LPAD(:Z0 + 1, 7, '0'), ZAP_IDATUM = DATEADD(-60 DAY TO :HEUTE), "
+        "      ZAP_PDATUM = DATEADD(-70 DAY TO :HEUTE), ZAP_TYP = 0, ZAP_BETRAG = :B, ZAP_RECBEZEICHNUNG = 'Teilrechnung 1' "
+        "      WHERE ZAP_ID = :Z0 + 1; "
+        "END";
+    block(tr, sql, {kPlanProjectId, s.planEntries, s.planPositions, QDate::currentDate(), s.positionsPerInvoice});
+    const qint64 n = count(tr, "RECDATEN");
+    tr.commit();
+    return n;
+}
+
 qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
@@ -706,7 +762,7 @@ struct PartName {
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
                            {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"},
-                           {YearCosts, "yearcosts"}, {Approved, "approved"}};
+                           {YearCosts, "yearcosts"}, {Approved, "approved"}, {PayPlan, "payplan"}};
 
 } // namespace
 
@@ -733,6 +789,7 @@ void FirmFiller::fill(unsigned parts)
     run(Customers, [&] { return fillCustomers(db, m_scale); });
     run(Projects, [&] { return fillProjects(db, m_scale); });
     run(Invoices, [&] { return fillInvoices(db, m_scale); });
+    run(PayPlan, [&] { return fillPayPlan(db, m_scale); });
     run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
     run(TimeLines, [&] { return fillTimeLines(db, m_scale); });

@@ -32,6 +32,8 @@ enum FirmPart : unsigned {
                           // positions of the internal project and on customer positions
     Approved = 1u << 10,  // last year: five lines a week of every employee on released
                           // positions, every week approved (status 2) and waiting to be booked
+    PayPlan = 1u << 11,   // positions of every invoice; the first customer project's long payment
+                          // plan, its first entry an overdue invoice with many positions
     All = 0xffffffffu,
 };
 
@@ -55,6 +57,9 @@ struct FirmScale {
     int overheadPositions = 8;   // positions of the internal project (key 0)
     int approvedWeeks = 52;      // approved weeks of last year per employee
     int approvedLines = 5;       // lines of such a week
+    int positionsPerInvoice = 3; // title, billing and text line of every invoice
+    int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
+    int planPositions = 200;     // positions of its first entry's invoice
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys
@@ -62,6 +67,8 @@ struct FirmScale {
 constexpr int kLargeProjectId = 1;
 constexpr int kLargeProjectNr = 4000;
 constexpr int kFirstProjectNr = 100001;
+// The project with the long payment plan (the PayPlan part): the first customer project.
+constexpr int kPlanProjectId = 2;
 // Personnel numbers of the staff: kFirstPerNr, kFirstPerNr + 1, ...
 constexpr int kFirstPerNr = 1001;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need. Idempotent:
 # packages already present are not touched, so a second run costs only the dpkg query.
+# With --server also the Firebird 3 server (for scripts/server.sh and the server tests).
 set -euo pipefail
 PKGS=(
   g++ cmake ninja-build ccache pkg-config
@@ -13,6 +14,7 @@ PKGS=(
   xvfb xauth fonts-dejavu fonts-crosextra-carlito
   breeze-icon-theme libqt6svg6
 )
+[ "${1:-}" = "--server" ] && PKGS+=(firebird3.0-server)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

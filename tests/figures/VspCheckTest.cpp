@@ -16,6 +16,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -145,6 +146,25 @@ TEST_F(VspCheckTest, TwoWorkstationsRecordEachProjectOnce)
     };
     lauf(s);
     EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, "99.00"}}));
+}
+
+// Another workstation recording at the same moment takes the next key, and the one after it
+// in its transaction not yet committed: the run goes on above both, every project once.
+TEST_F(VspCheckTest, KeysTakenTwiceInARowByAnotherWorkstationDoNotStopTheRun)
+{
+    projekte();
+    VspCheckStore s(dm->IB1);
+    auto other = tdb->attach();
+    std::optional<zdb::Transaction> offen;
+    s.VorEinfuegen = [&](int proId) {
+        if (proId != 1) return;
+        sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (1, 3, 0, '2023-12-31')");
+        offen.emplace(*other);
+        zdb::execute(*offen, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (2, 3, 0, '2023-11-30')");
+    };
+    EXPECT_NO_THROW(lauf(s));
+    offen->commit();
+    EXPECT_EQ(zeilen(), alle);
 }
 
 TEST_F(VspCheckTest, AProjectDeletedMeanwhileIsLeftOutAndTheRunGoesOn)
@@ -309,7 +329,8 @@ TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
     starte();
     Clock::setScale(scale);
     ASSERT_EQ(ablauf.size(), 2);
-    // The timer's half second before the start, and no more than a moment for the six projects.
-    EXPECT_LT(ablauf.first().toInt(), 1500);
+    // The timer's half second before the start and a moment for the six projects; waiting at
+    // each project took 3.5 s at least (generous for a busy machine).
+    EXPECT_LT(ablauf.first().toInt(), 3000);
     EXPECT_EQ(ablauf.last(), "Anmeldung");
 }

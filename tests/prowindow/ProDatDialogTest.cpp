@@ -424,6 +424,8 @@ TEST_F(ProWindowTest, PageFramesAreInitialisedLoadedAndSavedThroughTheirHooks)
         frame = new TestFrame(&dlg);
         return frame;
     });
+    // The payment plan's page without its frame, to show what a page without one does.
+    ProFrames::Registriere(TProFrame::SeiteZahlungsplan, {});
     rows->kunde(1, "Beta AG", 10);
     rows->projekt(1, 1, 26001, "Umbau");
     rows->projekt(2, 1, 26002, "Neubau");

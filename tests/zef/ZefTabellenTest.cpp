@@ -2,6 +2,7 @@
 #include "core/data/Settings.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
+#include "support/TimeLimits.h"
 #include <QtCore/QElapsedTimer>
 
 namespace {
@@ -198,6 +199,26 @@ TEST_F(ZefDbTest, TwoWorkstationsStartingTheNewYearAtTheSameMomentBothGoOn)
     }
 }
 
+// The settings dataset was read before another workstation stored a later last year: the start
+// takes that year and does not write its own smaller one over it.
+TEST_F(ZefDbTest, ALaterLastYearWrittenMeanwhileByAnotherWorkstationStays)
+{
+    starte("2024", "2026");
+    dm->IB1.commitRetaining();
+    jetzt = QDateTime(QDate(2026, 1, 5), QTime(7, 30));   // asks for 2027
+    auto other = tdb->attach();
+    {
+        zdb::Transaction otr(*other);
+        zdb::execute(otr, "UPDATE SYSDATEN SET SYS_PARWERT = '2030' WHERE SYS_ID = 61");
+        otr.commit();
+    }
+    MsgBox::clearShown();
+    EXPECT_NO_THROW(zef->CheckZeitErfassTabellen(true, true));
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(wert("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString(), "2030");
+    EXPECT_EQ(ZefEndJahr, 2030);
+}
+
 TEST_F(ZefDbTest, SecondStartWithNothingMissingIsCheap)
 {
     // A firm of 50 over the full range.
@@ -214,7 +235,7 @@ TEST_F(ZefDbTest, SecondStartWithNothingMissingIsCheap)
         best = std::min(best, t.elapsed());
     }
     std::cout << "second start, 28 years, 51 numbers: " << best << " ms\n";
-    EXPECT_LT(best, 100);
+    EXPECT_LT(best, timeLimit(100));
 }
 
 TEST_F(ZefDbTest, WeekSheetDatasetFollowsTheYearAndLeavesThePayoutAlone)

@@ -1,5 +1,6 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DM1.h"
+#include "platform/WaitForOther.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -190,19 +191,25 @@ void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QSt
     // A year's table is read grouped by week and position (hours statistics): in that order its
     // groups come from the index instead of a sort of the whole year.
     if (prefix == "JKO") ddl << "CREATE INDEX " + name + "_KWPOS ON " + name + " (JKO_KW, JKO_PPOID)";
-    // In a transaction of its own: a failure undoes only the table, never other work of IB1.
-    zdb::Transaction tr(dm.DBProf);
-    try {
-        for (const QString& s : ddl) {
-            zdb::Query ddlQ(tr, s);
-            ddlQ.exec();
+    for (int versuch = 1;; ++versuch) {
+        // In a transaction of its own: a failure undoes only the table, never other work of IB1.
+        zdb::Transaction tr(dm.DBProf);
+        try {
+            for (const QString& s : ddl) {
+                zdb::Query ddlQ(tr, s);
+                ddlQ.exec();
+            }
+            tr.commit();
+            return;
+        } catch (const zdb::Error& e) {
+            try { tr.rollback(); } catch (const zdb::Error&) {}
+            // Another workstation created it at the same moment: that is as good as ours.
+            if (TabellenNamen(q).contains(name)) return;
+            // Its creation may still be committing there (the name is taken, not yet visible):
+            // wait for it a little, then look again or create it after all.
+            if ((!e.isKeyViolation() && !e.isConflict()) || versuch >= 8) throw;
+            waitForOther(50 * versuch);
         }
-        tr.commit();
-    } catch (const zdb::Error&) {
-        try { tr.rollback(); } catch (const zdb::Error&) {}
-        // Another workstation created it at the same moment: that is as good as ours.
-        if (TabellenNamen(q).contains(name)) return;
-        throw;
     }
 }
 

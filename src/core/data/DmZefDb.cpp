@@ -2,7 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
-#include "platform/Clock.h"
+#include "platform/WaitForOther.h"
 #include "shared/VarGlobal.h"
 
 TDBZef* DBZef = nullptr;
@@ -186,7 +186,7 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
                 // Another workstation is creating it at this moment and has not committed yet.
                 // Its start finishes the table; ours goes on without it rather than end.
                 if (versuch >= 5) break;
-                Clock::wait(100 * versuch);
+                waitForOther(100 * versuch);
             }
         }
     }
@@ -195,23 +195,36 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
 
 void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
 {
-    // Two workstations starting at the same moment write the same year into the same row: what
-    // the other one holds or has just written is as good as ours and no conflict to show.
+    // Two workstations starting at the same moment both want to write the row. The update is
+    // conditional on the value just read: one of them writes; the other finds the row changed
+    // (no row updated) or still held (a conflict), reads it again and keeps what it finds when
+    // that does as well: any year in the first year (60), a year not below ours in the last (61).
+    const int jahr = wert.toInt();
+    const auto genuegt = [&](int j) { return gueltigesJahr(j) && (nr != 61 || j >= jahr); };
     zdb::Transaction& tr = dm.IB1;
     for (int versuch = 1;; ++versuch) {
+        const zdb::Value alt = zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = ?", {nr});
+        bool ok = false;
+        const Decimal d = Decimal::parse(alt.toString().trimmed(), &ok);
+        if (ok && d.rescaled(0).rescaled(d.scale()) == d && genuegt(int(d.toInt()))) break;
+        bool geschrieben = false;
         try {
             tr.savepoint("ZEF_SYS");
-            zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {wert, nr});
+            geschrieben = zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ? AND SYS_PARWERT IS NOT DISTINCT FROM ?",
+                                       {wert, nr, alt}) == 1;
             tr.releaseSavepoint("ZEF_SYS");
-            tr.commitRetaining();
-            break;
         } catch (const zdb::Error& e) {
             tr.rollbackToSavepoint("ZEF_SYS");
             tr.releaseSavepoint("ZEF_SYS");
             if (!istGleichzeitig(e)) throw;
-            if (versuch >= 5) break;
-            Clock::wait(100 * versuch);
         }
+        if (geschrieben) {
+            tr.commitRetaining();
+            break;
+        }
+        // Still held there after a while: that workstation writes the same year.
+        if (versuch >= 8) break;
+        waitForOther(50 * versuch);
     }
     if (!dm.IBQSys.hasPendingUpdates()) dm.IBQSys.refresh();
 }
@@ -332,7 +345,7 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
             tr.rollbackToSavepoint("ZEF_FUELLEN");
             tr.releaseSavepoint("ZEF_FUELLEN");
             if (versuch >= 5) return;   // it is still busy there; its rows will do
-            Clock::wait(100 * versuch);
+            waitForOther(100 * versuch);
         }
     }
 }
@@ -348,18 +361,18 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
         return std::nullopt;
     };
     if (Settings::rowExists(60)) {
-        if (std::optional<int> j = jahrAusSetting(60)) {
+        if (std::optional<int> j = jahrAusSetting(60))
             ZefStartJahr = *j;
-        } else {
-            ZefStartJahr = 1999;
+        else {   // a year another workstation has just written there does as well
             SchreibeStartSetting(60, "1999");
+            ZefStartJahr = jahrAusSetting(60).value_or(1999);
         }
     }
     if (Settings::rowExists(61)) {
         ZefEndJahr = jahrAusSetting(61).value_or(ZefStartJahr);
         if (ZefEndJahr < naechstesJahr) {
-            ZefEndJahr = naechstesJahr;
-            SchreibeStartSetting(61, QString::number(ZefEndJahr));
+            SchreibeStartSetting(61, QString::number(naechstesJahr));
+            ZefEndJahr = std::max(naechstesJahr, jahrAusSetting(61).value_or(naechstesJahr));
         }
     }
     if (!gueltigesJahr(ZefStartJahr)) return;

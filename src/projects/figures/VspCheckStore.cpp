@@ -2,6 +2,7 @@
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -105,9 +106,11 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 // The project's row came from another workstation (recorded once, as it should
                 // be), or the project is gone: nothing to record.
                 if (!StandVon(p.id, von, bis).offen()) break;
-                // Another workstation took the key: once more with a fresh one.
-                if (versuch > 0 || e.isForeignKeyViolation()) throw;
-                schluessel = naechsterSchluessel();
+                // Another workstation took the key: again with a fresh one, above the one just
+                // found taken (the other may not have committed it yet). Several workstations
+                // recording at once take turns this way, each try a key higher.
+                if (versuch >= 10 || e.isForeignKeyViolation()) throw;
+                schluessel = std::max(naechsterSchluessel(), schluessel + 1);
             }
         }
     }

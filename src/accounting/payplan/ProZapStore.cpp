@@ -1,0 +1,64 @@
+#include "accounting/payplan/ProZapStore.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include <algorithm>
+
+namespace {
+int zahl(const zdb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
+}
+
+ProZapStore::ProZapStore(zdb::Transaction& tr) : m_tr(tr) {}
+
+void ProZapStore::RichteEin(zdb::DataSet& ds, int proId)
+{
+    ds.setSelectSql("SELECT ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_ZDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_RECHNR, "
+                    "ZAP_TYP FROM ZAPDATEN WHERE ZAP_PROID = :PROID ORDER BY ZAP_PDATUM NULLS LAST, ZAP_ID");
+    ds.setParam("PROID", proId);
+    // The payment date is shown but never written here: payment entry owns it.
+    ds.setUpdateTable("ZAPDATEN", "ZAP_ID",
+                      {"ZAP_ID", "ZAP_PROID", "ZAP_PDATUM", "ZAP_IDATUM", "ZAP_BETRAG", "ZAP_TEXT", "ZAP_RECHNR", "ZAP_TYP"});
+    zdb::Transaction& tr = m_tr;
+    const auto naechste = [&tr](const zdb::DataSet& d) {
+        int max = zahl(zdb::selectValue(tr, "SELECT MAX(ZAP_ID) FROM ZAPDATEN"));
+        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, zahl(d.value(r, "ZAP_ID")));
+        return zdb::Value(max + 1);
+    };
+    ds.afterInsert = [naechste, proId](zdb::DataSet& d) {
+        d.setField("ZAP_ID", naechste(d));
+        d.setField("ZAP_PROID", proId);
+    };
+    // Another workstation took the key meanwhile: the save tries once more with a fresh one.
+    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
+}
+
+ProZapStore::Projekt ProZapStore::LeseProjekt(int proId)
+{
+    Projekt p;
+    zdb::Query q(m_tr, "SELECT PRO_RECKONID, PRO_RECKOPID, PRO_ZFRIST, PRO_ZAMID FROM PRODATEN WHERE PRO_ID = ?");
+    q.bind(0, proId);
+    if (!q.open()) return p;
+    p.gefunden = true;
+    p.rechAdresse = !q.field("PRO_RECKONID").isNull() || !q.field("PRO_RECKOPID").isNull();
+    p.zfristGesetzt = !q.field("PRO_ZFRIST").isNull();
+    p.zfrist = zahl(q.field("PRO_ZFRIST"));
+    p.zamId = zahl(q.field("PRO_ZAMID"));
+    return p;
+}
+
+bool ProZapStore::NummerVergeben(const QString& nr, int ausserZapId)
+{
+    if (nr.trimmed().isEmpty()) return false;
+    return zahl(zdb::selectValue(m_tr, "SELECT COUNT(*) FROM ZAPDATEN WHERE ZAP_RECHNR = ? AND ZAP_ID <> ?",
+                                 {nr, ausserZapId})) > 0;
+}
+
+bool ProZapStore::Loesche(int zapId)
+{
+    zdb::execute(m_tr, "DELETE FROM RECDATEN WHERE REC_ZAPID = ?", {zapId});
+    return zdb::execute(m_tr, "DELETE FROM ZAPDATEN WHERE ZAP_ID = ?", {zapId}) > 0;
+}
+
+bool ProZapStore::Ueberfaellig(const QDate& rechnung, const QDate& bezahlt, int zfrist, const QDate& heute)
+{
+    return rechnung.isValid() && !bezahlt.isValid() && rechnung <= heute.addDays(-Frist(zfrist));
+}

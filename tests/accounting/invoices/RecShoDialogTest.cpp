@@ -1,0 +1,190 @@
+#include "accounting/AccountingSupport.h"
+#include "accounting/invoices/RecShoStore.h"
+
+namespace {
+class RechnungTest : public AccountingTest {
+protected:
+    void SetUp() override
+    {
+        AccountingTest::SetUp();
+        rows->sql("UPDATE SYSDATEN SET SYS_PARWERT = '7.7' WHERE SYS_ID = 24");
+        rows->sql("UPDATE SYSDATEN SET SYS_PARWERT = 'Standard.vrl' WHERE SYS_ID = 55");
+        DM1->IBQSys.open();
+        // An earlier invoice of 5'000 that a deduction may take, and the entry to invoice now.
+        entry(1, 1, "2026-01-15", "5000.00", "R-1000", "2026-02-01");
+        rows->sql("UPDATE ZAPDATEN SET ZAP_TEXT = 'Akonto', ZAP_RECBEZEICHNUNG = 'Akonto 1', ZAP_LVERDATUM = '2026-01-25' "
+                  "WHERE ZAP_ID = 1");
+        entry(2, 1, "2026-03-01", "8000.00", "R-1001", "2026-03-10");
+    }
+    // Opens the editor of entry 2 from the plan and runs `act` in it.
+    void edit(std::function<void(TRecShoDlg&)> act, std::vector<std::function<int(QDialog&)>> more = {})
+    {
+        TProDatDlg* d = nullptr;
+        Z* z = plan(d);
+        ASSERT_NE(z, nullptr);
+        std::vector<std::function<int(QDialog&)>> dialogs{editor(std::move(act))};
+        for (auto& f : more) dialogs.push_back(std::move(f));
+        answerDialogs(std::move(dialogs));
+        z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 2));
+        frame = z;
+    }
+    static QStringList tabs(TRecShoDlg& e)
+    {
+        QStringList t;
+        for (int i = 0; i < e.TabPos->count(); ++i) t << e.TabPos->tabText(i);
+        return t;
+    }
+    Z* frame = nullptr;
+};
+}
+
+TEST_F(RechnungTest, AnInvoiceWithOnePositionOfEachTypeIsStoredAndFoundAsStoredWhenReopened)
+{
+    ASSERT_TRUE(loginAdmin());
+    AutoSichern = true;
+    QStringList gezeigt;
+    edit([&](TRecShoDlg& e) {
+        // The first opening: a title line and the defaults of the header.
+        EXPECT_EQ(e.windowTitle(), "Rechnung Nummer R-1001 bearbeiten");
+        EXPECT_EQ(tabs(e), QStringList{"Pos: 0"});
+        EXPECT_EQ(e.EdVorlage->text(), "Standard.vrl");
+        EXPECT_EQ(e.DTPVon->date(), QDate(2026, 1, 26));   // the day after the earlier invoice's period
+        EXPECT_EQ(e.DTPBis->date().dayOfWeek(), 7);
+        EXPECT_TRUE(e.CBRahmen->isChecked());
+        EXPECT_TRUE(e.CBPosAnz->isChecked());
+        EXPECT_FALSE(e.TBLoeschen->isEnabled());   // the only position cannot go
+        keys(e.MemText, "Umbau Beta AG");
+
+        e.PositionEinfuegen(2);
+        keys(e.MemText, "Gemäss Offerte");
+        e.PositionEinfuegen(3);
+        keys(e.MemText, "Planung");
+        typeInto(e.EdAnzahl, "12,5");
+        typeInto(e.EdPreis, "160");
+        EXPECT_EQ(e.EdBetrag->text(), "2000.00");
+        e.PositionEinfuegen(4);   // P-120 asked when it is shown: the base becomes 2'000
+        typeInto(e.EdAnzahl, "5");
+        EXPECT_EQ(e.EdPreis->text(), "2000.00");
+        EXPECT_EQ(e.EdBetrag->text(), "100.00");
+        e.PositionEinfuegen(5);   // the earlier invoice, deducted
+        EXPECT_EQ(e.EdBetrag->text(), "-5000.00");
+        EXPECT_TRUE(e.TBLoeschen->isEnabled());
+        // The title typed just before closing is stored.
+        typeInto(e.EdTitel, "Schlussrechnung");
+        gezeigt = tabs(e);
+    }, {pickInvoice(1)});
+    EXPECT_TRUE(MsgBox::shownTexts().contains(ProMeldungText(120)));
+    EXPECT_EQ(gezeigt, (QStringList{"Pos: 0", "Pos: 1", "Pos: 2", "Pos: 3", "Pos: 4"}));
+    EXPECT_EQ(positions(2), (QStringList{"1:0:1::::1.0000:::Umbau Beta AG", "2:1:2::::1.0000:::Gemäss Offerte",
+                                         "3:2:3:12.5000::160.00:1.0000:2000.00::Planung",
+                                         "4:3:4:5.0000:%:2000.00:0.0100:100.00::",
+                                         "5:4:5:1.0000::5000.00:-1.0000:-5000.00:1:Abzug: Akontozahlung Akonto 1 vom 01.02.2026"}));
+    // The plan's amount follows the positions: 2'000 + 100 - 5'000.
+    EXPECT_EQ(rows->value("SELECT ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "-2900.00");
+    EXPECT_EQ(frame->VE, Decimal::parse("2100.00"));
+    EXPECT_EQ(rows->value("SELECT ZAP_MWSTSATZ FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "7.70");
+    EXPECT_EQ(rows->value("SELECT ZAP_VORLAGE FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "Standard.vrl");
+    EXPECT_EQ(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "Schlussrechnung");
+    EXPECT_EQ(rows->value("SELECT ZAP_AVERDATUM FROM ZAPDATEN WHERE ZAP_ID = 2").toDate(), QDate(2026, 1, 26));
+
+    // Reopened: the same tabs, each position as stored; the deducted invoice is not offered again.
+    MsgBox::clearShown();
+    answerDialogs({editor([&](TRecShoDlg& e) {
+        EXPECT_EQ(tabs(e), gezeigt);
+        EXPECT_EQ(e.EdTitel->text(), "Schlussrechnung");
+        e.TabPos->setCurrentIndex(2);
+        EXPECT_EQ(e.MemText->toPlainText(), "Planung");
+        EXPECT_EQ(e.EdAnzahl->text(), "12.50");
+        EXPECT_EQ(e.EdBetrag->text(), "2000.00");
+        e.TabPos->setCurrentIndex(4);
+        EXPECT_EQ(e.EdPreis->text(), "5000.00");
+        const int vorher = e.Schluessel().size();
+        e.PositionEinfuegen(5);
+        EXPECT_EQ(e.Schluessel().size(), vorher);   // nothing left to deduct: no position
+    })});
+    frame->SgZapDblClick(Z::CRechNr, rowOfKey(frame, 2));
+    EXPECT_TRUE(MsgBox::shownTexts().contains("Es ist keine bestehende verfügbare Abrechnung vorhanden!!!!"));
+    EXPECT_EQ(positions(2).size(), 5);
+}
+
+TEST_F(RechnungTest, AChangedPositionIsAskedForAndAPickerCancelledMakesNoPosition)
+{
+    ASSERT_TRUE(loginAdmin());
+    edit([&](TRecShoDlg& e) {
+        e.PositionEinfuegen(3);
+        typeInto(e.EdAnzahl, "2");
+        typeInto(e.EdPreis, "50");
+        // The tab changes: X-10, answered No, drops the typed values.
+        MsgBox::clearShown();
+        MsgBox::queueAnswer(MsgBox::mrNo);
+        e.TabPos->setCurrentIndex(0);
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
+        // A deduction whose picker is cancelled leaves no position behind.
+        const int vorher = e.Schluessel().size();
+        e.PositionEinfuegen(5);
+        EXPECT_EQ(e.Schluessel().size(), vorher);
+        // Descending sort: orders follow the numbers from the top.
+        e.SortierenClick(false);
+        EXPECT_EQ(tabs(e), (QStringList{"Pos: 1", "Pos: 0"}));
+        // Delete the first: the former second becomes active.
+        e.TabPos->setCurrentIndex(0);
+        MsgBox::queueAnswer(MsgBox::mrYes);
+        e.PositionLoeschenClick();
+        EXPECT_EQ(tabs(e), QStringList{"Pos: 0"});
+        EXPECT_FALSE(e.TBLoeschen->isEnabled());
+    }, {[](QDialog&) { return int(QDialog::Rejected); }});
+    EXPECT_EQ(positions(2).size(), 1);
+    // No amount on the invoice: the plan shows 0.
+    EXPECT_EQ(rows->value("SELECT ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "0.00");
+}
+
+TEST_F(RechnungTest, HeaderChangesOfTwoWorkstationsAreNotLostAndADeletedPositionIsTold)
+{
+    ASSERT_TRUE(loginAdmin());
+    edit([&](TRecShoDlg& e) {
+        QCoreApplication::processEvents();
+        // Another workstation changes the title meanwhile: X-3, then the next change writes knowingly.
+        rows->sql("UPDATE ZAPDATEN SET ZAP_RECBEZEICHNUNG = 'von drüben' WHERE ZAP_ID = 2");
+        MsgBox::clearShown();
+        typeInto(e.EdTitel, "Meine");
+        e.TitelSichern();
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+        EXPECT_EQ(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "von drüben");
+        QTest::keyClicks(e.EdTitel, "s");
+        e.TitelSichern();
+        EXPECT_EQ(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "Meines");
+        // Clearing the title stores NULL.
+        typeInto(e.EdTitel, "");
+        e.TitelSichern();
+        EXPECT_TRUE(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").isNull());
+        // A position deleted elsewhere while it is edited: told, nothing written to another row.
+        e.PositionEinfuegen(2);
+        const int key = e.AktPosition();
+        keys(e.MemText, "Text");
+        rows->sql("DELETE FROM RECDATEN WHERE REC_ID = ?", {key});
+        MsgBox::clearShown();
+        e.DatenSichernClick();
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Die Position wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
+        EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RECDATEN WHERE REC_TEXT = 'Text'"), 0);
+        EXPECT_FALSE(e.Schluessel().contains(key));
+    });
+}
+
+TEST(RechnungsPeriode, TheDefaultEndIsTheSundayOfThePreviousWeek)
+{
+    struct Fall { QDate heute, ende; };
+    const Fall faelle[] = {
+        {QDate(2026, 3, 18), QDate(2026, 3, 15)},   // a Wednesday
+        {QDate(2026, 3, 16), QDate(2026, 3, 15)},   // a Monday
+        {QDate(2026, 3, 15), QDate(2026, 3, 8)},    // a Sunday: the week before
+        {QDate(2027, 1, 3), QDate(2026, 12, 27)},   // over the year's end
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.heute.toString().toStdString());
+        EXPECT_EQ(RecShoStore::PeriodenEnde(f.heute), f.ende);
+    }
+    EXPECT_EQ(RecShoStore::Betrag(Decimal::parse("12.5"), Decimal::parse("160.00"), Decimal::parse("1.0000")),
+              Decimal::parse("2000.00"));
+    EXPECT_EQ(RecShoStore::Betrag(Decimal::parse("33.33"), Decimal::parse("10.00"), Decimal::parse("0.0100")),
+              Decimal::parse("3.33"));
+}

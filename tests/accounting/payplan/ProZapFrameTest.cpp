@@ -1,0 +1,209 @@
+#include "accounting/AccountingSupport.h"
+#include "accounting/payplan/ProZapStore.h"
+#include "platform/ValueKind.h"
+
+using K = TProDatDlg;
+
+namespace {
+class ZahlungsplanTest : public AccountingTest {};
+}
+
+TEST_F(ZahlungsplanTest, APlanOfThreeEntriesIsStoredWithItsTotalsAndInvoiceNumbersAreUnique)
+{
+    // An order of 20'000 is the project's value.
+    rows->auftrag(1, 1);
+    rows->position(1, 1, "1");
+    rows->betrag(1, 1, 1, "20000.00");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    ASSERT_NE(z, nullptr);
+    StringGrid* g = z->SgZap;
+    EXPECT_EQ(g->cell(0, 0), "ZAHLUNGSPLAN");
+    EXPECT_EQ(g->rowTexts(1).mid(0, 6), (QStringList{"Plan-Datum", "Ist-Datum", "Betrag [" + MFormat.currencySymbol() + "]",
+                                                     "Bezahlt am", "Bemerkung", "Rechn. Nr."}));
+    EXPECT_GE(g->rowCount(), Z::kErsteZeile + 5);
+
+    // Three entries typed; a row with a comment alone makes no entry.
+    typeCell(g, 2, Z::CPDatum, "1.3.2026");
+    typeCell(g, 2, Z::CText, "Anzahlung");
+    typeCell(g, 3, Z::CPDatum, "1.6.2026");
+    typeCell(g, 3, Z::CText, "Zwischenrechnung");
+    typeCell(g, 4, Z::CPDatum, "1.9.2026");
+    typeCell(g, 5, Z::CText, "nur eine Notiz");
+    typeCell(g, 2, Z::CBetrag, "10'000");   // stored as soon as it is typed
+    typeCell(g, 3, Z::CBetrag, "5000,50");
+    typeCell(g, 4, Z::CBetrag, "2500.25");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(stored(), (QStringList{"2026-03-01|-|10000.00|Anzahlung|-|-", "2026-06-01|-|5000.50|Zwischenrechnung|-|-",
+                                     "2026-09-01|-|2500.25|-|-|-"}));
+    // Consecutive keys in column 7 without reloading; the note stays a note.
+    EXPECT_EQ(g->cell(Z::CZapId, 2), "1");
+    EXPECT_EQ(g->cell(Z::CZapId, 3), "2");
+    EXPECT_EQ(g->cell(Z::CZapId, 4), "3");
+    EXPECT_EQ(g->cell(Z::CZapId, 5), "");
+    // Planned 17'500.75, nothing invoiced, value 20'000: the delta is red.
+    EXPECT_EQ(z->VP, Decimal::parse("17500.75"));
+    EXPECT_EQ(z->VE, Decimal::parse("0.00"));
+    EXPECT_EQ(z->EdBE->text(), ValueKind::amountText(Decimal::parse("20000")));
+    EXPECT_EQ(z->EdDelta->text(), ValueKind::amountText(Decimal::parse("-20000")));
+    EXPECT_EQ(z->EdDelta->palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    // Saving again with nothing changed writes no row.
+    rows->sql("UPDATE ZAPDATEN SET ZAP_TEXT = 'von drüben' WHERE ZAP_ID = 3");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(rows->value("SELECT ZAP_TEXT FROM ZAPDATEN WHERE ZAP_ID = 3").toString(), "von drüben");
+
+    // The first entry invoiced under R-1001 (the editor closed at once keeps its title line).
+    answerDialogs({newInvoice("R-1001", 0), editor([](TRecShoDlg& e) {
+                       e.PositionEinfuegen(3);
+                       typeInto(e.EdAnzahl, "1");
+                       typeInto(e.EdPreis, "10000");
+                   })});
+    z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 1));
+    EXPECT_EQ(stored()[0], "2026-03-01|" + QDate::currentDate().toString("yyyy-MM-dd") + "|10000.00|Anzahlung|R-1001|0");
+    EXPECT_EQ(z->VE, Decimal::parse("10000.00"));
+    EXPECT_EQ(z->VP, Decimal::parse("7500.75"));
+    EXPECT_EQ(z->EdDelta->text(), ValueKind::amountText(Decimal::parse("-10000")));
+    const int r1 = rowOfKey(z, 1);
+    EXPECT_EQ(g->cell(Z::CRechNr, r1), "R-1001");
+    // An invoiced amount follows its positions: it cannot be typed any more.
+    EXPECT_FALSE(g->canEdit(Z::CBetrag, r1));
+    EXPECT_TRUE(g->canEdit(Z::CBetrag, rowOfKey(z, 2)));
+
+    // The same number on another entry (of any project) is refused with the red note.
+    bool note = false;
+    answerDialogs({newInvoice("R-1001", 0, &note)});
+    z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 2));
+    EXPECT_TRUE(note);
+    EXPECT_EQ(stored()[1], "2026-06-01|-|5000.50|Zwischenrechnung|-|-");
+    EXPECT_EQ(z->VP, Decimal::parse("7500.75"));
+    // Another workstation takes a number after the dialog accepted it: checked again, refused.
+    answerDialogs({[this](QDialog& dlg) {
+        const int r = newInvoice("R-1002")(dlg);
+        rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_RECHNR) VALUES (50, 2, 'R-1002')");
+        return r;
+    }});
+    z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 2));
+    EXPECT_EQ(stored()[1], "2026-06-01|-|5000.50|Zwischenrechnung|-|-");
+    EXPECT_TRUE(MsgBox::shownTexts().contains("Nummer bereits verwendet !"));
+    EXPECT_EQ(g->cell(Z::CRechNr, rowOfKey(z, 2)), "");
+}
+
+TEST_F(ZahlungsplanTest, AnInvoiceNeedsAnAddressAndAPaymentTermAndASavedEntry)
+{
+    entry(1, 1, "2026-03-01", "100");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    struct Fall { const char* sql; QString meldung; };
+    const Fall faelle[] = {
+        {"UPDATE PRODATEN SET PRO_RECKONID = NULL", ProMeldungText(22)},   // no invoice address
+        {"UPDATE PRODATEN SET PRO_RECKONID = 1, PRO_ZFRIST = NULL", ProMeldungText(21)},   // no payment term
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sql);
+        rows->sql(f.sql);
+        MsgBox::clearShown();
+        answerDialogs({[](QDialog&) -> int { ADD_FAILURE() << "no dialog expected"; return QDialog::Rejected; }});
+        z->SgZapDblClick(Z::CRechNr, 2);
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{f.meldung});
+    }
+    // A row not stored yet opens nothing; cancelling the dialog leaves the entry as it was.
+    rows->sql("UPDATE PRODATEN SET PRO_ZFRIST = 0");
+    typeCell(z->SgZap, 3, Z::CPDatum, "1.4.2026");
+    MsgBox::clearShown();
+    z->SgZapDblClick(Z::CRechNr, 3);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    answerDialogs({[](QDialog& dlg) {
+        auto& n = dynamic_cast<TRecNeuDlg&>(dlg);
+        n.show();
+        QTest::keyClicks(n.EdRechNr, "R-9");
+        QTest::mouseClick(n.BtnAbbrechen, Qt::LeftButton);
+        return n.result();
+    }});
+    z->SgZapDblClick(Z::CRechNr, 2);
+    EXPECT_EQ(stored(), QStringList{"2026-03-01|-|100.00|-|-|-"});
+    EXPECT_EQ(z->VP, Decimal::parse("100.00"));
+}
+
+TEST_F(ZahlungsplanTest, EditsOfTwoWorkstationsToOneEntryNeverOverwriteEachOtherUnseen)
+{
+    entry(1, 1, "2026-03-01", "1000.00");
+    entry(2, 1, "2026-04-01", "2000.00");
+    entry(3, 1, "2026-05-01", "3000.00");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    StringGrid* g = z->SgZap;
+
+    // Different cells: both changes survive, and the plan shows the other one after the save.
+    typeCell(g, rowOfKey(z, 1), Z::CPDatum, "2.3.2026");
+    rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1111.00, ZAP_ZDATUM = '2026-03-20' WHERE ZAP_ID = 1");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(stored()[0], "2026-03-02|-|1111.00|-|-|-");
+    EXPECT_EQ(g->cell(Z::CBetrag, rowOfKey(z, 1)).trimmed(), ValueKind::amountText(Decimal::parse("1111")));
+    EXPECT_EQ(g->cell(Z::CZDatum, rowOfKey(z, 1)), "20.03.2026");
+
+    // The same cell: X-3, the typed value stays, the other workstation's value is kept until the
+    // user saves again, knowingly.
+    typeCell(g, rowOfKey(z, 2), Z::CText, "meins");
+    rows->sql("UPDATE ZAPDATEN SET ZAP_TEXT = 'seins' WHERE ZAP_ID = 2");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(stored()[1], "2026-04-01|-|2000.00|seins|-|-");
+    EXPECT_EQ(g->cell(Z::CText, rowOfKey(z, 2)), "meins");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(stored()[1], "2026-04-01|-|2000.00|meins|-|-");
+
+    // An amount typed on an entry that another workstation deleted: told, nothing written
+    // elsewhere, the row leaves the plan.
+    rows->sql("DELETE FROM ZAPDATEN WHERE ZAP_ID = 3");
+    MsgBox::clearShown();
+    typeCell(g, rowOfKey(z, 3), Z::CBetrag, "3500");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Der Zahlungsplaneintrag wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
+    EXPECT_EQ(rowOfKey(z, 3), -1);
+    EXPECT_EQ(stored(), (QStringList{"2026-03-02|-|1111.00|-|-|-", "2026-04-01|-|2000.00|meins|-|-"}));
+}
+
+TEST_F(ZahlungsplanTest, DeletingAnEntryTakesItsInvoicePositionsAlong)
+{
+    entry(1, 1, "2026-03-01", "1000.00", "R-1", "2026-03-02");
+    rows->sql("INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_POSTYP, REC_BETRAG) VALUES (1, 1, 1, 3, 1000.00)");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    z->SgZap->setCurrentCell(2, Z::CText);
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    z->ZapLoeschenClick();
+    EXPECT_EQ(stored().size(), 1);
+    MsgBox::clearShown();
+    z->ZapLoeschenClick();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(103)});
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RECDATEN"), 0);
+    EXPECT_EQ(rowOfKey(z, 1), -1);
+    EXPECT_GE(z->SgZap->rowCount(), Z::kErsteZeile + 1);
+    EXPECT_EQ(z->VE, Decimal::parse("0.00"));
+}
+
+TEST(ZahlungsplanFarben, AnUnpaidInvoiceIsOverdueOnceItsTermIsOver)
+{
+    const QDate heute(2026, 5, 31);
+    struct Fall { QDate rechnung, bezahlt; int frist; bool rot; const char* warum; };
+    const Fall faelle[] = {
+        {heute.addDays(-31), {}, 0, true, "no term: 30 days"},
+        {heute.addDays(-30), {}, -5, true, "a negative term counts as 30, the 30th day is overdue"},
+        {heute.addDays(-29), {}, 0, false, "not yet"},
+        {heute.addDays(-31), {}, 45, false, "term 45"},
+        {heute.addDays(-31), heute, 0, false, "paid"},
+        {{}, {}, 0, false, "not invoiced"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(ProZapStore::Ueberfaellig(f.rechnung, f.bezahlt, f.frist, heute), f.rot);
+    }
+}
