@@ -1211,25 +1211,14 @@ void TMabDatDlg::LoeschenClick()
             KnotenWeg(sel, grpWeg(name));
             return;
         }
-        bool frei = true;
-        const TDM1::SaveResult r = DM1->RunSave(
-            [&] {
-                // Another workstation may have put an employee into it meanwhile.
-                frei = zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_GRPID = ?", {id}).toInt() == 0;
-                if (!frei) return;
-                ds.markDeleted();
-                ds.applyUpdates();
-            },
-            grpWeg(name));
-        if (!frei) {
+        // Another workstation may have put an employee into it meanwhile.
+        const auto r = MabDatStore::LoescheZeile(ds, [&] { return m_store.AbteilungFrei(id); }, grpWeg(name));
+        if (r == MabDatStore::Loeschung::Belegt) {
             MsgBox::error(AlgMeldungText(2), this);
             LadeBaum();
             return;
         }
-        if (r == TDM1::SaveResult::Failed) {
-            ds.cancelUpdates();
-            return;
-        }
+        if (r == MabDatStore::Loeschung::Fehlgeschlagen) return;
         m_grpId = -1;
         QTreeWidgetItem* parent = sel->parent();
         {
@@ -1252,24 +1241,13 @@ void TMabDatDlg::LoeschenClick()
             KnotenWeg(sel, mabWeg(name));
             return;
         }
-        bool frei = true;
-        const TDM1::SaveResult r = DM1->RunSave(
-            [&] {
-                frei = DM1->DelTest("MAB_DEL_TST", id, &DM1->IB1);
-                if (!frei) return;
-                ds.markDeleted();
-                ds.applyUpdates();
-            },
-            mabWeg(name));
-        if (!frei) {
+        const auto r = MabDatStore::LoescheZeile(ds, [id] { return MabDatStore::MitarbeiterFrei(id); }, mabWeg(name));
+        if (r == MabDatStore::Loeschung::Belegt) {
             MsgBox::error(AlgMeldungText(2), this);
             PruefeMitarbeiter();
             return;
         }
-        if (r == TDM1::SaveResult::Failed) {
-            ds.cancelUpdates();
-            return;
-        }
+        if (r == MabDatStore::Loeschung::Fehlgeschlagen) return;
         m_mabId = -1;
         DBMab->IBQAMab.open();
         QTreeWidgetItem* parent = sel->parent();
@@ -1518,23 +1496,14 @@ void TMabDatDlg::KstLoeschen()
                              MabMeldungText(37, ds.field("KST_NUMMER").toString(), ds.field("KST_NAME").toString()),
                              MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
                 return;
-            bool frei = true;
-            const TDM1::SaveResult e = DM1->RunSave([&] {
-                frei = DM1->DelTest("KST_DEL_TST", id, &DM1->IB1);
-                if (!frei) return;
-                ds.markDeleted();
-                ds.applyUpdates();
-            });
-            if (!frei) {
+            const auto e = MabDatStore::LoescheZeile(ds, [id] { return MabDatStore::KostenstelleFrei(id); });
+            if (e == MabDatStore::Loeschung::Belegt) {
                 MsgBox::error(AlgMeldungText(2), this);
                 SetzeKstStatus(r, "1");
                 SetzeBefehle();
                 return;
             }
-            if (e != TDM1::SaveResult::Saved) {
-                ds.cancelUpdates();
-                return;
-            }
+            if (e == MabDatStore::Loeschung::Fehlgeschlagen) return;
             m_kstBind->forgetKey(id);
         }
     }

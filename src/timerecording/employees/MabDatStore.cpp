@@ -55,6 +55,31 @@ int MabDatStore::MitarbeiterDerAbteilung(int grpId)
     return int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_GRPID = ?", {grpId}).toInt());
 }
 
+MabDatStore::Loeschung MabDatStore::LoescheZeile(zdb::DataSet& ds, const std::function<bool()>& frei,
+                                                  const QString& deletedText)
+{
+    bool belegt = false;
+    const TDM1::SaveResult r = DM1->RunSave(
+        [&] {
+            belegt = !frei();
+            if (belegt) return;
+            ds.markDeleted();
+            ds.applyUpdates();
+        },
+        deletedText);
+    if (belegt) return Loeschung::Belegt;
+    // A row deleted meanwhile on another workstation is as gone as ours (RunSave has said so).
+    if (r == TDM1::SaveResult::Failed) {
+        ds.cancelUpdates();
+        return Loeschung::Fehlgeschlagen;
+    }
+    return Loeschung::Geloescht;
+}
+
+bool MabDatStore::MitarbeiterFrei(int mabId) { return DM1->DelTest("MAB_DEL_TST", mabId, &DM1->IB1); }
+
+bool MabDatStore::KostenstelleFrei(int kstId) { return DM1->DelTest("KST_DEL_TST", kstId, &DM1->IB1); }
+
 int MabDatStore::DatTest(int mabId, const QString& name, const QString& perNr)
 {
     int err = int(zdb::selectValue(DM1->IBP, "SELECT ERR FROM MAB_DAT_TST(?, ?, ?)", {mabId, name, perNr}).toInt());

@@ -5,6 +5,7 @@
 #include "platform/db/DataSet.h"
 #include <QtCore/QDate>
 #include <QtCore/QSet>
+#include <functional>
 #include <vector>
 
 class MabDatStore {
@@ -28,6 +29,16 @@ public:
     QSet<int> BelegteMitarbeiter(const QList<int>& ids);
     // The number of employees of a department in the database now.
     int MitarbeiterDerAbteilung(int grpId);
+
+    // Deletes the current row of ds (a department, an employee or a cost centre) in one save unit,
+    // after the delete test has answered "free" inside that unit: another workstation may have put
+    // the row to use since the window asked. deletedText is shown when the row is gone meanwhile.
+    enum class Loeschung { Geloescht, Belegt, Fehlgeschlagen };
+    static Loeschung LoescheZeile(zdb::DataSet& ds, const std::function<bool()>& frei, const QString& deletedText = {});
+    // The delete tests of the three kinds of rows.
+    bool AbteilungFrei(int grpId) { return MitarbeiterDerAbteilung(grpId) == 0; }
+    static bool MitarbeiterFrei(int mabId);
+    static bool KostenstelleFrei(int kstId);
 
     // MAB_DAT_TST with the window's own checks: 0 accepted, 1 name, 2 personnel number, 3 both.
     int DatTest(int mabId, const QString& name, const QString& perNr);
