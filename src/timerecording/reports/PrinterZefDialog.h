@@ -16,7 +16,6 @@ public:
     int Jahr = 0;
     QString PerNr;
     QString Name;
-    double WStd = 0;   // the week's target hours; the reports read the week row themselves
 
     StringGrid* Sg1 = nullptr;
     QCheckBox* CBStunden = nullptr;   // "Stundennachweis drucken"

@@ -16,7 +16,6 @@ public:
     int Jahr = 0;
     QString PerNr;
     QString Name;
-    double WStd = 0;
 
     bool Anlauf = true;
     int SJahr = 0, SMonat = 0, SKw = 0;

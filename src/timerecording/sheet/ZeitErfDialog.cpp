@@ -999,7 +999,7 @@ void TZeitErfDlg::BtnHilfeClick()
 namespace {
 // The fields both print dialogs get from the sheet.
 template <class D>
-void druckDialog(TZeitErfDlg& f, ZeitErfStore& store, const std::optional<ZefWoche>& woche)
+void druckDialog(TZeitErfDlg& f, ZeitErfStore& store)
 {
     D dlg(&f);
     dlg.KW = f.KW();
@@ -1007,7 +1007,6 @@ void druckDialog(TZeitErfDlg& f, ZeitErfStore& store, const std::optional<ZefWoc
     dlg.PerNr = f.PerNr();
     const auto m = store.Mitarbeiter(f.PerNr());
     dlg.Name = m ? m->name : QString("*unbekannt");
-    dlg.WStd = woche ? woche->soll.toString(2).toDouble() : 0;
     dlg.adjustSize();
     dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
@@ -1018,13 +1017,13 @@ void druckDialog(TZeitErfDlg& f, ZeitErfStore& store, const std::optional<ZefWoc
 void TZeitErfDlg::BtnDruckenClick()
 {
     if (!ZeilenSichern()) return;
-    druckDialog<TPrinterZefDlg>(*this, m_store, m_woche);
+    druckDialog<TPrinterZefDlg>(*this, m_store);
 }
 
 void TZeitErfDlg::BtnDruckenMClick()
 {
     if (!ZeilenSichern()) return;
-    druckDialog<TPrinterZefMDlg>(*this, m_store, m_woche);
+    druckDialog<TPrinterZefMDlg>(*this, m_store);
 }
 
 void TZeitErfDlg::BeendenClick()
