@@ -14,6 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
 #include "platform/RecordBinding.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QPointer>
@@ -37,9 +38,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
-#include <functional>
 #include <optional>
-#include <utility>
 
 namespace {
 constexpr int kMenNr = 3;
@@ -691,19 +690,6 @@ void TSegDatDlg::VerwerfeAenderung(RecordBinding& b)
     ZeigeSeiteNeu();
 }
 
-namespace {
-// The data module saves a posted row at once; the window saves it itself, to tell a row
-// deleted meanwhile by the name the tree shows.
-class OhneNachPost {
-public:
-    explicit OhneNachPost(zdb::DataSet& ds) : m_ds(ds), m_alt(std::exchange(ds.afterPost, {})) {}
-    ~OhneNachPost() { m_ds.afterPost = std::move(m_alt); }
-private:
-    zdb::DataSet& m_ds;
-    std::function<bool(zdb::DataSet&)> m_alt;
-};
-}
-
 // Saves the edits of the bound row (group or user) in the one save unit. Saved: the node takes
 // the saved name. Gone: the node leaves the tree. Changed meanwhile: the page shows the
 // row as stored now with the user's edits, which the next save writes.
@@ -721,7 +707,9 @@ TDM1::SaveResult TSegDatDlg::SpeichereZeile(RecordBinding& b, int kind, const ch
     TDM1::SaveResult r = TDM1::SaveResult::Failed;
     bool ok = false;
     {
-        OhneNachPost ohne(*b.dataSet());
+        // The data module would save the posted row at once; the window saves it itself, to
+        // tell a row deleted meanwhile by the name the tree shows.
+        zdb::WithoutAfterPost ohne(*b.dataSet());
         b.setSaver([&](zdb::DataSet& ds) {
             r = DM1->RunSave([&ds] { ds.applyUpdates(); }, deletedText(gruppe, alterName));
             return r == TDM1::SaveResult::Saved;
