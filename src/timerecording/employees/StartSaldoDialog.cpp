@@ -2,6 +2,7 @@
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
+#include "core/forms/ChildWindow.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
 #include "timerecording/employees/FerSetDialog.h"
@@ -109,6 +110,12 @@ void StartSaldoDialog::showEvent(QShowEvent* e)
 
 bool StartwertSetzen(QWidget* owner, SaldoSetStore::Art art, const QString& perNr, int jahr)
 {
+    // The balances of a window opened without the write right stay as they are.
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (auto* fenster = qobject_cast<TChildWindow*>(w)) {
+            if (fenster->ReadOnly()) return false;
+            break;
+        }
     const int andere = int(DM1->AttachedUsers().size()) - 1;
     if (andere > 0 && MsgBox::show(MsgBox::Kind::Warning, AlgMeldungText(99, QString::number(andere)),
                                    MsgBox::Yes | MsgBox::No, owner) != MsgBox::mrYes)

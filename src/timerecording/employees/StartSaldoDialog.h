@@ -52,8 +52,8 @@ private:
     bool m_aktiviert = false;
 };
 
-// "Setzen" in a year's row of the flextime or holiday page: with other users attached, X-99 asks
-// first; then the year's start-balance dialog, and when it stored the balance, the year's target
-// hours generated again and the balances carried through the year. True when the page should be
-// loaded again.
+// "Setzen" in a year's row of the flextime or holiday page (nothing when the owner's window is
+// read-only): with other users attached, X-99 asks first; then the year's start-balance dialog,
+// and when it stored the balance, the year's target hours generated again and the balances
+// carried through the year. True when the page should be loaded again.
 bool StartwertSetzen(QWidget* owner, SaldoSetStore::Art art, const QString& perNr, int jahr);

@@ -279,3 +279,87 @@ TEST_F(MabDruckTest, SheetsAndListTogetherFromTheRootOfTheWindow)
 }
 
 } // namespace
+
+#include "FirmFiller.h"
+#include "timerecording/employees/FerSetDialog.h"
+#include "timerecording/employees/GlzSetDialog.h"
+#include <QtGui/QPainter>
+
+namespace {
+
+// Pictures on firm-scale data (200 staff, ten years of weeks) for a look by eye: run under Xvfb
+// with ZELTO_SHOT set to a folder (skipped otherwise). The print dialog opened from an employee
+// in the window, the first pages of the master sheet and of the cost-centre list, and both
+// start-balance dialogs of this year.
+TEST_F(MabDruckTest, ScreenshotsOnFirmScaleData)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    anderer("DELETE FROM ANSDATEN");
+    anderer("DELETE FROM MABDATEN");
+    anderer("DELETE FROM GRPDATEN");
+    anderer("DELETE FROM STSDATEN");
+    firm::FirmFiller(tdb->path()).fill(firm::Staff | firm::Weeks);
+    for (int i = 5; i <= 80; ++i)
+        anderer("INSERT INTO KSTDATEN (KST_ID, KST_NUMMER, KST_NAME, KST_LEITER) VALUES (?, ?, ?, ?)",
+                {i, QString::number(1000 + 10 * i), QString("Kostenstelle %1").arg(i), QString("Leiter %1").arg(i)});
+    dm->IBQSys.open();
+    DBZef->CheckZeitErfassTabellen(false, true);
+    const int mabId = int(wert("SELECT FIRST 1 MAB_ID FROM MABDATEN ORDER BY MAB_ID").toInt());
+    const QString perNr = wert("SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?", {mabId}).toString();
+    anderer("UPDATE MABDATEN SET MAB_BERUF = 'Bauingenieurin', MAB_PRIVSTRASSE = 'Seestrasse 12', MAB_PRIVPLZ = '8002', "
+            "MAB_PRIVORT = 'Zürich', MAB_ZVSID = 2, MAB_ZRFID = 3, MAB_NATION = 'CH', MAB_BANK = 'Zürcher Kantonalbank', "
+            "MAB_BANKIBAN = 'CH93 0076 2011' WHERE MAB_ID = ?", {mabId});
+
+    form->setMinimumSize(1560, 960);
+    TMabDatDlg* w = oeffne();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* n = knoten(w, K::KMitarbeiter, mabId);
+    waehle(w, n);
+    auto warte = [] {
+        for (int k = 0; k < 10; ++k) {
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+        }
+    };
+    auto seite = [](int s, const QString& datei) {
+        QImage bild(1050, 1485, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter maler(&bild);
+        PreviewLog::pp().renderPage(maler, s, 0.5);
+        maler.end();
+        EXPECT_TRUE(bild.save(datei));
+    };
+    PreviewLog::pp().setPrintableAreaOverride(std::nullopt);
+    DriveModalDialog<TPrinterMabDlg>(w->BtnDrucken, [&](TPrinterMabDlg& d) {
+        warte();
+        EXPECT_TRUE(form->grab().save(ordner + "/mab-druckdialog-fenster.png"));
+        EXPECT_TRUE(d.grab().save(ordner + "/mab-druckdialog.png"));
+        d.CB2->setChecked(true);
+        QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
+    });
+    ASSERT_GE(PreviewLog::pp().totalPages(), 2);
+    seite(1, ordner + "/mab-stammblatt.png");
+    seite(2, ordner + "/mab-kostenstellen.png");
+
+    const int jahr = QDate::currentDate().year();
+    const QString vor = QString::number((jahr - 1) % 100), dies = QString::number(jahr % 100);
+    anderer("UPDATE Z" + vor + "DATEN SET ZEF_FERNEU = 40, ZEF_GLAZNEU = 12.75 WHERE ZEF_PERNR = ? AND ZEF_KW = 53", {perNr});
+    anderer("UPDATE Z" + dies + "DATEN SET ZEF_FERALT = 200, ZEF_GLAZALT = 12.75 WHERE ZEF_PERNR = ? AND ZEF_KW = 1", {perNr});
+    auto bild = [&](const QString& datei) {
+        return [&, datei](QDialog& dlg) {
+            dlg.show();
+            warte();
+            EXPECT_TRUE(dlg.grab().save(datei));
+            return int(QDialog::Rejected);
+        };
+    };
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    TMainForm::ExecModal = bild(ordner + "/glzset.png");
+    EXPECT_FALSE(StartwertSetzen(w, SaldoSetStore::Art::Gleitzeit, perNr, jahr));
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    TMainForm::ExecModal = bild(ordner + "/ferset.png");
+    EXPECT_FALSE(StartwertSetzen(w, SaldoSetStore::Art::Ferien, perNr, jahr));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // year's weeks and, by the next year's dialog, into the next year; a second workstation at work
 // meanwhile.
 #include "../absences/AbsenceSupport.h"
+#include "core/forms/ChildWindow.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/ValueKind.h"
 #include "timerecording/employees/FerGenDialog.h"
@@ -53,7 +54,7 @@ protected:
     // "Setzen" of the year's row; the dialog that opens is driven by `drive` (which clicks one of
     // its buttons) and its modal result returned.
     template <class D>
-    bool setzen(Art art, int jahr, const std::function<void(D&)>& drive, const QString& perNr = "A1")
+    bool setzen(Art art, int jahr, const std::function<void(D&)>& drive, QWidget* owner = nullptr)
     {
         gezeigt = false;
         TMainForm::ExecModal = [&](QDialog& dlg) {
@@ -68,7 +69,7 @@ protected:
             d->hide();
             return r;
         };
-        return StartwertSetzen(form, art, perNr, jahr);
+        return StartwertSetzen(owner ? owner : form, art, "A1", jahr);
     }
     static void klick(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static QString zahl(const char* t) { return ValueKind::numberText(Decimal::parse(t), 2); }
@@ -277,6 +278,20 @@ TEST_F(StartSaldoTest, NoToTheOtherUsersQuestionOpensNoDialog)
     EXPECT_FALSE(setzen<TGlzSetDlg>(Art::Gleitzeit, 2026, [](TGlzSetDlg&) {}));
     EXPECT_FALSE(gezeigt);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(99, "1")});
+}
+
+TEST_F(StartSaldoTest, AWindowWithoutTheWriteRightSetsNothing)
+{
+    const bool vorher = Men[6].MenRw;
+    AktMenNr = 6;
+    Men[6].MenRw = false;
+    {
+        TChildWindow fenster("MabDatDlg");
+        EXPECT_FALSE(setzen<TGlzSetDlg>(Art::Gleitzeit, 2026, [](TGlzSetDlg&) {}, &fenster));
+    }
+    Men[6].MenRw = vorher;
+    EXPECT_FALSE(gezeigt);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 }
 
 } // namespace
