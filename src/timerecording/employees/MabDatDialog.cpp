@@ -19,6 +19,7 @@
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/employees/MessMabText.h"
+#include "timerecording/employees/PrinterMabDialog.h"
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -850,8 +851,6 @@ void TMabDatDlg::SetzeBefehle()
     const int ar = SgAns->currentRow();
     PmZeileEinfuegen->setEnabled(rw && m_mabId > 0);
     PmPosLoeschen->setEnabled(rw && ar >= 1 && !SgAns->cell(3, ar).isEmpty());
-    BtnDrucken->setEnabled(false);
-    MnuDrucken->setEnabled(false);
     UndoStatus();
 }
 
@@ -1342,7 +1341,14 @@ void TMabDatDlg::HilfeClick()
 void TMabDatDlg::DruckenClick()
 {
     TV1->setFocus();
-    DatenSichern(true);
+    if (!DatenSichern(true)) return;
+    QTreeWidgetItem* n = TV1->currentItem();
+    const int kind = n ? NodeKind(n) : KRoot;
+    TPrinterMabDlg d(this);
+    d.AnzTyp = m_modus;
+    d.AnzIcon = kind;
+    d.AnzId = kind >= KAbteilung && kind <= KFerien ? NodeData(n) : 0;
+    d.Ausfuehren();
 }
 
 // ---------------------------------------------------------------- cost centres
