@@ -336,7 +336,16 @@ bool MabHistFrame::Speichern()
 {
     const QList<int> jahre = m_store.Geaendert();
     if (jahre.isEmpty()) return true;
-    if (!m_store.Speichern()) return false;   // X-3 told; the typed values stay in their cells
+    if (!m_store.Speichern()) {
+        // Told (X-3, or the week row is gone); the typed values stay, a row deleted meanwhile
+        // shows as gone.
+        for (int j : jahre) {
+            zdb::DataSet* ds = m_store.Woche1(j, m_perNr);
+            const int r = ZeileVon(j);
+            if (r > 0 && (!ds || ds->rowCount() == 0)) Sg->setCell(StartSpalte(), r, QString());
+        }
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The new start carries through the year's weeks.
     for (int j : jahre) DBZef->SollZeitGenerieren(j, m_perNr);

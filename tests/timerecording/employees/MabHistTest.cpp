@@ -253,6 +253,49 @@ TEST_F(MabHistTest, ATypedStartValueIsSavedByItsOldValueAndCarriedForward)
     EXPECT_EQ(wert("SELECT ZEF_GLAZALT FROM Z27DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 1").toString(), "0.00");
 }
 
+TEST_F(MabHistTest, TwoTypedYearsAreOneSaveAgainstASecondWorkstation)
+{
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    AutoSichern = true;
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KFerien));
+    klick(d->ToolBar1, d->BtnAlt);
+    StringGrid* g = d->FrmFer->Sg;
+    auto start = [&](int jahr) {
+        return wert(QString("SELECT ZEF_FERALT FROM Z%1DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 1").arg(jahr % 100)).toString();
+    };
+    // Next year is written first, then this year's row fails: neither stays, both typed values do.
+    TypeIntoCell(g, 2, d->FrmFer->ZeileVon(2027), "180");
+    TypeIntoCell(g, 2, d->FrmFer->ZeileVon(2026), "190");
+    anderer("UPDATE Z26DATEN SET ZEF_FERALT = 170 WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 1");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(start(2027), "0.00");
+    EXPECT_EQ(start(2026), "170.00");
+    EXPECT_EQ(g->cell(2, d->FrmFer->ZeileVon(2027)), std_("180.00"));
+    EXPECT_EQ(g->cell(2, d->FrmFer->ZeileVon(2026)), std_("190.00"));
+    // Saved again, knowingly: both, and the entitlements follow (190 - 24 and 180 - 190 carried).
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(start(2027), "180.00");
+    EXPECT_EQ(start(2026), "190.00");
+    EXPECT_EQ(g->cell(1, d->FrmFer->ZeileVon(2026)), std_("166.00"));
+    EXPECT_EQ(g->cell(3, d->FrmFer->ZeileVon(2026)), std_("190.00"));   // no holidays recorded this year
+
+    // A week row deleted meanwhile is said so and shows as gone; nothing lands elsewhere.
+    TypeIntoCell(g, 2, d->FrmFer->ZeileVon(2027), "175");
+    anderer("DELETE FROM Z27DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 1");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts().first().contains("gelöscht"));
+    EXPECT_EQ(g->cell(2, d->FrmFer->ZeileVon(2027)), "");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z27DATEN WHERE ZEF_FERALT = 175"), 0);
+    EXPECT_EQ(start(2026), "190.00");
+}
+
 TEST_F(MabHistTest, SetzenOpensTheStartBalanceDialogAndCarriesTheYear)
 {
     struct Aufruf { MabHistFrame::Art art; QString perNr; int jahr; };
