@@ -256,7 +256,12 @@ void MabHistFrame::LadeFerienChart()
 {
     const QDate heute = m_z.heute;
     const std::optional<std::vector<MabHistStore::Monat>> monate = MabHistStore::Ferienbezug(m_perNr, heute);
-    if (!monate) return;   // no holiday position: the chart keeps what it shows
+    if (!monate) {
+        // No holiday position: nothing to count. The bars of the employee shown before go, so
+        // that they are not taken for this one's.
+        if (auto* alt = qobject_cast<QBarSeries*>(Chart->series().value(0))) alt->clear();
+        return;
+    }
     auto* s = qobject_cast<QBarSeries*>(Chart->series().value(0));
     auto* x = qobject_cast<QBarCategoryAxis*>(Chart->axes(Qt::Horizontal).value(0));
     auto* y = qobject_cast<QValueAxis*>(Chart->axes(Qt::Vertical).value(0));

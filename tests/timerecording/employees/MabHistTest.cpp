@@ -184,9 +184,12 @@ TEST_F(MabHistTest, ThreeYearsOfBalancesWithTheirCharts)
 TEST_F(MabHistTest, AnEmployeeWithoutWeekRowsShowsTheYearsEmpty)
 {
     mitarbeiter(2, "Brunner Beat", 1, "B2");   // after the pre-fill: no week rows
-    anderer("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (900, 0, '9', 'Ferien', 'T')");
+    ferienStunden();
     TMabDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KFerien));
+    ASSERT_NE(balken(d->FrmFer->Chart), nullptr);
+    EXPECT_EQ(balken(d->FrmFer->Chart)->barSets().size(), 2);
     waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KFerien));
     StringGrid* g = d->FrmFer->Sg;
     ASSERT_EQ(g->rowCount(), 5);
@@ -200,6 +203,15 @@ TEST_F(MabHistTest, AnEmployeeWithoutWeekRowsShowsTheYearsEmpty)
     QBarSeries* s = balken(d->FrmFer->Chart);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(werte(s->barSets()[0]), QList<double>(18, 0.0));
+
+    // Without any holiday position the chart is not built, and Anna's bars do not stay under Beat.
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KFerien));
+    anderer("DELETE FROM P25DATEN");
+    anderer("DELETE FROM P26DATEN");
+    anderer("DELETE FROM PPODATEN");
+    waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KFerien));
+    ASSERT_NE(balken(d->FrmFer->Chart), nullptr);
+    EXPECT_TRUE(balken(d->FrmFer->Chart)->barSets().isEmpty());
 }
 
 TEST_F(MabHistTest, ATypedStartValueIsSavedByItsOldValueAndCarriedForward)
