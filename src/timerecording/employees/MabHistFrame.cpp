@@ -2,7 +2,6 @@
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/Settings.h"
-#include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
@@ -372,14 +371,5 @@ void MabHistFrame::SetzenClick(int row)
     const QString perNr = Sg->cell(PerNrSpalte(), row);
     // A typed start value goes first: the dialog reads the rows as stored.
     if (!Speichern()) return;
-    const int angemeldet = int(DM1->AttachedUsers().size());
-    if (angemeldet > 1 &&
-        MsgBox::show(MsgBox::Kind::Warning, AlgMeldungText(99, QString::number(angemeldet - 1)), MsgBox::Yes | MsgBox::No,
-                     this) != MsgBox::mrYes)
-        return;
-    if (!StartwertDialog(window(), m_art, perNr, jahr)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DBZef->SollZeitGenerieren(jahr, perNr);
-    QApplication::restoreOverrideCursor();
-    emit gesetzt(m_art == Art::Ferien);
+    if (StartwertDialog(this, m_art, perNr, jahr)) emit gesetzt(m_art == Art::Ferien);
 }

@@ -19,8 +19,10 @@ public:
     using Art = MabHistStore::Art;
     MabHistFrame(Art art, QWidget* parent = nullptr);
 
-    // The start-balance dialog of a year, shown modally for the personnel number; true when it
-    // stored a balance. Set by the unit of the dialogs.
+    // The whole of "Setzen" for a year: other users warned of, the start-balance dialog
+    // shown modally (owner: this page), and when it stored a balance the year's target hours
+    // generated again with the balances carried forward; true when the pages should load again.
+    // Set by the unit of the start-balance dialogs; without it the buttons stay disabled.
     using StartwertFn = std::function<bool(QWidget* owner, Art art, const QString& perNr, int jahr)>;
     static StartwertFn StartwertDialog;
 

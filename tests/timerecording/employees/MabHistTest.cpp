@@ -308,54 +308,49 @@ TEST_F(MabHistTest, TwoTypedYearsAreOneSaveAgainstASecondWorkstation)
     EXPECT_EQ(start(2026), "190.00");
 }
 
-TEST_F(MabHistTest, SetzenOpensTheStartBalanceDialogAndCarriesTheYear)
+TEST_F(MabHistTest, SetzenOpensTheYearsStartBalanceAndLoadsThePagesAgain)
 {
-    struct Aufruf { MabHistFrame::Art art; QString perNr; int jahr; };
+    struct Aufruf { MabHistFrame::Art art; QString perNr; int jahr; QString offen; };
     std::vector<Aufruf> aufrufe;
     bool speichert = true;
-    // Stands for the dialog: it stores a holiday start of 150 in week 1.
-    MabHistFrame::StartwertDialog = [&](QWidget*, MabHistFrame::Art art, const QString& perNr, int jahr) {
-        aufrufe.push_back({art, perNr, jahr});
+    TMabDatDlg* d = nullptr;
+    // Stands for the start-balance dialog with its generation: it stores a holiday start of 150
+    // and an end of 150 as the carry-forward would.
+    MabHistFrame::StartwertDialog = [&](QWidget* owner, MabHistFrame::Art art, const QString& perNr, int jahr) {
+        aufrufe.push_back({art, perNr, jahr, wert(QString("SELECT ZEF_FERALT FROM Z%1DATEN WHERE ZEF_PERNR = 'A1' "
+                                                          "AND ZEF_KW = 1").arg(jahr % 100)).toString()});
+        EXPECT_TRUE(d && d->isAncestorOf(owner));
         if (speichert)
-            anderer(QString("UPDATE Z%1DATEN SET ZEF_FERALT = 150 WHERE ZEF_PERNR = ? AND ZEF_KW = 1").arg(jahr % 100), {perNr});
+            anderer(QString("UPDATE Z%1DATEN SET ZEF_FERALT = IIF(ZEF_KW = 1, 150, ZEF_FERALT), "
+                            "ZEF_FERNEU = IIF(ZEF_KW = 53, 150, ZEF_FERNEU) WHERE ZEF_PERNR = ?").arg(jahr % 100), {perNr});
         return speichert;
     };
-    TMabDatDlg* d = oeffne();
+    d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KFerien));
     QPushButton* b = d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2025));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isEnabled());
-    // The test's second attachment is another user: X-99 warns, No stops.
-    MsgBox::clearShown();
-    MsgBox::queueAnswer(MsgBox::mrNo);
-    klick(b);
-    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(99, "1")});
-    EXPECT_TRUE(aufrufe.empty());
-    MsgBox::queueAnswer(MsgBox::mrYes);
     klick(b);
     ASSERT_EQ(aufrufe.size(), 1u);
     EXPECT_EQ(aufrufe[0].art, MabHistFrame::Art::Ferien);
     EXPECT_EQ(aufrufe[0].perNr, "A1");
     EXPECT_EQ(aufrufe[0].jahr, 2025);
-    // Carried through 2025 (no holidays recorded in its week rows): the year ends at 150, and
-    // 2026's entitlement is its start less that rest.
-    EXPECT_EQ(wert("SELECT ZEF_FERNEU FROM Z25DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 53").toString(), "150.00");
+    // Loaded again: 2025 ends at 150, and 2026's entitlement is its start less that rest.
     EXPECT_EQ(d->FrmFer->Sg->cell(3, d->FrmFer->ZeileVon(2025)), std_("150.00"));
     EXPECT_EQ(d->FrmFer->Sg->cell(1, d->FrmFer->ZeileVon(2026)), std_("34.00"));   // 184 - 150
 
-    // Cancelled: nothing is generated.
-    speichert = false;
-    anderer("UPDATE Z25DATEN SET ZEF_SOLLSTD = 1 WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 10");
-    MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2025)));
-    EXPECT_EQ(aufrufe.size(), 2u);
-    EXPECT_EQ(wert("SELECT ZEF_SOLLSTD FROM Z25DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 10").toString(), "1.00");
-
-    // Old years locked: only this year's and later buttons respond.
+    // Old years locked: only this year's and later buttons respond; a start value typed into
+    // this year is stored before its dialog reads the row.
     klick(d->ToolBar1, d->BtnAlt);
     EXPECT_FALSE(d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2025))->isEnabled());
-    EXPECT_TRUE(d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2026))->isEnabled());
+    ASSERT_TRUE(d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2026))->isEnabled());
+    TypeIntoCell(d->FrmFer->Sg, 2, d->FrmFer->ZeileVon(2026), "170");
+    speichert = false;
+    klick(d->FrmFer->SetzenKnopf(d->FrmFer->ZeileVon(2026)));
+    ASSERT_EQ(aufrufe.size(), 2u);
+    EXPECT_EQ(aufrufe[1].offen, "170.00");
+    EXPECT_FALSE(d->FrmFer->Geaendert());
 }
 
 TEST_F(MabHistTest, WithoutTheWriteRightNoStartValueIsSet)
