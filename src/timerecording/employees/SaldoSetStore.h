@@ -4,11 +4,12 @@
 // Only years of the configured range are read; a missing week table of that range is made first.
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
+#include "timerecording/employees/MabHistStore.h"
 #include <QtCore/QString>
 
 class SaldoSetStore {
 public:
-    enum class Art { Ferien, Gleitzeit };
+    using Art = MabHistStore::Art;
     explicit SaldoSetStore(Art art) : m_art(art) {}
 
     // The first and the last year of the weekly time tables (settings 60 and 61).
