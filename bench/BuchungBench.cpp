@@ -167,16 +167,27 @@ int main(int argc, char** argv)
             d->resize(1180, 700);
             d->show();
             QApplication::processEvents();
+            // Where the run's time goes: the moment each step shows its first progress, and the
+            // end of the booking.
+            double schritte[4] = {0, 0, 0, 0};
             TBuchDatDlg::LaufEinrichten = [&](BuchungsLauf& l) {
                 auto fortschritt = l.Fortschritt;
                 l.Fortschritt = [&, fortschritt](int schritt, int wert, int max) {
+                    if (schritte[schritt - 1] == 0) schritte[schritt - 1] = BenchMs(t);
                     fortschritt(schritt, wert, max);
-                    if (schritt == 3 && wert == max) wochen = l.Wochen();   // every week tried
+                    if (schritt == 3 && wert == max) {
+                        wochen = l.Wochen();   // every week tried
+                        schritte[3] = BenchMs(t);
+                    }
                 };
             };
             t.restart();
             d->BtnVerbuchenClick();
             lauf = BenchMs(t);
+            std::printf("run steps: collected %.0f ms, cost tables %.0f ms, lines checked %.0f ms, booked %.0f ms, "
+                        "files and window %.0f ms\n",
+                        schritte[0], schritte[1] - schritte[0], schritte[2] - schritte[1], schritte[3] - schritte[2],
+                        lauf - schritte[3]);
             int gebucht = 0, eintraege = 0;
             for (const BuchWoche& w : wochen)
                 if (w.gebucht) ++gebucht, eintraege += int(w.eintraege.size());

@@ -153,7 +153,7 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     g2->addWidget(PB2, 1, 2);
     g2->addWidget(new QLabel("Fehler:", gb2), 2, 0);
     g2->addWidget(LblFehler2, 2, 1);
-    g2->addWidget(BtnFehler2, 2, 2);
+    g2->addWidget(BtnFehler2, 2, 2, Qt::AlignRight);
     g2->setColumnStretch(2, 1);
 
     auto* gb3 = new QGroupBox("Positionen verbuchen", PnlStatus);
@@ -165,6 +165,17 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     g3->addWidget(LblVerbucht, 0, 1);
     g3->addWidget(PB3, 0, 2);
     g3->setColumnStretch(2, 1);
+    // The progress bars of both steps start at one line: captions and values take the same room.
+    int beschriftung = 0;
+    for (QGridLayout* g : {g2, g3})
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (auto* l = g->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(g->itemAtPosition(r, 0)->widget()) : nullptr)
+                beschriftung = std::max(beschriftung, l->sizeHint().width());
+    const int werte = LblVerbucht->fontMetrics().horizontalAdvance("0000000 Positionen verbucht") + 12;
+    for (QGridLayout* g : {g2, g3}) {
+        g->setColumnMinimumWidth(0, beschriftung);
+        g->setColumnMinimumWidth(1, werte);
+    }
 
     BtnZurueck = new QPushButton("Zurück", PnlStatus);
     BtnZurueck->setObjectName("BtnZurueck");

@@ -206,7 +206,7 @@ struct BuchungsLauf::Daten {
         auto n = mitarbeiterNorm.constFind(norm(perNr));
         return n != mitarbeiterNorm.constEnd() ? &*n : nullptr;
     }
-    std::vector<std::vector<Zeile>> zeilen;           // per week of m_wochen
+    std::vector<QStringList> fehler;   // per week of m_wochen: its lines that cannot be booked
     std::map<QString, std::unique_ptr<zdb::Query>> einfuegen;   // per cost table
     QHash<QString, qint64> naechsterSchluessel;             // per cost table
     std::map<int, std::unique_ptr<zdb::Query>> status, zurueck, lesen;   // per year
@@ -229,7 +229,7 @@ void BuchungsLauf::Ermitteln()
     const QDateTime jetzt = m_zef.Jetzt();
     m_datum = jetzt.date();
     m_wochen.clear();
-    d->zeilen.clear();
+    d->fehler.clear();
     m_report = QStringList{"Fehlerreport vom " + jetzt.toString("dd.MM.yyyy hh:mm:ss"), "**********************************", " "};
     m_fehler1 = m_fehler2 = m_verbucht = m_wochenVerbucht = 0;
     m_abgebrochen = false;
@@ -296,8 +296,11 @@ void BuchungsLauf::Ermitteln()
             w.zefId = q.field(0).toInt();
             w.perNr = perNr;
             w.name = m->name;
-            d->zeilen.push_back(zeilen.value(perNr + '\n' + QString::number(w.kw)));
-            EintraegeAus(w, d->zeilen.back(), nullptr);
+            // The entries and, for the check step, the lines that cannot be booked.
+            static const std::vector<Zeile> keine;
+            const auto z = zeilen.constFind(perNr + '\n' + QString::number(w.kw));
+            d->fehler.emplace_back();
+            EintraegeAus(w, z != zeilen.constEnd() ? *z : keine, &d->fehler.back());
             m_wochen.push_back(std::move(w));
         }
         q.close();
@@ -420,8 +423,7 @@ void BuchungsLauf::Pruefen()
     const int n = int(m_wochen.size());
     for (int i = 0; i < n; ++i) {
         BuchWoche& w = m_wochen[size_t(i)];
-        QStringList fehler;
-        EintraegeAus(w, d->zeilen[size_t(i)], &fehler);
+        const QStringList& fehler = d->fehler[size_t(i)];
         if (!fehler.isEmpty()) {
             w.fehlerhaft = true;
             m_fehler2 += int(fehler.size());
@@ -564,7 +566,9 @@ bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
         for (size_t i : gehalten) {
             BuchWoche& w = m_wochen[i];
             Ergebnis& x = erg[i - von];
-            EintraegeAus(w, zeilen.value(w.kw), &x.fehler);
+            static const std::vector<Zeile> keine;
+            const auto z = zeilen.constFind(w.kw);
+            EintraegeAus(w, z != zeilen.constEnd() ? *z : keine, &x.fehler);
             if (!x.fehler.isEmpty()) {
                 // A line that cannot be booked: the week goes back to 2 with nothing written.
                 zurueck->bind(0, w.zefId);

@@ -8,6 +8,7 @@
 #include "shared/VarGlobal.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -35,10 +36,15 @@ TFehlListDlg::TFehlListDlg(QWidget* owner) : QDialog(owner)
     auto* vl = new QVBoxLayout(this);
     vl->addWidget(RE1, 1);
     vl->addLayout(unten);
-    resize(640, 520);
+    resize(900, 540);   // a report line of the usual length without scrolling
     connect(BtnDrucken, &QPushButton::clicked, this, &TFehlListDlg::BtnDruckenClick);
     connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::accept);
     TFmBldDlg::InitFormFonts(this);
+    // The report lines up its fields with blanks (" - Jahr        : "): they stand in a column
+    // only in a font of fixed pitch.
+    QFont fest = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fest.setPointSizeF(RE1->font().pointSizeF());
+    RE1->setFont(fest);
 }
 
 void TFehlListDlg::showEvent(QShowEvent* e)
