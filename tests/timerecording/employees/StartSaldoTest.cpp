@@ -284,6 +284,7 @@ TEST_F(StartSaldoTest, NoToTheOtherUsersQuestionOpensNoDialog)
 TEST_F(StartSaldoTest, AWindowWithoutTheWriteRightSetsNothing)
 {
     const bool vorher = Men[6].MenRw;
+    const int vorherNr = AktMenNr;
     AktMenNr = 6;
     Men[6].MenRw = false;
     {
@@ -291,6 +292,7 @@ TEST_F(StartSaldoTest, AWindowWithoutTheWriteRightSetsNothing)
         EXPECT_FALSE(setzen<TGlzSetDlg>(Art::Gleitzeit, 2026, [](TGlzSetDlg&) {}, &fenster));
     }
     Men[6].MenRw = vorher;
+    AktMenNr = vorherNr;
     EXPECT_FALSE(gezeigt);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 }
