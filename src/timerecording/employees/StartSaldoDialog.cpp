@@ -44,8 +44,10 @@ QLineEdit* StartSaldoDialog::Zeile(const QString& name, bool editierbar, QLabel*
     e->setObjectName(name);
     e->setAlignment(Qt::AlignRight);
     e->setText(Text(Decimal()));
-    e->setReadOnly(!editierbar);
-    if (!editierbar) e->setFocusPolicy(Qt::NoFocus);
+    if (!editierbar) {
+        TChildWindow::SetFieldsReadOnly(e);   // shown as the windows show what cannot be typed into
+        e->setFocusPolicy(Qt::NoFocus);
+    }
     l->setBuddy(e);
     m_zeilen->addWidget(l, m_anzahl, 0);
     m_zeilen->addWidget(e, m_anzahl, 1);

@@ -2,7 +2,8 @@
 // row, what they show from the year before, the balance stored in week 1 and carried through the
 // year's weeks and, by the next year's dialog, into the next year; a second workstation at work
 // meanwhile.
-#include "../absences/AbsenceSupport.h"
+#include "MabDatSupport.h"
+#include "timerecording/employees/MabHistFrame.h"
 #include "core/forms/ChildWindow.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/ValueKind.h"
@@ -283,6 +284,7 @@ TEST_F(StartSaldoTest, NoToTheOtherUsersQuestionOpensNoDialog)
 TEST_F(StartSaldoTest, AWindowWithoutTheWriteRightSetsNothing)
 {
     const bool vorher = Men[6].MenRw;
+    const int vorherNr = AktMenNr;
     AktMenNr = 6;
     Men[6].MenRw = false;
     {
@@ -290,8 +292,54 @@ TEST_F(StartSaldoTest, AWindowWithoutTheWriteRightSetsNothing)
         EXPECT_FALSE(setzen<TGlzSetDlg>(Art::Gleitzeit, 2026, [](TGlzSetDlg&) {}, &fenster));
     }
     Men[6].MenRw = vorher;
+    AktMenNr = vorherNr;
     EXPECT_FALSE(gezeigt);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+}
+
+// "Setzen" on the holiday page of the real window: the dialog shows the rest of the year before,
+// stores the start balance, and the page shows it carried to the year's end.
+class StartSaldoFensterTest : public MabDatTest {};
+
+TEST_F(StartSaldoFensterTest, SetzenOnTheHolidayPageStoresAndTheRowShowsTheCarriedYear)
+{
+    anderer("UPDATE SYSDATEN SET SYS_PARWERT = '2025' WHERE SYS_ID = 60");
+    dm->IBQSys.open();
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    anderer("UPDATE MABDATEN SET MAB_STARTZEF = '2025-01-01' WHERE MAB_ID = 1");
+    DBZef->CheckZeitErfassTabellen(true, true);
+    DBZef->Jetzt = [] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); };
+    anderer("UPDATE Z25DATEN SET ZEF_FERNEU = 24 WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 53");
+    anderer("UPDATE Z26DATEN SET ZEF_FERIST = 8 WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 3");
+
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), TMabDatDlg::KFerien));
+    const int r = d->FrmFer->ZeileVon(2026);
+    ASSERT_GE(r, 1);
+    bool gezeigt = false;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto* f = qobject_cast<TFerSetDlg*>(&dlg);
+        EXPECT_NE(f, nullptr);
+        if (!f) return int(QDialog::Rejected);
+        gezeigt = true;
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->Ed0->text(), ValueKind::numberText(Decimal::parse("24"), 2));
+        tippen(f->Ed1, "160");
+        QTest::mouseClick(f->BtnUebernehmen, Qt::LeftButton);
+        return f->result();
+    };
+    MsgBox::queueAnswer(MsgBox::mrYes);   // the test's own attachment is another user
+    QTest::mouseClick(d->FrmFer->SetzenKnopf(r), Qt::LeftButton);
+    DBZef->Jetzt = [] { return QDateTime::currentDateTime(); };
+    ASSERT_TRUE(gezeigt);
+    // 24 + 160 at the start, 8 hours taken in week 3; the entitlement is the start less the rest.
+    EXPECT_EQ(d->FrmFer->Sg->cell(2, r), "184.00  Std.  ");
+    EXPECT_EQ(d->FrmFer->Sg->cell(3, r), "176.00  Std.  ");
+    EXPECT_EQ(d->FrmFer->Sg->cell(1, r), "160.00  Std.  ");
+    EXPECT_EQ(wert("SELECT ZEF_FERNEU FROM Z26DATEN WHERE ZEF_PERNR = 'A1' AND ZEF_KW = 53").toDecimal(2), Decimal::parse("176"));
 }
 
 } // namespace
