@@ -566,3 +566,27 @@ TEST_F(UsersTest, AfterRetryTheTreeHighlightsTheNodeThePageEdits)
     EXPECT_EQ(d->PC1->currentWidget(), d->TsGruppe);
     EXPECT_EQ(d->EdSegName->text(), "zeichner");
 }
+
+// A picture of the user page with a typed name not yet saved, for a look by eye: run under Xvfb
+// with ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(UsersTest, ScreenshotOfAUserBeingEdited)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    for (int g = 2; g <= 12; ++g) addGroup(g, QString("Gruppe %1").arg(g), {7}, {});
+    for (int u = 5; u <= 60; ++u) addUser(u, QString("Benutzer %1").arg(u), "x", 2 + u % 11, QString::number(100 + u));
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    TSegDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    select(d, K::KBenutzer, 7);
+    type(d->EdBenName, "Benutzer 7 neu");
+    chooseGroup(d, "Gruppe 5");
+    form->setMinimumSize(1400, 850);
+    form->show();
+    d->parentWidget()->showMaximized();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(form->grab().save(datei));
+}
