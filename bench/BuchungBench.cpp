@@ -34,12 +34,7 @@ struct Module {
     }
     ~Module()
     {
-        delete DBPro;
-        DBPro = nullptr;
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
+        BenchEnde();
     }
 };
 
@@ -196,9 +191,8 @@ int main(int argc, char** argv)
                    "the same cost rows and week statuses by bare prepared statements, one commit per week");
         const double barEins = bar(kopie2, wochen, false);
         BenchFigur("booking run", lauf, barEins, "the same cost rows and week statuses by bare prepared statements, one commit");
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -125,12 +125,9 @@ int main(int argc, char** argv)
                     datenUs / 1000.0, bareUs / 1000.0, bareUs ? double(datenUs) / bareUs : 0.0);
         std::printf("  target: open < 300 ms %s\n", oeffnenUs < 300000 ? "met" : "MISSED");
         delete w;
-        delete DBZef;
-        delete DBMab;
-        delete DM1;
+        BenchEnde();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
-        return 1;
+        return BenchFehler(e);
     }
     return 0;
 }
