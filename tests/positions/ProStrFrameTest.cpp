@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "projects/positions/ProStrStore.h"
+#include "support/MainWindowSupport.h"
 
 using K = TProDatDlg;
 using F = TProStrFrm;
@@ -355,11 +356,5 @@ TEST_F(PositionsTest, ScreenshotOfAHundredPositions)
     TProDatDlg* d = open();
     selectPage(d, 1, K::KKostenstruktur);
     form->setMinimumSize(1500, 900);
-    form->show();
-    d->parentWidget()->showMaximized();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(form->grab().save(datei));
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }

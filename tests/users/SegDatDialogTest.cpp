@@ -1,6 +1,7 @@
 #include "UsersSupport.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
+#include "support/MainWindowSupport.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 
@@ -582,11 +583,5 @@ TEST_F(UsersTest, ScreenshotOfAUserBeingEdited)
     type(d->EdBenName, "Benutzer 7 neu");
     chooseGroup(d, "Gruppe 5");
     form->setMinimumSize(1400, 850);
-    form->show();
-    d->parentWidget()->showMaximized();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(form->grab().save(datei));
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }
