@@ -382,6 +382,33 @@ TEST_F(UsersTest, AGroupWithUsersCannotBeDeleted)
     EXPECT_EQ(d->FindNode(K::KGruppe, 2), nullptr);
 }
 
+TEST_F(UsersTest, NamesAndNumbersAreStoredWithoutTheBlanksAroundThem)
+{
+    addGroup(2, "Team", {}, {});
+    addUser(5, "Meier", "x", 2, "17");
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    TSegDatDlg* d = open();
+    select(d, K::KBenutzer, 5);
+    type(d->EdBenName, "  Meierhans ");
+    type(d->EdPerNr, " 42 ");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('\n').toStdString();
+    EXPECT_EQ(dbValue("SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = 5").toString(), "Meierhans");
+    EXPECT_EQ(dbValue("SELECT BEN_PERNR FROM BENDATEN WHERE BEN_ID = 5").toString(), "42");
+    EXPECT_EQ(d->FindNode(K::KBenutzer, 5)->text(0), "Meierhans");
+    // Blanks only: no number.
+    type(d->EdPerNr, "   ");
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(dbValue("SELECT BEN_PERNR FROM BENDATEN WHERE BEN_ID = 5").isNull());
+
+    select(d, K::KGruppe, 2);
+    type(d->EdSegName, " Planung  ");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Planung");
+    EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Planung");
+}
+
 TEST_F(UsersTest, TheLoggedInUserCannotDeleteHimself)
 {
     addGroup(2, "Team", {3}, {3});
