@@ -2,6 +2,12 @@
 // What every benchmark shares: its application, its database (empty, or filled to firm scale),
 // reading rows the bare way, and printing a figure against its floor.
 #include "FirmFiller.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmKonDb.h"
+#include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/NewDatabase.h"
@@ -9,7 +15,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <cstdio>
+#include <exception>
 
 namespace bench_detail {
 struct Offscreen {
@@ -26,6 +35,34 @@ public:
         ResetVarGlobal();
     }
 };
+
+// The end of a benchmark's program: the main window with its windows, the data modules, the
+// attachment last; each global is left empty.
+inline void BenchEnde()
+{
+    if (MainForm) {
+        for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList()) delete s;
+        delete MainForm;
+        MainForm = nullptr;
+    }
+    delete DBKon;
+    DBKon = nullptr;
+    delete DBMab;
+    DBMab = nullptr;
+    delete DBPro;
+    DBPro = nullptr;
+    delete DBZef;
+    DBZef = nullptr;
+    delete DM1;
+    DM1 = nullptr;
+}
+
+// A benchmark that failed: why on stderr, and the exit code.
+inline int BenchFehler(const std::exception& e)
+{
+    std::fprintf(stderr, "failed: %s\n", e.what());
+    return 1;
+}
 
 // The empty database of a benchmark: built from db/ in a temporary folder, without forced writes
 // (the benchmarks measure reading and the program's own work, not the disk's flushes).

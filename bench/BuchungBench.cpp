@@ -35,12 +35,7 @@ struct Module {
     }
     ~Module()
     {
-        delete DBPro;
-        DBPro = nullptr;
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
+        BenchEnde();
     }
 };
 
@@ -210,9 +205,8 @@ int main(int argc, char** argv)
         BenchFigur("booking run", lauf, barEins, "the same cost rows and week statuses by bare prepared statements, one commit");
         QFile last("/proc/loadavg");
         if (last.open(QIODevice::ReadOnly)) std::printf("load average: %s", last.readLine().constData());
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // the windows by hand on such data. With --new the database is first created from db/, with the
 // operating-system account as user 1 who logs in without a password, and without forced writes
 // (a database to try things on).
+#include "BenchSupport.h"
 #include "FirmFiller.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbError.h"
@@ -87,9 +88,8 @@ int main(int argc, char** argv)
         f.fill(parts);
         for (const QString& l : f.reportLines()) std::printf("%s\n", qPrintable(l));
         std::printf("filled in %lld ms\n", static_cast<long long>(t.elapsed()));
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -661,43 +661,71 @@ qint64 fillPayPlan(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+// Releases the first thousand positions (keys 1 on) for time recording where they are not yet;
+// how many of them are released.
+qint64 ersteFreigeben(zdb::Transaction& tr)
+{
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
+                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
+    return zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID <= 1000").toInt();
+}
+
+// How the time lines of a week look: their number, the line position of the first, and the
+// time factor, the hours of each weekday, the week's sum and the train fare as SQL over the
+// employee's count I, the week K and the line L (the fare may be NULL).
+struct WochenZeilen {
+    int zeilen;
+    int erstePos;
+    const char* azeit;
+    const char* tag;
+    const char* summe;
+    const char* bahn;
+};
+
+// Lines for every employee in weeks 1 to `wochen` of the year, going round the released positions.
+void zeilenSchreiben(zdb::Transaction& tr, int jahr, int wochen, qint64 positionen, const WochenZeilen& w)
+{
+    const QString pt = TDBZef::ZpoTabelle(jahr);
+    const QString tag = w.tag;
+    const QString sql =
+        "EXECUTE BLOCK (W INTEGER = ?, NZ INTEGER = ?, NPOS INTEGER = ?, POS0 INTEGER = ?) AS "
+        "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
+        "DECLARE PPO INTEGER; DECLARE SP NUMERIC(12, 2); "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + pt + " INTO :ID; "
+        "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
+        "    I = I + 1; K = 1; "
+        "    WHILE (K <= W) DO BEGIN "
+        "      L = 0; "
+        "      WHILE (L < NZ) DO BEGIN "
+        "        ID = ID + 1; "
+        "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
+        "        SP = " + QString(w.bahn) + "; "
+        "        INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+        "          ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPBAHN, ZPO_SPSUMME) "
+        "          VALUES (:ID, :POS0 + :L, :P, :K, :PPO, 'Bearbeitung', " + QString(w.azeit) + ", "
+        + tag + ", " + tag + ", " + tag + ", " + tag + ", " + tag + ", " + QString(w.summe) + ", :SP, :SP); "
+        "        L = L + 1; "
+        "      END "
+        "      K = K + 1; "
+        "    END "
+        "  END "
+        "END";
+    block(tr, sql, {wochen, w.zeilen, positionen, w.erstePos});
+}
+
 qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
-    // The first thousand positions (keys 1 on) are released for time recording; the lines go
-    // round them.
-    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
-                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
-    const qint64 positionen = zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN").toInt();
+    // The lines go round the first thousand positions.
+    const qint64 positionen = ersteFreigeben(tr);
     int jetztJahr = 0;
     const int jetztKw = Kw::DatumToKw(QDate::currentDate(), jetztJahr);
     qint64 n = 0;
     for (int jahr = kThisYear - s.years + 1; jahr <= jetztJahr; ++jahr) {
         const int wochen = jahr == jetztJahr ? jetztKw : Kw::AnzahlWochen(jahr);
         // Four lines of 2 h a day, Monday to Friday: 40 h a week.
-        const QString sql =
-            "EXECUTE BLOCK (W INTEGER = ?, NPOS INTEGER = ?) AS "
-            "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
-            "DECLARE PPO INTEGER; "
-            "BEGIN "
-            "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + TDBZef::ZpoTabelle(jahr) + " INTO :ID; "
-            "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
-            "    I = I + 1; K = 1; "
-            "    WHILE (K <= W) DO BEGIN "
-            "      L = 0; "
-            "      WHILE (L < 4) DO BEGIN "
-            "        ID = ID + 1; "
-            "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
-            "        INSERT INTO " + TDBZef::ZpoTabelle(jahr) + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
-            "          ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
-            "          VALUES (:ID, :L, :P, :K, :PPO, 'Bearbeitung', 100, 2, 2, 2, 2, 2, 10); "
-            "        L = L + 1; "
-            "      END "
-            "      K = K + 1; "
-            "    END "
-            "  END "
-            "END";
-        block(tr, sql, {wochen, positionen});
+        zeilenSchreiben(tr, jahr, wochen, positionen, {4, 0, "100", "2", "10", "NULL"});
         // The weeks before this one are handed in with their hours.
         const int fertig = jahr == jetztJahr ? jetztKw - 1 : wochen;
         zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_SOLLSTD = 40, "
@@ -717,40 +745,16 @@ qint64 fillApproved(zdb::Database& db, const FirmScale& s)
 {
     const int jahr = kThisYear - 1;
     zdb::Transaction tr(db);
-    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
-                     "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
-    const qint64 positionen = zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID <= 1000").toInt();
+    const qint64 positionen = ersteFreigeben(tr);
     const int wochen = std::min(s.approvedWeeks, Kw::AnzahlWochen(jahr));
-    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
-    const QString sql =
-        "EXECUTE BLOCK (W INTEGER = ?, NZ INTEGER = ?, NPOS INTEGER = ?) AS "
-        "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
-        "DECLARE PPO INTEGER; DECLARE SP NUMERIC(12, 2); "
-        "BEGIN "
-        "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + pt + " INTO :ID; "
-        "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
-        "    I = I + 1; K = 1; "
-        "    WHILE (K <= W) DO BEGIN "
-        "      L = 0; "
-        "      WHILE (L < NZ) DO BEGIN "
-        "        ID = ID + 1; "
-        "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
-        "        SP = IIF(L = 0 AND MOD(K, 2) = 0, 24.60, NULL); "
-        "        INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
-        "          ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPBAHN, ZPO_SPSUMME) "
-        "          VALUES (:ID, 10 + :L, :P, :K, :PPO, 'Bearbeitung', "
-        "          DECODE(MOD(:I + :K + :L, 8), 0, 125, 1, 150, 2, 200, 100), 1.6, 1.6, 1.6, 1.6, 1.6, 8, :SP, :SP); "
-        "        L = L + 1; "
-        "      END "
-        "      K = K + 1; "
-        "    END "
-        "  END "
-        "END";
-    block(tr, sql, {wochen, std::max(1, s.approvedLines), positionen});
-    zdb::execute(tr, "UPDATE " + zt + " SET ZEF_STATUS = 2, ZEF_ISTSTD = 8 * ?, ZEF_PRUEDAT = ? "
+    const int zeilen = std::max(1, s.approvedLines);
+    zeilenSchreiben(tr, jahr, wochen, positionen,
+                    {zeilen, 10, "DECODE(MOD(:I + :K + :L, 8), 0, 125, 1, 150, 2, 200, 100)", "1.6", "8",
+                     "IIF(L = 0 AND MOD(K, 2) = 0, 24.60, NULL)"});
+    zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_STATUS = 2, ZEF_ISTSTD = 8 * ?, ZEF_PRUEDAT = ? "
                      "WHERE ZEF_KW <= ? AND ZEF_PERNR IN (SELECT MAB_PERNR FROM MABDATEN)",
-                 {std::max(1, s.approvedLines), QDateTime(QDate(jahr, 12, 31), QTime(12, 0)), wochen});
-    const qint64 n = zdb::selectValue(tr, "SELECT COUNT(*) FROM " + pt + " WHERE ZPO_POS >= 10").toInt();
+                 {zeilen, QDateTime(QDate(jahr, 12, 31), QTime(12, 0)), wochen});
+    const qint64 n = zdb::selectValue(tr, "SELECT COUNT(*) FROM " + TDBZef::ZpoTabelle(jahr) + " WHERE ZPO_POS >= 10").toInt();
     tr.commit();
     return n;
 }

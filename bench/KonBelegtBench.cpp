@@ -57,13 +57,9 @@ int main(int argc, char** argv)
         BenchFigur("contact persons in use", tKop, barKop, "SELECT KOP_ID FROM KOP_BELEGT, every row fetched");
         BenchFigur("companies in use", tKon, barKon, "SELECT KON_ID FROM KON_BELEGT, every row fetched");
         if (!kopOk || !konOk) std::printf("the in-use sets could not be read\n");
-        delete DBKon;
-        DBKon = nullptr;
-        delete DM1;
-        DM1 = nullptr;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

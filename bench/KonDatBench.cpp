@@ -115,11 +115,9 @@ int main(int argc, char** argv)
         std::printf("targets: open < 1000 ms %s, person view < 500 ms %s, filter < 200 ms %s\n",
                     oeffnen < 1000 ? "met" : "MISSED", personen < 500 ? "met" : "MISSED", filter < 200 ? "met" : "MISSED");
         delete w;
-        delete DBKon;
-        delete DM1;
+        BenchEnde();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
-        return 1;
+        return BenchFehler(e);
     }
     return 0;
 }

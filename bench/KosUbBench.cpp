@@ -102,12 +102,9 @@ int main(int argc, char** argv)
                    "the bare queries of the overview's rows (expenses, hours joined with their time lines per year, "
                    "external costs), every field of every row fetched");
         FreePrintForms();
-        delete DBZef;
-        delete DBPro;
-        delete DM1;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

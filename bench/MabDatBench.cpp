@@ -211,12 +211,9 @@ int main(int argc, char** argv)
             w->grab().save(shot + "-ferien-tage.png");
         }
         delete w;
-        delete DBZef;
-        delete DBMab;
-        delete DM1;
+        BenchEnde();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
-        return 1;
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -96,16 +96,9 @@ int main(int argc, char** argv)
         BenchFigur("window opened with its tree", double(tOpen), double(tBar),
                    qPrintable(QString("the bare queries of the tree's rows (open projects, orders, planned services, "
                                       "external costs, customers; %1 rows), every field fetched").arg(zeilen)));
-        for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList()) delete s;
-        delete MainForm;
-        MainForm = nullptr;
-        delete DBPro;
-        DBPro = nullptr;
-        delete DM1;
-        DM1 = nullptr;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

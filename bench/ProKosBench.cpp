@@ -100,11 +100,9 @@ int main(int argc, char** argv)
                    "costs, planned services) summed per position in SQL");
         std::printf("monthly snapshot, expected cost of the project: %lld ms (%s)\n", static_cast<long long>(tVsp),
                     kosten.toString(2).toUtf8().constData());
-        delete DBPro;
-        delete DM1;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

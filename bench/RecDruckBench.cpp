@@ -81,7 +81,6 @@ int main(int argc, char** argv)
     BenchFigur("reading the invoice (fields and positions)", lesen, boden,
                "the invoice row with its joins and the 40 positions by bare statements");
     std::printf("per page: %.1f ms (aim: under 100 ms)\n", ms / seitenJe);
-    delete DM1;
-    DM1 = nullptr;
+    BenchEnde();
     return 0;
 }

@@ -160,11 +160,9 @@ int main(int argc, char** argv)
         std::printf("  targets: open < 300 ms %s, repaint < 30 ms %s\n", oeffnenUs < 300000 ? "met" : "MISSED",
                     malenUs < 30000 ? "met" : "MISSED");
         delete w;
-        delete DBMab;
-        delete DM1;
+        BenchEnde();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
-        return 1;
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -164,8 +164,7 @@ int main(int argc, char** argv)
         DM1->IBQSys.open();
         zef.CheckZeitErfassTabellen(true, false);
     }
-    delete DM1;
-    DM1 = nullptr;
+    BenchEnde();
     const QString table = TDBZef::ZpoTabelle(2000 + yy);
 
     std::vector<Station> st(kStations);

@@ -152,9 +152,8 @@ int main(int argc, char** argv)
         std::printf("memory ratio firm / empty: %.2f\n", ml.mb > 0 ? mf.mb / ml.mb : 0.0);
         std::printf("goal: main window <= 1100 ms %s, RSS <= 90 MB %s\n", mf.ms <= 1100 ? "met" : "MISSED",
                     mf.mb <= 90 ? "met" : "MISSED");
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

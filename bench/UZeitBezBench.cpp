@@ -109,13 +109,9 @@ int main(int argc, char** argv)
                     seiten, bericht, barBericht, barBericht > 0 ? bericht / barBericht : 0.0);
         PrnPrevDlg->PP1->clear();
         FreePrintForms();
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -133,11 +133,9 @@ int main(int argc, char** argv)
         ed->close();
         delete ed;
         delete frame;
-        delete DBPro;
-        delete DM1;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -137,11 +137,9 @@ int main(int argc, char** argv)
         std::printf("ratio window / bare query: %.2f (processor %.2f)\n", quote(tFenster.ms, tBar.ms),
                     quote(tFenster.cpu, tBar.cpu));
         FreePrintForms();
-        delete DBPro;
-        delete DM1;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

@@ -60,10 +60,7 @@ int main(int argc, char** argv)
         DBZef->CheckZeitErfassTabellen(true, true);
         const double zweiter = BenchMs(t);
         const qint64 zeilen = wochenZeilen(DM1->IB1, von, bis);
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
+        BenchEnde();
 
         // The floor: the same tables in one transaction (made before the staff, so that only the
         // empty personnel number gets its rows there), then the staff's week rows set-based.
@@ -75,10 +72,7 @@ int main(int argc, char** argv)
         t.restart();
         DBZef->CheckZeitErfassTabellen(true, false);
         const double tDdl = BenchMs(t);
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
+        BenchEnde();
         {
             firm::FirmFiller f(b, umfang);
             f.fill(firm::Staff);
@@ -120,9 +114,8 @@ int main(int argc, char** argv)
                    "the same tables by DDL in one transaction, then one INSERT ... SELECT per year (staff x weeks)");
         std::printf("  floor's parts: tables %.1f ms, week rows %.1f ms\n", tDdl, tInsert);
         std::printf("second start, nothing missing: %.1f ms\n", zweiter);
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

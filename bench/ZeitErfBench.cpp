@@ -132,13 +132,9 @@ int main(int argc, char** argv)
                     bo, bo > 0 ? o / bo : 0.0);
         std::printf("page one week forward: %.1f ms; bare queries of its rows: %.2f ms; ratio %.1f\n", b, bb,
                     bb > 0 ? b / bb : 0.0);
-        delete DBZef;
-        DBZef = nullptr;
-        delete DM1;
-        DM1 = nullptr;
-    } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+        BenchEnde();
+    } catch (const std::exception& e) {
+        return BenchFehler(e);
     }
     return 0;
 }

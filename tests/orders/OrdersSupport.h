@@ -11,6 +11,7 @@
 #include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/KonAusDialog.h"
+#include "support/GridSupport.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
@@ -74,24 +75,7 @@ protected:
     }
 
     // Types into a grid cell through its editor (F2, text, Enter).
-    static void typeCell(StringGrid* g, int col, int row, const QString& text)
-    {
-        g->setCurrentCell(row, col);
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_F2);
-        // The editor just opened (a closed one may linger until the event loop deletes it).
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (!e->isHidden()) ed = e;
-        ASSERT_NE(ed, nullptr) << col << "/" << row;
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        QTest::keyClicks(ed, text);
-        QTest::keyClick(ed, Qt::Key_Return);
-        // Enter commits through a queued call; the closed editor is deleted later.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void typeCell(StringGrid* g, int col, int row, const QString& text) { TypeIntoCell(g, col, row, text); }
     static void typeMemo(QPlainTextEdit* m, const QString& text)
     {
         m->setFocus();

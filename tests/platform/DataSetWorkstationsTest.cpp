@@ -2,6 +2,7 @@
 // it says, when the other workstation changed, deleted or holds the row meanwhile.
 #include "platform/db/DataSet.h"
 #include "platform/db/Savepoint.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "support/TestDatabase.h"
 #include <functional>
 
@@ -251,4 +252,27 @@ TEST_F(DataSetWorkstationsTest, ALazilyOpenedDataSetReadsAtItsFirstUseAndSavesAs
     ds->setField("SEG_NAME", "Administratoren neu");
     EXPECT_STREQ(text(sichern()), text(Ausgang::Gesichert));
     EXPECT_EQ(gespeichert("SEG_NAME", 1), "Administratoren neu");
+}
+
+TEST_F(DataSetWorkstationsTest, AWindowsOwnSaveGivesTheModulesAfterPostBackAlsoWhenItThrows)
+{
+    int gespeichert = 0;
+    ds->afterPost = [&](DataSet&) { ++gespeichert; return true; };
+    // A save of the window's own that ends in an error the program's guard takes (a lost
+    // connection): the module saves the next post again.
+    EXPECT_THROW(
+        {
+            WithoutAfterPost ohne(*ds);
+            EXPECT_TRUE(ds->locate("SEG_ID", 2));
+            ds->setField("SEG_NAME", "Neu");
+            ds->post();
+            EXPECT_EQ(gespeichert, 0);
+            throw Error("Die Verbindung zur Datenbank ist unterbrochen.");
+        },
+        Error);
+    ds->cancelUpdates();
+    ASSERT_TRUE(ds->locate("SEG_ID", 3));
+    ds->setField("SEG_NAME", "Andere");
+    ds->post();
+    EXPECT_EQ(gespeichert, 1);
 }

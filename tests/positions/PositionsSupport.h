@@ -10,6 +10,7 @@
 #include "projects/positions/ProStrFrame.h"
 #include "projects/positions/ProTitelEdit.h"
 #include "projects/positions/StsAusDialog.h"
+#include "support/GridSupport.h"
 #include <QtWidgets/QListWidget>
 
 class PositionsTest : public ProWindowTest {
@@ -30,24 +31,7 @@ protected:
     static void typeCell(StringGrid* g, int row, int col, const QString& text)
     {
         if (row >= g->rowCount()) g->setRowCount(row + 1);
-        g->setCurrentCell(row, col);
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_F2);
-        // The open editor: a closed one is hidden until it goes.
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (!e->isHidden()) ed = e;
-        ASSERT_NE(ed, nullptr) << row << "/" << col;
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        for (QChar ch : text) {
-            if (ch.unicode() < 128) QTest::keyClick(ed, char(ch.unicode()));
-            else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QTest::keyClick(ed, Qt::Key_Return);
-        // The delegate commits the editor's text through a queued call.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TypeIntoCell(g, col, row, text);
     }
     // The row of the grid whose column holds the text, or -1.
     static int rowOf(StringGrid* g, int col, const QString& text)

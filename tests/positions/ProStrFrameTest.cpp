@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "projects/positions/ProStrStore.h"
+#include "support/MainWindowSupport.h"
 
 using K = TProDatDlg;
 using F = TProStrFrm;
@@ -332,4 +333,28 @@ TEST_F(PositionsTest, ASaveWritesOnlyTheCellsTheUserChanged)
     // The page shows the rows as stored now.
     EXPECT_EQ(g->cell(F::CText, rowOf(g, F::CPos, "2")), "Dort");
     EXPECT_EQ(g->cell(F::CVerrechnung, rowOf(g, F::CPos, "1")), "Kosten + 30%");
+}
+
+// A picture of the page with a hundred positions of both origins, for a look by eye: run under
+// Xvfb with ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(PositionsTest, ScreenshotOfAHundredPositions)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau Schulhaus", 2, 5);
+    for (int i = 1; i <= 100; ++i) {
+        const bool intern = i % 3 != 0;
+        rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_ETSID, "
+                  "PPO_HWSATZ) VALUES (?, 1, ?, ?, ?, ?, ?, ?)",
+                  {i, QString::number(i), QString("Position %1 %2").arg(i).arg(intern ? "Planung" : "Material"),
+                   intern ? "T" : "F", intern && i % 2 ? zdb::Value(1 + i % 2) : zdb::Value(),
+                   intern && i % 5 ? zdb::Value(1 + i % 2) : zdb::Value(), intern ? 0 : 5 * (i % 4)});
+    }
+    rows->sql("INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_PPOID, HWK_BETRAG) VALUES (1, 1, 3, 250.00)");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    form->setMinimumSize(1500, 900);
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A grid cell typed into as a user does it: F2 opens the editor, the text replaces what stood
-// there, Enter takes it.
+// there key by key, Enter takes it.
 #include "platform/StringGrid.h"
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
@@ -19,8 +19,12 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
     ASSERT_NE(ed, nullptr) << col << "/" << row;
     ed->selectAll();
     QTest::keyClick(ed, Qt::Key_Delete);
-    QTest::keyClicks(ed, text);
+    for (QChar ch : text) {
+        if (ch.unicode() < 128) QTest::keyClick(ed, char(ch.unicode()));
+        else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
     QTest::keyClick(ed, Qt::Key_Return);
+    // The delegate commits the editor's text through a queued call; the closed editor goes later.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

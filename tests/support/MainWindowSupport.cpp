@@ -4,6 +4,23 @@
 #include "shared/VarGlobal.h"
 #include "support/LoginSupport.h"
 #include <QtCore/QDir>
+#include <QtTest/QTest>
+
+void LetItSettle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool SaveWindowShot(TMainForm& form, QWidget* child, const QString& file)
+{
+    form.show();
+    if (child) (child->parentWidget() ? child->parentWidget() : child)->showMaximized();
+    LetItSettle();
+    return form.grab().save(file);
+}
 
 bool MainWindowForTests::start(const QString& name, const QString& password)
 {

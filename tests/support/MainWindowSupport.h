@@ -9,6 +9,11 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <optional>
 
+// Lets the event loop lay out and paint what was just shown, so that a picture taken next shows it.
+void LetItSettle();
+// A picture of the main window for a look by eye: shown, with the child window maximized in it.
+bool SaveWindowShot(TMainForm& form, QWidget* child, const QString& file);
+
 class MainWindowForTests {
 public:
     // Opens the main window (the data modules the test needs exist already) and logs in;

@@ -1,6 +1,7 @@
 #include "UsersSupport.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
+#include "support/MainWindowSupport.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 
@@ -381,6 +382,33 @@ TEST_F(UsersTest, AGroupWithUsersCannotBeDeleted)
     EXPECT_EQ(d->FindNode(K::KGruppe, 2), nullptr);
 }
 
+TEST_F(UsersTest, NamesAndNumbersAreStoredWithoutTheBlanksAroundThem)
+{
+    addGroup(2, "Team", {}, {});
+    addUser(5, "Meier", "x", 2, "17");
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    TSegDatDlg* d = open();
+    select(d, K::KBenutzer, 5);
+    type(d->EdBenName, "  Meierhans ");
+    type(d->EdPerNr, " 42 ");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('\n').toStdString();
+    EXPECT_EQ(dbValue("SELECT BEN_NAME FROM BENDATEN WHERE BEN_ID = 5").toString(), "Meierhans");
+    EXPECT_EQ(dbValue("SELECT BEN_PERNR FROM BENDATEN WHERE BEN_ID = 5").toString(), "42");
+    EXPECT_EQ(d->FindNode(K::KBenutzer, 5)->text(0), "Meierhans");
+    // Blanks only: no number.
+    type(d->EdPerNr, "   ");
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(dbValue("SELECT BEN_PERNR FROM BENDATEN WHERE BEN_ID = 5").isNull());
+
+    select(d, K::KGruppe, 2);
+    type(d->EdSegName, " Planung  ");
+    d->BtnSichern->trigger();
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Planung");
+    EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Planung");
+}
+
 TEST_F(UsersTest, TheLoggedInUserCannotDeleteHimself)
 {
     addGroup(2, "Team", {3}, {3});
@@ -565,4 +593,22 @@ TEST_F(UsersTest, AfterRetryTheTreeHighlightsTheNodeThePageEdits)
     EXPECT_EQ(d->TV1->selectedItems(), QList<QTreeWidgetItem*>{gruppe});
     EXPECT_EQ(d->PC1->currentWidget(), d->TsGruppe);
     EXPECT_EQ(d->EdSegName->text(), "zeichner");
+}
+
+// A picture of the user page with a typed name not yet saved, for a look by eye: run under Xvfb
+// with ZELTO_SHOT set to the file to write (skipped otherwise).
+TEST_F(UsersTest, ScreenshotOfAUserBeingEdited)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    for (int g = 2; g <= 12; ++g) addGroup(g, QString("Gruppe %1").arg(g), {7}, {});
+    for (int u = 5; u <= 60; ++u) addUser(u, QString("Benutzer %1").arg(u), "x", 2 + u % 11, QString::number(100 + u));
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    TSegDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    select(d, K::KBenutzer, 7);
+    type(d->EdBenName, "Benutzer 7 neu");
+    chooseGroup(d, "Gruppe 5");
+    form->setMinimumSize(1400, 850);
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }

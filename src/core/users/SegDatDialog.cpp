@@ -697,10 +697,12 @@ TDM1::SaveResult TSegDatDlg::SpeichereZeile(RecordBinding& b, int kind, const ch
 {
     const bool gruppe = kind == KGruppe;
     const int id = int(b.key().toInt());
-    // Names are stored without the blanks around them.
-    if (FieldBinding* f = b.field(nameCol); f && f->changed()) {
-        const QString t = f->read().toString();
-        if (t != t.trimmed()) b.setValue(nameCol, t.trimmed());
+    // Names and numbers are stored without the blanks around them.
+    for (const auto& f : b.fields()) {
+        const zdb::Value v = f->read();
+        if (!f->changed() || v.type() != zdb::Value::Type::Text) continue;
+        const QString t = v.toString().trimmed();
+        if (t != v.toString()) b.setValue(f->column(), t.isEmpty() ? zdb::Value() : zdb::Value(t));
     }
     QTreeWidgetItem* node = FindNode(kind, id);
     const QString alterName = node ? node->text(0) : b.value(nameCol).toString();

@@ -54,18 +54,12 @@ QString kurzFormat()
 
 // ---- numbers
 
-QString mitPunkt(QString s) { return s.replace('.', MFormat.decimalPoint()); }
-
 // General number format: the shortest form, no thousands separators.
 QString allgemein(const Decimal& d)
 {
-    QString s = d.toString();
-    if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s == "-0") s = "0";
-    return mitPunkt(s);
+    int stellen = d.scale();
+    while (stellen > 0 && d.rescaled(stellen - 1).rescaled(d.scale()) == d) --stellen;
+    return ValueKind::numberText(d, stellen, MFormat);
 }
 
 Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }

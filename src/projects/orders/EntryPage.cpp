@@ -5,6 +5,7 @@
 #include "platform/MsgBox.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "projects/window/ProDatDialog.h"
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -206,9 +207,11 @@ bool EntryPage::Speichern(bool Abfrage, bool Verwerfen)
     }
     const bool neu = m_ds.state() == zdb::DataSet::State::Insert;
     VorSpeichern(m_ds);
-    auto nachPost = std::exchange(m_ds.afterPost, {});
-    const bool ok = m_bind->save();
-    m_ds.afterPost = nachPost;
+    bool ok = false;
+    {
+        zdb::WithoutAfterPost ohne(m_ds);
+        ok = m_bind->save();
+    }
     if (!ok) {
         // Deleted by another workstation meanwhile (told already): nothing is left to save.
         if (!neu && !m_bind->hasRecord()) {

@@ -11,6 +11,7 @@
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/ProDatDialog.h"
@@ -422,10 +423,8 @@ bool TProTplFrm::TplSpeichern(bool Abfrage, int)
     bool ok;
     if (felder) {
         // The window's save of the order row, not the module's post: the amounts go with it.
-        zdb::DataSet& ds = DBPro->IBQTpl;
-        auto nachPost = std::exchange(ds.afterPost, {});
+        zdb::WithoutAfterPost ohne(DBPro->IBQTpl);
         ok = m_bind->save();
-        ds.afterPost = nachPost;
     } else {
         ok = Speichern(nullptr);
     }

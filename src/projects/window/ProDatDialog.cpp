@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/LineFile.h"
 #include "platform/RecordBinding.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "projects/numbering/KnrNrDialog.h"
 #include "projects/numbering/ProNeuDialog.h"
 #include "projects/window/KonAusDialog.h"
@@ -872,10 +873,12 @@ bool TProDatDlg::SpeichereProjekt(bool Fragen)
     const FieldBinding* status = m_proBind->field("PRO_PSTID");
     m_freigabeStatus = status->changed() ? int(m_proBind->value("PRO_PSTID").toInt()) : 0;
     // The window saves the row itself (with the release of the positions), not the module's post.
-    auto nachPost = std::exchange(ds.afterPost, {});
     m_proErgebnis = TDM1::SaveResult::Failed;
-    const bool ok = m_proBind->save();
-    ds.afterPost = nachPost;
+    bool ok = false;
+    {
+        zdb::WithoutAfterPost ohne(ds);
+        ok = m_proBind->save();
+    }
     m_freigabeStatus = 0;
     if (!ok) {
         // Deleted by another workstation: nothing is left to save (the message was shown); the
@@ -908,10 +911,12 @@ bool TProDatDlg::SpeichereKunde(bool Fragen)
         return true;
     }
     const int id = int(ds.field("KNR_ID").toInt());
-    auto nachPost = std::exchange(ds.afterPost, {});
     m_knrErgebnis = TDM1::SaveResult::Failed;
-    const bool ok = m_knrBind->save();
-    ds.afterPost = nachPost;
+    bool ok = false;
+    {
+        zdb::WithoutAfterPost ohne(ds);
+        ok = m_knrBind->save();
+    }
     if (!ok) {
         if (m_knrErgebnis == TDM1::SaveResult::RowGone) {
             LadeKunde(id);

@@ -17,6 +17,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/employees/MessMabText.h"
 #include "timerecording/employees/PrinterMabDialog.h"
@@ -1142,9 +1143,11 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
                 m_grpBind->cancel();
             } else {
                 // The module's own save after each post would save twice.
-                auto nachPost = std::exchange(DBMab->IBQGrp.afterPost, {});
-                const bool ok = m_grpBind->save();
-                DBMab->IBQGrp.afterPost = nachPost;
+                bool ok = false;
+                {
+                    zdb::WithoutAfterPost ohne(DBMab->IBQGrp);
+                    ok = m_grpBind->save();
+                }
                 if (!ok) {
                     ergebnis = false;
                 } else if (QTreeWidgetItem* n = FindNode(KAbteilung, m_grpId)) {
@@ -1159,9 +1162,11 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
                 m_mabBind->cancel();
                 DatumKnoepfe();
             } else {
-                auto nachPost = std::exchange(DBMab->IBQMab.afterPost, {});
-                const bool ok = m_mabBind->save();
-                DBMab->IBQMab.afterPost = nachPost;
+                bool ok = false;
+                {
+                    zdb::WithoutAfterPost ohne(DBMab->IBQMab);
+                    ok = m_mabBind->save();
+                }
                 if (!ok) {
                     ergebnis = false;
                 } else {
@@ -1220,13 +1225,14 @@ void TMabDatDlg::NeuClick()
     } else {
         const int grpId = NodeData(sel);
         zdb::DataSet& ds = DBMab->IBQMab;
-        auto nachPost = std::exchange(ds.afterPost, {});
-        ds.append();
-        ds.setField("MAB_GRPID", grpId);
-        ds.setField("MAB_PERNR", QTime::currentTime().toString("HH:mm:ss"));
-        ds.setField("MAB_AKTIV", QString("1"));
-        ds.post();
-        ds.afterPost = nachPost;
+        {
+            zdb::WithoutAfterPost ohne(ds);
+            ds.append();
+            ds.setField("MAB_GRPID", grpId);
+            ds.setField("MAB_PERNR", QTime::currentTime().toString("HH:mm:ss"));
+            ds.setField("MAB_AKTIV", QString("1"));
+            ds.post();
+        }
         if (!DBMab->SaveMab()) {
             ds.cancelUpdates();
             return;

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         Dm1Test::SetUp();
+        m_uhr = Clock::scale();
         Clock::setScale(0);
         CreateFmBldDlg();
         DBMab = new TDBMab(*dm);
@@ -58,7 +59,8 @@ protected:
         DBZef = nullptr;
         delete DBMab;
         DBMab = nullptr;
-        Clock::setScale(1);
+        // Back to what the test program runs with: a later test's timers count on it.
+        Clock::setScale(m_uhr);
         Dm1Test::TearDown();
     }
 
@@ -157,4 +159,5 @@ protected:
 
     MainWindowForTests haupt;
     TMainForm* form = nullptr;
+    double m_uhr = 0;
 };

@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         BookingTest::SetUp();
+        m_uhr = Clock::scale();
         Clock::setScale(0);
         CreateFmBldDlg();
         MainForm = form = new TMainForm();
@@ -52,7 +53,7 @@ protected:
         druck.reset();
         delete MainForm;
         MainForm = form = nullptr;
-        Clock::setScale(1);
+        Clock::setScale(m_uhr);   // a later test's timers count on the scale it ran with
         BookingTest::TearDown();
     }
 
@@ -119,6 +120,7 @@ protected:
     TMainForm* form = nullptr;
     QTemporaryDir dir;
     std::optional<PrintForTests> druck;
+    double m_uhr = 0;
 };
 
 TEST_F(BuchDatDialogTest, OverviewShowsTheWeekStatusOfEveryEmployeeWhoRecordsTime)

@@ -77,13 +77,8 @@ TEST_F(ZefMainFormTest, ScreenshotOfTheCheckingModeWithAWeekInCheck)
     form->NB1->ItemByTag(19)->Click();
     TZeitErfDlg* d = offen();
     ASSERT_NE(d, nullptr);
-    d->parentWidget()->showMaximized();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
     EXPECT_EQ(d->CbStatus->currentText(), "In Prüfung");
-    ASSERT_TRUE(form->grab().save(datei));
 }
 
 }  // namespace

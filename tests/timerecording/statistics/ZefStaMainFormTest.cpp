@@ -47,17 +47,9 @@ TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
     const QString datei = qEnvironmentVariable("ZELTO_SHOT");
     if (datei.isEmpty()) return;
     form->setMinimumSize(1600, 900);
-    d->parentWidget()->showMaximized();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(form->grab().save(datei));
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
     QTest::mouseClick(d->ToolBar1->widgetForAction(d->BtnGraphik), Qt::LeftButton);
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
+    LetItSettle();
     ASSERT_TRUE(form->grab().save(QString(datei).replace(".png", "-graphik.png")));
 }
 

@@ -61,12 +61,7 @@ TEST_F(UZeitBezMainTest, ScreenshotAfterAPayout)
     form->NB1->ItemByTag(17)->Click();
     TUZeitBezDlg* d = offen();
     ASSERT_NE(d, nullptr);
-    d->parentWidget()->showMaximized();
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(form->grab().save(datei));
+    ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }
 
 }  // namespace
