@@ -45,7 +45,9 @@ protected:
             else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
         QTest::keyClick(ed, Qt::Key_Return);
-        // The delegate commits the editor's text through a queued call.
+        // The delegate commits the editor's text through a queued call; what the commit queues
+        // in turn (a save that waits for the editor to close) runs next.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
