@@ -39,7 +39,8 @@ void TBebAusDlg::Fuellen()
     DBPro->CheckProKosten(ProNr);
 
     SgBeb->splitAllCells();
-    BebAusStore store(DM1->IB1);
+    BebAusStore eigener(DM1->IB1);
+    BebAusStore& store = Store ? *Store : eigener;
     m_zeilen = store.FortschrittListe(ProNr.toInt(), ProId, Datum, Kandidaten);
     const auto& zeilen = m_zeilen;
     for (const BebAusStore::Fortschritt& f : zeilen) {

@@ -15,6 +15,8 @@ public:
     // In.
     QString ProNr;
     int ProId = 0;
+    // The store the editor chose the candidates with (none: one of the picker's own).
+    BebAusStore* Store = nullptr;
     QDate Datum;   // costs up to this day
     // Out, after OK.
     int PpoId = 0, PpoPos = 0;

@@ -8,25 +8,22 @@ namespace {
 int zahl(const zdb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 Decimal geld(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
 const Decimal kNull(0, 2);
-
-struct Gebucht {
-    Decimal stunden{0, 2}, kosten{0, 2};
-};
-
-// Hours (of the hours rows) and costs (of all rows) per position over the booked rows that
-// meet `bedingung`.
-QHash<int, Gebucht> gebucht(zdb::Transaction& tr, int proNr, const QString& bedingung)
-{
-    QHash<int, Gebucht> m;
-    zdb::Query q(tr, "SELECT PKO_PPOID, SUM(CASE WHEN PKO_SPESEN = 0 THEN PKO_STD ELSE 0 END), SUM(PKO_KOSTEN) FROM " +
-                         TDBPro::ProKostenTabelle(QString::number(proNr)) + " WHERE PKO_PPOID IS NOT NULL AND " + bedingung +
-                         " GROUP BY PKO_PPOID");
-    for (q.open(); !q.eof(); q.next()) m.insert(zahl(q.field(0)), {geld(q.field(1)), geld(q.field(2))});
-    return m;
-}
 }
 
 BebAusStore::BebAusStore(zdb::Transaction& tr) : m_tr(tr) {}
+
+QHash<int, BebAusStore::Gebucht> BebAusStore::Gebuchte(int proNr, const QString& bedingung)
+{
+    const QString tabelle = TDBPro::ProKostenTabelle(QString::number(proNr));
+    const QString schluessel = tabelle + " " + bedingung;
+    const auto da = m_gebucht.constFind(schluessel);
+    if (da != m_gebucht.constEnd()) return *da;
+    QHash<int, Gebucht>& m = m_gebucht[schluessel];
+    zdb::Query q(m_tr, "SELECT PKO_PPOID, SUM(CASE WHEN PKO_SPESEN = 0 THEN PKO_STD ELSE 0 END), SUM(PKO_KOSTEN) FROM " +
+                           tabelle + " WHERE PKO_PPOID IS NOT NULL AND " + bedingung + " GROUP BY PKO_PPOID");
+    for (q.open(); !q.eof(); q.next()) m.insert(zahl(q.field(0)), {geld(q.field(1)), geld(q.field(2))});
+    return m;
+}
 
 QString BebAusStore::Periode(const QDate& von, const QDate& bis)
 {
@@ -95,7 +92,7 @@ QHash<int, Decimal> BebAusStore::Fremdkosten(int proId, const QDate& von, const 
 std::vector<BebAusStore::Fortschritt> BebAusStore::FortschrittListe(int proNr, int proId, const QDate& bis,
                                                                     const QList<int>& keys)
 {
-    const QHash<int, Gebucht> stunden = gebucht(m_tr, proNr, BisWoche(bis));
+    const QHash<int, Gebucht> stunden = Gebuchte(proNr, BisWoche(bis));
     const QHash<int, Decimal> fremd = Fremdkosten(proId, QDate(), bis);
     QHash<int, Position> positionen;
     for (const Position& p : Positionen(proId))
@@ -142,7 +139,7 @@ bool BebAusStore::GesamtProzent(const std::vector<Fortschritt>& l, Decimal& max,
 std::vector<BebAusStore::Aufwand> BebAusStore::AufwandListe(int proNr, int proId, const QDate& von, const QDate& bis,
                                                             const QList<int>& keys)
 {
-    const QHash<int, Gebucht> periode = gebucht(m_tr, proNr, Periode(von, bis));
+    const QHash<int, Gebucht> periode = Gebuchte(proNr, Periode(von, bis));
     const QHash<int, Decimal> fremd = Fremdkosten(proId, von, bis);
     QHash<int, Position> positionen;
     for (const Position& p : Positionen(proId)) positionen.insert(p.ppoId, p);
@@ -186,7 +183,7 @@ QList<int> BebAusStore::FortschrittKandidaten(int proId, const QSet<int>& ohne)
 
 QList<int> BebAusStore::AufwandKandidaten(int proNr, int proId, const QDate& von, const QDate& bis, const QSet<int>& ohne)
 {
-    const QHash<int, Gebucht> periode = gebucht(m_tr, proNr, Periode(von, bis));
+    const QHash<int, Gebucht> periode = Gebuchte(proNr, Periode(von, bis));
     const QHash<int, Decimal> fremd = Fremdkosten(proId, von, bis);
     QList<int> k;
     for (const Position& p : Positionen(proId)) {

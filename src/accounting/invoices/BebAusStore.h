@@ -16,6 +16,8 @@ namespace zdb { class Transaction; }
 
 class BebAusStore {
 public:
+    // One store serves one pick: the booked rows it has summed once are summed from memory when
+    // the editor's choice of candidates and the picker's list ask for the same weeks.
     explicit BebAusStore(zdb::Transaction& tr);
 
     // One row of the progress picker: ordered amount, cost up to the day and the share done.
@@ -71,6 +73,13 @@ private:
     // External costs of status 4 per position up to `bis` (from `von` when valid).
     QHash<int, Decimal> Fremdkosten(int proId, const QDate& von, const QDate& bis);
     static Decimal MitZuschlag(const Decimal& betrag, int hwSatz);
+    struct Gebucht {
+        Decimal stunden{0, 2}, kosten{0, 2};
+    };
+    // Hours (of the hours rows) and costs (of all rows) per position over the booked rows of
+    // the project that meet `bedingung`.
+    QHash<int, Gebucht> Gebuchte(int proNr, const QString& bedingung);
 
     zdb::Transaction& m_tr;
+    QHash<QString, QHash<int, Gebucht>> m_gebucht;
 };

@@ -36,7 +36,8 @@ void TBebIstDlg::Fuellen()
     DlPos = false;
     DBPro->CheckProKosten(ProNr);
 
-    BebAusStore store(DM1->IB1);
+    BebAusStore eigener(DM1->IB1);
+    BebAusStore& store = Store ? *Store : eigener;
     m_zeilen = store.AufwandListe(ProNr.toInt(), ProId, VonDatum, BisDatum, Kandidaten);
     for (const BebAusStore::Aufwand& a : m_zeilen) {
         const int r = SgBeb->addRow();

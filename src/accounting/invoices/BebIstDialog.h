@@ -14,6 +14,8 @@ public:
     // In: the project and the billed period.
     QString ProNr;
     int ProId = 0;
+    // The store the editor chose the candidates with (none: one of the picker's own).
+    BebAusStore* Store = nullptr;
     QDate VonDatum, BisDatum;
     // Out, after OK.
     int PpoId = 0, PpoPos = 0;

@@ -702,6 +702,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         if (fortschritt) {
             TBebAusDlg d(this);
             d.Kandidaten = kandidaten;
+            d.Store = &bs;
             d.ProNr = proNr;
             d.ProId = ProId;
             d.Datum = DTPBis->date();
@@ -714,6 +715,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         } else {
             TBebIstDlg d(this);
             d.Kandidaten = kandidaten;
+            d.Store = &bs;
             d.ProNr = proNr;
             d.ProId = ProId;
             d.VonDatum = DTPVon->date();
