@@ -758,6 +758,11 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         betrag = RecShoStore::Betrag(Decimal::fromInt(1, 2), r.betrag, faktor);
     }
 
+    // The invoice deleted by another workstation while a picker was open: said as such.
+    if (!store.LeseKopf(ZapId).gefunden) {
+        MsgBox::error(eintragWeg(), this);
+        return;
+    }
     if (pos.isNull()) pos = store.MaxPos(ZapId) + 1;
     const int rei = store.MaxRei(ZapId) + 1;
     m_ds->append();

@@ -333,3 +333,29 @@ TEST_F(PickerTest, TheTextImportOffersTheDescriptionsOfAnyInvoice)
     EXPECT_EQ(danach, "Leistung 4\nzweite Zeile");
     EXPECT_EQ(rows->value("SELECT REC_TEXT FROM RECDATEN WHERE REC_ZAPID = 1").toString(), "Leistung 4\nzweite Zeile");
 }
+
+// Another workstation deletes the invoice while its billing position is being picked, or takes
+// the key the new position would get: the position lands nowhere else, the user is told, and a
+// taken key is drawn afresh.
+TEST_F(PickerTest, APickedPositionOfAnInvoiceDeletedMeanwhileLandsNowhere)
+{
+    entry(2, 1, "2026-02-01", "0", "R-0", "2026-02-02");
+    rechnung(1, "2026-01-05", "2026-03-08");
+    ASSERT_TRUE(loginAdmin());
+    AutoSichern = true;
+    QStringList gezeigt;
+    edit([&](TRecShoDlg& e) {
+        MsgBox::clearShown();
+        e.MnuEinfuegen[3]->trigger();   // its key taken meanwhile: stored under the next one
+        e.MnuEinfuegen[3]->trigger();   // the invoice deleted meanwhile
+        gezeigt = MsgBox::shownTexts();
+    }, {picker<TBebAusDlg>([&](TBebAusDlg&) {
+            const int frei = int(rows->value("SELECT MAX(REC_ID) FROM RECDATEN").toInt()) + 1;
+            rows->sql("INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_POSTYP, REC_TEXT) VALUES (?, 2, 1, 2, 'dort')", {frei});
+        }, {1}),
+        picker<TBebAusDlg>([&](TBebAusDlg&) { rows->sql("DELETE FROM ZAPDATEN WHERE ZAP_ID = 1"); }, {1})});
+    EXPECT_EQ(positions(2), QStringList{"2:1::::::::dort"});
+    EXPECT_TRUE(positions(1).isEmpty());
+    EXPECT_EQ(gezeigt, QStringList{"Der Zahlungsplaneintrag wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RECDATEN"), 1);
+}
