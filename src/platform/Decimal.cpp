@@ -116,6 +116,21 @@ Decimal Decimal::operator*(const Decimal& o) const
     return Decimal(checked(Wide(m_units) * Wide(o.m_units)), m_scale + o.m_scale);
 }
 
+Decimal Decimal::dividedBy(const Decimal& divisor, int scale) const
+{
+    if (divisor.m_units == 0) return Decimal(0, scale);
+    // units/10^s1 / (d/10^s2) at 10^-scale: units * 10^(scale + s2 - s1) / d.
+    const int shift = scale + divisor.m_scale - m_scale;
+    Wide z = Wide(m_units), n = Wide(divisor.m_units);
+    if (shift >= 0) z *= pow10(shift);
+    else n *= pow10(-shift);
+    Wide q = z / n;
+    const Wide r = z % n;
+    const Wide rb = r < 0 ? -r : r, nb = n < 0 ? -n : n;
+    if (2 * rb >= nb) q += ((z < 0) != (n < 0)) ? -1 : 1;
+    return Decimal(checked(q), scale);
+}
+
 int Decimal::compare(const Decimal& o) const
 {
     const int s = std::max(m_scale, o.m_scale);

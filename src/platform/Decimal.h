@@ -31,6 +31,8 @@ public:
     Decimal operator-(const Decimal& o) const;
     Decimal operator-() const { return Decimal(-m_units, m_scale); }
     Decimal operator*(const Decimal& o) const; // exact: scales add up
+    // The quotient to `scale` places, rounded half away from zero; 0 when divisor is 0.
+    Decimal dividedBy(const Decimal& divisor, int scale) const;
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     int compare(const Decimal& o) const;

@@ -3,6 +3,7 @@
 // ZELTO_SHOT set to the plan's file and ZELTO_SHOT_REC to the editor's (skipped otherwise).
 #include "accounting/AccountingSupport.h"
 #include "FirmFiller.h"
+#include "accounting/invoices/InvoicePicker.h"
 
 namespace {
 class BildTest : public AccountingTest {};
@@ -63,4 +64,75 @@ TEST_F(BildTest, ScreenshotOfThePlanAndTheInvoiceEditorOnFirmScaleData)
                        return p.result();
                    }});
     z->SgZapDblClick(Z::CRechNr, rowOfKey(z, zapId));
+}
+
+// The pickers of the invoice editor on the large project (100 positions, 200,000 booked rows):
+// the progress picker of a progress invoice, the effort picker of an effort invoice over the
+// last quarter, and the text import; run under Xvfb with ZELTO_SHOT_PICKER set to a file name
+// prefix (skipped otherwise).
+TEST_F(BildTest, ScreenshotOfTheInvoicePickersOnFirmScaleData)
+{
+    const QString prefix = qEnvironmentVariable("ZELTO_SHOT_PICKER");
+    if (prefix.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_PICKER not set";
+    rows->sql("DELETE FROM ZAPDATEN");
+    rows->sql("DELETE FROM PRODATEN");
+    rows->sql("DELETE FROM KNRDATEN");
+    rows->sql("DELETE FROM KONDATEN");
+    firm::FirmFiller(tdb->path())
+        .fill(firm::Addresses | firm::Customers | firm::Projects | firm::Costs | firm::Invoices | firm::PayPlan);
+    const int pro = firm::kLargeProjectId;
+    rows->sql("UPDATE PRODATEN SET PRO_ZFRIST = 30, PRO_RECKONID = (SELECT MIN(KON_ID) FROM KONDATEN) WHERE PRO_ID = ?", {pro});
+    const QDate heute = QDate::currentDate();
+    const QDate bis = heute.addDays(-heute.dayOfWeek());
+    rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR, ZAP_TYP, ZAP_AVERDATUM, "
+              "ZAP_LVERDATUM) VALUES (900001, ?, ?, ?, 0, 'S-1', 1, ?, ?)",
+              {pro, heute, heute, bis.addDays(-90 - bis.addDays(-90).dayOfWeek() + 1), bis});
+    rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR, ZAP_TYP, ZAP_AVERDATUM, "
+              "ZAP_LVERDATUM) VALUES (900002, ?, ?, ?, 0, 'S-2', 0, ?, ?)",
+              {pro, heute, heute, bis.addDays(-90 - bis.addDays(-90).dayOfWeek() + 1), bis});
+    ASSERT_TRUE(loginAdmin());
+    form->show();
+    form->setMinimumSize(1560, 960);
+    QCoreApplication::processEvents();
+    TProDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->parentWidget()->showMaximized();
+    Z* z = plan(d, pro);
+    ASSERT_NE(z, nullptr);
+    auto warte = [] {
+        for (int k = 0; k < 20; ++k) {
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+        }
+    };
+    AutoSichern = true;
+    auto bild = [&](const QString& name) {
+        return [&, name](QDialog& dlg) {
+            dlg.show();
+            warte();
+            EXPECT_TRUE(dlg.grab().save(prefix + name + ".png"));
+            if (auto* p = dynamic_cast<TInvoicePicker*>(&dlg)) p->DblClick(1);
+            dlg.hide();
+            return dlg.result();
+        };
+    };
+    auto editor = [&](bool auswahl, bool importieren) {
+        return [&, auswahl, importieren](QDialog& dlg) {
+            auto& e = dynamic_cast<TRecShoDlg&>(dlg);
+            e.resize(1500, 900);
+            e.show();
+            warte();
+            if (auswahl && !e.TBAuswahl->isChecked()) e.TBAuswahl->trigger();
+            e.MnuEinfuegen[3]->trigger();
+            if (importieren) e.TBTextImport->trigger();
+            warte();
+            EXPECT_TRUE(e.grab().save(prefix + (auswahl ? "editor-aufwand" : "editor-fortschritt") + ".png"));
+            e.MnuBeenden->trigger();
+            return e.result();
+        };
+    };
+    answerDialogs({editor(false, false), bild("fortschritt")});
+    z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 900001));
+    answerDialogs({editor(true, true), bild("aufwand"), bild("textimport")});
+    z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 900002));
 }

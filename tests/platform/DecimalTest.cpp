@@ -74,3 +74,23 @@ TEST(Decimal, ArithmeticBeyondTheExactRangeIsRefusedNotWrappedRound)
     EXPECT_GT(Decimal(INT64_MAX / 10, 0), Decimal(INT64_MAX, 2));   // 9.2e17 against 9.2e16
     EXPECT_EQ(Decimal(5, 0).rescaled(2).toString(), "5.00");
 }
+
+TEST(Decimal, AQuotientIsRoundedHalfAwayFromZeroAtTheAskedPlaces)
+{
+    struct Fall { const char *a, *b; int scale; const char* q; const char* warum; };
+    const Fall faelle[] = {
+        {"400000.00", "10000.00", 2, "40.00", "4'000 of 10'000 as per cent (x100 beforehand)"},
+        {"1", "3", 2, "0.33", "a repeating quotient is cut at the places"},
+        {"2", "3", 2, "0.67", "and rounded up from the half"},
+        {"-2", "3", 2, "-0.67", "away from zero below zero"},
+        {"1", "8", 2, "0.13", "an exact half goes up"},
+        {"-1", "8", 2, "-0.13", "and down below zero"},
+        {"39.50", "1", 0, "40", "to a whole number"},
+        {"12.3456", "0.5", 2, "24.69", "a divisor with places"},
+        {"5", "0", 2, "0.00", "nothing to divide by gives 0"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Decimal::parse(f.a).dividedBy(Decimal::parse(f.b), f.scale).toString(), f.q);
+    }
+}

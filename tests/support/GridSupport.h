@@ -24,7 +24,9 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
         else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     QTest::keyClick(ed, Qt::Key_Return);
-    // The delegate commits the editor's text through a queued call; the closed editor goes later.
+    // The delegate commits the editor's text through a queued call; what the commit queues in
+    // turn (a save that waits for the editor to close) runs next; the closed editor goes later.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,10 +1,14 @@
 #include "accounting/invoices/RecShoDialog.h"
+#include "accounting/invoices/BebAusDialog.h"
+#include "accounting/invoices/BebIstDialog.h"
 #include "accounting/invoices/InvoicePreview.h"
+#include "accounting/invoices/RecImpDialog.h"
 #include "accounting/invoices/RecShoStore.h"
 #include "accounting/invoices/ZapAusDialog.h"
 #include "accounting/invoices/ZapKorDialog.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
 #include "core/data/Settings.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
@@ -370,11 +374,8 @@ void TRecShoDlg::Aufbauen()
     // Every key typed into quantity or price gives the amount at once.
     connect(EdAnzahl, &QLineEdit::textEdited, this, &TRecShoDlg::BetragRechnen);
     connect(EdPreis, &QLineEdit::textEdited, this, &TRecShoDlg::BetragRechnen);
-    // Neither a text import dialog nor a picker of billing positions is part of this editor yet.
-    for (QAction* a : {TBTextImport, MnuImport}) {
-        a->setEnabled(false);
-        a->setToolTip("Noch nicht verfügbar");
-    }
+    connect(TBTextImport, &QAction::triggered, this, &TRecShoDlg::TextImportClick);
+    connect(MnuImport, &QAction::triggered, this, &TRecShoDlg::TextImportClick);
 }
 
 // ---------------------------------------------------------------- activation
@@ -476,6 +477,7 @@ void TRecShoDlg::Freigaben()
     const bool druck = bool(InvoiceServices::Print()) && !m_keys.isEmpty();
     for (QAction* a : {TBDrucken, MnuDrucken}) a->setEnabled(druck);
     for (QAction* a : {TBSichern, MnuPosSichern, PmAufsteigend, PmAbsteigend, TBIstdatum}) a->setEnabled(schreiben);
+    for (QAction* a : {TBTextImport, MnuImport}) a->setEnabled(schreiben && m_bind->hasRecord());
     for (int t = 1; t <= 5; ++t) {
         MnuEinfuegen[t]->setEnabled(schreiben);
         PmEinfuegen[t]->setEnabled(schreiben);
@@ -680,6 +682,54 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         faktor = Decimal::parse("0.0100");
         einheit = "%";
     }
+    zdb::Value pos;
+    if (typ == 3 && (fortschritt || (ZapTyp == 0 && TBAuswahl->isChecked()))) {
+        // A billing position taken from the project: by work progress, or by the effort booked
+        // in the billed period. A project position is billed once on an invoice.
+        QSet<int> schon;
+        for (int r = 0; r < m_ds->rowCount(); ++r)
+            if (zahl(m_ds->value(r, "REC_POSTYP")) == 3 && !m_ds->value(r, "REC_TAG").isNull())
+                schon.insert(zahl(m_ds->value(r, "REC_TAG")));
+        const QString proNr = QString::number(ProNr);
+        DBPro->CheckProKosten(proNr);
+        BebAusStore bs(DM1->IB1);
+        const QList<int> kandidaten = fortschritt ? bs.FortschrittKandidaten(ProId, schon)
+                                                  : bs.AufwandKandidaten(ProNr, ProId, DTPVon->date(), DTPBis->date(), schon);
+        if (kandidaten.isEmpty()) {
+            MsgBox::info("Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!", this);
+            return;
+        }
+        if (fortschritt) {
+            TBebAusDlg d(this);
+            d.Kandidaten = kandidaten;
+            d.Store = &bs;
+            d.ProNr = proNr;
+            d.ProId = ProId;
+            d.Datum = DTPBis->date();
+            if (TMainForm::ExecModal(d) != QDialog::Accepted || d.PpoId <= 0) return;
+            tag = d.PpoId;
+            pos = d.PpoPos;
+            anzahl = Decimal::fromInt(d.BebProz, 2);
+            preis = d.BebMax;
+            text = d.Text;
+        } else {
+            TBebIstDlg d(this);
+            d.Kandidaten = kandidaten;
+            d.Store = &bs;
+            d.ProNr = proNr;
+            d.ProId = ProId;
+            d.VonDatum = DTPVon->date();
+            d.BisDatum = DTPBis->date();
+            if (TMainForm::ExecModal(d) != QDialog::Accepted || d.PpoId <= 0) return;
+            tag = d.PpoId;
+            pos = d.PpoPos;
+            anzahl = d.Anzahl;
+            preis = d.EPreis;
+            if (d.DlPos) einheit = "Std.";
+            text = d.Text;
+        }
+        betrag = RecShoStore::Betrag(anzahl.toDecimal(4), preis.toDecimal(2), faktor);
+    }
     if (typ == 5) {
         faktor = Decimal::parse("-1.0000");
         anzahl = Decimal::fromInt(1, 2);
@@ -708,7 +758,12 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         betrag = RecShoStore::Betrag(Decimal::fromInt(1, 2), r.betrag, faktor);
     }
 
-    const int pos = store.MaxPos(ZapId) + 1;
+    // The invoice deleted by another workstation while a picker was open: said as such.
+    if (!store.LeseKopf(ZapId).gefunden) {
+        MsgBox::error(eintragWeg(), this);
+        return;
+    }
+    if (pos.isNull()) pos = store.MaxPos(ZapId) + 1;
     const int rei = store.MaxRei(ZapId) + 1;
     m_ds->append();
     m_ds->setField("REC_POS", pos);
@@ -732,6 +787,19 @@ void TRecShoDlg::PositionEinfuegen(int typ)
     WaehlePosition(key);
     Freigaben();
     EdPos->setFocus();
+}
+
+void TRecShoDlg::TextImportClick()
+{
+    if (m_nurLesen) return;
+    ToolBar1->setFocus();
+    if (!PositionSichern(true, true) || !m_bind->hasRecord()) return;
+    TRecImpDlg d(this);
+    d.AktProId = ProId;
+    if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
+    if (!MemText->toPlainText().isEmpty() && !MsgBox::confirm(ProMeldungText(121), this)) return;
+    // Stays a change of the position until it is stored.
+    m_bind->setValue("REC_TEXT", d.RecText);
 }
 
 void TRecShoDlg::PositionLoeschenClick()

@@ -99,6 +99,8 @@ public:
     // One of the five insert commands.
     void PositionEinfuegen(int typ);
     void PositionLoeschenClick();
+    // "Textbeschrieb einfügen" / "Positionen importieren": the description of another position.
+    void TextImportClick();
     void SortierenClick(bool aufsteigend);
     void VorlageWaehlenClick();
     void VorlageEntfernenClick();

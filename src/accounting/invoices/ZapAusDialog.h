@@ -1,25 +1,22 @@
 #pragma once
 // "Verrechnung auswählen (Doppelklick)": one of the project's earlier invoices, to be deducted
 // on the invoice being edited.
-#include <QtWidgets/QDialog>
+#include "accounting/invoices/InvoicePicker.h"
 
-class StringGrid;
-
-class TZapAusDlg : public QDialog {
+class TZapAusDlg : public TInvoicePicker {
     Q_OBJECT
 public:
     explicit TZapAusDlg(QWidget* owner);
 
-    // In: the candidates' keys in the order to list them; out: the chosen one.
-    QList<int> Kandidaten;
+    // Out: the chosen invoice (the candidates' keys go into Kandidaten).
     int ZapId = 0;
 
     StringGrid* SgZap = nullptr;
     enum Spalte { CDatum = 0, CTitel = 1, CBetrag = 2, CZapId = 3 };
 
-    void FormActivate();
-    void SgZapDblClick(int row);
+    void SgZapDblClick(int row) { DblClick(row); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void Fuellen() override;
+    void Uebernehmen(int row) override;
 };

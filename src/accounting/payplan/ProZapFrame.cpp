@@ -116,12 +116,16 @@ TProZapFrm::TProZapFrm(TProDatDlg* dlg, QWidget* parent)
         }
     });
     m_bind->setSaver([](zdb::DataSet& ds) { return DM1->Save(ds, weg()); });
-    // An amount is stored as soon as it is typed, and the totals follow.
+    // An amount is stored as soon as it is typed, and the totals follow: once the cell's editor
+    // has closed, since a save that finds the entry deleted meanwhile takes its row out of the
+    // grid, which the view must not see while it still hands the editor's text over.
     connect(m_bind.get(), &GridBinding::cellChanged, this, [this](int col, int) {
         if (col != CBetrag) return;
-        m_imEditor = true;
-        ZapSichern(m_proNr, m_proId, -1);
-        m_imEditor = false;
+        QMetaObject::invokeMethod(this, [this] {
+            m_imEditor = true;
+            ZapSichern(m_proNr, m_proId, -1);
+            m_imEditor = false;
+        }, Qt::QueuedConnection);
     });
 }
 

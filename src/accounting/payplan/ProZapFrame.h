@@ -70,5 +70,5 @@ private:
     int m_proNr = 0;
     int m_proId = 0;
     int m_zfrist = 0;
-    bool m_imEditor = false;   // a cell's editor is handing its text over
+    bool m_imEditor = false;   // the save of an amount just typed: the grid stays as it is
 };

@@ -6,6 +6,27 @@ using K = TProDatDlg;
 
 namespace {
 class ZahlungsplanTest : public AccountingTest {};
+
+// The warnings Qt logs while it lives.
+class QtWarnungen {
+public:
+    QtWarnungen() : m_alt(qInstallMessageHandler(&QtWarnungen::nimm)) { s_liste = &m_liste; }
+    ~QtWarnungen()
+    {
+        qInstallMessageHandler(m_alt);
+        s_liste = nullptr;
+    }
+    const QStringList& liste() const { return m_liste; }
+
+private:
+    static void nimm(QtMsgType t, const QMessageLogContext&, const QString& text)
+    {
+        if (t == QtWarningMsg && s_liste) *s_liste << text;
+    }
+    static inline QStringList* s_liste = nullptr;
+    QStringList m_liste;
+    QtMessageHandler m_alt;
+};
 }
 
 TEST_F(ZahlungsplanTest, APlanOfThreeEntriesIsStoredWithItsTotalsAndInvoiceNumbersAreUnique)
@@ -160,10 +181,12 @@ TEST_F(ZahlungsplanTest, EditsOfTwoWorkstationsToOneEntryNeverOverwriteEachOther
     EXPECT_EQ(stored()[1], "2026-04-01|-|2000.00|meins|-|-");
 
     // An amount typed on an entry that another workstation deleted: told, nothing written
-    // elsewhere, the row leaves the plan.
+    // elsewhere, the row leaves the plan, and not from under the cell's open editor.
     rows->sql("DELETE FROM ZAPDATEN WHERE ZAP_ID = 3");
     MsgBox::clearShown();
+    QtWarnungen warnungen;
     typeCell(g, rowOfKey(z, 3), Z::CBetrag, "3500");
+    EXPECT_TRUE(warnungen.liste().filter("closeEditor").isEmpty()) << warnungen.liste().join("\n").toStdString();
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Der Zahlungsplaneintrag wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
     EXPECT_EQ(rowOfKey(z, 3), -1);
     EXPECT_EQ(stored(), (QStringList{"2026-03-02|-|1111.00|-|-|-", "2026-04-01|-|2000.00|meins|-|-"}));
