@@ -3,7 +3,7 @@
 // query of its week rows, and the monthly statement of all 200 employees (every project of
 // their lines) against the bare queries that read the same lines. Prints the times and ratios.
 //
-//   bench_uzeitbez [runs]
+//   bench_uzeitbez [runs]          (ZELTO_SHOT=file.png: the last statement's first page as a picture)
 #include "BenchSupport.h"
 #include "FirmFiller.h"
 #include "core/data/DM1.h"
@@ -18,6 +18,8 @@
 #include "timerecording/reports/ZefDrucken.h"
 #include "timerecording/yearview/UZeitBezDialog.h"
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <algorithm>
 #include <cstdio>
 
@@ -92,21 +94,40 @@ int main(int argc, char** argv)
             seiten += PrnPrevDlg->PP1->totalPages();
         }
         const double bericht = t.nsecsElapsed() / 1e6;
+        // The floor: per employee its row and the holidays, per year of the range its lines with
+        // position and project, its week rows and its day times.
         t.restart();
         for (int i = 1; i <= 200; ++i) {
+            BenchLesen(DM1->IB1, "SELECT MAB_ZRFID FROM MABDATEN WHERE MAB_PERNR = '" + perNr(i) + "'");
+            BenchLesen(DM1->IB1, "SELECT FET_JAHR, FET_MONAT, FET_TAG FROM FETDATEN WHERE FET_JAHR = 0 OR FET_JAHR BETWEEN " +
+                                     QString::number(sJahr) + " AND " + QString::number(eJahr));
             for (int j = sJahr; j <= eJahr; ++j) {
-                const int a = j == sJahr ? sKw : 1, e = j == eJahr ? eKw : 53;
+                const int a = j == sJahr ? sKw : 1, e = j == eJahr ? eKw : Kw::AnzahlWochen(j);
+                const QString kws = QString::number(a) + " AND " + QString::number(e);
                 BenchLesen(DM1->IB1, "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG FROM " +
                                          TDBZef::ZpoTabelle(j) + " Z JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID JOIN PRODATEN R "
-                                         "ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = '" + perNr(i) + "' AND Z.ZPO_KW BETWEEN " +
-                                         QString::number(a) + " AND " + QString::number(e));
+                                         "ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = '" + perNr(i) + "' AND Z.ZPO_KW BETWEEN " + kws);
                 BenchLesen(DM1->IB1, "SELECT * FROM " + TDBZef::ZefTabelle(j) + " WHERE ZEF_PERNR = '" + perNr(i) +
-                                         "' AND ZEF_KW BETWEEN " + QString::number(a) + " AND " + QString::number(e));
+                                         "' AND ZEF_KW BETWEEN " + kws);
+                BenchLesen(DM1->IB1, "SELECT * FROM " + TDBZef::GlzTabelle(j) + " WHERE GLZ_PERNR = '" + perNr(i) +
+                                         "' AND GLZ_DATUM BETWEEN '" + Kw::StartDatum(j, a).toString(Qt::ISODate) + "' AND '" +
+                                         Kw::StartDatum(j, e).addDays(6).toString(Qt::ISODate) + "'");
             }
         }
         const double barBericht = t.nsecsElapsed() / 1e6;
-        std::printf("monthly statements of 200 employees (%d pages): %.0f ms; bare queries of their rows: %.0f ms; ratio %.1f\n",
-                    seiten, bericht, barBericht, barBericht > 0 ? bericht / barBericht : 0.0);
+        std::printf("monthly statements of 200 employees (%d pages): %.0f ms; bare queries of their rows: %.0f ms; ratio %.1f; "
+                    "target < 5000 ms %s\n",
+                    seiten, bericht, barBericht, barBericht > 0 ? bericht / barBericht : 0.0, bericht < 5000 ? "met" : "MISSED");
+        // For a look by eye: ZELTO_SHOT names a file for the first page of the last statement.
+        const QString bild = qEnvironmentVariable("ZELTO_SHOT");
+        if (!bild.isEmpty() && PrnPrevDlg->PP1->totalPages() > 0) {
+            QImage seite(1485, 1050, QImage::Format_RGB32);
+            seite.fill(Qt::white);
+            QPainter p(&seite);
+            PrnPrevDlg->PP1->renderPage(p, 1, 0.5);
+            p.end();
+            seite.save(bild);
+        }
         PrnPrevDlg->PP1->clear();
         FreePrintForms();
         BenchEnde();

@@ -248,6 +248,29 @@ TEST_F(PrintTest, ReportToPdfHasFooterOnEveryPage)
     }
 }
 
+TEST_F(PrintTest, AFooterDrawnLaterStaysWithItsPageWhenThePageIsSavedAndLoaded)
+{
+    listReport(0);
+    listReport(pagesFor(2));
+    ASSERT_EQ(pp().totalPages(), 2);
+    // Page 1 with its footer into a file and back as page 2: one page with both.
+    const QString datei = path("seite1.pic");
+    ASSERT_TRUE(pp().savePage(1, datei));
+    ASSERT_TRUE(pp().loadPage(2, datei));
+    const QString pdf = path("geladen.pdf");
+    ASSERT_TRUE(pp().saveAsPdf(pdf));
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(pdf), QPdfDocument::Error::None);
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        const QString all = doc.getAllText(p).text();
+        EXPECT_TRUE(all.contains("Zeile 1")) << all.toStdString();
+        EXPECT_TRUE(all.contains("Seite 1/2")) << all.toStdString();
+        EXPECT_FALSE(all.contains("Seite 2/2"));
+    }
+}
+
 TEST_F(PrintTest, FontSizeIsTheSameOnScreenPrinterAndPdf)
 {
     // 72 pt are one inch = 254 units: the text height of the font follows the points, not the device.

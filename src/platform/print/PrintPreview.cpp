@@ -125,7 +125,7 @@ void PrintPreview::finishPage()
             playPage(*m_printPainter, *m_picture, m_printer->resolution() / kUnitsPerInch);
         }
     } else {
-        m_pages << m_picture;
+        m_pages << Page{m_picture};
     }
     m_picture.reset();
 }
@@ -133,11 +133,9 @@ void PrintPreview::finishPage()
 bool PrintPreview::beginEdit(int page)
 {
     if (m_painter || page < 1 || page > totalPages()) return false;
-    auto pic = std::make_shared<QPicture>();
     m_editing = page;
     m_drawingPage = page;
-    openPainter(pic);
-    m_painter->drawPicture(0, 0, *m_pages[page - 1]);
+    openPainter(std::make_shared<QPicture>());
     return true;
 }
 
@@ -145,7 +143,7 @@ void PrintPreview::endEdit()
 {
     if (!m_editing || !m_painter) return;
     closePainter();
-    m_pages[m_editing - 1] = m_picture;
+    m_pages[m_editing - 1] << m_picture;
     m_picture.reset();
     m_editing = 0;
     m_drawingPage = 0;
@@ -159,6 +157,7 @@ void PrintPreview::clear()
     m_picture.reset();
     if (m_printPainter) { m_printPainter->end(); m_printPainter.reset(); }
     m_pages.clear();
+    m_advances.clear();
     m_editing = 0;
     m_drawingPage = 0;
     m_current = 0;
@@ -235,9 +234,21 @@ void PrintPreview::setPenColor(const QColor& c)
     applyCanvasState();
 }
 
+qreal PrintPreview::fineAdvance(const QFont& fine, const QString& text) const
+{
+    // Reports draw the same few labels and figures on every page; shaping them is the costly part.
+    if (m_advances.size() > 50000) m_advances.clear();
+    const QString key = fine.key() + QChar(0) + text;
+    auto it = m_advances.constFind(key);
+    if (it != m_advances.cend()) return *it;
+    const qreal w = QFontMetricsF(fine).horizontalAdvance(text);
+    m_advances.insert(key, w);
+    return w;
+}
+
 int PrintPreview::textWidth(const QString& text) const
 {
-    return qRound(QFontMetricsF(fineFont()).horizontalAdvance(text) / kFine);
+    return qRound(fineAdvance(fineFont(), text) / kFine);
 }
 
 int PrintPreview::textHeight() const
@@ -268,7 +279,7 @@ void PrintPreview::textAt(int x, int y, const QString& text, const QRect* clip)
     m_painter->restore();
     DrawnText d;
     d.page = m_drawingPage;
-    d.rect = QRect(x, y, qRound(fm.horizontalAdvance(text) / kFine), qRound(fm.height() / kFine));
+    d.rect = QRect(x, y, qRound(fineAdvance(f, text) / kFine), qRound(fm.height() / kFine));
     d.text = text;
     d.family = m_family;
     d.pointSize = m_pointSize;
@@ -312,7 +323,7 @@ QStringList PrintPreview::textsOnPage(int page) const
 void PrintPreview::renderPage(QPainter& p, int page, double scale) const
 {
     if (page < 1 || page > totalPages()) return;
-    playPage(p, *m_pages[page - 1], scale);
+    for (const std::shared_ptr<QPicture>& pic : m_pages[page - 1]) playPage(p, *pic, scale);
 }
 
 int PrintPreview::print(QPrinter& printer, int from, int to)
@@ -369,7 +380,14 @@ bool PrintPreview::saveAsPdf(const QString& fileName)
 bool PrintPreview::savePage(int page, const QString& fileName) const
 {
     if (page < 1 || page > totalPages()) return false;
-    return m_pages[page - 1]->save(fileName);
+    const Page& seite = m_pages[page - 1];
+    if (seite.size() == 1) return seite.front()->save(fileName);
+    // One picture in the file: the edits are played onto the page once, here.
+    QPicture eins;
+    QPainter p(&eins);
+    for (const std::shared_ptr<QPicture>& pic : seite) p.drawPicture(0, 0, *pic);
+    p.end();
+    return eins.save(fileName);
 }
 
 bool PrintPreview::loadPage(int page, const QString& fileName)
@@ -377,7 +395,7 @@ bool PrintPreview::loadPage(int page, const QString& fileName)
     if (m_painter || page < 1 || page > totalPages()) return false;
     auto pic = std::make_shared<QPicture>();
     if (!pic->load(fileName)) return false;
-    m_pages[page - 1] = pic;
+    m_pages[page - 1] = Page{pic};
     viewport()->update();
     return true;
 }

@@ -8,6 +8,7 @@
 // drawn where (textLog()), so that prints can be checked in tests.
 //
 // With directPrint on, every page goes to the printer as soon as it is complete and none is kept.
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRect>
 #include <QtCore/QString>
@@ -165,14 +166,19 @@ private:
     int fitZoom(ZoomMode m) const;
     QFont fineFont() const;
     void textAt(int x, int y, const QString& text, const QRect* clip);
+    // The width of a text in the fine unit, measured once per font and text of a document.
+    qreal fineAdvance(const QFont& fine, const QString& text) const;
 
     QPrinter* m_printer = nullptr;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     std::optional<QRect> m_areaOverride;
     QString m_title;
 
-    QList<std::shared_ptr<QPicture>> m_pages;
-    std::shared_ptr<QPicture> m_picture;         // page being drawn
+    // A page is the picture drawn with it and, on top, one picture for each later edit (the
+    // footers drawn into every page at the end): an edit never plays the page again to add to it.
+    using Page = QList<std::shared_ptr<QPicture>>;
+    QList<Page> m_pages;
+    std::shared_ptr<QPicture> m_picture;         // page or edit being drawn
     std::unique_ptr<QPainter> m_painter;
     int m_drawingPage = 0;
     int m_editing = 0;                           // page being edited, 0 when none
@@ -181,6 +187,7 @@ private:
     int m_finished = 0;
     bool m_busy = false;
     std::unique_ptr<QPainter> m_printPainter;    // direct printing
+    mutable QHash<QString, qreal> m_advances;    // font key + text -> fine width
 
     QString m_family = "Arial";
     double m_pointSize = 10;

@@ -219,19 +219,76 @@ struct Gewaehlt {
     bool einProjekt() const { return ids.size() == 1; }
 };
 
-std::vector<ZefZeile> zeilenDerWoche(ZeitErfStore& store, int jahr, int kw, const QString& perNr)
+// What one employee's reports over a range of weeks draw, read before drawing: a few set-based
+// statements per year of the range instead of several for every printed week.
+struct BerichtDaten {
+    using Woche = std::pair<int, int>;   // year, week
+    bool tageszeiten = false;
+    ZefDruckProjekt projekt;             // the one chosen project, for the heads
+    QSet<QDate> feiertage;
+    std::map<Woche, std::vector<ZefZeile>> zeilen;
+    std::map<Woche, std::vector<ZefTag>> tage;   // only for employees with day times
+    std::map<Woche, ZefWoche> wochen;            // only for several projects (statistics block)
+
+    const std::vector<ZefZeile>& Zeilen(int jahr, int kw) const
+    {
+        static const std::vector<ZefZeile> keine;
+        const auto it = zeilen.find({jahr, kw});
+        return it == zeilen.end() ? keine : it->second;
+    }
+    const std::vector<ZefTag>& Tage(int jahr, int kw) const
+    {
+        static const std::vector<ZefTag> keine;
+        const auto it = tage.find({jahr, kw});
+        return it == tage.end() ? keine : it->second;
+    }
+    ZefWoche WocheVon(int jahr, int kw) const
+    {
+        const auto it = wochen.find({jahr, kw});
+        return it == wochen.end() ? ZefWoche{} : it->second;
+    }
+};
+
+struct WochenBereich {
+    int jahr, kwVon, kwBis;
+};
+
+BerichtDaten lesen(const QString& perNr, const Gewaehlt& g, const std::vector<WochenBereich>& bereiche)
 {
-    if (jahr < ZefStartJahr || jahr > ZefEndJahr || !DBZef->TabelleExistiert(TDBZef::ZpoTabelle(jahr))) return {};
-    std::vector<ZefZeile> l;
-    // Only lines whose position and project exist are printed.
-    for (ZefZeile& z : store.Zeilen(jahr, kw, perNr))
-        if (!z.proId.isNull()) l.push_back(std::move(z));
-    return l;
+    ZeitErfStore store(*DM1, *DBZef);
+    ZefDruckStore ds(*DM1, *DBZef);
+    BerichtDaten d;
+    d.tageszeiten = ds.Tageszeiten(perNr);
+    if (g.einProjekt()) d.projekt = ds.Projekt(*g.ids.begin());
+    QDate von, bis;
+    for (const WochenBereich& b : bereiche) {
+        if (b.kwVon > b.kwBis) continue;
+        const QDate montag = TDBZef::KwStartDatum(b.jahr, b.kwVon), sonntag = TDBZef::KwEndDatum(b.jahr, b.kwBis);
+        if (!von.isValid() || montag < von) von = montag;
+        if (!bis.isValid() || sonntag > bis) bis = sonntag;
+        if (b.jahr < ZefStartJahr || b.jahr > ZefEndJahr || !DBZef->TabelleExistiert(TDBZef::ZpoTabelle(b.jahr))) continue;
+        bool zeilen = false;
+        for (auto& [kw, l] : store.Zeilen(b.jahr, b.kwVon, b.kwBis, perNr)) {
+            std::vector<ZefZeile>& ziel = d.zeilen[{b.jahr, kw}];
+            // Only lines whose position and project exist are printed.
+            for (ZefZeile& z : l)
+                if (!z.proId.isNull()) ziel.push_back(std::move(z));
+            zeilen = zeilen || !ziel.empty();
+        }
+        // A week without lines draws nothing: its day times and week row are not needed.
+        if (!zeilen) continue;
+        if (d.tageszeiten)
+            for (auto& [kw, t] : store.Tage(b.jahr, b.kwVon, b.kwBis, perNr)) d.tage[{b.jahr, kw}] = std::move(t);
+        if (!g.einProjekt())
+            for (auto& [kw, w] : store.Wochen(b.jahr, b.kwVon, b.kwBis, perNr)) d.wochen[{b.jahr, kw}] = std::move(w);
+    }
+    if (von.isValid()) d.feiertage = store.Feiertage(von, bis);
+    return d;
 }
 
 // The upper part of both reports' heads: title, period, employee, customer and project.
 int berichtsKopf(const QString& titel, const QString& bereich, const QString& name, const QString& perNr,
-                 const Gewaehlt& g, ZefDruckStore& ds)
+                 const Gewaehlt& g, const BerichtDaten& d)
 {
     int Y = 0;
     PrnBriefkopf(titel, Y);
@@ -242,9 +299,8 @@ int berichtsKopf(const QString& titel, const QString& bereich, const QString& na
     PrnText(RandLinks + 400, Y + 54, 9, fsNone, name, alLinks);
     PrnText(RandLinks + 400, Y + 108, 9, fsNone, perNr, alLinks);
     if (g.einProjekt()) {
-        const ZefDruckProjekt p = ds.Projekt(*g.ids.begin());
-        PrnText(RandLinks + 400, Y + 162, 9, fsNone, p.kunde, alLinks);
-        PrnText(RandLinks + 400, Y + 216, 10, fsNone, p.bezeichnung, alLinks);
+        PrnText(RandLinks + 400, Y + 162, 9, fsNone, d.projekt.kunde, alLinks);
+        PrnText(RandLinks + 400, Y + 216, 10, fsNone, d.projekt.bezeichnung, alLinks);
     } else {
         PrnText(RandLinks + 400, Y + 162, 9, fsNone, "Mehrere Kunden", alLinks);
         PrnText(RandLinks + 400, Y + 216, 9, fsNone, "Mehrere Projekte", alLinks);
@@ -263,15 +319,12 @@ void unterschriften(bool einProjekt)
 }
 
 void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,
-                         const QDate& bis)
+                         const QDate& bis, const Gewaehlt& g, const BerichtDaten& d)
 {
-    ZeitErfStore store(*DM1, *DBZef);
-    ZefDruckStore ds(*DM1, *DBZef);
-    const Gewaehlt g;
-    const bool tageszeiten = ds.Tageszeiten(perNr);
+    const bool tageszeiten = d.tageszeiten;
     const QDate montag = TDBZef::KwStartDatum(jahr, kw);
-    const QSet<QDate> feiertage = store.Feiertage(montag);
-    const std::vector<ZefZeile> zeilen = zeilenDerWoche(store, jahr, kw, perNr);
+    const QSet<QDate>& feiertage = d.feiertage;
+    const std::vector<ZefZeile>& zeilen = d.Zeilen(jahr, kw);
     if (zeilen.empty()) return;
     const bool periode = von.isValid() && bis.isValid();
     const int D = 140;
@@ -286,7 +339,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
                   " (Anzeige KW " + QString::number(kw) + ")"
             : MFormat.toString(montag, QLocale::ShortFormat) + " - " +
                   MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " + QString::number(kw) + ")";
-        int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, ds);
+        int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, d);
         rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
         PrnStiftGrau();
@@ -333,7 +386,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
         // The day times into the frame of the first page.
         const int T = r.Y - 107 - 285;
         int gesamt = 0;
-        for (const ZefTag& t : store.Tage(jahr, kw, perNr)) {
+        for (const ZefTag& t : d.Tage(jahr, kw)) {
             if (!t.datum.isValid()) continue;
             const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
             if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
@@ -397,8 +450,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     unterschriften(g.einProjekt());
     if (!g.einProjekt()) {
         // The week's own row: target, balances; the productivity from the printed hours.
-        const std::optional<ZefWoche> w = store.Woche(jahr, kw, perNr);
-        const ZefWoche wo = w.value_or(ZefWoche{});
+        const ZefWoche wo = d.WocheVon(jahr, kw);
         Decimal prod(0, 2);
         if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
         const int L = RandLinks, U = RandUnten;
@@ -420,13 +472,11 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     b.kopf = nullptr;
 }
 
-void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name)
+void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name,
+                            const Gewaehlt& g, const BerichtDaten& d)
 {
-    ZeitErfStore store(*DM1, *DBZef);
-    ZefDruckStore ds(*DM1, *DBZef);
-    const Gewaehlt g;
     const QDate montag = TDBZef::KwStartDatum(jahr, kw);
-    const std::vector<ZefZeile> alle = zeilenDerWoche(store, jahr, kw, perNr);
+    const std::vector<ZefZeile>& alle = d.Zeilen(jahr, kw);
     std::vector<ZefZeile> zeilen;
     for (const ZefZeile& z : alle)
         if (z.spsumme) zeilen.push_back(z);
@@ -439,7 +489,7 @@ void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr,
         const QString bereich = MFormat.toString(montag, QLocale::ShortFormat) + " - " +
                                 MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " +
                                 QString::number(kw) + ")";
-        int Y = berichtsKopf("Spesenabrechnung", bereich, name, perNr, g, ds);
+        int Y = berichtsKopf("Spesenabrechnung", bereich, name, perNr, g, d);
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
         PrnStiftGrau();
         for (int n = 6; n >= 0; --n) PrnLinieV(RandRechts - D * n, n == 5 ? Y + 54 : Y, Y + 157 + 50 * R, 1);
@@ -542,9 +592,11 @@ void DruckeZeiterfassung(int KW, int Jahr, const QString& PerNr, const QString& 
     Berichte berichte(b);
     b.SeitenKopf = [&](int) { return berichte.kopf ? berichte.kopf() : RandOben; };
     b.Drucken([&](PrnBericht&) {
-        if (stunden) DruckeWochenbericht(berichte, KW, Jahr, PerNr, Name, QDate(), QDate());
+        const Gewaehlt g;
+        const BerichtDaten d = lesen(PerNr, g, {{Jahr, KW, KW}});
+        if (stunden) DruckeWochenbericht(berichte, KW, Jahr, PerNr, Name, QDate(), QDate(), g, d);
         if (stunden && spesen) berichte.neueSeite();
-        if (spesen) DruckeSpesenabrechnung(berichte, KW, Jahr, PerNr, Name);
+        if (spesen) DruckeSpesenabrechnung(berichte, KW, Jahr, PerNr, Name, g, d);
     });
 }
 
@@ -555,17 +607,20 @@ void DruckeZeiterfassungPeriode(int SJahr, int EJahr, int SKw, int EKw, const QD
     Berichte berichte(b);
     b.SeitenKopf = [&](int) { return berichte.kopf ? berichte.kopf() : RandOben; };
     b.Drucken([&](PrnBericht&) {
-        bool erste = true;
         // Years before the configured range are not read.
+        std::vector<WochenBereich> bereiche;
         for (int j = std::max(SJahr, ZefStartJahr); j <= EJahr; ++j) {
             const int letzte = Kw::AnzahlWochen(j);
-            const int von_ = j == SJahr ? SKw : 1;
-            const int bis_ = j == EJahr ? std::min(EKw, letzte) : letzte;
-            for (int kw = von_; kw <= bis_; ++kw) {
+            bereiche.push_back({j, j == SJahr ? SKw : 1, j == EJahr ? std::min(EKw, letzte) : letzte});
+        }
+        const Gewaehlt g;
+        const BerichtDaten d = lesen(PerNr, g, bereiche);
+        bool erste = true;
+        for (const WochenBereich& w : bereiche)
+            for (int kw = w.kwVon; kw <= w.kwBis; ++kw) {
                 if (!erste) berichte.neueSeite();
                 erste = false;
-                DruckeWochenbericht(berichte, kw, j, PerNr, Name, von, bis);
+                DruckeWochenbericht(berichte, kw, w.jahr, PerNr, Name, von, bis, g, d);
             }
-        }
     });
 }

@@ -47,17 +47,14 @@ Decimal ZefZeile::spesen() const { return opt(spauto) + opt(spbahn) + opt(spesse
 
 ZeitErfStore::ZeitErfStore(TDM1& dm, TDBZef& zef) : m_dm(dm), m_zef(zef) {}
 
-std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& perNr)
+namespace {
+
+ZefWoche wocheAus(const zdb::Query& q)
 {
-    const std::optional<QString> nr = m_zef.WochenPerNr(jahr, perNr);
-    if (!nr) return std::nullopt;
-    zdb::Query q(m_dm.IB1, "SELECT * FROM " + TDBZef::ZefTabelle(jahr) + " WHERE ZEF_PERNR = ? AND ZEF_KW = ?");
-    q.bind(0, *nr).bind(1, kw);
-    if (!q.open()) return std::nullopt;
     ZefWoche w;
     w.id = q.field("ZEF_ID").toInt();
     w.perNr = q.field("ZEF_PERNR").toString();
-    w.kw = kw;
+    w.kw = int(q.field("ZEF_KW").toInt());
     w.status = int(q.field("ZEF_STATUS").toInt());
     w.pruefer = q.field("ZEF_PRUEFER").toString();
     w.pruedat = q.field("ZEF_PRUEDAT").toDateTime();
@@ -72,16 +69,41 @@ std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& per
     return w;
 }
 
+}  // namespace
+
+std::optional<ZefWoche> ZeitErfStore::Woche(int jahr, int kw, const QString& perNr)
+{
+    std::map<int, ZefWoche> w = Wochen(jahr, kw, kw, perNr);
+    if (w.empty()) return std::nullopt;
+    return w.begin()->second;
+}
+
+std::map<int, ZefWoche> ZeitErfStore::Wochen(int jahr, int kwVon, int kwBis, const QString& perNr)
+{
+    std::map<int, ZefWoche> wochen;
+    const std::optional<QString> nr = m_zef.WochenPerNr(jahr, perNr);
+    if (!nr) return wochen;
+    zdb::Query q(m_dm.IB1, "SELECT * FROM " + TDBZef::ZefTabelle(jahr) + " WHERE ZEF_PERNR = ? AND ZEF_KW BETWEEN ? AND ? "
+                           "ORDER BY ZEF_KW, ZEF_ID");
+    q.bind(0, *nr).bind(1, kwVon).bind(2, kwBis);
+    // The first row of a week, as the single week's statement finds it.
+    for (q.open(); !q.eof(); q.next()) {
+        ZefWoche w = wocheAus(q);
+        wochen.emplace(w.kw, std::move(w));
+    }
+    return wochen;
+}
+
 namespace {
 
 // The week's lines with their position and project; lines whose position is gone still show,
 // without position and project.
-QString zeilenSql(int jahr)
+QString zeilenSql(int jahr, const QString& wochen = "Z.ZPO_KW = :KW")
 {
     return "SELECT Z.*, P.PPO_POS, P.PPO_BEZEICHNUNG, P.PPO_DLPOS, R.PRO_ID, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
            "FROM " + TDBZef::ZpoTabelle(jahr) + " Z LEFT JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID "
-           "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = :PERNR AND Z.ZPO_KW = :KW "
-           "ORDER BY Z.ZPO_POS, Z.ZPO_ID";
+           "LEFT JOIN PRODATEN R ON P.PPO_PROID = R.PRO_ID WHERE Z.ZPO_PERNR = :PERNR AND " + wochen +
+           " ORDER BY Z.ZPO_KW, Z.ZPO_POS, Z.ZPO_ID";
 }
 
 ZefZeile zeileAus(const std::function<zdb::Value(const char*)>& feld)
@@ -113,12 +135,19 @@ ZefZeile zeileAus(const std::function<zdb::Value(const char*)>& feld)
 
 std::vector<ZefZeile> ZeitErfStore::Zeilen(int jahr, int kw, const QString& perNr)
 {
-    std::vector<ZefZeile> zeilen;
-    QString sql = zeilenSql(jahr);
-    sql.replace(":PERNR", "?").replace(":KW", "?");
+    std::map<int, std::vector<ZefZeile>> z = Zeilen(jahr, kw, kw, perNr);
+    return z.empty() ? std::vector<ZefZeile>{} : std::move(z.begin()->second);
+}
+
+std::map<int, std::vector<ZefZeile>> ZeitErfStore::Zeilen(int jahr, int kwVon, int kwBis, const QString& perNr)
+{
+    std::map<int, std::vector<ZefZeile>> zeilen;
+    QString sql = zeilenSql(jahr, "Z.ZPO_KW BETWEEN ? AND ?");
+    sql.replace(":PERNR", "?");
     zdb::Query q(m_dm.IB1, sql);
-    q.bind(0, perNr).bind(1, kw);
-    for (q.open(); !q.eof(); q.next()) zeilen.push_back(zeileAus([&](const char* f) { return q.field(f); }));
+    q.bind(0, perNr).bind(1, kwVon).bind(2, kwBis);
+    for (q.open(); !q.eof(); q.next())
+        zeilen[int(q.field("ZPO_KW").toInt())].push_back(zeileAus([&](const char* f) { return q.field(f); }));
     return zeilen;
 }
 
@@ -144,12 +173,19 @@ std::vector<ZefZeile> ZeitErfStore::Zeilen(const zdb::DataSet& ds)
 
 std::vector<ZefTag> ZeitErfStore::Tage(int jahr, int kw, const QString& perNr)
 {
-    std::vector<ZefTag> tage;
-    const QDate montag = Kw::StartDatum(jahr, kw);
+    std::map<int, std::vector<ZefTag>> t = Tage(jahr, kw, kw, perNr);
+    return t.empty() ? std::vector<ZefTag>{} : std::move(t.begin()->second);
+}
+
+std::map<int, std::vector<ZefTag>> ZeitErfStore::Tage(int jahr, int kwVon, int kwBis, const QString& perNr)
+{
+    std::map<int, std::vector<ZefTag>> tage;
+    const QDate montag = Kw::StartDatum(jahr, kwVon);
+    const QDate sonntag = Kw::StartDatum(jahr, kwBis).addDays(6);
     const QString t = TDBZef::GlzTabelle(jahr);
     if (!m_zef.TabelleExistiert(t)) return tage;
     zdb::Query q(m_dm.IB1, "SELECT * FROM " + t + " WHERE GLZ_PERNR = ? AND GLZ_DATUM BETWEEN ? AND ? ORDER BY GLZ_DATUM, GLZ_ID");
-    q.bind(0, perNr).bind(1, montag).bind(2, montag.addDays(6));
+    q.bind(0, perNr).bind(1, montag).bind(2, sonntag);
     for (q.open(); !q.eof(); q.next()) {
         ZefTag d;
         d.id = q.field("GLZ_ID").toInt();
@@ -160,21 +196,26 @@ std::vector<ZefTag> ZeitErfStore::Tage(int jahr, int kw, const QString& perNr)
         d.kplus = q.field("GLZ_KPLUS").toTime();
         d.kminus = q.field("GLZ_KMINUS").toTime();
         d.summe = q.field("GLZ_SUMME").toTime();
-        tage.push_back(d);
+        // The week by the day's distance from the first Monday, not by GLZ_KW as stored.
+        tage[kwVon + int(montag.daysTo(d.datum) / 7)].push_back(d);
     }
     return tage;
 }
 
-QSet<QDate> ZeitErfStore::Feiertage(const QDate& montag)
+QSet<QDate> ZeitErfStore::Feiertage(const QDate& montag) { return Feiertage(montag, montag.addDays(6)); }
+
+QSet<QDate> ZeitErfStore::Feiertage(const QDate& von, const QDate& bis)
 {
     QSet<QDate> tage;
-    const QDate sonntag = montag.addDays(6);
-    zdb::Query q(m_dm.IB1, "SELECT FET_JAHR, FET_MONAT, FET_TAG FROM FETDATEN WHERE FET_JAHR IN (0, ?, ?)");
-    q.bind(0, montag.year()).bind(1, sonntag.year());
+    zdb::Query q(m_dm.IB1, "SELECT FET_JAHR, FET_MONAT, FET_TAG FROM FETDATEN WHERE FET_JAHR = 0 OR FET_JAHR BETWEEN ? AND ?");
+    q.bind(0, von.year()).bind(1, bis.year());
     for (q.open(); !q.eof(); q.next()) {
         const int j = int(q.field(0).toInt()), m = int(q.field(1).toInt()), t = int(q.field(2).toInt());
-        for (QDate d = montag; d <= sonntag; d = d.addDays(1))
-            if ((j == 0 || j == d.year()) && m == d.month() && t == d.day()) tage.insert(d);
+        // A fixed holiday (year 0) falls in every year of the range.
+        for (int y = j == 0 ? von.year() : j; y <= (j == 0 ? bis.year() : j); ++y) {
+            const QDate d(y, m, t);
+            if (d.isValid() && d >= von && d <= bis) tage.insert(d);
+        }
     }
     return tage;
 }

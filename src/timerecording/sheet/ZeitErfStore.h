@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -64,15 +65,24 @@ public:
 
     // The week row of the number; nullopt when the year's table holds none.
     std::optional<ZefWoche> Woche(int jahr, int kw, const QString& perNr);
+    // The week rows of the weeks kwVon..kwBis of the year, by week (one statement).
+    std::map<int, ZefWoche> Wochen(int jahr, int kwVon, int kwBis, const QString& perNr);
     // The lines of the week in the order of their position, with position and project.
     std::vector<ZefZeile> Zeilen(int jahr, int kw, const QString& perNr);
+    // The lines of the weeks kwVon..kwBis, by week, each week's in the order of their position
+    // (one statement).
+    std::map<int, std::vector<ZefZeile>> Zeilen(int jahr, int kwVon, int kwBis, const QString& perNr);
     // The same lines in a dataset that the sheet's grid is bound to, and the lines it holds.
     void OeffneZeilen(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
     static std::vector<ZefZeile> Zeilen(const zdb::DataSet& ds);
     // The day rows of the week (table of the year of the week's Monday).
     std::vector<ZefTag> Tage(int jahr, int kw, const QString& perNr);
+    // The day rows of the weeks kwVon..kwBis, by week (one statement).
+    std::map<int, std::vector<ZefTag>> Tage(int jahr, int kwVon, int kwBis, const QString& perNr);
     // The days of the week that are public holidays.
     QSet<QDate> Feiertage(const QDate& montag);
+    // The days from von to bis that are public holidays.
+    QSet<QDate> Feiertage(const QDate& von, const QDate& bis);
 
     // Active employee of the number (letter case and trailing blanks do not count; the exact
     // spelling first); nullopt when there is none.

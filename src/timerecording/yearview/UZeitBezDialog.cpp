@@ -190,7 +190,8 @@ void TUZeitBezDlg::Spaltenbreiten()
     SgDat->setColWidth(1, 2 * b - SgDat->colWidth(0));
     SgDat->setColWidth(5, int(1.35 * b));
     SgDat->setColWidth(10, int(1.2 * b));
-    SgDat->setColWidth(11, b);
+    // The check date shows date and time to the second: never narrower than that text.
+    SgDat->setColWidth(11, std::max(b, SgDat->fontMetrics().horizontalAdvance("88.88.8888 88:88:88") + 12));
     for (int c : {2, 3, 4, 6, 7, 8, 9}) SgDat->setColWidth(c, int(0.8 * b));
     int summe = 0;
     for (int c = 0; c <= 11; ++c) summe += SgDat->colWidth(c);

@@ -5,6 +5,7 @@
 #include "timerecording/reports/PrinterZefMDialog.h"
 #include "timerecording/reports/ZefDrucken.h"
 #include "timerecording/sheet/SheetSupport.h"
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
@@ -134,6 +135,44 @@ TEST_F(ZefDruckenTest, ExpensesAndSurchargesOfAWeekAcrossNewYear)
     EXPECT_NE(find("Gemeinde Au", 4), nullptr);
     // Only Monday 30 and Tuesday 31 December... both in the period: 16 h.
     EXPECT_EQ(nebenan("Summe", 4), (QStringList{"8.00", "8.00", "16.00"}));
+}
+
+TEST_F(ZefDruckenTest, AStatementOverNewYearGivesEachWeekItsOwnDayTimesAndWeekRow)
+{
+    // Frei (600) records day times. 23 December 2024 (week 52) to 12 January 2025 (week 2):
+    // week 1 of 2025 starts on 30 December, and its day times stand in the 2025 table.
+    mitarbeiter(6, "600", "Frei Fritz", 1, 3, QDate(2024, 1, 1));
+    zef->CheckZeitErfassTabellen(false, true);
+    struct Woche { int jahr, kw, zpoId; const char* soll; QDate tag; const char* summe; };
+    const Woche w[] = {
+        {2024, 52, 1, "41", QDate(2024, 12, 23), "08:00"},
+        {2025, 1, 2, "42", QDate(2024, 12, 30), "07:30"},   // Monday of week 1 of 2025
+        {2025, 2, 3, "43", QDate(2025, 1, 12), "06:15"},    // Sunday of week 2
+    };
+    for (const Woche& x : w) {
+        const QString yy = QString::number(x.jahr % 100);
+        ausfuehren("INSERT INTO P" + yy + "DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_TMO, ZPO_TSUMME) "
+                   "VALUES (?, '600', ?, 0, 3, 8, 8)", {x.zpoId, x.kw});
+        ausfuehren("INSERT INTO GLZ" + yy + "DATEN (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, GLZ_SUMME) VALUES (?, '600', ?, ?, ?)",
+                   {x.zpoId, x.kw, x.tag, QTime::fromString(x.summe, "hh:mm")});
+        ausfuehren("UPDATE Z" + yy + "DATEN SET ZEF_SOLLSTD = ? WHERE ZEF_PERNR = '600' AND ZEF_KW = ?",
+                   {Decimal::parse(x.soll).rescaled(2), x.kw});
+    }
+    // Another employee's day in the same week stays off Frei's page.
+    ausfuehren("INSERT INTO GLZ25DATEN (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, GLZ_SUMME) VALUES (9, '100', 1, '2024-12-31', '09:00')");
+    PrnLbDlg->LB0 = QStringList{"0", "5"};
+    DruckeZeiterfassungPeriode(2024, 2025, 52, 2, QDate(2024, 12, 23), QDate(2025, 1, 12), "600", "Frei Fritz");
+    ASSERT_EQ(pp().totalPages(), 3);
+    for (int seite = 1; seite <= 3; ++seite) {
+        const Woche& x = w[seite - 1];
+        SCOPED_TRACE(seite);
+        QStringList zeiten;
+        for (const auto& d : pp().textLog())
+            if (d.page == seite && QRegularExpression("^\\d\\d:\\d\\d$").match(d.text).hasMatch()) zeiten << d.text;
+        // The day's sum and the week's total.
+        EXPECT_EQ(zeiten, (QStringList{x.summe, x.summe}));
+        EXPECT_TRUE(nebenan("Sollarbeitszeit:", seite).contains(QString(x.soll) + ".00"));
+    }
 }
 
 TEST_F(ZefDruckenTest, TheWeekDialogOffersTheWeeksActiveProjectsTicked)

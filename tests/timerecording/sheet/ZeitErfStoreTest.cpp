@@ -171,4 +171,47 @@ TEST_F(ZeitErfStoreTest, DayTimesAndTheirSums)
     EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN").toInt(), 0);
 }
 
+TEST_F(ZeitErfStoreTest, SeveralWeeksReadAtOnceFallIntoTheirWeeks)
+{
+    // Week 1 of 2025 starts on Monday 30 December 2024; its day times stand in the 2025 table.
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID) VALUES (1, '100', 1, 1, 3)");
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID) VALUES (2, '100', 1, 0, 1)");
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID) VALUES (3, '100', 3, 0, 3)");
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID) VALUES (4, '200', 2, 0, 3)");
+    ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID) VALUES (5, '100', 4, 0, 3)");
+    for (const auto& [id, datum] : {std::pair{1, QDate(2024, 12, 30)}, {2, QDate(2025, 1, 5)}, {3, QDate(2025, 1, 13)},
+                                    {4, QDate(2025, 1, 20)}})
+        ausfuehren("INSERT INTO GLZ25DATEN (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, GLZ_SUMME) VALUES (?, '100', 0, ?, '08:00')",
+                   {id, datum});
+    ausfuehren("UPDATE Z25DATEN SET ZEF_SOLLSTD = 30 + ZEF_KW WHERE ZEF_PERNR = '100'");
+
+    const auto zeilen = store->Zeilen(2025, 1, 3, "100");
+    ASSERT_EQ(zeilen.size(), 2u);   // weeks without lines are absent; week 4 and employee 200 are not read
+    ASSERT_EQ(zeilen.at(1).size(), 2u);
+    EXPECT_EQ(zeilen.at(1)[0].id, 2);   // by position within the week
+    EXPECT_EQ(zeilen.at(1)[1].proNummer, "4711");
+    EXPECT_EQ(zeilen.at(3).size(), 1u);
+    // The day's week by its date (GLZ_KW as stored does not count), Sunday 5 January in week 1.
+    const auto tage = store->Tage(2025, 1, 3, "100");
+    ASSERT_EQ(tage.size(), 2u);
+    EXPECT_EQ(tage.at(1).size(), 2u);
+    EXPECT_EQ(tage.at(3).front().datum, QDate(2025, 1, 13));
+    EXPECT_EQ(store->Tage(2025, 1, "100").size(), 2u);
+    const auto wochen = store->Wochen(2025, 2, 3, "100");
+    ASSERT_EQ(wochen.size(), 2u);
+    EXPECT_EQ(wochen.at(3).soll.toString(), "33.00");
+    EXPECT_EQ(store->Woche(2025, 3, "100")->soll.toString(), "33.00");
+
+    // Fixed holidays (year 0) fall in every year of the range, the others only in theirs.
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (1, 'Neujahr', 1, 1, 0)");
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (2, 'Stephan', 26, 12, 0)");
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (3, 'Berchtold', 2, 1, 2025)");
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (4, 'Berchtold', 2, 1, 2024)");
+    ausfuehren("INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR) VALUES (5, 'Schalttag', 29, 2, 0)");
+    EXPECT_EQ(store->Feiertage(QDate(2023, 12, 25), QDate(2025, 1, 5)),
+              (QSet<QDate>{QDate(2023, 12, 26), QDate(2024, 1, 1), QDate(2024, 1, 2), QDate(2024, 2, 29),
+                           QDate(2024, 12, 26), QDate(2025, 1, 1), QDate(2025, 1, 2)}));
+    EXPECT_EQ(store->Feiertage(QDate(2024, 12, 30)), (QSet<QDate>{QDate(2025, 1, 1), QDate(2025, 1, 2)}));
+}
+
 }  // namespace

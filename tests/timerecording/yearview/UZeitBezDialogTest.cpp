@@ -161,6 +161,22 @@ TEST_F(UZeitBezTest, BadOrEmptyInputPaysNothingAndWithoutTheRightNothingCanBePai
     EXPECT_FALSE(ueb->SgDat->canEdit(4, zeileVon(1)));
 }
 
+TEST_F(UZeitBezTest, TheCheckDateFitsItsColumnAtEveryWidth)
+{
+    ausfuehren("UPDATE Z25DATEN SET ZEF_STATUS = 2, ZEF_PRUEFER = 'Zaugg Zora', ZEF_PRUEDAT = '2025-06-13 17:45:09' "
+               "WHERE ZEF_PERNR = '100' AND ZEF_KW = 23");
+    oeffneUeb();
+    const QString text = ueb->SgDat->cell(11, zeileVon(23));
+    ASSERT_EQ(text, "13.06.2025 17:45:09");
+    for (int breite : {1300, 900, 1900}) {
+        SCOPED_TRACE(breite);
+        ueb->resize(breite, 800);
+        QApplication::processEvents();
+        EXPECT_GT(ueb->SgDat->colWidth(11), ueb->SgDat->fontMetrics().horizontalAdvance(text) + 6);
+        EXPECT_GE(ueb->SgDat->colWidth(12), 10);
+    }
+}
+
 TEST_F(UZeitBezTest, TheYearListSumsThePayoutsAndCarriesThemFromPageToPage)
 {
     ausfuehren("UPDATE Z25DATEN SET ZEF_ABZSTD = 8 WHERE ZEF_PERNR = '100' AND ZEF_KW = 1");
