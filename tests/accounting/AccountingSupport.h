@@ -115,6 +115,22 @@ protected:
             return d.result();
         };
     }
+    // Opens the invoice editor of a numbered entry of project 1 from its plan (a double click on
+    // the number), runs `act` in it and answers the dialogs after it in turn; the plan's frame.
+    Z* editInvoice(int zapId, std::function<void(TRecShoDlg&)> act, std::vector<std::function<int(QDialog&)>> more = {})
+    {
+        TProDatDlg* d = nullptr;
+        Z* z = plan(d);
+        if (!z) {
+            ADD_FAILURE() << "no payment plan";
+            return nullptr;
+        }
+        std::vector<std::function<int(QDialog&)>> dialogs{editor(std::move(act))};
+        for (auto& f : more) dialogs.push_back(std::move(f));
+        answerDialogs(std::move(dialogs));
+        z->SgZapDblClick(Z::CRechNr, rowOfKey(z, zapId));
+        return z;
+    }
     // The earlier-invoice picker: a double click on the invoice with the key.
     static std::function<int(QDialog&)> pickInvoice(int zapId)
     {

@@ -6,33 +6,43 @@
 #include "accounting/invoices/InvoicePicker.h"
 
 namespace {
-class BildTest : public AccountingTest {};
+class BildTest : public AccountingTest {
+protected:
+    // The firm's data of the parts in place of the fixture's rows, then `dazu`; the project
+    // window maximized in a main window of 1560 x 960, on the payment plan of the project.
+    Z* firma(unsigned parts, int proId, const std::function<void()>& dazu = {})
+    {
+        rows->sql("DELETE FROM ZAPDATEN");
+        rows->sql("DELETE FROM PRODATEN");
+        rows->sql("DELETE FROM KNRDATEN");
+        rows->sql("DELETE FROM KONDATEN");
+        firm::FirmFiller(tdb->path()).fill(parts);
+        if (dazu) dazu();
+        if (!loginAdmin()) return nullptr;
+        form->show();
+        form->setMinimumSize(1560, 960);
+        QCoreApplication::processEvents();
+        TProDatDlg* d = open();
+        if (!d) return nullptr;
+        d->parentWidget()->showMaximized();
+        return plan(d, proId);
+    }
+    static void warte()
+    {
+        for (int k = 0; k < 20; ++k) {
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+        }
+    }
+};
 }
 
 TEST_F(BildTest, ScreenshotOfThePlanAndTheInvoiceEditorOnFirmScaleData)
 {
     const QString datei = qEnvironmentVariable("ZELTO_SHOT");
     if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
-    rows->sql("DELETE FROM ZAPDATEN");
-    rows->sql("DELETE FROM PRODATEN");
-    rows->sql("DELETE FROM KNRDATEN");
-    rows->sql("DELETE FROM KONDATEN");
-    firm::FirmFiller(tdb->path()).fill(firm::Addresses | firm::Customers | firm::Projects | firm::Invoices | firm::PayPlan);
-    ASSERT_TRUE(loginAdmin());
-    form->show();
-    form->setMinimumSize(1560, 960);
-    QCoreApplication::processEvents();
-    TProDatDlg* d = open();
-    ASSERT_NE(d, nullptr);
-    d->parentWidget()->showMaximized();
-    Z* z = plan(d, firm::kPlanProjectId);
+    Z* z = firma(firm::Addresses | firm::Customers | firm::Projects | firm::Invoices | firm::PayPlan, firm::kPlanProjectId);
     ASSERT_NE(z, nullptr);
-    auto warte = [] {
-        for (int k = 0; k < 20; ++k) {
-            QCoreApplication::processEvents();
-            QTest::qWait(20);
-        }
-    };
     // The overdue invoice in view.
     const int zapId = int(rows->value("SELECT MIN(ZAP_ID) FROM ZAPDATEN WHERE ZAP_PROID = ? AND ZAP_RECHNR STARTING WITH 'P'",
                                       {firm::kPlanProjectId}).toInt());
@@ -74,37 +84,20 @@ TEST_F(BildTest, ScreenshotOfTheInvoicePickersOnFirmScaleData)
 {
     const QString prefix = qEnvironmentVariable("ZELTO_SHOT_PICKER");
     if (prefix.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_PICKER not set";
-    rows->sql("DELETE FROM ZAPDATEN");
-    rows->sql("DELETE FROM PRODATEN");
-    rows->sql("DELETE FROM KNRDATEN");
-    rows->sql("DELETE FROM KONDATEN");
-    firm::FirmFiller(tdb->path())
-        .fill(firm::Addresses | firm::Customers | firm::Projects | firm::Costs | firm::Invoices | firm::PayPlan);
     const int pro = firm::kLargeProjectId;
-    rows->sql("UPDATE PRODATEN SET PRO_ZFRIST = 30, PRO_RECKONID = (SELECT MIN(KON_ID) FROM KONDATEN) WHERE PRO_ID = ?", {pro});
     const QDate heute = QDate::currentDate();
     const QDate bis = heute.addDays(-heute.dayOfWeek());
-    rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR, ZAP_TYP, ZAP_AVERDATUM, "
-              "ZAP_LVERDATUM) VALUES (900001, ?, ?, ?, 0, 'S-1', 1, ?, ?)",
-              {pro, heute, heute, bis.addDays(-90 - bis.addDays(-90).dayOfWeek() + 1), bis});
-    rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR, ZAP_TYP, ZAP_AVERDATUM, "
-              "ZAP_LVERDATUM) VALUES (900002, ?, ?, ?, 0, 'S-2', 0, ?, ?)",
-              {pro, heute, heute, bis.addDays(-90 - bis.addDays(-90).dayOfWeek() + 1), bis});
-    ASSERT_TRUE(loginAdmin());
-    form->show();
-    form->setMinimumSize(1560, 960);
-    QCoreApplication::processEvents();
-    TProDatDlg* d = open();
-    ASSERT_NE(d, nullptr);
-    d->parentWidget()->showMaximized();
-    Z* z = plan(d, pro);
+    const QDate von = bis.addDays(-90).addDays(1 - bis.addDays(-90).dayOfWeek());
+    Z* z = firma(firm::Addresses | firm::Customers | firm::Projects | firm::Costs | firm::Invoices | firm::PayPlan, pro, [&] {
+        // A progress invoice and an effort invoice of the last quarter.
+        rows->sql("UPDATE PRODATEN SET PRO_ZFRIST = 30, PRO_RECKONID = (SELECT MIN(KON_ID) FROM KONDATEN) WHERE PRO_ID = ?",
+                  {pro});
+        for (int typ : {1, 0})
+            rows->sql("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR, ZAP_TYP, "
+                      "ZAP_AVERDATUM, ZAP_LVERDATUM) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?)",
+                      {900002 - typ, pro, heute, heute, QString("S-%1").arg(2 - typ), typ, von, bis});
+    });
     ASSERT_NE(z, nullptr);
-    auto warte = [] {
-        for (int k = 0; k < 20; ++k) {
-            QCoreApplication::processEvents();
-            QTest::qWait(20);
-        }
-    };
     AutoSichern = true;
     auto bild = [&](const QString& name) {
         return [&, name](QDialog& dlg) {

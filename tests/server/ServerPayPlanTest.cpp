@@ -5,22 +5,7 @@
 #include "platform/ValueKind.h"
 #include <QtCore/QElapsedTimer>
 
-namespace {
-class ServerPayPlan : public AccountingTest {
-protected:
-    void SetUp() override
-    {
-        REQUIRE_SERVER();
-        AccountingTest::SetUp();
-        m_up = true;
-    }
-    void TearDown() override
-    {
-        if (m_up) AccountingTest::TearDown();
-    }
-    bool m_up = false;
-};
-}
+using ServerPayPlan = servertest::OnServer<AccountingTest>;
 
 TEST_F(ServerPayPlan, AnEntrySavedByTwoWorkstationsKeepsBothOrTellsX3)
 {

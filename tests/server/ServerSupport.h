@@ -25,3 +25,21 @@ bool restartServer();
         if (!servertest::available())                                                                           \
             GTEST_SKIP() << "no Firebird server for the server tests: scripts/test.sh starts one where it can"; \
     } while (0)
+
+namespace servertest {
+// A window fixture of another area, on the server; skipped without one.
+template <typename Base> class OnServer : public Base {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_SERVER();
+        Base::SetUp();
+        m_up = true;
+    }
+    void TearDown() override
+    {
+        if (m_up) Base::TearDown();
+    }
+    bool m_up = false;
+};
+}

@@ -15,24 +15,8 @@ using A = TProKonFrm;
 
 namespace {
 
-// The window fixtures of the other areas, on the server; skipped without one.
-template <typename Base> class OnServer : public Base {
-protected:
-    void SetUp() override
-    {
-        REQUIRE_SERVER();
-        Base::SetUp();
-        m_up = true;
-    }
-    void TearDown() override
-    {
-        if (m_up) Base::TearDown();
-    }
-    bool m_up = false;
-};
-
-using ServerProject = OnServer<PositionsTest>;
-using ServerSettings = OnServer<SettingsTest>;
+using ServerProject = servertest::OnServer<PositionsTest>;
+using ServerSettings = servertest::OnServer<SettingsTest>;
 
 // The project's address list as the other workstation writes it.
 void addressLine(ProRows& rows, int id, int pos, int adr, const QString& text)

@@ -8,6 +8,14 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 
+void CentreOnEditor(QWidget* dlg)
+{
+    QWidget* ed = dlg->parentWidget();
+    if (!ed) return;
+    const QRect r = ed->window()->frameGeometry();
+    dlg->move(r.x() + (r.width() - dlg->width()) / 2, r.y() + (r.height() - dlg->height()) / 2);
+}
+
 TInvoicePicker::TInvoicePicker(QWidget* owner, const char* name, const QString& caption, const QString& boxTitle,
                                const char* gridName, const QStringList& headings, const QList<int>& widths, int keyCol)
     : QDialog(owner), m_widths(widths), m_keyCol(keyCol)
@@ -28,10 +36,7 @@ TInvoicePicker::TInvoicePicker(QWidget* owner, const char* name, const QString& 
 void TInvoicePicker::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (QWidget* ed = parentWidget()) {
-        const QRect r = ed->window()->frameGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    CentreOnEditor(this);
     FormActivate();
 }
 

@@ -10,6 +10,9 @@ class QGroupBox;
 class QPushButton;
 class StringGrid;
 
+// Centres a dialog of the invoice editor on the editor's window (its owner's).
+void CentreOnEditor(QWidget* dlg);
+
 class TInvoicePicker : public QDialog {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "accounting/invoices/RecImpDialog.h"
+#include "accounting/invoices/InvoicePicker.h"
 #include "accounting/invoices/RecImpStore.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
@@ -92,10 +93,7 @@ TRecImpDlg::TRecImpDlg(QWidget* owner) : QDialog(owner)
 void TRecImpDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (QWidget* ed = parentWidget()) {
-        const QRect r = ed->window()->frameGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    CentreOnEditor(this);
     FormActivate();
 }
 

@@ -59,16 +59,10 @@ protected:
         rows->sql("UPDATE ZAPDATEN SET ZAP_TYP = ?, ZAP_AVERDATUM = ?, ZAP_LVERDATUM = ? WHERE ZAP_ID = 1",
                   {typ, QDate::fromString(von, "yyyy-MM-dd"), QDate::fromString(bis, "yyyy-MM-dd")});
     }
-    // Opens the editor of entry 1 from the plan; the dialogs after it are answered in turn.
+    // The editor of entry 1, opened from the plan; the dialogs after it are answered in turn.
     void edit(std::function<void(TRecShoDlg&)> act, std::vector<std::function<int(QDialog&)>> more = {})
     {
-        TProDatDlg* d = nullptr;
-        Z* z = plan(d);
-        ASSERT_NE(z, nullptr);
-        std::vector<std::function<int(QDialog&)>> dialogs{editor(std::move(act))};
-        for (auto& f : more) dialogs.push_back(std::move(f));
-        answerDialogs(std::move(dialogs));
-        z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 1));
+        editInvoice(1, std::move(act), std::move(more));
     }
     // The picker as the user sees it, then a double click on each row of `klicks` in turn (a
     // click that takes nothing leaves the dialog open for the next).

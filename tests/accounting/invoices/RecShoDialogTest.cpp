@@ -19,14 +19,7 @@ protected:
     // Opens the editor of entry 2 from the plan and runs `act` in it.
     void edit(std::function<void(TRecShoDlg&)> act, std::vector<std::function<int(QDialog&)>> more = {})
     {
-        TProDatDlg* d = nullptr;
-        Z* z = plan(d);
-        ASSERT_NE(z, nullptr);
-        std::vector<std::function<int(QDialog&)>> dialogs{editor(std::move(act))};
-        for (auto& f : more) dialogs.push_back(std::move(f));
-        answerDialogs(std::move(dialogs));
-        z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 2));
-        frame = z;
+        frame = editInvoice(2, std::move(act), std::move(more));
     }
     static QStringList tabs(TRecShoDlg& e)
     {
