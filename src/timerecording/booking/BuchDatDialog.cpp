@@ -499,6 +499,13 @@ void TBuchDatDlg::BtnVerbuchenClick()
     };
     try {
         lauf.Ermitteln();
+        if (lauf.Gesperrt()) {
+            ende();
+            MsgBox::info("Die Buchung läuft bereits an einem anderen Arbeitsplatz. Sie kann erst wieder gestartet "
+                         "werden, wenn jene beendet ist.", this);
+            BtnZurueckClick();
+            return;
+        }
         LblFehler1->setText(QString::number(lauf.FehlerErmitteln()));
         LblBuchungen->setText(QString::number(lauf.AnzahlWochen()));
         LblPositionen->setText(QString::number(lauf.AnzahlPositionen()));
