@@ -292,7 +292,6 @@ bool TKatFilDlg::ZuordnungenSchreiben()
 void TKatFilDlg::done(int r)
 {
     if (!NameSichern()) return;
-    if (DM1->IB1.inTransaction()) DM1->IB1.commitRetaining();
     // Only "Abbrechen" leaves the assignments as they were; the close button stores them too.
     if (!m_abbruch && !ZuordnungenSchreiben()) return;
     QDialog::done(r);
