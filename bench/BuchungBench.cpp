@@ -1,7 +1,8 @@
 // The booking run on a firm's data: 200 employees with 52 approved weeks of five lines each
 // (the firm filler's "approved" part, on 10,000 projects). Measures opening the approval overview
 // and the run itself, against the same cost rows and week statuses written by bare prepared
-// statements into a copy of the same database. Prints the times and their ratios.
+// statements into a copy of the same database. Prints the times, their ratios and the machine's
+// load while it ran.
 //
 //   bench_buchung
 #include "BenchSupport.h"
@@ -196,6 +197,8 @@ int main(int argc, char** argv)
                    "the same cost rows and week statuses by bare prepared statements, one commit per week");
         const double barEins = bar(kopie2, wochen, false);
         BenchFigur("booking run", lauf, barEins, "the same cost rows and week statuses by bare prepared statements, one commit");
+        QFile last("/proc/loadavg");
+        if (last.open(QIODevice::ReadOnly)) std::printf("load average: %s", last.readLine().constData());
     } catch (const zdb::Error& e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;

@@ -1,24 +1,12 @@
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/WithoutAfterPost.h"
 #include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
 #include <utility>
 
 using zdb::Value;
-
-namespace {
-// The dataset's own afterPost (a module's immediate save) stays out of the way while the binding
-// posts: the binding's saver writes the rows in one unit.
-class OhneNachPost {
-public:
-    explicit OhneNachPost(zdb::DataSet& ds) : m_ds(ds), m_alt(std::exchange(ds.afterPost, {})) {}
-    ~OhneNachPost() { m_ds.afterPost = std::move(m_alt); }
-private:
-    zdb::DataSet& m_ds;
-    std::function<bool(zdb::DataSet&)> m_alt;
-};
-}
 
 GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m_grid(grid)
 {
@@ -356,7 +344,8 @@ bool GridBinding::write(int onlyRow)
     QStringList deleted;
     bool saved = false;
     {
-        OhneNachPost ohne(*m_ds);
+        // The dataset's own afterPost stays out of the way: the saver writes the rows in one unit.
+        zdb::WithoutAfterPost ohne(*m_ds);
         try {
             if (!post(onlyRow, added, deleted)) {
                 m_ds->cancelUpdates();

@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
+#include "platform/ValueKind.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <memory>
@@ -164,13 +165,14 @@ QDate ZelToSysStore::LeseDatum(const QString& text)
 
 QString ZelToSysStore::DatumText(const QDate& d) { return d.isValid() ? d.toString("dd.MM.yyyy") : QString(); }
 
-QString ZelToSysStore::StundenText(const Decimal& std) { return std.toString(2); }
+QString ZelToSysStore::StundenText(const Decimal& std) { return ValueKind::numberText(std, 2, QLocale::c()); }
 
 bool ZelToSysStore::LeseWoche(const WocZeile& z, Woche& w)
 {
-    bool ok = false;
-    const Decimal std = Decimal::parse(z.std.trimmed(), &ok);
-    if (!ok || std < Decimal::fromInt(0) || std > Decimal::fromInt(100)) return false;
+    const auto gelesen = ValueKind::parseAmount(z.std, 2, 18);
+    if (!gelesen) return false;
+    const Decimal std = *gelesen;
+    if (std < Decimal::fromInt(0) || std > Decimal::fromInt(100)) return false;
     const QDate von = LeseDatum(z.von), bis = LeseDatum(z.bis);
     if (!von.isValid() || !bis.isValid() || von > bis) return false;
     w = {z.id, std.rescaled(2), von, bis};

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/db/DbError.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
 #include <algorithm>
@@ -544,9 +545,7 @@ void TZelToSysDlg::LadeEinstellungen()
         bool ok = false;
         Decimal d = Decimal::parse(w->trimmed(), &ok);
         if (!ok) d = Decimal::parse(QString::fromLatin1(leer));
-        QString t = d.toString(m_dezimalen[nr]);
-        t.replace('.', MFormat.decimalPoint());
-        qobject_cast<QLineEdit*>(Feld(nr))->setText(t);
+        qobject_cast<QLineEdit*>(Feld(nr))->setText(ValueKind::numberText(d, m_dezimalen[nr], MFormat));
     }
     if (auto w = st.Wert(37)) Sys37->setCurrentIndex(*w == "1" ? 1 : 0);
     if (auto w = st.Wert(64)) {
@@ -1010,10 +1009,10 @@ void TZelToSysDlg::MnuPosLoeschenClick()
 
 QString TZelToSysDlg::ZahlText(int nr) const
 {
-    bool ok = false;
-    const Decimal d = Decimal::parse(qobject_cast<QLineEdit*>(Feld(nr))->text().trimmed(), &ok);
+    const int stellen = m_dezimalen.at(nr);
+    const auto d = ValueKind::parseAmount(qobject_cast<QLineEdit*>(Feld(nr))->text(), stellen, 18);
     // Decimal settings are stored with the point.
-    return ok ? d.toString(m_dezimalen.at(nr)) : QString();
+    return d ? ValueKind::numberText(*d, stellen, QLocale::c()) : QString();
 }
 
 std::map<int, QString> TZelToSysDlg::SysWerte() const

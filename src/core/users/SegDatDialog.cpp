@@ -13,6 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/PasswordHash.h"
+#include "platform/RecordBinding.h"
+#include "platform/db/WithoutAfterPost.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QPointer>
@@ -50,11 +52,6 @@ bool rightSet(const zdb::Value& v)
     return s == "T" || s == "Y";
 }
 
-bool pending(const zdb::DataSet& ds)
-{
-    return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
-}
-
 // The navigation number k of a navigation group named "G" + k.
 int groupNumber(const QString& name)
 {
@@ -83,13 +80,21 @@ TSegDatDlg::TSegDatDlg(QWidget* owner) : TTreeWindow("SegDatDlg", owner), m_stor
 
     DM1->IBQSeg.open();
     DM1->IBQBen.open();
+    // The fields edit the row of the selected node; the rights grid writes into the group's row
+    // itself. A save writes what the user changed, to the row the page was loaded from.
+    m_seg = std::make_unique<RecordBinding>(this);
+    m_seg->setDataSet(&DM1->IBQSeg);
+    m_seg->bindText(EdSegName, "SEG_NAME", 60);
+    m_ben = std::make_unique<RecordBinding>(this);
+    m_ben->setDataSet(&DM1->IBQBen);
+    m_ben->bindText(EdBenName, "BEN_NAME", 60);
+    m_ben->bindText(EdPerNr, "BEN_PERNR", 20);
+    m_ben->bindKeyCombo(CbSegId, "BEN_SEGID");
+    m_seg->setReadOnly(ReadOnly());
+    m_ben->setReadOnly(ReadOnly());
     LadeBaum();
 
     if (ReadOnly()) {
-        SetFieldsReadOnly(EdSegName);
-        SetFieldsReadOnly(EdBenName);
-        SetFieldsReadOnly(CbSegId);
-        SetFieldsReadOnly(EdPerNr);
         BtnPasswort->setEnabled(false);
         Sg1->setEnabled(false);
     }
@@ -266,34 +271,8 @@ void TSegDatDlg::BuildUi()
     connect(Sg1, &StringGrid::checkBoxClicked, this, &TSegDatDlg::Sg1CheckBoxClick);
     connect(BtnPasswort, &QPushButton::clicked, this, &TSegDatDlg::PasswortZuruecksetzenClick);
 
-    // Every field writes to the row of the selected node's key, and to nothing when it is gone.
-    connect(EdSegName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!AufGruppe()) return;
-        DM1->IBQSeg.setField("SEG_NAME", t.trimmed());
-        m_segId = AktGruppenId();
-        m_segNameEdited = true;
-    });
-    connect(EdBenName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!AufBenutzer()) return;
-        DM1->IBQBen.setField("BEN_NAME", t.trimmed());
-        m_benId = NodeData(TV1->currentItem());
-        m_benNameEdited = true;
-    });
-    connect(EdPerNr, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!AufBenutzer()) return;
-        DM1->IBQBen.setField("BEN_PERNR", t.trimmed().isEmpty() ? zdb::Value() : zdb::Value(t.trimmed()));
-        m_benId = NodeData(TV1->currentItem());
-    });
     connect(EdBenName, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
     connect(EdPerNr, &QLineEdit::editingFinished, this, &TSegDatDlg::ErstpasswortSetzen);
-    connect(CbSegId, &QComboBox::activated, this, [this](int i) {
-        if (i < 0 || !AufBenutzer()) return;
-        zdb::DataSet& ben = DM1->IBQBen;
-        const zdb::Value v = CbSegId->itemData(i).isNull() ? zdb::Value() : zdb::Value(CbSegId->itemData(i).toInt());
-        if (ben.field("BEN_SEGID").toInt(-1) == v.toInt(-1)) return;
-        ben.setField("BEN_SEGID", v);
-        m_benId = NodeData(TV1->currentItem());
-    });
     // The rights grid is laid out from its real width, also on its first display.
     Sg1->installEventFilter(this);
 }
@@ -412,24 +391,27 @@ bool TSegDatDlg::LeaveNode(QTreeWidgetItem*)
     // Save what belongs to the node being left; a refused or failed save keeps it selected.
     bool ok = DatenSichern(true);
     // A change left pending by an abort of the other name is saved by the next save.
-    if (ok && !m_entfernt && (pending(DM1->IBQSeg) || pending(DM1->IBQBen))) ok = DatenSichern(true);
+    if (ok && !m_entfernt && (m_seg->isModified() || m_ben->isModified())) ok = DatenSichern(true);
     // A row being left that was gone has left the tree: the selection goes on.
     return ok || m_entfernt;
 }
 
 void TSegDatDlg::NodeKept(QTreeWidgetItem*) { ZeigeSeiteNeu(); }
 
-// The selected group's row (of a group or rights node), read as it stands in the dataset.
+// The selected group's row (of a group or rights node), the one the page was loaded from, as it
+// stands in the dataset.
 bool TSegDatDlg::AufGruppe()
 {
     const int id = AktGruppenId();
-    return id > 0 && DM1->IBQSeg.isOpen() && DM1->IBQSeg.locate("SEG_ID", id);
+    return id > 0 && m_seg->hasRecord() && m_seg->key().toInt() == id && DM1->IBQSeg.isOpen()
+        && DM1->IBQSeg.locate("SEG_ID", id);
 }
 
 bool TSegDatDlg::AufBenutzer()
 {
     QTreeWidgetItem* n = TV1->currentItem();
-    return NodeKind(n) == KBenutzer && DM1->IBQBen.isOpen() && DM1->IBQBen.locate("BEN_ID", NodeData(n));
+    return NodeKind(n) == KBenutzer && m_ben->hasRecord() && m_ben->key().toInt() == NodeData(n) && DM1->IBQBen.isOpen()
+        && DM1->IBQBen.locate("BEN_ID", NodeData(n));
 }
 
 // Reads the row of the key afresh and stands on it; false when it is gone.
@@ -447,7 +429,6 @@ void TSegDatDlg::ZeigeLeer(const QString& titel)
 
 void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
 {
-    m_segNameEdited = m_benNameEdited = false;
     m_rechteBereich = -1;
     switch (NodeKind(n)) {
     case KRoot: ZeigeLeer("Rootverzeichnis ...."); break;
@@ -458,7 +439,7 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
-        EdSegName->setText(DM1->IBQSeg.field("SEG_NAME").toString());
+        m_seg->load();
         PC1->setCurrentWidget(TsGruppe);
         PnlTitel->setText("Name der Benutzergruppe \"" + DM1->IBQSeg.field("SEG_NAME").toString() + "\" bearbeiten ....");
         break;
@@ -467,6 +448,7 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
             ZeigeLeer("Benutzergruppe ist unbekannt ...");
             break;
         }
+        m_seg->load();
         PC1->setCurrentWidget(TsRechte);
         LadeRechte(NodeData(n));
         PnlTitel->setText("Menüpunkte des Bereichs \"" + n->text(0) + "\" festlegen");
@@ -485,20 +467,18 @@ void TSegDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     SetzeBefehle();
 }
 
-// After a save that met a change of another workstation: the page shows the row as it is now,
-// with the user's edits on top.
+// After a save that met a change of another workstation, or one the user dropped: the fields
+// show the row as it is now with the user's edits on top (their bindings did so); the rights
+// grid and the password follow the row.
 void TSegDatDlg::ZeigeSeiteNeu()
 {
     QTreeWidgetItem* n = TV1->currentItem();
     switch (NodeKind(n)) {
-    case KGruppe:
-        if (AufGruppe()) EdSegName->setText(DM1->IBQSeg.field("SEG_NAME").toString());
-        break;
     case KBereich:
         if (AufGruppe()) LadeRechte(NodeData(n));
         break;
     case KBenutzer:
-        if (AufBenutzer()) ZeigeBenutzer(NodeData(n));
+        if (AufBenutzer()) ZeigePasswort();
         break;
     default: break;
     }
@@ -507,22 +487,27 @@ void TSegDatDlg::ZeigeSeiteNeu()
 void TSegDatDlg::ZeigeBenutzer(int)
 {
     zdb::DataSet& ben = DM1->IBQBen;
-    EdBenName->setText(ben.field("BEN_NAME").toString());
-    EdPasswort->setText(ben.field("BEN_PASSWORT").toString().isEmpty() ? QString() : QString("************"));
-    EdPerNr->setText(ben.field("BEN_PERNR").toString());
     FuelleGruppenAuswahl(ben.field("BEN_SEGID").isNull() ? -1 : int(ben.field("BEN_SEGID").toInt()));
+    m_ben->load();
+    ZeigePasswort();
+}
+
+void TSegDatDlg::ZeigePasswort()
+{
+    EdPasswort->setText(DM1->IBQBen.field("BEN_PASSWORT").toString().isEmpty() ? QString() : QString("************"));
 }
 
 void TSegDatDlg::FuelleGruppenAuswahl(int currentSegId)
 {
     // Group 1 (administrators) is offered only to administrators, so that no one can raise
-    // himself into it; a user already in it keeps showing it.
+    // himself into it; a user already in it keeps showing it. The list is filled before the
+    // row is shown: the binding shows the stored group in it.
+    const QSignalBlocker still(CbSegId);
     CbSegId->clear();
     for (const SegDatStore::Eintrag& g : m_store.GruppenAuswahl()) {
         if (g.id == 1 && AktSegId != 1 && currentSegId != 1) continue;
         CbSegId->addItem(g.name, g.id);
     }
-    CbSegId->setCurrentIndex(CbSegId->findData(currentSegId));
 }
 
 void TSegDatDlg::RechteSpalten()
@@ -589,7 +574,6 @@ void TSegDatDlg::Sg1CheckBoxClick(int col, int row, bool checked)
     zdb::DataSet& seg = DM1->IBQSeg;
     seg.setField(QString("SEG_MR%1").arg(n), lesen ? "T" : "F");
     seg.setField(QString("SEG_MB%1").arg(n), schreiben ? "T" : "F");
-    m_segId = AktGruppenId();
 }
 
 int TSegDatDlg::AktGruppenId() const
@@ -653,7 +637,6 @@ void TSegDatDlg::SetzePasswort(const QString& klartext, bool zuruecksetzen)
 {
     if (klartext.trimmed().isEmpty() || !AufBenutzer()) return;
     DM1->IBQBen.setField("BEN_PASSWORT", PasswordHash::hash(klartext.trimmed()));
-    m_benId = NodeData(TV1->currentItem());
     EdPasswort->setText("************");
     MsgBox::info(QString(zuruecksetzen ? "Das Passwort des Benutzers <%1> wurde auf den Loginnamen zurückgesetzt."
                                        : "Das Passwort des Benutzers <%1> wurde auf den Loginnamen gesetzt.")
@@ -665,64 +648,85 @@ void TSegDatDlg::ErstpasswortSetzen()
 {
     if (ReadOnly() || PC1->currentWidget() != TsBenutzer || !AufBenutzer()) return;
     if (!DM1->IBQBen.field("BEN_PASSWORT").toString().isEmpty()) return;
-    SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), false);
+    SetzePasswort(m_ben->value("BEN_NAME").toString(), false);
 }
 
 void TSegDatDlg::PasswortZuruecksetzenClick()
 {
     if (ReadOnly() || PC1->currentWidget() != TsBenutzer || !AufBenutzer()) return;
-    SetzePasswort(DM1->IBQBen.field("BEN_NAME").toString(), true);
+    SetzePasswort(m_ben->value("BEN_NAME").toString(), true);
 }
 
-// The name test of a pending group or user name. A refused name asks B-5 / B-11: Retry keeps
-// the change and puts the focus back into the name field (result false), Abort drops the change.
-// Returns true when the name was refused.
-bool TSegDatDlg::NameAbgelehnt(zdb::DataSet& ds, int id, const char* proc, const char* nameCol, int meldung,
-                               QLineEdit* ed, bool& edited, bool& result, const std::function<void()>& nachAbbruch)
+// The name test of a changed group or user name. A refused name asks B-5 / B-11: Retry keeps
+// the change and puts the focus back into the name field (result false), Abort drops the
+// changes of the row. Returns true when the name was refused.
+bool TSegDatDlg::NameAbgelehnt(RecordBinding& b, const char* proc, const char* nameCol, int meldung, QLineEdit* ed,
+                               bool& result)
 {
-    if (!edited || id <= 0 || !ds.isOpen() || !ds.locate(ds.keyColumn(), id)) return false;
-    const QString name = ds.field(nameCol).toString();
-    if (DM1->NamTest(proc, id, name)) return false;
+    FieldBinding* f = b.field(nameCol);
+    if (!f || !b.hasRecord() || !f->changed()) return false;
+    const QString name = f->read().toString().trimmed();
+    if (DM1->NamTest(proc, int(b.key().toInt()), name)) return false;
     if (MsgBox::show(MsgBox::Kind::Error, BenMeldungText(meldung, name), MsgBox::Abort | MsgBox::Retry, this) ==
         MsgBox::mrRetry) {
         result = false;
         QPointer<QLineEdit> field(ed);
         QTimer::singleShot(Clock::interval(50), this, [field] { if (field) field->setFocus(); });
     } else {
-        VerwerfeAenderung(ds, id);
-        edited = false;
-        nachAbbruch();
+        VerwerfeAenderung(b);
     }
     return true;
 }
 
-// Drops the unsaved edits of one row: it shows what is stored again.
-void TSegDatDlg::VerwerfeAenderung(zdb::DataSet& ds, int id)
+// Drops the unsaved edits of the bound row: the page shows what is stored now.
+void TSegDatDlg::VerwerfeAenderung(RecordBinding& b)
 {
-    ds.cancel();
-    if (id > 0 && ds.isOpen()) ds.fetchRow(id);
+    zdb::DataSet& ds = *b.dataSet();
+    const int id = int(b.key().toInt());
+    b.cancel();
     // Other rows cannot hold edits: the window saves before it leaves a row.
-    if (ds.hasPendingUpdates()) ds.cancelUpdates();
+    if (ds.isOpen() && ds.hasPendingUpdates()) ds.cancelUpdates();
+    if (id > 0 && ds.isOpen() && ds.fetchRow(id)) b.load();
+    ZeigeSeiteNeu();
 }
 
-// Saves the edits of one row (group or user) in the one save unit. Saved: the node takes the
-// saved name. Gone: the node leaves the tree. Changed meanwhile: the page shows the row as
-// stored now with the user's edits, which the next save writes.
-TDM1::SaveResult TSegDatDlg::SpeichereZeile(zdb::DataSet& ds, int id, int kind, const char* nameCol)
+// Saves the edits of the bound row (group or user) in the one save unit. Saved: the node takes
+// the saved name. Gone: the node leaves the tree. Changed meanwhile: the page shows the
+// row as stored now with the user's edits, which the next save writes.
+TDM1::SaveResult TSegDatDlg::SpeichereZeile(RecordBinding& b, int kind, const char* nameCol)
 {
     const bool gruppe = kind == KGruppe;
-    const QString name = ds.isOpen() && ds.locate(ds.keyColumn(), id) ? ds.field(nameCol).toString() : QString();
+    const int id = int(b.key().toInt());
+    // Names are stored without the blanks around them.
+    if (FieldBinding* f = b.field(nameCol); f && f->changed()) {
+        const QString t = f->read().toString();
+        if (t != t.trimmed()) b.setValue(nameCol, t.trimmed());
+    }
     QTreeWidgetItem* node = FindNode(kind, id);
-    const QString alterName = node ? node->text(0) : name;
-    const TDM1::SaveResult r = DM1->RunSave([&ds] { ds.applyUpdates(); }, deletedText(gruppe, alterName));
+    const QString alterName = node ? node->text(0) : b.value(nameCol).toString();
+    TDM1::SaveResult r = TDM1::SaveResult::Failed;
+    bool ok = false;
+    {
+        // The data module would save the posted row at once; the window saves it itself, to
+        // tell a row deleted meanwhile by the name the tree shows.
+        zdb::WithoutAfterPost ohne(*b.dataSet());
+        b.setSaver([&](zdb::DataSet& ds) {
+            r = DM1->RunSave([&ds] { ds.applyUpdates(); }, deletedText(gruppe, alterName));
+            return r == TDM1::SaveResult::Saved;
+        });
+        ok = b.save();
+        b.setSaver({});
+    }
+    if (ok) r = TDM1::SaveResult::Saved;
     switch (r) {
-    case TDM1::SaveResult::Saved:
+    case TDM1::SaveResult::Saved: {
+        const QString name = b.value(nameCol).toString();
         if (node) node->setText(0, name);
         if (gruppe && AktGruppenId() == id && NodeKind(TV1->currentItem()) == KGruppe)
             PnlTitel->setText("Name der Benutzergruppe \"" + name + "\" bearbeiten ....");
         break;
+    }
     case TDM1::SaveResult::RowGone:
-        (gruppe ? m_segNameEdited : m_benNameEdited) = false;
         EntferneKnoten(node);
         break;
     case TDM1::SaveResult::Failed:
@@ -740,22 +744,13 @@ bool TSegDatDlg::SichernVorAnmeldung() { return Sichern(true, true); }
 
 bool TSegDatDlg::Sichern(bool Fragen, bool abbrechbar)
 {
-    if (!DM1) return true;
-    zdb::DataSet& seg = DM1->IBQSeg;
-    zdb::DataSet& ben = DM1->IBQBen;
+    if (!DM1 || !m_seg) return true;
     bool result = true;
-
-    const bool segRefused = NameAbgelehnt(seg, m_segId, "SEG_NAM_TST", "SEG_NAME", 5, EdSegName, m_segNameEdited, result, [&] {
-        if (AktGruppenId() == m_segId && NodeKind(TV1->currentItem()) == KGruppe)
-            EdSegName->setText(seg.field("SEG_NAME").toString());
-    });
-    const bool benRefused = NameAbgelehnt(ben, m_benId, "BEN_NAM_TST", "BEN_NAME", 11, EdBenName, m_benNameEdited, result, [&] {
-        if (NodeKind(TV1->currentItem()) == KBenutzer && NodeData(TV1->currentItem()) == m_benId && AufBenutzer())
-            ZeigeBenutzer(m_benId);
-    });
+    const bool segRefused = NameAbgelehnt(*m_seg, "SEG_NAM_TST", "SEG_NAME", 5, EdSegName, result);
+    const bool benRefused = NameAbgelehnt(*m_ben, "BEN_NAM_TST", "BEN_NAME", 11, EdBenName, result);
     if (segRefused || benRefused) return result;
 
-    const bool segPend = pending(seg), benPend = pending(ben);
+    const bool segPend = m_seg->isModified(), benPend = m_ben->isModified();
     if (!segPend && !benPend) return true;
     int antwort = MsgBox::mrYes;
     if (!AutoSichern && Fragen)
@@ -767,50 +762,35 @@ bool TSegDatDlg::Sichern(bool Fragen, bool abbrechbar)
     bool ok = true;
     bool saved = false;
     if (segPend) {
-        const int id = m_segId;
         if (ja) {
             Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
-            const TDM1::SaveResult r = SpeichereZeile(seg, id, KGruppe, "SEG_NAME");
-            if (r == TDM1::SaveResult::Saved) {
-                m_segNameEdited = false;
-                m_segId = -1;
-                saved = true;
-            } else {
-                ok = false;
-                if (r == TDM1::SaveResult::RowGone) m_segId = -1;
-            }
+            if (SpeichereZeile(*m_seg, KGruppe, "SEG_NAME") == TDM1::SaveResult::Saved) saved = true;
+            else ok = false;
         } else {
-            VerwerfeAenderung(seg, id);
-            m_segNameEdited = false;
-            m_segId = -1;
-            if (AktGruppenId() == id) ZeigeSeiteNeu();
+            VerwerfeAenderung(*m_seg);
         }
     }
     if (benPend) {
-        const int id = m_benId;
+        const int id = int(m_ben->key().toInt());
         if (ja) {
             Men[kMenNr].DlgCDat = QDateTime::currentDateTime();
             // A user never stays without a password: it starts as the login name.
-            if (ben.isOpen() && ben.locate("BEN_ID", id) && ben.field("BEN_PASSWORT").toString().isEmpty() &&
-                !ben.field("BEN_NAME").toString().trimmed().isEmpty() && NodeData(TV1->currentItem()) == id)
-                SetzePasswort(ben.field("BEN_NAME").toString(), false);
-            const zdb::Value segId = ben.locate("BEN_ID", id) ? ben.field("BEN_SEGID") : zdb::Value();
-            const TDM1::SaveResult r = SpeichereZeile(ben, id, KBenutzer, "BEN_NAME");
-            if (r == TDM1::SaveResult::Saved) {
-                m_benNameEdited = false;
-                m_benId = -1;
+            QTreeWidgetItem* n = TV1->currentItem();
+            if (NodeKind(n) == KBenutzer && NodeData(n) == id && AufBenutzer()
+                && DM1->IBQBen.field("BEN_PASSWORT").toString().isEmpty())
+                SetzePasswort(m_ben->value("BEN_NAME").toString(), false);
+            if (SpeichereZeile(*m_ben, KBenutzer, "BEN_NAME") == TDM1::SaveResult::Saved) {
                 saved = true;
-                if (id == AktBenId) AktSegId = segId.isNull() ? -1 : int(segId.toInt());
+                if (id == AktBenId) {
+                    const zdb::Value segId = m_ben->value("BEN_SEGID");
+                    AktSegId = segId.isNull() ? -1 : int(segId.toInt());
+                }
                 PruefeGruppenBelegung();
             } else {
                 ok = false;
-                if (r == TDM1::SaveResult::RowGone) m_benId = -1;
             }
         } else {
-            VerwerfeAenderung(ben, id);
-            m_benNameEdited = false;
-            m_benId = -1;
-            if (NodeKind(TV1->currentItem()) == KBenutzer && NodeData(TV1->currentItem()) == id) ZeigeSeiteNeu();
+            VerwerfeAenderung(*m_ben);
         }
     }
     if (saved) RechteAnwenden();
@@ -913,9 +893,10 @@ void TSegDatDlg::LoescheKnoten(QTreeWidgetItem* sel, zdb::DataSet& ds, const cha
     const QString name = sel->text(0);
     if (MsgBox::show(MsgBox::Kind::Warning, BenMeldungText(frage, name), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
         return;
-    VerwerfeAenderung(ds, id);
-    (gruppe ? m_segNameEdited : m_benNameEdited) = false;
-    (gruppe ? m_segId : m_benId) = -1;
+    // Its unsaved edits go with it.
+    RecordBinding& b = gruppe ? *m_seg : *m_ben;
+    if (b.hasRecord() && b.key().toInt() == id) b.cancel();
+    if (ds.isOpen() && ds.hasPendingUpdates()) ds.cancelUpdates();
     if (!Frisch(ds, id)) {
         MsgBox::error(deletedText(gruppe, name), this);
         EntferneKnoten(sel);

@@ -4,7 +4,7 @@
 #include "core/data/DM1.h"
 #include "core/forms/TreeWindow.h"
 #include "core/users/SegDatStore.h"
-#include <functional>
+#include <memory>
 
 namespace zdb { class DataSet; }
 class QAction;
@@ -19,6 +19,7 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RecordBinding;
 class StringGrid;
 class TPrnGrid;
 
@@ -107,11 +108,11 @@ private:
     void FuelleGruppenAuswahl(int currentSegId);
     void SetzeBefehle();
     void SetzeRechteZeile(int row);
-    bool NameAbgelehnt(zdb::DataSet& ds, int id, const char* proc, const char* nameCol, int meldung, QLineEdit* ed,
-                       bool& edited, bool& result, const std::function<void()>& nachAbbruch);
+    bool NameAbgelehnt(RecordBinding& b, const char* proc, const char* nameCol, int meldung, QLineEdit* ed, bool& result);
     bool Sichern(bool Fragen, bool abbrechbar);
-    TDM1::SaveResult SpeichereZeile(zdb::DataSet& ds, int id, int kind, const char* nameCol);
-    void VerwerfeAenderung(zdb::DataSet& ds, int id);
+    TDM1::SaveResult SpeichereZeile(RecordBinding& b, int kind, const char* nameCol);
+    void VerwerfeAenderung(RecordBinding& b);
+    void ZeigePasswort();
     void LoescheKnoten(QTreeWidgetItem* sel, zdb::DataSet& ds, const char* delTest, int frage);
     void EntferneKnoten(QTreeWidgetItem* n);
     void ZeigeSeiteNeu();
@@ -126,13 +127,9 @@ private:
     int AktGruppenId() const;   // SEG_ID of the selected group or rights node, else -1
 
     SegDatStore m_store;
-    // Keys of the group and user rows that hold unsaved edits (-1: none).
-    int m_segId = -1;
-    int m_benId = -1;
+    // The group row and the user row the pages show, with the user's unsaved edits.
+    std::unique_ptr<RecordBinding> m_seg, m_ben;
     bool m_entfernt = false;
-    bool m_segNameEdited = false;
-    bool m_benNameEdited = false;
-    bool m_readOnlyApplied = false;
     int m_rechteBereich = -1;
     bool m_wasActive = false;
 };

@@ -4,6 +4,7 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/db/DataSet.h"
@@ -31,33 +32,13 @@ const QColor kCreme(0xFF, 0xFB, 0xF0);
 
 QString kostenPlus(int h) { return "Kosten + " + QString::number(h) + "%"; }
 
-int alsZahl(const zdb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
-
+// A rate that is not chosen is stored as no value.
 zdb::Value nullWennNull(int v) { return v ? zdb::Value(v) : zdb::Value(); }
-
-// Sets a column only when its value differs from the row's (NULL and 0, NULL and "" count as
-// equal), so that a save writes what the user changed and nothing else.
-void setzeText(zdb::DataSet& ds, const QString& spalte, const QString& wert)
-{
-    if (ds.field(spalte).toString() != wert) ds.setField(spalte, wert);
-}
-void setzeZahl(zdb::DataSet& ds, const QString& spalte, int wert, bool nullStattNull)
-{
-    if (alsZahl(ds.field(spalte)) == wert) return;
-    ds.setField(spalte, nullStattNull ? nullWennNull(wert) : zdb::Value(wert));
-}
 
 const QString kPositionWeg = "Die Position wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
 const QString kProjektWeg = "Das Projekt wurde zwischenzeitlich von einem andern Benutzer gelöscht!";
 
 }
-
-struct TProStrFrm::Werte {
-    int id = 0;
-    QString pos, text;
-    bool intern = false;
-    int stsId = 0, etsId = 0, hws = 0;
-};
 
 TProStrFrm::TProStrFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
 {
@@ -81,10 +62,24 @@ TProStrFrm::TProStrFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
         PMPos->exec(SgPos->viewport()->mapToGlobal(p));
     });
     connect(SgPos, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { SgPosDblClickCell(col, row); });
-    connect(SgPos, &StringGrid::cellEdited, this, [this](int col, int row) {
+    m_ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQPpoStr");
+    // Origin and rates are kept as stored in hidden columns; the shown texts follow from them.
+    m_bind = std::make_unique<GridBinding>(SgPos, this);
+    m_bind->setDataSet(m_ds.get());
+    m_bind->setKeyColumn(CId);
+    m_bind->setFirstRow(2);
+    m_bind->bind(CText, "PPO_BEZEICHNUNG", ValueKind::text(60));
+    m_bind->bind(CPos, "PPO_POS", ValueKind::text(3));
+    m_bind->bind(CDlPos, "PPO_DLPOS", ValueKind::text(1));
+    m_bind->bind(CSts, "PPO_STSID", ValueKind::integer());
+    m_bind->bind(CEts, "PPO_ETSID", ValueKind::integer());
+    m_bind->bind(CHws, "PPO_HWSATZ", ValueKind::integer());
+    // A row without number is not stored; a stored one whose number the user cleared is deleted.
+    m_bind->setRequiredColumn(CPos);
+    m_bind->afterShowRow = [this](int row) { ZeigeHerkunft(row); };
+    connect(m_bind.get(), &GridBinding::cellChanged, this, [this](int col, int row) {
         if (col == CPos) PosEditiert(row);
     });
-    m_ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQPpoStr");
     SgPos->viewport()->installEventFilter(this);
 }
 
@@ -109,11 +104,11 @@ void TProStrFrm::InitFrame()
     SgPos->mergeCells(2, 0, 3, 1);
     SgPos->setRowTexts(1, {"Positions-Langtext", "Pos-Nr", "Kosten-Herkunft", "Int. Stundensatz", "Verrechnung"});
     SgPos->setEditable(!NurLesen());
-    SgPos->setCanEditHook([this](int col, int row) {
-        if (NurLesen() || row < 2) return false;
+    m_bind->setReadOnly(NurLesen());
+    m_bind->setCanEditHook([this](int col, int row) {
         return col == CText || (col == CPos && SgPos->cell(CKosten, row).isEmpty());
     });
-    SgPos->setEditorHook([this](int col, int row, QWidget* editor) {
+    m_bind->setEditorHook([this](int col, int row, QWidget* editor) {
         auto* ed = qobject_cast<QLineEdit*>(editor);
         if (!ed) return;
         m_vorher = SgPos->cell(col, row);
@@ -179,28 +174,13 @@ QString TProStrFrm::EtsText(int id) const
     return kOffen;
 }
 
-void TProStrFrm::ZeigeWerte(int row, const Werte& w)
+void TProStrFrm::ZeigeHerkunft(int row)
 {
-    SgPos->setCell(CText, row, w.text);
-    SgPos->setCell(CPos, row, w.pos);
-    SgPos->setCell(CId, row, w.id ? QString::number(w.id) : QString());
-    SgPos->setCell(CSts, row, w.stsId ? QString::number(w.stsId) : QString());
-    if (w.intern) {
-        SgPos->setCell(CHerkunft, row, kIntern);
-        SgPos->setCell(CStdSatz, row, StsText(w.stsId));
-    } else {
-        SgPos->setCell(CHerkunft, row, kExtern);
-        SgPos->setCell(CStdSatz, row, "---");
-    }
-    if (!m_zeigtSaetze) {
-        SgPos->setCell(CVerrechnung, row, kPauschal);
-        SgPos->setCell(CEts, row, QString());
-        SgPos->setCell(CHws, row, QString());
-        return;
-    }
-    SgPos->setCell(CEts, row, w.etsId ? QString::number(w.etsId) : QString());
-    SgPos->setCell(CHws, row, QString::number(w.hws));
-    SgPos->setCell(CVerrechnung, row, w.intern ? EtsText(w.etsId) : kostenPlus(w.hws));
+    const bool intern = SgPos->cell(CDlPos, row).trimmed() == "T";
+    SgPos->setCell(CHerkunft, row, intern ? kIntern : kExtern);
+    SgPos->setCell(CStdSatz, row, intern ? StsText(SgPos->cellInt(CSts, row)) : QString("---"));
+    if (!m_zeigtSaetze) SgPos->setCell(CVerrechnung, row, kPauschal);
+    else SgPos->setCell(CVerrechnung, row, intern ? EtsText(SgPos->cellInt(CEts, row)) : kostenPlus(SgPos->cellInt(CHws, row)));
 }
 
 void TProStrFrm::LadeKostenstruktur(int ProNr, int ProId)
@@ -220,20 +200,11 @@ void TProStrFrm::LadeKostenstruktur(int ProNr, int ProId)
     const auto stunden = store.GebuchteStunden(ProNr);
     const auto kosten = store.ExterneKosten(ProId);
 
-    SgPos->clearNormalCells();
-    SgPos->setRowCount(std::max(3, m_ds->rowCount() + 2));
-    for (int r = 0; r < m_ds->rowCount(); ++r) {
-        Werte x;
-        x.id = alsZahl(m_ds->value(r, "PPO_ID"));
-        x.pos = m_ds->value(r, "PPO_POS").toString();
-        x.text = m_ds->value(r, "PPO_BEZEICHNUNG").toString();
-        x.intern = m_ds->value(r, "PPO_DLPOS").toString().trimmed() == "T";
-        x.stsId = alsZahl(m_ds->value(r, "PPO_STSID"));
-        x.etsId = alsZahl(m_ds->value(r, "PPO_ETSID"));
-        x.hws = alsZahl(m_ds->value(r, "PPO_HWSATZ"));
-        ZeigeWerte(r + 2, x);
-        const Decimal summe = (x.intern ? stunden : kosten).value(x.id);
-        SgPos->setCell(CKosten, r + 2, summe > Decimal() ? "1" : "");
+    m_bind->load(m_ds->rowCount() == 0 ? 1 : 0);
+    for (int r = 2; r < 2 + m_ds->rowCount(); ++r) {
+        const int id = SgPos->cellInt(CId, r);
+        const Decimal summe = (SgPos->cell(CDlPos, r).trimmed() == "T" ? stunden : kosten).value(id);
+        SgPos->setCell(CKosten, r, summe > Decimal() ? "1" : "");
     }
     Leerzeilen();
     SgPos->setSelectedCell(CText, 2);
@@ -251,6 +222,7 @@ void TProStrFrm::PosEditiert(int row)
         if (r == row || SgPos->cell(CPos, r) != nr) continue;
         MsgBox::error(ProMeldungText(10, nr), this);
         SgPos->setCell(CPos, row, m_vorher == nr ? QString() : m_vorher);
+        m_bind->touched();
         return;
     }
 }
@@ -264,43 +236,34 @@ void TProStrFrm::SgPosDblClickCell(int col, int row)
             MsgBox::error(ProMeldungText(50), this);
             return;
         }
-        SgPos->setCell(CSts, row, QString());
-        if (!intern) {
-            SgPos->setCell(CHerkunft, row, kIntern);
-            SgPos->setCell(CStdSatz, row, kMaSpezifisch);
-            if (m_zeigtSaetze) {
-                SgPos->setCell(CEts, row, "0");
-                SgPos->setCell(CVerrechnung, row, kOffen);
-            }
-        } else {
-            SgPos->setCell(CHerkunft, row, kExtern);
-            SgPos->setCell(CStdSatz, row, "---");
-            if (m_zeigtSaetze) {
-                SgPos->setCell(CHws, row, "0");
-                SgPos->setCell(CVerrechnung, row, kostenPlus(0));
-            }
+        // The other origin starts without rates: the employee's own, billing open, no surcharge.
+        m_bind->setValue(row, CDlPos, intern ? "F" : "T");
+        m_bind->setValue(row, CSts, zdb::Value());
+        if (m_zeigtSaetze) {
+            if (intern) m_bind->setValue(row, CHws, 0);
+            else m_bind->setValue(row, CEts, zdb::Value());
         }
     } else if (col == CStdSatz && intern) {
         TStsAusDlg d(this);
         d.StsId = SgPos->cellInt(CSts, row);
         TMainForm::ExecModal(d);
-        SgPos->setCell(CSts, row, QString::number(d.StsId));
-        SgPos->setCell(CStdSatz, row, StsText(d.StsId));
+        m_bind->setValue(row, CSts, nullWennNull(d.StsId));
     } else if (col == CVerrechnung && m_zeigtSaetze) {
         if (intern) {
             TEtsAusDlg d(this);
             d.EtsId = SgPos->cellInt(CEts, row);
             TMainForm::ExecModal(d);
-            SgPos->setCell(CEts, row, QString::number(d.EtsId));
-            SgPos->setCell(CVerrechnung, row, EtsText(d.EtsId));
+            m_bind->setValue(row, CEts, nullWennNull(d.EtsId));
         } else {
             THwsAusDlg d(this);
             d.HwsId = SgPos->cellInt(CHws, row);
             TMainForm::ExecModal(d);
-            SgPos->setCell(CHws, row, QString::number(d.HwsId));
-            SgPos->setCell(CVerrechnung, row, kostenPlus(d.HwsId));
+            m_bind->setValue(row, CHws, d.HwsId);
         }
+    } else {
+        return;
     }
+    ZeigeHerkunft(row);
 }
 
 void TProStrFrm::PMPosPopup()
@@ -331,7 +294,7 @@ void TProStrFrm::ZeileLoeschenClick()
             return;
         }
         // Gone from the table (or already gone): no later save may touch it again.
-        if (m_ds->isOpen() && m_ds->locate("PPO_ID", id)) m_ds->markDeleted();
+        m_bind->forgetKey(id);
     }
     SgPos->removeRows(row, 1);
     if (SgPos->rowCount() < 3) SgPos->setRowCount(3);
@@ -353,117 +316,65 @@ bool TProStrFrm::ProPosSichern(int ProNr, int ProId)
     }
     if (NurLesen() || !m_ds->isOpen() || ProId != m_proId) return true;
     (void)ProNr;
-    // The grid into the dataset: changed columns of known rows, new rows, cleared numbers.
+    // The stored rows whose number the user cleared: the save deletes them after their test.
     std::vector<int> weg;
-    for (int r = 2; r <= LetzteZeile(); ++r) {
-        const QString nr = SgPos->cell(CPos, r);
-        const int id = SgPos->cellInt(CId, r);
-        if (nr.isEmpty()) {
-            if (id > 0 && m_ds->locate("PPO_ID", id)) {
-                m_ds->markDeleted();
-                weg.push_back(id);
-            }
-            continue;
-        }
-        const bool intern = SgPos->cell(CHerkunft, r) == kIntern;
-        const int s = SgPos->cellInt(CSts, r), e = SgPos->cellInt(CEts, r), h = SgPos->cellInt(CHws, r);
-        const bool neu = !(id > 0 && m_ds->locate("PPO_ID", id));
-        if (neu) {
-            m_ds->append();
-            SgPos->setCell(CId, r, m_ds->field("PPO_ID").toString());
-        }
-        setzeText(*m_ds, "PPO_BEZEICHNUNG", SgPos->cell(CText, r));
-        setzeText(*m_ds, "PPO_POS", nr);
-        if (neu || (m_ds->field("PPO_DLPOS").toString().trimmed() == "T") != intern)
-            m_ds->setField("PPO_DLPOS", intern ? "T" : "F");
-        setzeZahl(*m_ds, "PPO_STSID", s, true);
-        // Billing rate and surcharge are shown, and so written, only where the project bills by them.
-        if (m_zeigtSaetze || neu) {
-            setzeZahl(*m_ds, "PPO_ETSID", m_zeigtSaetze ? e : 0, true);
-            if (neu) m_ds->setField("PPO_HWSATZ", m_zeigtSaetze ? h : 0);
-            else setzeZahl(*m_ds, "PPO_HWSATZ", h, false);
-        }
-        m_ds->post();
-    }
+    for (int r = 2; r <= LetzteZeile(); ++r)
+        if (SgPos->cellInt(CId, r) > 0 && SgPos->cell(CPos, r).isEmpty()) weg.push_back(SgPos->cellInt(CId, r));
 
     int belegt = 0;
     QStringList belegtDurch;
     QString vergeben;
-    bool projektWeg = false;
+    bool projektWeg = false, geschrieben = false;
     ProStrStore store(DM1->IB1);
-    const auto r = DM1->RunSave(
-        [&] {
-            const auto p = store.LeseProjekt(ProId);
-            if (!p.da) {
-                projektWeg = true;
-                return;
-            }
-            // The delete test runs in the deleting unit.
-            for (int id : weg) {
-                belegtDurch = store.PositionBelegt(id);
-                if (!belegtDurch.isEmpty()) {
-                    belegt = id;
+    m_bind->setSaver([&](zdb::DataSet& ds) {
+        geschrieben = true;
+        const auto r = DM1->RunSave(
+            [&] {
+                const auto p = store.LeseProjekt(ProId);
+                if (!p.da) {
+                    projektWeg = true;
                     return;
                 }
-            }
-            // A number another workstation gave to a new row meanwhile is named, not a bare X-3.
-            vergeben = store.NummerVergeben(ProId, *m_ds);
-            if (!vergeben.isEmpty()) return;
-            m_ds->applyUpdates();
-            store.SichereKontDaten(ProId, p.pstId);
-        },
-        kPositionWeg);
-    if (r == TDM1::SaveResult::Saved && projektWeg) {
-        m_ds->cancelUpdates();
+                // The delete test runs in the deleting unit.
+                for (int id : weg) {
+                    belegtDurch = store.PositionBelegt(id);
+                    if (!belegtDurch.isEmpty()) {
+                        belegt = id;
+                        return;
+                    }
+                }
+                // A number another workstation gave to a new row meanwhile is named, not a bare X-3.
+                vergeben = store.NummerVergeben(ProId, ds);
+                if (!vergeben.isEmpty()) return;
+                ds.applyUpdates();
+                store.SichereKontDaten(ProId, p.pstId);
+            },
+            kPositionWeg);
+        return r == TDM1::SaveResult::Saved && !projektWeg && !belegt && vergeben.isEmpty();
+    });
+    const bool gesichert = m_bind->save();
+    m_bind->setSaver({});
+    if (projektWeg) {
         MsgBox::error(kProjektWeg, this);
         return true;
     }
-    if (r == TDM1::SaveResult::Saved && belegt) {
+    if (belegt) {
         // The position stays: its number comes back and nothing of the save was written.
-        m_ds->revertDeletes();
-        QString pos;
-        for (int row = 2; row <= LetzteZeile(); ++row)
-            if (SgPos->cellInt(CId, row) == belegt && m_ds->locate("PPO_ID", belegt)) {
-                pos = m_ds->field("PPO_POS").toString();
-                SgPos->setCell(CPos, row, pos);
-            }
+        const int row = m_bind->rowOfKey(belegt);
+        const QString pos = row >= 0 ? m_bind->loadedValue(row, CPos).toString() : QString();
+        if (row >= 0) m_bind->setValue(row, CPos, pos);
         MsgBox::error(AlgMeldungText(2) + "\n" + ProStrStore::BelegtText(pos, belegtDurch), this);
         return false;
     }
-    if (r == TDM1::SaveResult::Saved && !vergeben.isEmpty()) {
+    if (!vergeben.isEmpty()) {
         MsgBox::error(ProStrStore::VergebenText(vergeben), this);
         return false;
     }
-    if (r != TDM1::SaveResult::Saved) {
-        NachFehlschlag();
-        return false;
-    }
+    if (!gesichert) return false;
+    // Nothing changed: the release still follows the rates and the status as they are now.
+    if (!geschrieben && !SichereKontDaten(ProId)) return false;
     LadeKostenstruktur(m_proNr, m_proId);
     return true;
-}
-
-void TProStrFrm::NachFehlschlag()
-{
-    // The rows show what the dataset holds now: the user's edits over the stored values; a row
-    // deleted meanwhile leaves the page.
-    for (int r = LetzteZeile(); r >= 2; --r) {
-        const int id = SgPos->cellInt(CId, r);
-        if (id <= 0 || SgPos->cell(CPos, r).isEmpty()) continue;
-        if (!m_ds->locate("PPO_ID", id)) {
-            SgPos->removeRows(r, 1);
-            continue;
-        }
-        Werte x;
-        x.id = id;
-        x.pos = m_ds->field("PPO_POS").toString();
-        x.text = m_ds->field("PPO_BEZEICHNUNG").toString();
-        x.intern = m_ds->field("PPO_DLPOS").toString().trimmed() == "T";
-        x.stsId = alsZahl(m_ds->field("PPO_STSID"));
-        x.etsId = alsZahl(m_ds->field("PPO_ETSID"));
-        x.hws = alsZahl(m_ds->field("PPO_HWSATZ"));
-        ZeigeWerte(r, x);
-    }
-    if (SgPos->rowCount() < 3) SgPos->setRowCount(3);
 }
 
 bool TProStrFrm::SichereKontDaten(int ProId)

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace zdb { class DataSet; }
+class GridBinding;
 class QAction;
 class QMenu;
 class StringGrid;
@@ -17,9 +18,10 @@ public:
     explicit TProStrFrm(TProDatDlg& dlg);
     ~TProStrFrm() override;
 
-    // Columns of SgPos.
-    enum Spalte { CText = 0, CPos = 1, CHerkunft = 2, CStdSatz = 3, CVerrechnung = 4, CId = 6, CSts = 7, CEts = 8,
-                  CHws = 9, CKosten = 10 };
+    // Columns of SgPos; from CDlPos on hidden: the stored origin and rates, the key, and whether
+    // costs are booked on the position.
+    enum Spalte { CText = 0, CPos = 1, CHerkunft = 2, CStdSatz = 3, CVerrechnung = 4, CDlPos = 5, CId = 6, CSts = 7,
+                  CEts = 8, CHws = 9, CKosten = 10 };
 
     StringGrid* SgPos = nullptr;
     QMenu* PMPos = nullptr;
@@ -56,17 +58,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    struct Werte;
-    void ZeigeWerte(int row, const Werte& w);
+    // The texts of origin and rates from the hidden columns of the row.
+    void ZeigeHerkunft(int row);
     void SpaltenBreiten();
     bool NurLesen() const;
     void PosEditiert(int row);
     QString StsText(int id) const;
     QString EtsText(int id) const;
-    void NachFehlschlag();
 
     TProDatDlg& m_dlg;
     std::unique_ptr<zdb::DataSet> m_ds;
+    std::unique_ptr<GridBinding> m_bind;
     int m_proNr = 0;
     int m_proId = 0;
     bool m_zeigtSaetze = false;

@@ -89,6 +89,9 @@ void ProStrStore::RichteEin(zdb::DataSet& ds, int proId)
     ds.afterInsert = [proId](zdb::DataSet& d) {
         d.setField("PPO_ID", naechsterSchluessel(d));
         d.setField("PPO_PROID", proId);
+        // A new position is external without surcharge until the user says otherwise.
+        d.setField("PPO_DLPOS", "F");
+        d.setField("PPO_HWSATZ", 0);
     };
     ds.newKey = [](zdb::DataSet& d) { return zdb::Value(naechsterSchluessel(d)); };
 }

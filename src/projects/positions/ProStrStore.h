@@ -40,7 +40,8 @@ public:
     QHash<int, Decimal> ExterneKosten(int proId);
 
     // The positions of one project, ordered by number, saved through the shared save path; new
-    // rows get the highest key + 1, also past keys handed out to rows not saved yet.
+    // rows get the highest key + 1, also past keys handed out to rows not saved yet, and start
+    // external without surcharge.
     void RichteEin(zdb::DataSet& ds, int proId);
 
     // What holds the position, as the refusal names it ("gebuchte Kosten", ...): a time line, an

@@ -7,6 +7,7 @@
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/booking/FehlListDialog.h"
 #include "timerecording/sheet/MessZefText.h"
@@ -308,7 +309,7 @@ void TBuchDatDlg::FuelleMitarbeiter()
     int r = kErsteZeile;
     for (const BuchMitarbeiter& m : liste) {
         Sg1->setRowTexts(r++, {" " + m.name, m.perNr,
-                               m.satz ? m.satz->toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()) : QString()});
+                               m.satz ? ValueKind::amountText(*m.satz, 2, MFormat) : QString()});
     }
 }
 
@@ -498,6 +499,13 @@ void TBuchDatDlg::BtnVerbuchenClick()
     };
     try {
         lauf.Ermitteln();
+        if (lauf.Gesperrt()) {
+            ende();
+            MsgBox::info("Die Buchung läuft bereits an einem anderen Arbeitsplatz. Sie kann erst wieder gestartet "
+                         "werden, wenn jene beendet ist.", this);
+            BtnZurueckClick();
+            return;
+        }
         LblFehler1->setText(QString::number(lauf.FehlerErmitteln()));
         LblBuchungen->setText(QString::number(lauf.AnzahlWochen()));
         LblPositionen->setText(QString::number(lauf.AnzahlPositionen()));

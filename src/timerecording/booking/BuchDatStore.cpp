@@ -27,9 +27,6 @@ std::optional<Decimal> satzVon(const QHash<qint64, Decimal>& saetze, const zdb::
     return *it;
 }
 
-// A line of the week changed the run's plan: the whole unit is undone.
-struct WocheNichtBuchbar {};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -212,8 +209,9 @@ struct BuchungsLauf::Daten {
     std::vector<std::vector<Zeile>> zeilen;           // per week of m_wochen
     std::map<QString, std::unique_ptr<zdb::Query>> einfuegen;   // per cost table
     QHash<QString, qint64> naechsterSchluessel;             // per cost table
-    std::map<int, std::unique_ptr<zdb::Query>> status, lesen;   // per year
+    std::map<int, std::unique_ptr<zdb::Query>> status, zurueck, lesen;   // per year
     QSet<QString> tabellen;                                  // cost tables known to exist
+    std::unique_ptr<zdb::Transaction> sperre;               // holds the run's lock row
 };
 
 BuchungsLauf::BuchungsLauf(TDM1& dm, TDBPro& pro, TDBZef& zef) : m_dm(dm), m_pro(pro), m_zef(zef), d(new Daten) {}
@@ -235,6 +233,11 @@ void BuchungsLauf::Ermitteln()
     m_report = QStringList{"Fehlerreport vom " + jetzt.toString("dd.MM.yyyy hh:mm:ss"), "**********************************", " "};
     m_fehler1 = m_fehler2 = m_verbucht = m_wochenVerbucht = 0;
     m_abgebrochen = false;
+    m_gesperrt = !Sperren();
+    if (m_gesperrt) {
+        m_report << " Die Buchung läuft bereits an einem anderen Arbeitsplatz; es wurde nichts verbucht.";
+        return;
+    }
 
     // Positions with their projects, rates and releases once, looked up in memory.
     zdb::Query q(m_dm.IB1);
@@ -428,32 +431,63 @@ void BuchungsLauf::Pruefen()
     }
 }
 
+bool BuchungsLauf::Sperren()
+{
+    if (d->sperre) return true;
+    // A run holds the one row of BULDATEN until it ends: two runs at once would take the same
+    // keys of the cost tables. The row goes with the run's attachment when its program dies.
+    auto tr = std::make_unique<zdb::Transaction>(m_dm.DBProf);
+    try {
+        zdb::Query q(*tr, "UPDATE BULDATEN SET BUL_START = ? WHERE BUL_ID = 1");
+        q.bind(0, QDateTime::currentDateTime());
+        q.exec();
+        if (q.rowsAffected() == 0)
+            zdb::execute(*tr, "INSERT INTO BULDATEN (BUL_ID, BUL_START) VALUES (1, ?)", {QDateTime::currentDateTime()});
+    } catch (const zdb::Error& f) {
+        if (!f.isConflict() && !f.isKeyViolation()) throw;
+        return false;
+    }
+    d->sperre = std::move(tr);
+    return true;
+}
+
 void BuchungsLauf::Verbuchen()
 {
-    const int n = int(m_wochen.size());
-    for (int i = 0; i < n; ++i) {
-        BuchWoche& w = m_wochen[size_t(i)];
-        if (!w.fehlerhaft && !BucheWoche(w)) {
+    struct Freigabe {
+        std::unique_ptr<zdb::Transaction>& sperre;
+        ~Freigabe() { sperre.reset(); }
+    } freigabe{d->sperre};
+    const size_t n = m_wochen.size();
+    for (size_t von = 0; von < n;) {
+        // The weeks of one employee and year lie together (collected by number and week).
+        size_t bis = von + 1;
+        while (bis < n && m_wochen[bis].jahr == m_wochen[von].jahr && m_wochen[bis].perNr == m_wochen[von].perNr) ++bis;
+        if (!BucheBlock(von, bis)) {
             m_abgebrochen = true;
-            m_report << " Die Buchung wurde wegen eines Fehlers abgebrochen; " + QString::number(n - i) +
+            m_report << " Die Buchung wurde wegen eines Fehlers abgebrochen; " + QString::number(n - von) +
                             " Wochen bleiben \"Geprüft\" und werden beim nächsten Lauf verbucht.";
             break;
         }
-        if (Fortschritt && (i % 10 == 0 || i == n - 1)) Fortschritt(3, i + 1, n);
+        von = bis;
+        if (Fortschritt) Fortschritt(3, int(von), int(n));
     }
 }
 
-bool BuchungsLauf::BucheWoche(BuchWoche& w)
+bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
 {
-    const QString zt = TDBZef::ZefTabelle(w.jahr), pt = TDBZef::ZpoTabelle(w.jahr);
-    const QString jt = TDBPro::JahrKostenTabelle(QString::number(w.jahr));
-    auto& status = d->status[w.jahr];
+    const int jahr = m_wochen[von].jahr;
+    const QString perNr = m_wochen[von].perNr;
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    const QString jt = TDBPro::JahrKostenTabelle(QString::number(jahr));
+    auto& status = d->status[jahr];
     if (!status) status = std::make_unique<zdb::Query>(m_dm.IB1, "UPDATE " + zt + " SET ZEF_STATUS = 3 WHERE ZEF_ID = ? AND ZEF_STATUS = 2");
-    auto& lesen = d->lesen[w.jahr];
+    auto& zurueck = d->zurueck[jahr];
+    if (!zurueck) zurueck = std::make_unique<zdb::Query>(m_dm.IB1, "UPDATE " + zt + " SET ZEF_STATUS = 2 WHERE ZEF_ID = ? AND ZEF_STATUS = 3");
+    auto& lesen = d->lesen[jahr];
     if (!lesen && m_zef.TabelleExistiert(pt))
-        lesen = std::make_unique<zdb::Query>(m_dm.IB1, "SELECT ZPO_ID, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TSUMME, "
-                                                      "ZPO_SPSUMME FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? "
-                                                      "ORDER BY ZPO_POS, ZPO_ID");
+        lesen = std::make_unique<zdb::Query>(m_dm.IB1, "SELECT ZPO_KW, ZPO_ID, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TSUMME, "
+                                                      "ZPO_SPSUMME FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW BETWEEN ? AND ? "
+                                                      "ORDER BY ZPO_KW, ZPO_POS, ZPO_ID");
 
     auto einfuegen = [&](const QString& tabelle, const QString& px, const BuchEintrag& e) {
         if (!d->tabellen.contains(tabelle)) {
@@ -481,65 +515,92 @@ bool BuchungsLauf::BucheWoche(BuchWoche& w)
                 ++schluessel;
                 return;
             } catch (const zdb::Error& f) {
-                // Another workstation booked into the table meanwhile: fresh keys, and once more.
+                // A row written into the table from elsewhere meanwhile: fresh keys, and once more.
                 if (!f.isKeyViolation() || versuch >= 2) throw;
                 schluessel = m_dm.MaxId(tabelle, px + "_ID");
             }
         }
     };
 
-    bool geaendert = false;
-    QStringList fehler;
-    try {
-        const auto r = m_dm.RunSave([&] {
-            // Status first: it holds the week against every other writer until the unit ends.
+    // What became of each week of the block; applied once the unit is committed.
+    struct Ergebnis {
+        bool geaendert = false, gebucht = false;
+        QStringList fehler;
+    };
+    std::vector<Ergebnis> erg;
+    const auto r = m_dm.RunSave([&] {
+        erg.assign(bis - von, Ergebnis{});
+        // The weeks first: status 3 while still 2 holds each against every other writer until
+        // the unit ends; a week changed or being changed elsewhere is left alone.
+        std::vector<size_t> gehalten;
+        for (size_t i = von; i < bis; ++i) {
+            BuchWoche& w = m_wochen[i];
+            if (w.fehlerhaft) continue;
             status->bind(0, w.zefId);
             try {
                 status->exec();
             } catch (const zdb::Error& f) {
                 if (!f.isConflict()) throw;
-                geaendert = true;   // another workstation is changing the week right now
-                return;
+                erg[i - von].geaendert = true;
+                continue;
             }
             if (status->rowsAffected() != 1) {
-                geaendert = true;
-                return;
+                erg[i - von].geaendert = true;
+                continue;
             }
-            // The lines as they are now, under the week's lock.
-            std::vector<Zeile> zeilen;
-            if (lesen) {
-                lesen->bind(0, w.perNr).bind(1, w.kw);
-                for (lesen->open(); !lesen->eof(); lesen->next())
-                    zeilen.push_back({lesen->field(0).toInt(), lesen->field(1), lesen->field(2), lesen->field(3),
-                                      zahl(lesen->field(4)), zahl(lesen->field(5))});
-                lesen->close();
+            gehalten.push_back(i);
+        }
+        if (gehalten.empty()) return;
+        // Then their lines as they are now, under the weeks' hold, in one read.
+        QHash<int, std::vector<Zeile>> zeilen;
+        if (lesen) {
+            lesen->bind(0, perNr).bind(1, m_wochen[gehalten.front()].kw).bind(2, m_wochen[gehalten.back()].kw);
+            for (lesen->open(); !lesen->eof(); lesen->next())
+                zeilen[int(lesen->field(0).toInt())].push_back({lesen->field(1).toInt(), lesen->field(2), lesen->field(3),
+                                                                lesen->field(4), zahl(lesen->field(5)), zahl(lesen->field(6))});
+            lesen->close();
+        }
+        int gebucht = m_wochenVerbucht;
+        for (size_t i : gehalten) {
+            BuchWoche& w = m_wochen[i];
+            Ergebnis& x = erg[i - von];
+            EintraegeAus(w, zeilen.value(w.kw), &x.fehler);
+            if (!x.fehler.isEmpty()) {
+                // A line that cannot be booked: the week goes back to 2 with nothing written.
+                zurueck->bind(0, w.zefId);
+                zurueck->exec();
+                continue;
             }
-            EintraegeAus(w, zeilen, &fehler);
-            if (!fehler.isEmpty()) throw WocheNichtBuchbar{};
             for (const BuchEintrag& e : w.eintraege) {
                 const auto pos = d->positionen.constFind(e.ppoId.toInt());
                 einfuegen(TDBPro::ProKostenTabelle(QString::number(*pos->proNr)), "PKO", e);
                 einfuegen(jt, "JKO", e);
             }
-            if (VorWochenAbschluss) VorWochenAbschluss(m_wochenVerbucht);
-        });
-        if (r != TDM1::SaveResult::Saved) return false;
-    } catch (const WocheNichtBuchbar&) {
-        w.fehlerhaft = true;
-        m_fehler2 += int(fehler.size());
-        m_report << fehler;
-        return true;
+            if (VorWochenAbschluss) VorWochenAbschluss(gebucht);
+            x.gebucht = true;
+            ++gebucht;
+        }
+    });
+    if (r != TDM1::SaveResult::Saved) return false;
+
+    for (size_t i = von; i < bis; ++i) {
+        BuchWoche& w = m_wochen[i];
+        const Ergebnis& x = erg[i - von];
+        if (!x.fehler.isEmpty()) {
+            w.fehlerhaft = true;
+            m_fehler2 += int(x.fehler.size());
+            m_report << x.fehler;
+        } else if (x.geaendert) {
+            m_report << " Die Woche " + QString::number(w.kw) + "/" + QString::number(w.jahr) + " von " + w.name +
+                            " wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert und nicht verbucht." << " ";
+            ++m_fehler2;
+        } else if (x.gebucht) {
+            w.gebucht = true;
+            for (BuchEintrag& e : w.eintraege) e.gebucht = true;
+            m_verbucht += int(w.eintraege.size());
+            ++m_wochenVerbucht;
+        }
     }
-    if (geaendert) {
-        m_report << " Die Woche " + QString::number(w.kw) + "/" + QString::number(w.jahr) + " von " + w.name +
-                        " wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert und nicht verbucht." << " ";
-        ++m_fehler2;
-        return true;
-    }
-    w.gebucht = true;
-    for (BuchEintrag& e : w.eintraege) e.gebucht = true;
-    m_verbucht += int(w.eintraege.size());
-    ++m_wochenVerbucht;
     return true;
 }
 

@@ -5,11 +5,12 @@
 //
 // The booking run books every approved week (status 2) of every year into the cost table of each
 // line's project and into the cost table of the week's year, an hours row and an expenses row per
-// line, and sets the week to 3. Each week is one unit: its rows and its status are committed
-// together, and only while its stored status is still 2, so an interrupted run leaves every week
-// either booked whole or untouched and a later run never books a week twice. A week with a line
-// that cannot be booked (position not released, project unknown, no rate) keeps status 2 and is
-// listed in the error report.
+// line, and sets the week to 3. Each week is booked whole or not at all: its rows and its status
+// are written together, and only while its stored status is still 2, and the weeks of one
+// employee and year are committed together, so an interrupted run leaves every week either booked
+// whole or untouched and a later run never books a week twice. A week with a line that cannot be
+// booked (position not released, project unknown, no rate) keeps status 2 and is listed in the
+// error report. One run at a time: a second workstation's run is refused while one is working.
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
 #include <QtCore/QDate>
@@ -97,8 +98,8 @@ private:
     TDBZef& m_zef;
 };
 
-// The booking run, step by step as the window shows it. Uses the main transaction; each booked
-// week is committed on its own.
+// The booking run, step by step as the window shows it. Uses the main transaction; the weeks of
+// one employee and year are committed together.
 class BuchungsLauf {
 public:
     BuchungsLauf(TDM1& dm, TDBPro& pro, TDBZef& zef);
@@ -107,18 +108,20 @@ public:
     // Progress of a step (1 project tables, 2 check, 3 booking): value of max. The window
     // repaints there, so that it stays responsive while the run works.
     std::function<void(int schritt, int wert, int max)> Fortschritt;
-    // Test hook: called inside a week's unit after its rows are written, before it is committed,
-    // with the number of weeks booked before it. What it throws ends the run as a failure would.
+    // Test hook: called after a week's rows are written, before its unit is committed, with the
+    // number of weeks this run booked before it. What it throws ends the run as a failure would.
     std::function<void(int gebuchteWochen)> VorWochenAbschluss;
 
     // Step 1: the approved weeks of all years from the first year of the time tables to the
-    // current one and their work list; weeks of unknown employees go into the report.
+    // current one and their work list; weeks of unknown employees go into the report. Nothing is
+    // collected while another workstation's run is working (Gesperrt()).
     void Ermitteln();
     // Step 2: the cost tables of the projects of the work list and of the years.
     void Projekttabellen();
     // Step 3: lines that cannot be booked; their weeks keep status 2.
     void Pruefen();
-    // Step 4: books every week that passed the check, each in one unit.
+    // Step 4: books every week that passed the check, each whole or not at all; the weeks of one
+    // employee and year in one unit. Lets another workstation's run start again at its end.
     void Verbuchen();
     // Step 5: the log and the error file in `ordner` (created when missing), named after `jetzt`.
     // False when one of them could not be written (the booking stays).
@@ -135,6 +138,8 @@ public:
     int VerbuchteWochen() const { return m_wochenVerbucht; }
     // The run stopped on a failure before every week was tried.
     bool Abgebrochen() const { return m_abgebrochen; }
+    // Another workstation's run was working: this one collected and booked nothing.
+    bool Gesperrt() const { return m_gesperrt; }
     const QStringList& Report() const { return m_report; }
     const std::vector<BuchWoche>& Wochen() const { return m_wochen; }
     QString LogDatei() const { return m_logDatei; }
@@ -146,7 +151,11 @@ private:
     // Entries and errors of the lines of one week; errors as report blocks.
     void EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, QStringList* fehler);
     QString Fehlerblock(const BuchWoche& w, const Zeile& z, const QString& grund) const;
-    bool BucheWoche(BuchWoche& w);
+    // Holds the run against every other workstation's run until Verbuchen ends.
+    bool Sperren();
+    // Books the weeks [von, bis) of m_wochen, all of one employee and year, in one unit; false
+    // when the unit failed (the failure was shown, none of these weeks is booked).
+    bool BucheBlock(size_t von, size_t bis);
 
     TDM1& m_dm;
     TDBPro& m_pro;
@@ -157,6 +166,6 @@ private:
     QList<qint64> m_proNummern;
     QDate m_datum;
     int m_fehler1 = 0, m_fehler2 = 0, m_verbucht = 0, m_wochenVerbucht = 0;
-    bool m_abgebrochen = false;
+    bool m_abgebrochen = false, m_gesperrt = false;
     QString m_logDatei, m_errDatei;
 };

@@ -19,6 +19,7 @@
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/employees/MessMabText.h"
+#include "timerecording/employees/PrinterMabDialog.h"
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -180,6 +181,14 @@ void TMabDatDlg::BuildUi()
     CB0->addItems({"Mitarbeiter,  Kostenstellen", "Mitarbeiterdaten", "Kostenstellen"});
     CB0->setCurrentIndex(0);
     ToolBar1->addWidget(CB0);
+    ToolBar1->addSeparator();
+    BtnEhemalige = action(ToolBar1, "BtnEhemalige", QStyle::SP_FileDialogContentsView, "Ehemalige Mitarbeiter anzeigen");
+    BtnEhemalige->setCheckable(true);
+    BtnEhemalige->setChecked(true);
+    BtnAlt = action(ToolBar1, "BtnAlt", QStyle::SP_DialogNoButton, "Alte Gleizeit- und Feriendaten sperren");
+    BtnAlt->setCheckable(true);
+    BtnTage = action(ToolBar1, "BtnTage", QStyle::SP_FileDialogListView, "Anzeige Ferien in Tage");
+    BtnTage->setCheckable(true);
     top->addWidget(ToolBar1);
 
     const WindowParts::TreeSplit split =
@@ -225,11 +234,17 @@ void TMabDatDlg::BuildUi()
     PC1->addWidget(TsPrivat);
     TsBank = BaueBank();
     PC1->addWidget(TsBank);
-    // The balance pages are filled by the history of flextime and holidays.
     TsGleitzeit = seite("TsGleitzeit");
-    new QVBoxLayout(TsGleitzeit);
+    FrmGlaz = new MabHistFrame(MabHistFrame::Art::Gleitzeit, TsGleitzeit);
+    (new QVBoxLayout(TsGleitzeit))->addWidget(FrmGlaz);
     TsFerien = seite("TsFerien");
-    new QVBoxLayout(TsFerien);
+    FrmFer = new MabHistFrame(MabHistFrame::Art::Ferien, TsFerien);
+    (new QVBoxLayout(TsFerien))->addWidget(FrmFer);
+    for (MabHistFrame* f : {FrmGlaz, FrmFer})
+        connect(f, &MabHistFrame::gesetzt, this, [this](bool beide) {
+            LadeGleitzeit(m_histMab);
+            if (beide) LadeFerien(m_histMab);
+        });
     TsKst = BaueKst();
     PC1->addWidget(TsKst);
 
@@ -265,6 +280,16 @@ void TMabDatDlg::BuildUi()
         if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
     });
     connect(CB0, &QComboBox::activated, this, [this](int i) { SetAnzeigeModus(i); });
+    connect(BtnEhemalige, &QAction::triggered, this, [this](bool on) { SetEhemaligeAnzeigen(on); });
+    connect(BtnAlt, &QAction::triggered, this, [this](bool on) {
+        // Rows that close keep no typed value: what is pending is saved (or dropped) first.
+        if (!DatenSichern(true)) {
+            BtnAlt->setChecked(!on);
+            return;
+        }
+        HistNeuLaden();
+    });
+    connect(BtnTage, &QAction::triggered, this, [this] { HistNeuLaden(); });
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         SetzeBefehle();
         PmVerschiebenFuellen();
@@ -637,11 +662,25 @@ void TMabDatDlg::SetAnzeigeModus(int mode)
     LadeBaum();
 }
 
+void TMabDatDlg::SetEhemaligeAnzeigen(bool on)
+{
+    if (on == m_ehemalige) return;
+    if (!DatenSichern(true)) {
+        BtnEhemalige->setChecked(m_ehemalige);
+        return;
+    }
+    m_ehemalige = on;
+    BtnEhemalige->setChecked(on);
+    m_gemerkt = nullptr;
+    LadeBaum();
+}
+
 void TMabDatDlg::LadeBaum()
 {
     std::optional<Silent> still(this);
     m_gemerkt = nullptr;
     TV1->clear();
+    m_verborgen.clear();
     QTreeWidgetItem* root = MakeNode(nullptr, "ORGANISATION", KRoot, 0, Symbol(KRoot));
     TV1->addTopLevelItem(root);
     if (m_modus == 0 || m_modus == 1) {
@@ -650,8 +689,13 @@ void TMabDatDlg::LadeBaum()
         for (const MabDatStore::Abteilung& a : m_store.Abteilungen())
             abteilungen.insert(a.id, MakeNode(ordner, a.name, KAbteilung, a.id, Symbol(KAbteilung)));
         // Employees of no known department are not shown.
-        for (const MabDatStore::Mitarbeiter& m : m_store.AlleMitarbeiter())
-            if (QTreeWidgetItem* g = abteilungen.value(m.grpId)) NeuerMitarbeiterKnoten(g, m.id, m.name);
+        const QDate heute = QDate::currentDate();
+        for (const MabDatStore::Mitarbeiter& m : m_store.AlleMitarbeiter()) {
+            QTreeWidgetItem* g = abteilungen.value(m.grpId);
+            if (!g) continue;
+            if (!m_ehemalige && m.Ehemalig(heute)) m_verborgen.insert(m.grpId);
+            else NeuerMitarbeiterKnoten(g, m.id, m.name);
+        }
         root->setExpanded(true);
         ordner->setExpanded(true);
     }
@@ -671,7 +715,8 @@ void TMabDatDlg::PruefeMitarbeiter()
     QList<QTreeWidgetItem*> mabs;
     for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
         QTreeWidgetItem* n = *it;
-        if (NodeKind(n) == KAbteilung) SetzeUeberlagerung(n, n->childCount() > 0 ? 0 : -1);
+        if (NodeKind(n) == KAbteilung)
+            SetzeUeberlagerung(n, n->childCount() > 0 || m_verborgen.contains(NodeData(n)) ? 0 : -1);
         else if (NodeKind(n) == KMitarbeiter) {
             ids << NodeData(n);
             mabs << n;
@@ -788,11 +833,13 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         PnlTitel->setText(QString("Gleitzeitdaten von \"%1\" bearbeiten ....").arg(n->parent() ? n->parent()->text(0) : QString()));
         PC1->setCurrentWidget(TsGleitzeit);
         m_mabId = NodeData(n);
+        LadeGleitzeit(NodeData(n));
         break;
     case KFerien:
         PnlTitel->setText(QString("Feriendaten von \"%1\" bearbeiten ....").arg(n->parent() ? n->parent()->text(0) : QString()));
         PC1->setCurrentWidget(TsFerien);
         m_mabId = NodeData(n);
+        LadeFerien(NodeData(n));
         break;
     case KKostenstellen:
         MnuNeu->setText("Neue Kostenstelle");
@@ -820,7 +867,7 @@ void TMabDatDlg::SetzeBefehle()
     bool neu = false, loeschen = false;
     switch (kind) {
     case KAbteilungen: neu = true; break;
-    case KAbteilung: neu = true; loeschen = m_grpId > 0 && n->childCount() == 0; break;
+    case KAbteilung: neu = true; loeschen = m_grpId > 0 && n->childCount() == 0 && !m_verborgen.contains(m_grpId); break;
     case KMitarbeiter:
     case KAnstellung:
     case KPrivat:
@@ -850,8 +897,6 @@ void TMabDatDlg::SetzeBefehle()
     const int ar = SgAns->currentRow();
     PmZeileEinfuegen->setEnabled(rw && m_mabId > 0);
     PmPosLoeschen->setEnabled(rw && ar >= 1 && !SgAns->cell(3, ar).isEmpty());
-    BtnDrucken->setEnabled(false);
-    MnuDrucken->setEnabled(false);
     UndoStatus();
 }
 
@@ -1086,7 +1131,9 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
     const bool mab = m_mabId > 0 && m_mabBind->isModified();
     const bool ans = AnstellungenOffen();
     const bool kst = aufKst && (m_kstGeaendert || m_kstBind->isModified());
-    if (speichern && (grp || mab || ans || kst)) {
+    MabHistFrame* hist = m_kind == KGleitzeit ? FrmGlaz : m_kind == KFerien ? FrmFer : nullptr;
+    const bool histOffen = hist && hist->Geaendert();
+    if (speichern && (grp || mab || ans || kst || histOffen)) {
         if (Fragen && !AutoSichern)
             speichern = MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) ==
                         MsgBox::mrYes;
@@ -1131,6 +1178,10 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
         if (kst) {
             if (!speichern) LadeKostenstellen();
             else if (!SpeichereKstListe()) ergebnis = false;
+        }
+        if (histOffen) {
+            if (!speichern) hist->Verwerfen();
+            else if (!hist->Speichern()) ergebnis = false;
         }
     }
     if (!aufKst || ergebnis) m_kstGeaendert = false;
@@ -1342,7 +1393,14 @@ void TMabDatDlg::HilfeClick()
 void TMabDatDlg::DruckenClick()
 {
     TV1->setFocus();
-    DatenSichern(true);
+    if (!DatenSichern(true)) return;
+    QTreeWidgetItem* n = TV1->currentItem();
+    const int kind = n ? NodeKind(n) : KRoot;
+    TPrinterMabDlg d(this);
+    d.AnzTyp = m_modus;
+    d.AnzIcon = kind;
+    d.AnzId = kind >= KAbteilung && kind <= KFerien ? NodeData(n) : 0;
+    d.Ausfuehren();
 }
 
 // ---------------------------------------------------------------- cost centres
@@ -1513,6 +1571,41 @@ void TMabDatDlg::KstLoeschen()
     m_undo.clear();
     UndoStatus();
     SetzeBefehle();
+}
+
+// ---------------------------------------------------------------- flextime and holiday history
+
+MabHistFrame::Zustand TMabDatDlg::HistZustand() const
+{
+    MabHistFrame::Zustand z;
+    z.erstesJahr = ZefStartJahr > 0 ? ZefStartJahr : 2018;
+    z.letztesJahr = ZefEndJahr > 0 ? ZefEndJahr : 2018;
+    z.heute = DBZef ? DBZef->Jetzt().date() : QDate::currentDate();
+    z.alteGesperrt = BtnAlt->isChecked();
+    z.inTagen = BtnTage->isChecked();
+    z.schreibrecht = !ReadOnly();
+    return z;
+}
+
+void TMabDatDlg::LadeGleitzeit(int mabId)
+{
+    m_histMab = mabId;
+    FrmGlaz->Lade(mabId, HistZustand());
+}
+
+void TMabDatDlg::LadeFerien(int mabId)
+{
+    m_histMab = mabId;
+    FrmFer->Lade(mabId, HistZustand());
+}
+
+void TMabDatDlg::HistNeuLaden()
+{
+    const int kind = NodeKind(TV1->currentItem());
+    if (kind != KGleitzeit && kind != KFerien) return;
+    const int id = NodeData(TV1->currentItem());
+    LadeGleitzeit(id);
+    LadeFerien(id);
 }
 
 // ---------------------------------------------------------------- remembered node

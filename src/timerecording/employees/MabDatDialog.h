@@ -4,6 +4,7 @@
 // centres. A tree chooses what the page on the right edits; every change of node saves first.
 #include "core/forms/TreeWindow.h"
 #include "timerecording/employees/MabDatStore.h"
+#include "timerecording/employees/MabHistFrame.h"
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtGui/QIcon>
@@ -49,6 +50,8 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnUndo = nullptr;
     QAction *BtnHelp = nullptr, *BtnDrucken = nullptr;
+    // The balance pages' toggles, and whether the tree shows former employees.
+    QAction *BtnAlt = nullptr, *BtnTage = nullptr, *BtnEhemalige = nullptr;
     QComboBox* CB0 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QWidget* PnlTree = nullptr;
@@ -75,6 +78,8 @@ public:
     QLineEdit *EdBank = nullptr, *EdBankStr = nullptr, *EdBankOrt = nullptr, *EdBankKonto = nullptr, *EdBankIban = nullptr;
     // cost centres
     StringGrid* SgDat = nullptr;
+    // flextime and holiday history
+    MabHistFrame *FrmGlaz = nullptr, *FrmFer = nullptr;
     // pop-up menus
     QMenu *PmTree = nullptr, *PmVerschieben = nullptr, *PmAns = nullptr, *PmKst = nullptr;
     QAction *PmNeu = nullptr, *PmLoeschen = nullptr, *PmZeileEinfuegen = nullptr, *PmPosLoeschen = nullptr;
@@ -83,6 +88,8 @@ public:
     // ---- the tree
     int AnzeigeModus() const { return m_modus; }
     void SetAnzeigeModus(int mode);
+    // Off: employees that are deactivated or have left before today stay out of the tree.
+    void SetEhemaligeAnzeigen(bool on);
     void LadeBaum();
     void PruefeMitarbeiter();
 
@@ -90,6 +97,9 @@ public:
     void LadeAnstellungen(int mabId);
     bool PruefeAnstellungen();
     void LadeKostenstellen();
+    // The flextime and the holiday page of an employee (MAB_ID).
+    void LadeGleitzeit(int mabId);
+    void LadeFerien(int mabId);
     void PruefeKostenstellen();
     void UndoStatus();
 
@@ -157,11 +167,16 @@ private:
     void KstLoeschen();
     void KstZellBearbeitet(int col, int row);
     int MabIdOf(QTreeWidgetItem* n) const;
+    MabHistFrame::Zustand HistZustand() const;
+    void HistNeuLaden();
 
     MabDatStore m_store;
     std::unique_ptr<RecordBinding> m_grpBind, m_mabBind;
     std::unique_ptr<GridBinding> m_ansBind, m_kstBind;
     int m_modus = 0;
+    bool m_ehemalige = true;
+    QSet<int> m_verborgen;     // departments with employees the tree leaves out
+    int m_histMab = -1;        // the employee of the balance pages
     int m_mabId = -1;          // the employee the pages show
     int m_grpId = -1;          // the department the page shows
     int m_kind = -1;           // the kind of the node whose page is shown (the tree may be ahead)

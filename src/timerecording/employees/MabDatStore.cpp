@@ -29,9 +29,10 @@ std::vector<MabDatStore::Abteilung> MabDatStore::Abteilungen()
 std::vector<MabDatStore::Mitarbeiter> MabDatStore::AlleMitarbeiter()
 {
     std::vector<Mitarbeiter> r;
-    zdb::Query q(DM1->IB1, "SELECT MAB_ID, MAB_GRPID, MAB_NAME FROM MABDATEN ORDER BY MAB_NAME, MAB_ID");
+    zdb::Query q(DM1->IB1, "SELECT MAB_ID, MAB_GRPID, MAB_NAME, MAB_AKTIV, MAB_AUSTRITT FROM MABDATEN ORDER BY MAB_NAME, MAB_ID");
     for (q.open(); !q.eof(); q.next())
-        r.push_back({int(q.field("MAB_ID").toInt()), int(q.field("MAB_GRPID").toInt(-1)), q.field("MAB_NAME").toString()});
+        r.push_back({int(q.field("MAB_ID").toInt()), int(q.field("MAB_GRPID").toInt(-1)), q.field("MAB_NAME").toString(),
+                     q.field("MAB_AKTIV").toString().trimmed() != "0", q.field("MAB_AUSTRITT").toDate()});
     return r;
 }
 

@@ -20,6 +20,10 @@ public:
         int id;
         int grpId;
         QString name;
+        bool aktiv = true;
+        QDate austritt;
+        // Deactivated, or left before the day.
+        bool Ehemalig(const QDate& tag) const { return !aktiv || (austritt.isValid() && austritt < tag); }
     };
     // Departments by name; employees by name (all of them, their department given).
     std::vector<Abteilung> Abteilungen();

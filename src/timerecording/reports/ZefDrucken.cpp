@@ -8,6 +8,7 @@
 #include "core/print/PrnStandard.h"
 #include "platform/Decimal.h"
 #include "platform/print/PrintPreview.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/reports/ZefDruckStore.h"
 #include "timerecording/sheet/ZeitErfStore.h"
@@ -34,7 +35,7 @@ void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QCol
     p->restore();
 }
 
-QString zahl(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
+QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
 // a / b to the hundredth, half away from zero.

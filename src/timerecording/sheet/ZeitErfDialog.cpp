@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/db/DataSet.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/sheet/GeheZuDialog.h"
 #include "timerecording/sheet/MabAusDialog.h"
@@ -45,8 +46,11 @@ constexpr int kZeilenAnfang = 25;   // rows the grid opens with
 
 const char* const kStatusTexte[4] = {"In Bearbeitung", "In Prüfung", "Geprüft", "Verrechnet"};
 
-QString zahl(const std::optional<Decimal>& d) { return d ? d->toString(2) : QString(); }
-QString gruppiert(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()); }
+// Grid cells hold plain numbers with the point, as the line binding shows its amounts; the
+// panels show them grouped.
+QString zelle(const Decimal& d) { return ValueKind::numberText(d, 2, QLocale::c()); }
+QString zahl(const std::optional<Decimal>& d) { return d ? zelle(*d) : QString(); }
+QString gruppiert(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 // a / b to the hundredth, half away from zero; 0 when b is 0.
 Decimal geteilt(const Decimal& a, const Decimal& b)
@@ -680,10 +684,10 @@ void TZeitErfDlg::ZeigeZeilen()
         const int r = z.pos + kZeilenStart;
         if (r < kZeilenStart) continue;
         QStringList t;
-        t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung << Decimal(z.azeit, 2).toString(2);
+        t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung << zelle(Decimal(z.azeit, 2));
         for (const auto& d : z.tage) t << zahl(d);
-        t << z.summe().toString(2) << QString() << zahl(z.spkm) << zahl(z.spauto) << zahl(z.spbahn) << zahl(z.spessen)
-          << zahl(z.sprep) << z.spesen().toString(2) << QString::number(z.id)
+        t << zelle(z.summe()) << QString() << zahl(z.spkm) << zahl(z.spauto) << zahl(z.spbahn) << zahl(z.spessen)
+          << zahl(z.sprep) << zelle(z.spesen()) << QString::number(z.id)
           << (z.ppoId.isNull() ? QString() : QString::number(z.ppoId.toInt()));
         Sg1->setRowTexts(r, t);
         // The typed cells as the binding shows them, and what they held when read.
@@ -697,7 +701,7 @@ void TZeitErfDlg::ZeilenSummen(int row)
         Decimal s(0, 2);
         for (int c = von; c <= bis; ++c)
             if (auto d = ValueKind::parseAmount(Sg1->cell(c, row), 2, 18)) s += *d;
-        return s.rescaled(2).toString(2);
+        return zelle(s);
     };
     Sg1->setCell(12, row, summe(5, 11));
     Sg1->setCell(19, row, summe(15, 18));

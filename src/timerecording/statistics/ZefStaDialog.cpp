@@ -6,6 +6,7 @@
 #include "core/print/ChartBild.h"
 #include "platform/Clock.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/PrinterZefUbDialog.h"
 #include <QtCharts/QBarCategoryAxis>
@@ -46,9 +47,9 @@ const QColor kFarben[11] = {QColor(0x4F, 0x81, 0xBD), QColor(0xC0, 0x50, 0x4D), 
                             QColor(0x2C, 0x4D, 0x75), QColor(0x77, 0x2C, 0x2A), QColor(0x5F, 0x75, 0x30),
                             QColor(0xB6, 0x5C, 0x9F), QColor(0x9E, 0x9E, 0x9E)};
 
-QString stunden(const Decimal& d) { return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()) + " "; }
+QString stunden(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + " "; }
 // Whole units: the currency stands in the row's text, so that a firm's yearly costs fit the column.
-QString geld(const Decimal& d) { return d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) + " "; }
+QString geld(const Decimal& d) { return ValueKind::amountText(d, 0, MFormat) + " "; }
 Decimal positiv(const Decimal& d) { return d > kNull ? d : kNull; }
 
 // A small bar chart for the chart button.

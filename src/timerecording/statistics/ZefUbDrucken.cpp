@@ -6,6 +6,7 @@
 #include "platform/Decimal.h"
 #include "platform/StringGrid.h"
 #include "platform/print/PrintPreview.h"
+#include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/ZefStaDialog.h"
 #include <QtCharts/QBarCategoryAxis>
@@ -60,9 +61,8 @@ QString ohneRappen(const QString& zelle)
         if (c.isDigit() || c == '-') zahl += c;
         else if (c == MFormat.decimalPoint().at(0)) zahl += '.';
     if (zahl.isEmpty()) return {};
-    bool ok = false;
-    const Decimal d = Decimal::parse(zahl, &ok);
-    return ok ? d.toGroupedString(0, MFormat.groupSeparator(), MFormat.decimalPoint()) : zelle.trimmed();
+    const auto d = ValueKind::parseAmount(zahl, 6, 18);
+    return d ? ValueKind::amountText(*d, 0, MFormat) : zelle.trimmed();
 }
 
 // A figure right-aligned at x, in 8 pt, or smaller where a firm's yearly costs would not fit the

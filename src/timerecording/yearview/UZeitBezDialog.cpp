@@ -29,7 +29,7 @@ constexpr int kSpalteKnopf = 5;
 
 QString zahl(const Decimal& d)
 {
-    return d.toGroupedString(2, MFormat.groupSeparator(), MFormat.decimalPoint()) + "      ";
+    return ValueKind::amountText(d, 2, MFormat) + "      ";
 }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 

@@ -15,9 +15,7 @@
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "support/DbHelpers.h"
-#include "support/LoginSupport.h"
-#include "support/PrintSupport.h"
-#include <QtCore/QTemporaryDir>
+#include "support/MainWindowSupport.h"
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -34,27 +32,15 @@ protected:
         CreateFmBldDlg();
         DBKon = new TDBKon(*dm);
         MsgBox::clearShown();
-        MainForm = form = new TMainForm();
-        AktDataDir = dir.path() + "/user";
-        PfadDB = dir.path() + "/shared";
-        AktDokuDir = dir.path() + "/doku";
-        QDir().mkpath(AktDataDir + "/User");
-        QDir().mkpath(PfadDB + "/Profiles");
+        ASSERT_TRUE(haupt.start());
+        form = haupt.form;
         QDir().mkpath(AktDokuDir + "/Daten/Export");
-        TMainForm::RegisterZeltoForms();
-        druck.emplace();
-        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
     }
     void TearDown() override
     {
         TKonDatDlg::EditorAusfuehren = [](TEdiKonDlg& d) { return d.exec(); };
         TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg& d) { return d.exec(); };
-        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        druck.reset();
-        delete MainForm;
-        MainForm = form = nullptr;
+        haupt.stop();
         delete DBKon;
         DBKon = nullptr;
         Dm1Test::TearDown();
@@ -136,7 +122,6 @@ protected:
             if (d->CLB1->item(i)->text() == name) d->CLB1->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
     }
 
+    MainWindowForTests haupt;
     TMainForm* form = nullptr;
-    QTemporaryDir dir;
-    std::optional<PrintForTests> druck;
 };

@@ -306,3 +306,30 @@ TEST_F(PositionsTest, WithoutTheWriteRightThePositionsAreReadOnly)
     EXPECT_FALSE(f->MnuLoeschen->isEnabled());
     EXPECT_FALSE(f->MnuEinfuegen->isEnabled());
 }
+
+TEST_F(PositionsTest, ASaveWritesOnlyTheCellsTheUserChanged)
+{
+    rows->kunde(1, "Beta AG", 10);
+    rows->projekt(1, 1, 26001, "Umbau", 2, 5);
+    rows->position(1, 1, "1");
+    rows->position(2, 1, "2");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    selectPage(d, 1, K::KKostenstruktur);
+    F* f = positionen(d);
+    StringGrid* g = f->SgPos;
+
+    // Another workstation renames position 2 and gives position 1 a surcharge; here only the
+    // text of position 1 changes. Nothing conflicts: both changes stay, the untouched row is
+    // not written back with what this page read.
+    typeCell(g, 2, F::CText, "Hier");
+    rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Dort' WHERE PPO_ID = 2");
+    rows->sql("UPDATE PPODATEN SET PPO_HWSATZ = 30 WHERE PPO_ID = 1");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('\n').toStdString();
+    EXPECT_EQ(stored(1), (QStringList{"1:Hier:F:::30", "2:Dort:F:::"}));
+    // The page shows the rows as stored now.
+    EXPECT_EQ(g->cell(F::CText, rowOf(g, F::CPos, "2")), "Dort");
+    EXPECT_EQ(g->cell(F::CVerrechnung, rowOf(g, F::CPos, "1")), "Kosten + 30%");
+}

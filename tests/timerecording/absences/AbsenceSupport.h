@@ -4,7 +4,6 @@
 // second workstation.
 #include "core/app/MainForm.h"
 #include "core/app/NavBar.h"
-#include "core/app/PassWortDialog.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
 #include "core/data/DmZefDb.h"
@@ -16,13 +15,10 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
-#include "support/LoginSupport.h"
-#include "support/PrintSupport.h"
+#include "support/MainWindowSupport.h"
 #include "timerecording/absences/FeierTagDialog.h"
 #include "timerecording/absences/PlanAbsEdit.h"
 #include "timerecording/absences/ResDatDialog.h"
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -40,7 +36,6 @@
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
-#include <optional>
 
 class AbsenceTest : public Dm1Test {
 protected:
@@ -52,24 +47,13 @@ protected:
         DBMab = new TDBMab(*dm);
         DBZef = new TDBZef(*dm);
         MsgBox::clearShown();
-        MainForm = form = new TMainForm();
-        AktDataDir = dir.path() + "/user";
-        PfadDB = dir.path() + "/shared";
-        QDir().mkpath(AktDataDir + "/User");
-        QDir().mkpath(PfadDB + "/Profiles");
-        TMainForm::RegisterZeltoForms();
-        druck.emplace();
-        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+        ASSERT_TRUE(haupt.start());
+        form = haupt.form;
     }
     void TearDown() override
     {
-        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
         TAbsPlannerItemEditForm::Jetzt = [] { return QDateTime::currentDateTime(); };
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        druck.reset();
-        delete MainForm;
-        MainForm = form = nullptr;
+        haupt.stop();
         delete DBZef;
         DBZef = nullptr;
         delete DBMab;
@@ -171,7 +155,6 @@ protected:
     }
     static QDateTime am(int j, int m, int t, int h = 8) { return QDateTime(QDate(j, m, t), QTime(h, 0)); }
 
+    MainWindowForTests haupt;
     TMainForm* form = nullptr;
-    QTemporaryDir dir;
-    std::optional<PrintForTests> druck;
 };

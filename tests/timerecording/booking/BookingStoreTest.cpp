@@ -144,12 +144,14 @@ TEST_F(BookingTest, WeekChangedOrHeldByAnotherWorkstationDuringTheRunIsNotBooked
     l.Projekttabellen();
     l.Pruefen();
     // Meanwhile: one week is set back to "in check", another is being changed right now (its row
-    // held by an open transaction), and a line of a third is given more hours.
+    // held by an open transaction), a line of a third is given more hours, and the approved week
+    // without lines beside it gets a line on a position that is not released.
     anderswo("UPDATE Z24DATEN SET ZEF_STATUS = 1 WHERE ZEF_PERNR = '100' AND ZEF_KW = 10");
     auto halter = tdb->attach();
     zdb::Transaction haelt(*halter);
     zdb::execute(haelt, "UPDATE Z24DATEN SET ZEF_ISTSTD = 1 WHERE ZEF_PERNR = '200' AND ZEF_KW = 52");
     anderswo("UPDATE P25DATEN SET ZPO_TSUMME = 9 WHERE ZPO_ID = 3");
+    anderswo("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_TSUMME) VALUES (30, '300', 6, 0, 14, 1)");
     l.Verbuchen();
     haelt.rollback();
 
@@ -163,6 +165,45 @@ TEST_F(BookingTest, WeekChangedOrHeldByAnotherWorkstationDuringTheRunIsNotBooked
     // The week is booked with the lines as they are when it is booked.
     EXPECT_EQ(wert("SELECT JKO_STD FROM J2025KOSTEN WHERE JKO_ZPOID = 3").toString(), "9.00");
     EXPECT_EQ(wert("SELECT JKO_KOSTEN FROM J2025KOSTEN WHERE JKO_ZPOID = 3").toString(), "720.00");
+    EXPECT_EQ(statusVon(2025, "300", 5), 3);
+    // Its neighbour in the same unit cannot be booked now: it alone stays approved, without rows.
+    EXPECT_EQ(statusVon(2025, "300", 6), 2);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM J2025KOSTEN WHERE JKO_KW = 6"), 0);
+    EXPECT_TRUE(report.contains(" - Mitarbeiter : Chappuis Carl\n - Jahr        : 2025\n - Woche       : 6"));
+    EXPECT_EQ(l.VerbuchteWochen(), 2);
+}
+
+TEST_F(BookingTest, ARunIsRefusedWhileAnotherOneWorks)
+{
+    standardWochen();
+    // Another workstation's run is working: this one collects and books nothing.
+    {
+        zdb::Transaction andererLauf(*db);
+        ASSERT_EQ(zdb::execute(andererLauf, "UPDATE BULDATEN SET BUL_START = CURRENT_TIMESTAMP WHERE BUL_ID = 1"), 1);
+        BuchungsLauf l(*dm, *pro, *zef);
+        lauf(l);
+        EXPECT_TRUE(l.Gesperrt());
+        EXPECT_EQ(l.AnzahlWochen(), 0);
+        EXPECT_TRUE(l.Report().join('\n').contains("an einem anderen Arbeitsplatz"));
+        EXPECT_EQ(statusVon(2024, "100", 10), 2);
+    }
+    // A run of this program holds the others off from its start to the end of its booking.
+    BuchungsLauf erster(*dm, *pro, *zef);
+    erster.Ermitteln();
+    BuchungsLauf zweiter(*dm, *pro, *zef);
+    lauf(zweiter);
+    EXPECT_TRUE(zweiter.Gesperrt());
+    erster.Projekttabellen();
+    erster.Pruefen();
+    erster.Verbuchen();
+    EXPECT_FALSE(erster.Gesperrt());
+    EXPECT_EQ(erster.VerbuchteWochen(), 5);
+    BuchungsLauf dritter(*dm, *pro, *zef);
+    lauf(dritter);
+    EXPECT_FALSE(dritter.Gesperrt());
+    EXPECT_EQ(dritter.AnzahlWochen(), 2);
+    EXPECT_EQ(dritter.VerbuchteWochen(), 0);
+    EXPECT_EQ(zeilenVon("J2025KOSTEN"), kJahr2025);
 }
 
 TEST_F(BookingTest, ResetRemovesExactlyThatWeeksRowsFromBothTables)

@@ -313,6 +313,31 @@ TEST_F(BuchDatDialogTest, RunFromTheWindowShowsItsStepsAndItsErrorList)
     EXPECT_EQ(statusVon(2025, "100", 3), 3);
 }
 
+TEST_F(BuchDatDialogTest, ARunWhileAnotherWorkstationsRunWorksIsRefusedWithAMessage)
+{
+    standardWochen();
+    zdb::Transaction andererLauf(*db);
+    zdb::execute(andererLauf, "UPDATE BULDATEN SET BUL_START = CURRENT_TIMESTAMP WHERE BUL_ID = 1");
+    mitFenster([&](TBuchDatDlg& d) {
+        klick(d.BtnVerbuchen);
+        ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+        EXPECT_TRUE(MsgBox::shownTexts().first().contains("läuft bereits an einem anderen Arbeitsplatz"));
+        // Back on the overview, ready for a later try.
+        EXPECT_EQ(d.Stapel->currentWidget(), d.Sg2);
+        EXPECT_FALSE(d.Laeuft());
+        EXPECT_TRUE(d.BtnVerbuchen->isEnabled());
+        EXPECT_TRUE(d.BtnBeenden->isEnabled());
+        EXPECT_EQ(statusVon(2024, "100", 10), 2);
+
+        andererLauf.rollback();
+        MsgBox::clearShown();
+        klick(d.BtnVerbuchen);
+        EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        EXPECT_EQ(d.LblVerbucht->text(), "6 Positionen verbucht");
+    });
+    EXPECT_EQ(statusVon(2024, "100", 10), 3);
+}
+
 TEST_F(BuchDatDialogTest, WithoutTheWriteRightTheWindowOnlyShows)
 {
     standardWochen();

@@ -1,7 +1,7 @@
 // The employee window as the office uses it: departments and employees made in the tree, their
 // employment periods driving the target hours, the save question, moving and deleting, the cost
 // centres, the remembered node, the write right, and a second workstation at work meanwhile.
-#include "../absences/AbsenceSupport.h"
+#include "MabDatSupport.h"
 #include "core/forms/OpenFile.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/GridBinding.h"
@@ -33,86 +33,6 @@ TEST(MabMeldungTextTest, TextsAndTags)
     }
     EXPECT_EQ(MabMeldungText(51).mid(13), MabMeldungText(52).mid(13));
 }
-
-class MabDatTest : public AbsenceTest {
-protected:
-    void SetUp() override
-    {
-        AbsenceTest::SetUp();
-        anderer("UPDATE SYSDATEN SET SYS_PARWERT = '2026' WHERE SYS_ID IN (60, 61)");
-        anderer("INSERT INTO WOCDATEN (WOC_ID, WOC_SDATUM, WOC_EDATUM, WOC_STD) VALUES (1, '2000-01-01', '2099-12-31', 40)");
-        dm->IBQSys.open();
-        DBZef->CheckZeitErfassTabellen(true, true);
-        AutoSichern = false;
-    }
-    void TearDown() override
-    {
-        AutoSichern = false;
-        AbsenceTest::TearDown();
-    }
-
-    // Opens the window with one click on navigation item 6.
-    TMabDatDlg* oeffne(bool schreibrecht = true)
-    {
-        form->resize(1400, 900);
-        form->show();
-        QCoreApplication::processEvents();
-        Men[6].MenRw = schreibrecht;
-        NavBarItem* item = navItem(6);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TMabDatDlg*>(s->widget())) {
-                s->showMaximized();
-                QCoreApplication::processEvents();
-                d->FormActivate();
-                QCoreApplication::processEvents();
-                return d;
-            }
-        return nullptr;
-    }
-    void schliesse(TMabDatDlg* d)
-    {
-        QWidget* w = d->parentWidget() && d->parentWidget()->inherits("QMdiSubWindow") ? d->parentWidget() : d;
-        w->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void waehle(TMabDatDlg* d, QTreeWidgetItem* n)
-    {
-        ASSERT_NE(n, nullptr);
-        // The user opens the branches down to the node first.
-        for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
-        d->TV1->scrollToItem(n);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(ClickNode(d->TV1, n)) << d->TV1->isVisible() << " " << d->TV1->width() << "x" << d->TV1->height()
-                                          << " rect " << d->TV1->visualItemRect(n).y() << " " << d->TV1->visualItemRect(n).height()
-                                          << " win " << d->width() << " pf " << PTreeFaktor << " pnl " << d->PnlTree->width() << " hidden " << n->isHidden() << " exp " << (n->parent() ? n->parent()->isExpanded() : true);
-    }
-    static QTreeWidgetItem* mabKnoten(TMabDatDlg* d, const QString& name)
-    {
-        for (QTreeWidgetItemIterator it(d->TV1); *it; ++it)
-            if (K::NodeKind(*it) == K::KMitarbeiter && (*it)->text(0) == name) return *it;
-        return nullptr;
-    }
-    static QTreeWidgetItem* kind(QTreeWidgetItem* mab, int k) { return K::FindChild(mab, k); }
-    Decimal soll(const QString& perNr, int kw)
-    {
-        return Decimal::parse(wert("SELECT ZEF_SOLLSTD FROM Z26DATEN WHERE ZEF_PERNR = ? AND ZEF_KW = ?", {perNr, kw}).toString());
-    }
-    QStringList perioden(int mabId)
-    {
-        QStringList r;
-        zdb::Transaction tr(*db);
-        zdb::Query q(tr, "SELECT ANS_PROZENT, ANS_SDATUM, ANS_EDATUM FROM ANSDATEN WHERE ANS_MABID = ? ORDER BY ANS_SDATUM");
-        q.bind(0, mabId);
-        for (q.open(); !q.eof(); q.next())
-            r << q.field(0).toString() + " " + q.field(1).toDate().toString("dd.MM.yyyy") + " " +
-                     (q.field(2).isNull() ? QString("offen") : q.field(2).toDate().toString("dd.MM.yyyy"));
-        return r;
-    }
-};
 
 TEST_F(MabDatTest, ADepartmentAndTwoEmployeesWithTheirPeriodsDriveTheTargetHours)
 {

@@ -1,13 +1,6 @@
 #include "SheetSupport.h"
 #include "core/app/NavBar.h"
-#include "core/app/PassWortDialog.h"
-#include "core/forms/FmBldDialog.h"
-#include "support/LoginSupport.h"
-#include "support/PrintSupport.h"
-#include <QtCore/QTemporaryDir>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
-#include <optional>
+#include "support/MainWindowSupport.h"
 
 namespace {
 
@@ -17,36 +10,19 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        CreateFmBldDlg();
-        MainForm = form = new TMainForm();
-        AktDataDir = dir.path() + "/user";
-        PfadDB = dir.path() + "/shared";
-        QDir().mkpath(AktDataDir + "/User");
-        QDir().mkpath(PfadDB + "/Profiles");
-        TMainForm::RegisterZeltoForms();
-        druck.emplace();
-        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+        ASSERT_TRUE(haupt.start());
+        form = haupt.form;
     }
     void TearDown() override
     {
-        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        druck.reset();
-        delete MainForm;
-        MainForm = form = nullptr;
+        haupt.stop();
         SheetTest::TearDown();
     }
-    TZeitErfDlg* offen() const
-    {
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TZeitErfDlg*>(s->widget())) return d;
-        return nullptr;
-    }
+    TZeitErfDlg* offen() const { return haupt.offen<TZeitErfDlg>(); }
     bool frei(int nr) const { return form->NB1->ItemByTag(nr)->isEnabled(); }
 
+    MainWindowForTests haupt;
     TMainForm* form = nullptr;
-    QTemporaryDir dir;
-    std::optional<PrintForTests> druck;
 };
 
 TEST_F(ZefMainFormTest, OnlyTheItemOfTheOpenModeStaysEnabled)

@@ -3,19 +3,11 @@
 #include "StatistikFixture.h"
 #include "core/app/MainForm.h"
 #include "core/app/NavBar.h"
-#include "core/app/PassWortDialog.h"
-#include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
-#include "support/LoginSupport.h"
-#include "support/PrintSupport.h"
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
+#include "support/MainWindowSupport.h"
 #include <QtGui/QAction>
 #include <QtTest/QTest>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolBar>
-#include <optional>
 
 namespace {
 
@@ -24,35 +16,18 @@ protected:
     void SetUp() override
     {
         StatistikTest::SetUp();
-        CreateFmBldDlg();
-        MainForm = form = new TMainForm();
-        AktDataDir = dir.path() + "/user";
-        PfadDB = dir.path() + "/shared";
-        AktDokuDir = dir.path() + "/doku";
-        QDir().mkpath(AktDataDir + "/User");
-        QDir().mkpath(PfadDB + "/Profiles");
-        TMainForm::RegisterZeltoForms();
-        druck.emplace();
-        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+        ASSERT_TRUE(haupt.start());
+        form = haupt.form;
     }
     void TearDown() override
     {
-        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        druck.reset();
-        delete MainForm;
-        MainForm = form = nullptr;
+        haupt.stop();
         StatistikTest::TearDown();
     }
-    TZefStaDlg* offen()
-    {
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TZefStaDlg*>(s->widget())) return d;
-        return nullptr;
-    }
-    QTemporaryDir dir;
+    TZefStaDlg* offen() const { return haupt.offen<TZefStaDlg>(); }
+
+    MainWindowForTests haupt;
     TMainForm* form = nullptr;
-    std::optional<PrintForTests> druck;
 };
 
 TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)

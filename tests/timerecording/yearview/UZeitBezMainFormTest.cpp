@@ -1,18 +1,11 @@
 // The yearly time overview opened from the navigation bar of the real main window with one click;
 // under Xvfb with ZELTO_SHOT set to a file, a picture of it after a payout.
 #include "core/app/NavBar.h"
-#include "core/app/PassWortDialog.h"
-#include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
-#include "support/LoginSupport.h"
-#include "support/PrintSupport.h"
+#include "support/MainWindowSupport.h"
 #include "timerecording/sheet/SheetSupport.h"
 #include "timerecording/yearview/UZeitBezDialog.h"
-#include <QtCore/QTemporaryDir>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
-#include <optional>
 
 namespace {
 
@@ -21,34 +14,18 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        CreateFmBldDlg();
-        MainForm = form = new TMainForm();
-        AktDataDir = dir.path() + "/user";
-        PfadDB = dir.path() + "/shared";
-        QDir().mkpath(AktDataDir + "/User");
-        QDir().mkpath(PfadDB + "/Profiles");
-        TMainForm::RegisterZeltoForms();
-        druck.emplace();
-        ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+        ASSERT_TRUE(haupt.start());
+        form = haupt.form;
     }
     void TearDown() override
     {
-        TMainForm::RunLoginDialog = [](TPassWortDlg& d) { d.exec(); };
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList()) delete s;
-        druck.reset();
-        delete MainForm;
-        MainForm = form = nullptr;
+        haupt.stop();
         SheetTest::TearDown();
     }
-    TUZeitBezDlg* offen() const
-    {
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TUZeitBezDlg*>(s->widget())) return d;
-        return nullptr;
-    }
+    TUZeitBezDlg* offen() const { return haupt.offen<TUZeitBezDlg>(); }
+
+    MainWindowForTests haupt;
     TMainForm* form = nullptr;
-    QTemporaryDir dir;
-    std::optional<PrintForTests> druck;
 };
 
 TEST_F(UZeitBezMainTest, ItemSeventeenOpensTheOverviewWithOneClick)
