@@ -2,7 +2,7 @@
 // The payment plan inside the project window and the invoice editor it opens, on a fresh
 // database: a customer, a project with invoice address and payment term, helpers that act as a
 // user and that read or write rows as another workstation does.
-#include "positions/PositionsSupport.h"
+#include "projects/positions/PositionsSupport.h"
 #include "accounting/invoices/RecShoDialog.h"
 #include "accounting/invoices/ZapAusDialog.h"
 #include "accounting/payplan/ProZapFrame.h"

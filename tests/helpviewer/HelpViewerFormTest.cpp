@@ -1,5 +1,5 @@
 // The help window in this process: requests through the request file, activation, the manual.
-#include "ViewerTestEnv.h"
+#include "support/ViewerTestEnv.h"
 #include "helpviewer/AdoHilfe.h"
 #include "platform/Broadcast.h"
 #include "platform/MsgBox.h"

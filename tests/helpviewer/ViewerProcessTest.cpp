@@ -1,5 +1,5 @@
 // The built viewer as its own process: one copy per user, the hand-over to the running copy.
-#include "ViewerTestEnv.h"
+#include "support/ViewerTestEnv.h"
 #include "platform/Broadcast.h"
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // and the second workstation's (`db`) both go through the server as the workstations' database
 // user, which holds only the rights an office gives it.
 #include "ServerSupport.h"
-#include "positions/PositionsSupport.h"
-#include "settings/SettingsSupport.h"
+#include "projects/positions/PositionsSupport.h"
+#include "core/settings/SettingsSupport.h"
 #include "core/app/ZeltoApp.h"
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QToolButton>

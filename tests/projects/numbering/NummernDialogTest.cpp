@@ -1,4 +1,4 @@
-#include "../ProTestFixture.h"
+#include "support/ProTestFixture.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"

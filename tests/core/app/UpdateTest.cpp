@@ -1,5 +1,5 @@
 // The update check on the version markers in program files, the updater start, the info box.
-#include "../helpviewer/ViewerTestEnv.h"
+#include "support/ViewerTestEnv.h"
 #include "core/app/HelpDialog.h"
 #include "core/app/HelpLink.h"
 #include "core/messages/MessAlgText.h"

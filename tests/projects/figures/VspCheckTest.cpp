@@ -1,6 +1,6 @@
 // The monthly cost snapshot: which month, which projects, what cost, once per project and month,
 // completed after a failure, and run by the main window before the login.
-#include "figures/FiguresSupport.h"
+#include "projects/figures/FiguresSupport.h"
 #include "core/app/MainForm.h"
 #include "core/app/PassWortDialog.h"
 #include "platform/Clock.h"

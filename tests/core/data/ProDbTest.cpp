@@ -1,4 +1,4 @@
-#include "../ProTestFixture.h"
+#include "support/ProTestFixture.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"

@@ -1,5 +1,5 @@
 // The main program's side of the help: request file, broadcast, starting the viewer.
-#include "../helpviewer/ViewerTestEnv.h"
+#include "support/ViewerTestEnv.h"
 #include "core/app/HelpLink.h"
 #include "platform/Broadcast.h"
 #include "platform/Clock.h"

@@ -4,7 +4,7 @@
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
 #include "platform/db/DataSet.h"
-#include "users/UsersSupport.h"
+#include "core/users/UsersSupport.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>

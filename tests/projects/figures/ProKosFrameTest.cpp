@@ -1,7 +1,7 @@
 // The page "Kostenübersicht" of the project window, driven as a user would: the project's
 // cost-overview node is selected and the grid read.
-#include "figures/FiguresSupport.h"
-#include "prowindow/ProWindowSupport.h"
+#include "projects/figures/FiguresSupport.h"
+#include "projects/window/ProWindowSupport.h"
 #include "projects/figures/ProKosFrame.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The project window's pages of orders, planned services and external costs on a fresh database:
 // a customer with projects and positions, employees with rates and companies; helpers that act
 // as the user does on these pages.
-#include "../prowindow/ProWindowSupport.h"
+#include "projects/window/ProWindowSupport.h"
 #include "projects/orders/HwkSchDialog.h"
 #include "projects/orders/ProDlkStore.h"
 #include "projects/orders/ProDlkFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The positions and project address pages inside the project window, with helpers that act as
 // a user (type into a cell, answer the pickers) and rows written as another workstation would.
-#include "prowindow/ProWindowSupport.h"
+#include "projects/window/ProWindowSupport.h"
 #include "core/forms/OpenFile.h"
 #include "projects/positions/EtsAusDialog.h"
 #include "projects/positions/HwsAusDialog.h"

@@ -1,5 +1,5 @@
 // The cost structure figures, checked against numbers worked out by hand.
-#include "figures/FiguresSupport.h"
+#include "projects/figures/FiguresSupport.h"
 #include "projects/figures/ProKosStore.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The per-user broadcast: every receiver of a name is reached, others and left-over sockets not.
-#include "../helpviewer/ViewerTestEnv.h"
+#include "support/ViewerTestEnv.h"
 #include "platform/Broadcast.h"
 #include <QtTest/QSignalSpy>
 #include <QtNetwork/QLocalServer>
