@@ -23,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,10 +33,15 @@ double bareQueries(bool personen)
 {
     QElapsedTimer t;
     t.start();
-    BenchLesen(DM1->IB1, personen ? "SELECT KON_ID, KOP_ID, LFB_STATUS, KON_FIRMA, KOP_NAME, KON_ORT, KON_TEL FROM KONLFBKOP"
-                                  : "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ZUSATZ, KON_STRASSE, KON_PLZ, KON_ORT, "
-                                    "KON_TEL, KON_FAX FROM KONLFB");
-    if (personen) BenchLesen(DM1->IB1, "SELECT KOPID, KATEGORIE, KATNR FROM KAT_TXT");
+    if (personen) {
+        BenchLesen(DM1->IB1, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ORT, KON_TEL FROM KONLFB");
+        BenchLesen(DM1->IB1, "SELECT KOP_KONID, KOP_ID, KOP_NAME FROM KOPDATEN");
+        BenchLesen(DM1->IB1, "SELECT S.KAS_KOPID, S.KAS_KATID, K.KAT_NAME FROM KASDATEN S "
+                             "JOIN KATDATEN K ON K.KAT_ID = S.KAS_KATID ORDER BY S.KAS_KOPID, K.KAT_NAME, K.KAT_ID");
+    } else {
+        BenchLesen(DM1->IB1, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ZUSATZ, KON_STRASSE, KON_PLZ, KON_ORT, "
+                             "KON_TEL, KON_FAX FROM KONLFB");
+    }
     DM1->IB1.commitRetaining();
     return BenchMs(t);
 }
@@ -76,11 +82,23 @@ int main(int argc, char** argv)
         const double oeffnen = BenchMs(t);
         const int zeilenFirmen = w->Sg1->rowCount() - 2;
 
-        const double barePersonen = bareQueries(true);
-        t.restart();
-        w->CB0->setCurrentIndex(1);
-        QCoreApplication::processEvents();
-        const double personen = BenchMs(t);
+        // The person view: the median of five switches from the company view.
+        QList<double> bare, mal;
+        for (int i = 0; i < 5; ++i) {
+            bare << bareQueries(true);
+            if (i > 0) {
+                w->CB0->setCurrentIndex(0);
+                QCoreApplication::processEvents();
+            }
+            t.restart();
+            w->CB0->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            mal << BenchMs(t);
+        }
+        std::sort(bare.begin(), bare.end());
+        std::sort(mal.begin(), mal.end());
+        const double barePersonen = bare[2];
+        const double personen = mal[2];
         const int zeilenPersonen = w->Sg1->rowCount() - 2;
 
         // The category filter as the user sets it: "Ohne Kategorie" cleared (the persons with a
@@ -108,8 +126,8 @@ int main(int argc, char** argv)
         std::printf("address book, %d companies, %d contact persons\n", firmen, firmen * umfang.personsPerCompany);
         BenchFigur(qPrintable(QString("open, company view (%1 rows)").arg(zeilenFirmen)), oeffnen, bareFirmen,
                    "SELECT of the company view KONLFB, every field of every row fetched");
-        BenchFigur(qPrintable(QString("person view (%1 rows)").arg(zeilenPersonen)), personen, barePersonen,
-                   "SELECT of the person view KONLFBKOP and of the categories KAT_TXT, every field fetched");
+        BenchFigur(qPrintable(QString("person view, median of 5 (%1 rows)").arg(zeilenPersonen)), personen, barePersonen,
+                   "SELECT of the companies (KONLFB), the persons and the category assignments, every field fetched");
         std::printf("category filter, one cleared (%d shown): %lld ms\n", sichtbarOhne, (long long)filterOhne);
         std::printf("category filter, one ticked (%d shown):  %lld ms\n", sichtbarEine, (long long)filterEine);
         std::printf("targets: open < 1000 ms %s, person view < 500 ms %s, filter < 200 ms %s\n",

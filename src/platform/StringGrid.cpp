@@ -12,6 +12,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 QString unifiedBreaks(QString s)
@@ -863,9 +864,16 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
     QList<SortType> types;
     for (const auto& k : keys) types << effectiveSortType(k.first, first, last);
 
-    struct Key { bool empty; double num; QString text; };
+    struct Key { bool empty; double num; std::optional<QCollatorSortKey> text; };
     struct RowData { QList<QTableWidgetItem*> items; QList<Key> keys; bool hidden; int orig; int height; };
+    // Text is compared through collation keys made once per cell: comparing strings with the
+    // collator in the sort itself costs a full collation per comparison, which on tens of
+    // thousands of rows is most of the sort.
+    QCollator coll;
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    coll.setNumericMode(true);
     QList<RowData> rows;
+    rows.reserve(last - first + 1);
     const int cur = currentRow(), curCol = currentColumn();
     for (int r = first; r <= last; ++r) {
         RowData rd;
@@ -874,25 +882,23 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
         rd.height = rd.hidden ? -1 : QTableView::rowHeight(r);   // a hidden row keeps no height of its own
         for (int i = 0; i < keys.size(); ++i) {
             const QString s = cell(keys[i].first, r).trimmed();
-            Key k{s.isEmpty(), 0.0, s};
+            Key k{s.isEmpty(), 0.0, std::nullopt};
             if (!k.empty) {
                 if (types[i] == SortType::Number && !parseNumber(s, &k.num)) k.empty = true;
                 if (types[i] == SortType::Date && !parseDate(s, &k.num)) k.empty = true;
+                if (types[i] == SortType::Text) k.text = coll.sortKey(s);
             }
             rd.keys << k;
         }
         rows << rd;
     }
-    QCollator coll;
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    coll.setNumericMode(true);
     std::stable_sort(rows.begin(), rows.end(), [&](const RowData& a, const RowData& b) {
         for (int i = 0; i < keys.size(); ++i) {
             const Key& x = a.keys[i];
             const Key& y = b.keys[i];
             int c = 0;
             if (x.empty || y.empty) c = int(y.empty) - int(x.empty);  // empty values sort first
-            else if (types[i] == SortType::Text) c = coll.compare(x.text, y.text);
+            else if (types[i] == SortType::Text) c = x.text->compare(*y.text);
             else c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
             if (c != 0) return keys[i].second ? c < 0 : c > 0;
         }

@@ -114,48 +114,142 @@ int KonDatStore::KatalogBreite(const QString& feldId)
     return v.isNull() ? -1 : int(v.toInt());
 }
 
+namespace {
+
+bool gueltigerName(const QString& id) { return QRegularExpression("^[A-Z][A-Z0-9_]*$").match(id).hasMatch(); }
+
+// Per contact person with categories: the names in name order joined by ", " and the keys between
+// hyphens ("-2-7-"), as the view KAT_TXT gives them, read from the assignments themselves: the view's
+// two sub-selects per person and its wide text columns cost more than the whole person list.
+QHash<int, QPair<QString, QString>> kategorienDerPersonen(zdb::Transaction& tr)
+{
+    QHash<int, QPair<QString, QString>> kat;
+    zdb::Query k(tr, "SELECT S.KAS_KOPID, S.KAS_KATID, K.KAT_NAME FROM KASDATEN S "
+                     "JOIN KATDATEN K ON K.KAT_ID = S.KAS_KATID ORDER BY S.KAS_KOPID, K.KAT_NAME, K.KAT_ID");
+    int person = 0;
+    QPair<QString, QString>* akt = nullptr;
+    for (k.open(); !k.eof(); k.next()) {
+        const int kopId = int(k.field(0).toInt());
+        if (!akt || kopId != person) {
+            person = kopId;
+            akt = &kat[kopId];
+            akt->second = "-";
+        } else {
+            akt->first += ", ";
+        }
+        akt->first += k.field(2).toString().trimmed();
+        akt->second += QString::number(k.field(1).toInt()) + '-';
+    }
+    k.close();
+    return kat;
+}
+
+} // namespace
+
 QList<KonZeile> KonDatStore::Liste(bool personen, const QStringList& feldIds)
 {
-    const QString view = personen ? "KONLFBKOP" : "KONLFB";
-    const QSet<QString> vorhanden = viewSpalten(m_tr, view);
-    QStringList select{"KON_ID", personen ? "KOP_ID" : "CAST(NULL AS INTEGER) AS KOP_ID", "LFB_STATUS"};
+    if (personen) return PersonenListe(feldIds);
+    const QSet<QString> vorhanden = viewSpalten(m_tr, "KONLFB");
+    QStringList select{"KON_ID", "LFB_STATUS"};
     QList<int> spalteVon;   // per field id: index in the select list, -1 category, -2 none
     for (const QString& f : feldIds) {
         const QString id = f.trimmed().toUpper();
         if (id == "KATEGORIE") spalteVon << -1;
-        else if (vorhanden.contains(id) && QRegularExpression("^[A-Z][A-Z0-9_]*$").match(id).hasMatch()) {
+        else if (vorhanden.contains(id) && gueltigerName(id)) {
             spalteVon << int(select.size());
             select << id;
         } else spalteVon << -2;
     }
 
-    QHash<int, QPair<QString, QString>> kat;
-    if (personen) {
-        zdb::Query k(m_tr, "SELECT KOPID, KATEGORIE, KATNR FROM KAT_TXT");
-        for (k.open(); !k.eof(); k.next())
-            kat.insert(int(k.field(0).toInt()), {text(k.field(1)), text(k.field(2))});
-        k.close();
-    }
-
+    // A company row has no person and so no categories.
     QList<KonZeile> out;
-    zdb::Query q(m_tr, "SELECT " + select.join(", ") + " FROM " + view);
+    zdb::Query q(m_tr, "SELECT " + select.join(", ") + " FROM KONLFB");
     for (q.open(); !q.eof(); q.next()) {
         KonZeile z;
         z.konId = int(q.field(0).toInt());
-        z.kopId = int(q.field(1).toInt());
-        const zdb::Value st = q.field(2);
+        const zdb::Value st = q.field(1);
         z.status = st.isNull() ? -1 : int(st.toInt());
         z.katNr = "-0-";
-        if (z.kopId > 0) {
-            auto it = kat.constFind(z.kopId);
-            if (it != kat.constEnd()) {
-                z.katText = it->first;
-                if (!it->second.isEmpty()) z.katNr = it->second;
-            }
-        }
         z.werte.reserve(spalteVon.size());
-        for (int i : spalteVon) z.werte << (i >= 0 ? text(q.field(i)) : i == -1 ? z.katText : QString());
+        for (int i : spalteVon) z.werte << (i >= 0 ? text(q.field(i)) : QString());
         out.append(std::move(z));
+    }
+    q.close();
+    return out;
+}
+
+// The person view: every contact person with its company's fields, and each company without
+// persons once. The companies with their assessment and the persons are read in one pass each and
+// joined here, which costs a fraction of the view KONLFBKOP's row-by-row join.
+QList<KonZeile> KonDatStore::PersonenListe(const QStringList& feldIds)
+{
+    const QSet<QString> firma = viewSpalten(m_tr, "KONLFB");
+    const QSet<QString> alle = viewSpalten(m_tr, "KONLFBKOP");
+    QStringList konSelect{"KON_ID", "LFB_STATUS"};
+    QStringList kopSelect{"KOP_KONID", "KOP_ID"};
+    enum Art { Firma, Person, Kategorie, Keine };
+    QList<QPair<Art, int>> spalteVon;   // per field id: where its value comes from, and its index there
+    for (const QString& f : feldIds) {
+        const QString id = f.trimmed().toUpper();
+        if (id == "KATEGORIE") spalteVon << qMakePair(Kategorie, 0);
+        else if (!alle.contains(id) || !gueltigerName(id)) spalteVon << qMakePair(Keine, 0);
+        else if (firma.contains(id)) {
+            spalteVon << qMakePair(Firma, int(konSelect.size()));
+            konSelect << id;
+        } else {
+            spalteVon << qMakePair(Person, int(kopSelect.size()));
+            kopSelect << id;
+        }
+    }
+
+    const QHash<int, QPair<QString, QString>> kat = kategorienDerPersonen(m_tr);
+
+    struct PersonZeile { int kopId; QStringList werte; };
+    QHash<int, QList<PersonZeile>> personenDerFirma;
+    {
+        zdb::Query p(m_tr, "SELECT " + kopSelect.join(", ") + " FROM KOPDATEN");
+        for (p.open(); !p.eof(); p.next()) {
+            PersonZeile pe{int(p.field(1).toInt()), {}};
+            pe.werte.reserve(kopSelect.size() - 2);
+            for (int i = 2; i < kopSelect.size(); ++i) pe.werte << text(p.field(i));
+            personenDerFirma[int(p.field(0).toInt())].append(std::move(pe));
+        }
+        p.close();
+    }
+
+    QList<KonZeile> out;
+    zdb::Query q(m_tr, "SELECT " + konSelect.join(", ") + " FROM KONLFB");
+    for (q.open(); !q.eof(); q.next()) {
+        const int konId = int(q.field(0).toInt());
+        const zdb::Value st = q.field(1);
+        QStringList firmenWerte;
+        firmenWerte.reserve(konSelect.size() - 2);
+        for (int i = 2; i < konSelect.size(); ++i) firmenWerte << text(q.field(i));
+        const auto zeile = [&](const PersonZeile* pe) {
+            KonZeile z;
+            z.konId = konId;
+            z.kopId = pe ? pe->kopId : 0;
+            z.status = st.isNull() ? -1 : int(st.toInt());
+            z.katNr = "-0-";
+            if (z.kopId > 0) {
+                auto it = kat.constFind(z.kopId);
+                if (it != kat.constEnd()) {
+                    z.katText = it->first;
+                    if (!it->second.isEmpty()) z.katNr = it->second;
+                }
+            }
+            z.werte.reserve(spalteVon.size());
+            for (const auto& [art, i] : spalteVon) {
+                if (art == Firma) z.werte << firmenWerte[i - 2];
+                else if (art == Person) z.werte << (pe ? pe->werte[i - 2] : QString());
+                else if (art == Kategorie) z.werte << z.katText;
+                else z.werte << QString();
+            }
+            out.append(std::move(z));
+        };
+        const auto it = personenDerFirma.constFind(konId);
+        if (it == personenDerFirma.constEnd() || it->isEmpty()) zeile(nullptr);
+        else for (const PersonZeile& pe : *it) zeile(&pe);
     }
     q.close();
     return out;
@@ -171,7 +265,7 @@ bool KonDatStore::Eintrag(bool personen, int konId, int kopId, const QStringList
     for (const QString& f : feldIds) {
         const QString id = f.trimmed().toUpper();
         if (id == "KATEGORIE") spalteVon << -1;
-        else if (vorhanden.contains(id) && QRegularExpression("^[A-Z][A-Z0-9_]*$").match(id).hasMatch()) {
+        else if (vorhanden.contains(id) && gueltigerName(id)) {
             spalteVon << int(select.size());
             select << id;
         } else spalteVon << -2;

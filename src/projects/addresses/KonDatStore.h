@@ -72,6 +72,8 @@ public:
     QString AdressText(int konId, int kopId);
 
 private:
+    QList<KonZeile> PersonenListe(const QStringList& feldIds);
+
     zdb::Transaction& m_tr;
     zdb::Transaction& m_proc;
 };
