@@ -886,7 +886,8 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
             if (!k.empty) {
                 if (types[i] == SortType::Number && !parseNumber(s, &k.num)) k.empty = true;
                 if (types[i] == SortType::Date && !parseDate(s, &k.num)) k.empty = true;
-                if (types[i] == SortType::Text) k.text = coll.sortKey(s);
+                // Folded first: the collator's keys under a C locale would keep the case.
+                if (types[i] == SortType::Text) k.text = coll.sortKey(s.toCaseFolded());
             }
             rd.keys << k;
         }
