@@ -182,7 +182,8 @@ QSet<QString> TDBPro::TabellenNamen(zdb::Query& q)
 
 void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)
 {
-    if (TabellenNamen(q).contains(name)) return;
+    q.close();
+    if (zdb::relationExists(q.transaction(), name)) return;
     QStringList ddl{
         "CREATE TABLE " + name + " (" + QString(kKostenSpalten).arg(prefix) + ")",
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
@@ -204,7 +205,7 @@ void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QSt
         } catch (const zdb::Error& e) {
             try { tr.rollback(); } catch (const zdb::Error&) {}
             // Another workstation created it at the same moment: that is as good as ours.
-            if (TabellenNamen(q).contains(name)) return;
+            if (zdb::relationExists(q.transaction(), name)) return;
             // Its creation may still be committing there (the name is taken, not yet visible):
             // wait for it a little, then look again or create it after all.
             if ((!e.isKeyViolation() && !e.isConflict()) || versuch >= 8) throw;
@@ -379,7 +380,8 @@ bool TDBPro::ProNummerFrei(qint64 nr)
     if (nr < 0 || nr > 2147483647) return false;
     const bool inGebrauch =
         zdb::selectValue(dm.IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nr}).toInt() > 0;
-    return !inGebrauch && !TabellenNamen(IBQ1).contains(ProKostenTabelle(QString::number(nr)));
+    IBQ1.close();
+    return !inGebrauch && !zdb::relationExists(IBQ1.transaction(), ProKostenTabelle(QString::number(nr)));
 }
 
 bool TDBPro::KnrNummerFrei(qint64 nr, int ausserKnrId)

@@ -276,10 +276,15 @@ void Database::executeImmediate(const QString& sql)
 bool Database::tableExists(const QString& name)
 {
     Transaction tr(*this);
-    Value v = selectValue(tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
-                          {name.trimmed().toUpper()});
+    const bool da = relationExists(tr, name);
     tr.commit();
-    return v.toInt() > 0;
+    return da;
+}
+
+bool relationExists(Transaction& tr, const QString& name)
+{
+    return !selectValue(tr, "SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {name.trimmed().toUpper()})
+                .isNull();
 }
 
 QStringList Database::attachedUsers()

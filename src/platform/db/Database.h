@@ -135,6 +135,9 @@ private:
 
 // One-line helpers for the common cases.
 Value selectValue(Transaction& tr, const QString& sql, const std::vector<Value>& params = {});
+// Whether a table or view of this name exists, as the transaction sees it: one look-up by the
+// name's index (a database with a cost table per project holds many thousands of them).
+bool relationExists(Transaction& tr, const QString& name);
 int execute(Transaction& tr, const QString& sql, const std::vector<Value>& params = {});
 
 } // namespace zdb

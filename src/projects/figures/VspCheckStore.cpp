@@ -48,8 +48,7 @@ Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
     if (!ProNr.isNull()) {
         const QString nr = ProNr.toString();
         const QString tabelle = TDBPro::ProKostenTabelle(nr);
-        bool da = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
-                                   {tabelle}).toInt() > 0;
+        bool da = zdb::relationExists(m_tr, tabelle);
         if (!da && DBPro) {
             DBPro->CheckProKosten(nr);
             da = true;

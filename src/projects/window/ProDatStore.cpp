@@ -31,7 +31,7 @@ ProDatStore::ProDatStore(zdb::Transaction& tr) : m_tr(tr) {}
 
 bool ProDatStore::relationExists(const QString& name)
 {
-    return zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {name}).toInt() > 0;
+    return zdb::relationExists(m_tr, name);
 }
 
 // ---------------------------------------------------------------- tree
