@@ -167,9 +167,9 @@ TEST_F(ZeitErfDlgTest, OwnRecordingWithoutAnEmployeeSaysSoAndCloses)
     oeffne(0, 12);
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_EQ(MsgBox::shownTexts().front(), ZefMeldungText(4, "900"));
-    QTest::qWait(50);
-    QApplication::processEvents();
-    EXPECT_TRUE(fenster.isNull() || !fenster->isVisible());
+    // The window closes itself after its message, on a timer: wait for that, however long the
+    // clock makes it.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return fenster.isNull() || !fenster->isVisible(); }, 5000));
 }
 
 TEST_F(ZeitErfDlgTest, AWeekWithoutItsRowCannotBeEdited)
