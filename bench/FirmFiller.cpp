@@ -48,6 +48,21 @@ qint64 count(zdb::Transaction& tr, const QString& table)
     return zdb::selectValue(tr, "SELECT COUNT(*) FROM " + table).toInt();
 }
 
+// The end of a part: the rows of its tables counted, its transaction committed.
+qint64 countAndCommit(zdb::Transaction& tr, const QStringList& tables)
+{
+    qint64 n = 0;
+    for (const QString& t : tables) n += count(tr, t);
+    tr.commit();
+    return n;
+}
+
+// Whether a part finds what it builds on: the count of sql (one parameter) above zero.
+bool exists(zdb::Transaction& tr, const char* sql, const zdb::Value& param)
+{
+    return zdb::selectValue(tr, sql, {param}).toInt() > 0;
+}
+
 // The program's own data modules on the database being filled, for what only they know how to
 // make (the generated yearly and cost tables). A benchmark that has opened its modules on the
 // same database lends them; otherwise they are made for the part and closed after it.
@@ -158,9 +173,7 @@ qint64 fillStaff(zdb::Database& db, const FirmScale& s)
         "END";
     block(tr, sql, {s.departments, s.staff, kFirstPerNr, QDate(kThisYear - s.years + 1, 1, 1),
                            QDate::currentDate()});
-    const qint64 n = count(tr, "GRPDATEN") + count(tr, "MABDATEN") + count(tr, "ANSDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"GRPDATEN", "MABDATEN", "ANSDATEN"});
 }
 
 qint64 fillAbsences(zdb::Database& db, const FirmScale& s)
@@ -210,9 +223,7 @@ qint64 fillAbsences(zdb::Database& db, const FirmScale& s)
         zdb::execute(tr, "INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP, FET_HALBTAG) "
                          "VALUES (?, ?, ?, ?, 0, 0, ?)",
                      {++id, QString(f[0]), QString(f[1]).toInt(), QString(f[2]).toInt(), QString(f[1]) == "24"});
-    const qint64 n = count(tr, "ABSDATEN") + count(tr, "FETDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"ABSDATEN", "FETDATEN"});
 }
 
 qint64 fillWeeks(const QString& connection, const FirmScale& s)
@@ -274,10 +285,7 @@ qint64 fillAddresses(zdb::Database& db, const FirmScale& s)
         "  END "
         "END";
     block(tr, sql, {s.companies, s.personsPerCompany, s.categories});
-    const qint64 n = count(tr, "KONDATEN") + count(tr, "KOPDATEN") + count(tr, "KASDATEN") + count(tr, "LFBDATEN") +
-                     s.categories;
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"KONDATEN", "KOPDATEN", "KASDATEN", "LFBDATEN"}) + s.categories;
 }
 
 qint64 fillCustomers(zdb::Database& db, const FirmScale& s)
@@ -296,9 +304,7 @@ qint64 fillCustomers(zdb::Database& db, const FirmScale& s)
         "  END "
         "END";
     block(tr, sql, {s.customers});
-    const qint64 n = count(tr, "KNRDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"KNRDATEN"});
 }
 
 qint64 fillProjects(zdb::Database& db, const FirmScale& s)
@@ -365,10 +371,7 @@ qint64 fillProjects(zdb::Database& db, const FirmScale& s)
         "END";
     block(tr, sql, {s.projects, kFirstProjectNr, std::max(1, s.positionsPerProject), int(kunden),
                            int(mitarbeiter), int(firmen), QDate::currentDate(), int(count(tr, "STSDATEN"))});
-    const qint64 n = count(tr, "PRODATEN") + count(tr, "TPLDATEN") + count(tr, "PPODATEN") + count(tr, "BEBDATEN") +
-                     count(tr, "DLKDATEN") + count(tr, "HWKDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"PRODATEN", "TPLDATEN", "PPODATEN", "BEBDATEN", "DLKDATEN", "HWKDATEN"});
 }
 
 qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& s)
@@ -483,9 +486,7 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
             "END";
         block(tr, sql, {s.costRows, jahre, j + 1, jahr, ppo0, positionen, kFirstPerNr, mitarbeiter});
     }
-    const qint64 n = count(tr, kosten) + positionen;
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {kosten}) + positionen;
 }
 
 // This year's cost table as the booking run leaves it after a year: per employee and week hours
@@ -571,18 +572,13 @@ qint64 fillYearCosts(zdb::Database& db, const QString& connection, const FirmSca
         "END";
     block(tr, sql, {s.yearCostRows, kThisYear, kFirstPerNr, std::max(1, s.staff), gk0, std::max(1, s.overheadPositions),
                     kunde0, std::max(1, std::min(kunden, 2000))});
-    const qint64 n = count(tr, tabelle);
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {tabelle});
 }
 
 qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
-    if (zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> ?", {kLargeProjectId}).toInt() == 0) {
-        tr.commit();
-        return 0;   // no projects to invoice
-    }
+    if (!exists(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> ?", kLargeProjectId)) return 0;   // no projects to invoice
     // Spread over the projects and the last years; the newest tenth not yet paid.
     const QString sql =
         "EXECUTE BLOCK (N INTEGER = ?, HEUTE DATE = ?) AS "
@@ -600,18 +596,13 @@ qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
         "  END "
         "END";
     block(tr, sql, {s.invoices, QDate::currentDate()});
-    const qint64 n = count(tr, "ZAPDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"ZAPDATEN"});
 }
 
 qint64 fillPayPlan(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
-    if (zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?", {kPlanProjectId}).toInt() == 0) {
-        tr.commit();
-        return 0;   // no project to plan
-    }
+    if (!exists(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?", kPlanProjectId)) return 0;   // no project to plan
     // Every invoice: a title, its amount as one billing position, a closing text. Then the plan
     // project's entries, two weeks apart, the first invoiced 60 days ago and unpaid (overdue),
     // with positions of the types 1 to 4 in turn.
@@ -656,9 +647,7 @@ qint64 fillPayPlan(zdb::Database& db, const FirmScale& s)
         "      WHERE ZAP_ID = :Z0 + 1; "
         "END";
     block(tr, sql, {kPlanProjectId, s.planEntries, s.planPositions, QDate::currentDate(), s.positionsPerInvoice});
-    const qint64 n = count(tr, "RECDATEN");
-    tr.commit();
-    return n;
+    return countAndCommit(tr, {"RECDATEN"});
 }
 
 // Releases the first thousand positions (keys 1 on) for time recording where they are not yet;

@@ -113,6 +113,7 @@ bool GridBinding::rowDiffers(int row, const Values& loaded) const
 void GridBinding::clear()
 {
     m_loaded.clear();
+    m_undo.clear();
     updateModified();
 }
 
@@ -137,6 +138,7 @@ void GridBinding::showRow(int row, int dsRow)
 void GridBinding::load(int emptyRows)
 {
     m_loaded.clear();
+    m_undo.clear();
     const int first = firstRow();
     const int n = m_ds && m_ds->isOpen() ? m_ds->rowCount() : 0;
     m_grid->clearNormalCells();
@@ -263,9 +265,23 @@ void GridBinding::cellEdited(int col, int row)
             showColumn(*c, row, readColumn(*c, row));
         }
         m_showing = false;
-        if (klage.isEmpty()) emit cellChanged(col, row);
+        if (klage.isEmpty()) {
+            const QString now = m_grid->cell(col, row);
+            if (now != m_before) m_undo.push_back({col, row, m_before});
+            m_before = now;
+            emit cellChanged(col, row);
+        }
     }
     updateModified();
+}
+
+void GridBinding::undo()
+{
+    if (m_undo.empty()) return;
+    const Step s = m_undo.back();
+    m_undo.pop_back();
+    if (s.row < m_grid->rowCount()) m_grid->setCell(s.col, s.row, s.before);
+    touched();
 }
 
 bool GridBinding::check()

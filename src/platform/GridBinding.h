@@ -107,6 +107,13 @@ public:
     // Drops the changes: the dataset's rows are shown again.
     void cancel();
 
+    // The user's edits of bound cells, undone one at a time, the last first ("Undo Last"): the
+    // cell gets the text it had before. clear and load forget the steps, and so does clearUndo,
+    // for a window that adds, removes or sorts rows (the steps no longer fit them).
+    bool canUndo() const { return !m_undo.empty(); }
+    void undo();
+    void clearUndo() { m_undo.clear(); }
+
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
 
@@ -157,6 +164,8 @@ private:
     bool m_modified = false;
     bool m_showing = false;
     QString m_before;                  // a cell's text when its editor opened
+    struct Step { int col, row; QString before; };
+    std::vector<Step> m_undo;
     StringGrid::CanEditFn m_canEdit;
     StringGrid::EditorFn m_editorHook;
 };

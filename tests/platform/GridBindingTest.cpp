@@ -259,3 +259,33 @@ TEST_F(GridBindingTest, SavingOneRowLeavesTheOtherRowsChangesPending)
 }
 
 } // namespace
+
+TEST_F(GridBindingTest, TheUsersEditsAreUndoneLastFirstAndARefusedEntryIsNoStep)
+{
+    const int r1 = rowOf(1), r3 = rowOf(3);
+    EXPECT_FALSE(gb->canUndo());
+    type(CName, r1, "Alpha 2");
+    type(CBetrag, r3, "12,5");
+    type(CBetrag, r3, "12x");   // refused where typed: nothing to undo for it
+    type(CName, r1, "Alpha 3");
+    struct Schritt { int col, row; const char* zurueck; };
+    const Schritt schritte[] = {
+        {CName, r1, "Alpha 2"},    // the last edit first
+        {CBetrag, r3, "10.00"},    // the amount as loaded, in its column's form
+        {CName, r1, "Alpha"},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.zurueck);
+        ASSERT_TRUE(gb->canUndo());
+        gb->undo();
+        EXPECT_EQ(grid->cell(s.col, s.row), s.zurueck);
+    }
+    EXPECT_FALSE(gb->canUndo());
+    EXPECT_FALSE(gb->isModified());   // every cell holds its loaded value again
+
+    // Loading again forgets the steps.
+    type(CTage, r1, "7");
+    ASSERT_TRUE(gb->canUndo());
+    gb->load(2);
+    EXPECT_FALSE(gb->canUndo());
+}

@@ -24,11 +24,11 @@ public:
 
 namespace InvoiceServices {
 using PreviewFactory = std::function<InvoicePreview*(QWidget* parent)>;
-void SetPreview(PreviewFactory f);
+void SetPreview(PreviewFactory f);   // set in accounting/invoices/InvoiceWindows.cpp
 const PreviewFactory& Preview();
 
 // The invoice print dialog of an entry, shown modally; it prints what is stored.
 using PrintDialog = std::function<void(QWidget* owner, int ZapId, const QString& RecNr, const QDateTime& RDatum)>;
-void SetPrint(PrintDialog f);
+void SetPrint(PrintDialog f);   // set in accounting/invoices/InvoiceWindows.cpp
 const PrintDialog& Print();
 }

@@ -14,6 +14,7 @@
 #include "core/data/Settings.h"
 #include "platform/Clock.h"
 #include "shared/VarGlobal.h"
+#include "core/users/SegDatStore.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -607,13 +608,12 @@ void TMainForm::ZeigeAktSegDaten()
 {
     bool found = false;
     if (DM1) {
-        // A query of its own: the groups dataset may hold unsaved edits of the users window.
-        zdb::Query seg(DM1->IB1, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
-        seg.bind(0, AktSegId);
-        found = seg.open();
+        // The row as stored, not the groups dataset: it may hold unsaved edits of the users window.
+        const auto seg = SegDatStore(DM1->IB1).GruppenZeile(AktSegId);
+        found = seg.has_value();
         for (int i = 1; i <= MaxMen; ++i) {
-            Men[size_t(i)].MenRw = found && rightSet(seg.field(QString("SEG_MB%1").arg(i)));
-            Men[size_t(i)].MenRo = found && rightSet(seg.field(QString("SEG_MR%1").arg(i)));
+            Men[size_t(i)].MenRw = found && rightSet(seg->value(QString("SEG_MB%1").arg(i)));
+            Men[size_t(i)].MenRo = found && rightSet(seg->value(QString("SEG_MR%1").arg(i)));
         }
     }
     if (!found)

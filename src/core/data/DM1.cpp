@@ -186,6 +186,25 @@ bool TDM1::Save(zdb::DataSet& ds, const QString& deletedText)
     return r == SaveResult::Saved;
 }
 
+TDM1::DeleteResult TDM1::DeleteRow(zdb::DataSet& ds, const std::function<bool()>& free, const QString& deletedText)
+{
+    bool inUse = false;
+    const SaveResult r = RunSave(
+        [&] {
+            inUse = !free();
+            if (inUse) return;
+            ds.markDeleted();
+            ds.applyUpdates();
+        },
+        deletedText);
+    if (inUse) return DeleteResult::InUse;
+    if (r == SaveResult::Failed) {
+        ds.cancelUpdates();
+        return DeleteResult::Failed;
+    }
+    return DeleteResult::Deleted;
+}
+
 void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)
 {
     ds.setSelectSql("SELECT * FROM BENDATEN ORDER BY BEN_NAME");

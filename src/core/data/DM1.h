@@ -61,6 +61,12 @@ public:
     // The saving convention: the dataset's cached changes applied by RunSave; true when saved.
     // A delete the database refuses puts the row back instead of leaving it cached.
     bool Save(zdb::DataSet& ds, const QString& deletedText = {});
+    // Deletes the current row of ds in one save unit, after the delete test free() has answered
+    // "free" inside that unit: another workstation may have put the row to use since the window
+    // asked. A row deleted meanwhile elsewhere is as gone as ours: Deleted. Nothing stays cached
+    // when the delete fails (its message was shown, deletedText as RunSave's).
+    enum class DeleteResult { Deleted, InUse, Failed };
+    DeleteResult DeleteRow(zdb::DataSet& ds, const std::function<bool()>& free, const QString& deletedText = {});
 
     // Gives a dataset of BENDATEN the select, update table and key rules of the users dataset
     // (for readers that must not touch IBQBen while a window edits it).

@@ -48,9 +48,7 @@ TDefDatDlg::TDefDatDlg(QWidget* owner) : TTreeWindow("DefDatDlg", owner), m_stor
     BuildUi();
     SetCaption("Definitionen");
     setWindowIcon(ILZeltoKlein(kMenNr));
-    if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
     PTreeFaktor = 0.35;
-    MnuAutoSichern->setChecked(AutoSichern);
     if (ReadOnly()) {
         SgDat->setEditable(false);
         for (QAction* a : {MnuNeu, MnuSichern, BtnSichern, BtnNeu, BtnLoeschen, BtnUndo, PmTreeNeu, PmTreeLoeschen,
@@ -65,26 +63,10 @@ TDefDatDlg::~TDefDatDlg() = default;
 
 void TDefDatDlg::BuildUi()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
+    QVBoxLayout* top = WindowLayout();
 
     using WindowParts::action;
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName("MainMenu");
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuNeu = action(datei, "MnuNeu", "&Neu");
-    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
-    datei->addSeparator();
-    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
-    QMenu* extras = MainMenu->addMenu("Extras");
-    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
-    MnuAutoSichern->setCheckable(true);
-    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
-    MnuNavigation->setCheckable(true);
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
-    top->addWidget(MainMenu);
+    BuildEditMenus(top);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
@@ -97,14 +79,11 @@ void TDefDatDlg::BuildUi()
     top->addWidget(ToolBar1);
 
     const WindowParts::TreeSplit split =
-        WindowParts::treeSplit(this, top, "Übersicht Definitionen", Settings::colorFromStored(TitelFarbe));
-    Splitter1 = split.splitter;
+        BuildTreeSplit(top, "Übersicht Definitionen", Settings::colorFromStored(TitelFarbe));
     PnlTree = split.treePanel;
     PnlTreeTitel = split.treeTitle;
-    TV1 = split.tree;
-    TV1->setRootIsDecorated(false);
     PnlTitel = split.title;
-    PC1 = split.pages;
+    TV1->setRootIsDecorated(false);
 
     TsLeer = new QWidget;
     TsLeer->setObjectName("TsLeer");
@@ -130,16 +109,12 @@ void TDefDatDlg::BuildUi()
 
     PmTree = new QMenu(this);
     PmTree->setObjectName("PmTree");
-    PmTreeNeu = PmTree->addAction("Neue Aggregatebebene");
-    PmTreeLoeschen = PmTree->addAction("Objekt löschen");
+    PmTreeNeu = action(PmTree, "PmTreeNeu", "Neue Aggregatebebene");
+    PmTreeLoeschen = action(PmTree, "PmTreeLoeschen", "Objekt löschen");
     PmGrid = new QMenu(this);
     PmGrid->setObjectName("PmGrid");
-    PmGridNeu = PmGrid->addAction("Neues Objekt");
-    PmGridLoeschen = PmGrid->addAction("Objekt löschen");
-    PmTreeNeu->setObjectName("PmTreeNeu");
-    PmTreeLoeschen->setObjectName("PmTreeLoeschen");
-    PmGridNeu->setObjectName("PmGridNeu");
-    PmGridLoeschen->setObjectName("PmGridLoeschen");
+    PmGridNeu = action(PmGrid, "PmGridNeu", "Neues Objekt");
+    PmGridLoeschen = action(PmGrid, "PmGridLoeschen", "Objekt löschen");
 
     SgDat->setFixedRows(1);
     if (DM1) DM1->InitGrid(*SgDat);
@@ -167,17 +142,6 @@ void TDefDatDlg::BuildUi()
     connect(BtnUndo, &QAction::triggered, this, &TDefDatDlg::UndoClick);
     for (QAction* a : {MnuDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TDefDatDlg::DruckenClick);
     connect(BtnHilfe, &QAction::triggered, this, &TDefDatDlg::HilfeClick);
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
-    connect(MnuAutoSichern, &QAction::triggered, this, [this] {
-        AutoSichern = !AutoSichern;
-        MnuAutoSichern->setChecked(AutoSichern);
-    });
-    connect(MnuNavigation, &QAction::triggered, this, [this] {
-        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
-    });
     KeepTreeShare(Splitter1, PnlTree, &PTreeFaktor);
     SetTree(TV1);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -275,15 +239,15 @@ void TDefDatDlg::BindeListe(int code)
         return li && (col == 1 || (col == 2 && li->hatAnsatz()));
     });
     m_bind->setEditorHook([this](int col, int row, QWidget* editor) {
-        m_editAlt = SgDat->cell(col, row);
         auto* ed = qobject_cast<QLineEdit*>(editor);
         if (!ed || col != 2) return;
         // Only a number with at most two decimals can be typed.
         ed->setMaxLength(10);
         ed->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,7}([.,]\\d{0,2})?"), ed));
-        ed->setText(m_editAlt.trimmed());
+        ed->setText(SgDat->cell(col, row).trimmed());
     });
-    connect(m_bind.get(), &GridBinding::cellChanged, this, &TDefDatDlg::ZellBearbeitet);
+    // What stood in the cell before can be undone.
+    connect(m_bind.get(), &GridBinding::cellChanged, this, &TDefDatDlg::UndoKnopfSetzen);
     m_bind->setSaver([this, l](zdb::DataSet& ds) {
         // One unit for the whole list: nothing of it stays when a row cannot be written.
         const QList<int> rows = m_bind->changedRows();
@@ -314,7 +278,6 @@ void TDefDatDlg::LadeListe()
     for (const DefDatStore::Zeile& z : zeilen) m_bind->showRow(r++, z.row);
     m_bind->touched();
     PruefeLoeschbar();
-    m_undo.clear();
     UndoKnopfSetzen();
     SgDat->setSelectedCell(1, 1);
     SetzeSpaltenBreiten();
@@ -322,15 +285,7 @@ void TDefDatDlg::LadeListe()
     QApplication::restoreOverrideCursor();
 }
 
-void TDefDatDlg::SetzeStatus(int row, const QString& status)
-{
-    SgDat->setCell(0, row, status);
-    QTableWidgetItem* it = SgDat->item(row, 0);
-    if (!it) return;
-    it->setIcon(status.isEmpty() ? QIcon()
-                                 : style()->standardIcon(status == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
-    it->setToolTip(status == "1" ? "In Gebrauch" : QString());
-}
+void TDefDatDlg::SetzeStatus(int row, const QString& status) { WindowParts::setDeleteState(SgDat, row, status); }
 
 void TDefDatDlg::PruefeLoeschbar()
 {
@@ -379,24 +334,11 @@ void TDefDatDlg::SetzeBefehle()
     for (QAction* a : {BtnNeu, MnuNeu, PmTreeNeu, PmGridNeu}) a->setEnabled(schreiben && l);
 }
 
-void TDefDatDlg::ZellBearbeitet(int col, int row)
-{
-    // The binding took the text (a refused one it put back): what stood there before can be undone.
-    const QString text = SgDat->cell(col, row);
-    if (text != m_editAlt) m_undo.push_back({col, row, m_editAlt});
-    m_editAlt = text;
-    UndoKnopfSetzen();
-}
-
-void TDefDatDlg::UndoKnopfSetzen() { BtnUndo->setEnabled(!ReadOnly() && !m_undo.empty()); }
+void TDefDatDlg::UndoKnopfSetzen() { BtnUndo->setEnabled(!ReadOnly() && m_bind && m_bind->canUndo()); }
 
 void TDefDatDlg::UndoClick()
 {
-    if (m_undo.empty()) return;
-    const Undo u = m_undo.back();
-    m_undo.pop_back();
-    if (u.row < SgDat->rowCount()) SgDat->setCell(u.col, u.row, u.alt);
-    if (m_bind) m_bind->touched();
+    if (m_bind) m_bind->undo();
     UndoKnopfSetzen();
 }
 
@@ -416,7 +358,7 @@ bool TDefDatDlg::DatenSichern(bool Fragen)
     }
     // A failed save keeps the edits in the grid; a row another workstation deleted has left it.
     const bool ok = m_bind->save();
-    m_undo.clear();
+    m_bind->clearUndo();
     UndoKnopfSetzen();
     if (ok) PruefeLoeschbar();
     return ok;
@@ -426,7 +368,7 @@ void TDefDatDlg::NeuClick()
 {
     if (ReadOnly() || !DefDatStore::Liste(AktListe())) return;
     TV1->setFocus();   // ends an open cell edit
-    m_undo.clear();
+    m_bind->clearUndo();
     UndoKnopfSetzen();
     const int r = std::max(1, SgDat->currentRow());
     // An empty table shows one empty row: use it instead of adding another.
@@ -509,7 +451,7 @@ void TDefDatDlg::LoeschenClick()
         SgDat->clearRows(1, 1);
     }
     m_bind->touched();
-    m_undo.clear();
+    m_bind->clearUndo();
     UndoKnopfSetzen();
     SetzeBefehle();
 }

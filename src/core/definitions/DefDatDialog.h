@@ -6,15 +6,8 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QSplitter;
-class QStackedWidget;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class StringGrid;
 class DefDatStore;
 class GridBinding;
@@ -25,18 +18,12 @@ public:
     explicit TDefDatDlg(QWidget* owner = nullptr);
     ~TDefDatDlg() override;
 
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
-    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnSichern = nullptr, *BtnNeu = nullptr, *BtnLoeschen = nullptr, *BtnUndo = nullptr;
     QAction *BtnDrucken = nullptr, *BtnHilfe = nullptr;
-    QSplitter* Splitter1 = nullptr;
     QWidget* PnlTree = nullptr;
     QLabel* PnlTreeTitel = nullptr;
-    QTreeWidget* TV1 = nullptr;
     QLabel* PnlTitel = nullptr;
-    QStackedWidget* PC1 = nullptr;
     QWidget *TsLeer = nullptr, *TsDat = nullptr;
     StringGrid* SgDat = nullptr;
     QMenu *PmTree = nullptr, *PmGrid = nullptr;
@@ -78,14 +65,10 @@ private:
     void SetzeSpaltenBreiten();
     void SetzeBefehle();
     void SetzeStatus(int row, const QString& status);
-    void ZellBearbeitet(int col, int row);
     void BindeListe(int code);
 
-    struct Undo { int col, row; QString alt; };
     std::unique_ptr<DefDatStore> m_store;
     std::unique_ptr<GridBinding> m_bind;   // the list shown: its names and rates
-    std::vector<Undo> m_undo;
-    QString m_editAlt;
     bool m_firstActivation = true;
     bool m_breitenSetzen = false;   // the column widths are being set (their own resizes wait)
 };

@@ -95,20 +95,15 @@ DefDatStore::Loeschung DefDatStore::Loesche(int code, int id)
     const DefListe* l = Liste(code);
     if (!l) return Loeschung::Fehler;
     zdb::DataSet& ds = Daten(code);
-    if (!ds.isOpen() || !ds.locate(l->key, id)) {
-        if (!offen(ds)) ds.open();
-        if (!ds.locate(l->key, id)) return Loeschung::Weg;
+    if (!ds.isOpen()) ds.open();
+    // Read fresh by its key: a row gone meanwhile leaves the dataset and is told as such.
+    if (!ds.fetchRow(id)) return Loeschung::Weg;
+    // The test again, in the unit that deletes: the list may have been read long ago.
+    switch (DM1->DeleteRow(ds, [l, id] { return DM1->DelTest(l->delProc, id, &DM1->IB1); })) {
+    case TDM1::DeleteResult::Deleted: return Loeschung::Geloescht;
+    case TDM1::DeleteResult::InUse: return Loeschung::InGebrauch;
+    case TDM1::DeleteResult::Failed: break;
     }
-    if (zdb::selectValue(DM1->IB1, QString("SELECT COUNT(*) FROM ") + l->table + " WHERE " + l->key + " = ?", {id}).toInt() == 0) {
-        if (!offen(ds)) ds.open();
-        return Loeschung::Weg;
-    }
-    // The test again, in the transaction that deletes: the list may have been read long ago.
-    if (zdb::selectValue(DM1->IB1, QString("SELECT OK FROM ") + l->delProc + "(?)", {id}).toInt() != 1)
-        return Loeschung::InGebrauch;
-    if (!ds.remove()) {
-        ds.open();
-        return Loeschung::Fehler;
-    }
-    return Loeschung::Geloescht;
+    ds.open();
+    return Loeschung::Fehler;
 }

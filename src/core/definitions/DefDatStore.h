@@ -50,8 +50,9 @@ public:
     // The delete test on the stored-procedure transaction: true when nothing uses the row.
     bool Loeschbar(int code, int id);
 
+    // Reads the row fresh by its key and deletes it after running its delete test again in the
+    // deleting unit. Weg: the row was gone (nothing was said); Fehler: the failure was told.
     enum class Loeschung { Geloescht, InGebrauch, Weg, Fehler };
-    // Deletes the row after running its delete test again in the deleting transaction.
     Loeschung Loesche(int code, int id);
 
     // Drops the unsaved edits of a list's dataset.

@@ -1,12 +1,20 @@
 #include "core/forms/TreeWindow.h"
+#include "core/app/MainForm.h"
+#include "core/forms/WindowParts.h"
 #include "platform/LineFile.h"
+#include "shared/VarGlobal.h"
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeWidget>
 #include <cmath>
@@ -112,6 +120,67 @@ void TTreeWindow::OnCurrentChanged(QTreeWidgetItem* cur, QTreeWidgetItem* prev)
         Silent still(this);
         tv->selectionModel()->setCurrentIndex(prevIndex, QItemSelectionModel::ClearAndSelect);
     });
+}
+
+// ---------------------------------------------------------------- the menu bar
+
+QVBoxLayout* TTreeWindow::WindowLayout()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    return top;
+}
+
+QMenu* TTreeWindow::BuildEditMenus(QBoxLayout* layout, const QString& ownMenu)
+{
+    using WindowParts::action;
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuNeu = action(datei, "MnuNeu", "&Neu");
+    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
+    datei->addSeparator();
+    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
+    QMenu* own = ownMenu.isEmpty() ? nullptr : MainMenu->addMenu(ownMenu);
+    QMenu* extras = MainMenu->addMenu("Extras");
+    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
+    MnuAutoSichern->setCheckable(true);
+    MnuAutoSichern->setChecked(AutoSichern);
+    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
+    MnuNavigation->setCheckable(true);
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
+    layout->addWidget(MainMenu);
+
+    // The main window's item cannot be changed from here: a click leaves its tick as it is.
+    auto navigationZeigen = [this] {
+        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+    };
+    navigationZeigen();
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        w->close();
+    });
+    connect(MnuAutoSichern, &QAction::triggered, this, [this] {
+        AutoSichern = !AutoSichern;
+        MnuAutoSichern->setChecked(AutoSichern);
+    });
+    connect(MnuNavigation, &QAction::triggered, this, [navigationZeigen] {
+        if (MainForm) MainForm->MenNavigationClick();
+        navigationZeigen();
+    });
+    return own;
+}
+
+WindowParts::TreeSplit TTreeWindow::BuildTreeSplit(QBoxLayout* layout, const QString& treeTitle,
+                                                   const QColor& titleColour, const WindowParts::TreeSplitNames& names)
+{
+    const WindowParts::TreeSplit split = WindowParts::treeSplit(this, layout, treeTitle, titleColour, names);
+    Splitter1 = split.splitter;
+    TV1 = split.tree;
+    PC1 = split.pages;
+    return split;
 }
 
 // ---------------------------------------------------------------- the remembered node

@@ -10,17 +10,34 @@
 // - the remembered node: one line in a file of the window, written on closing, read on opening;
 // - the tree/page splitter: the tree keeps a share of the window's width, or a width of its own.
 #include "core/forms/ChildWindow.h"
+#include "core/forms/WindowParts.h"
 #include <QtGui/QIcon>
 
+class QAction;
+class QBoxLayout;
+class QMenu;
+class QMenuBar;
 class QSplitter;
+class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 class TTreeWindow : public TChildWindow {
     Q_OBJECT
 public:
     explicit TTreeWindow(const QString& formName, QWidget* owner = nullptr);
     ~TTreeWindow() override;
+
+    // The menu bar and its common entries, made by BuildEditMenus; a window with a menu of another
+    // plan sets what it has of them, the rest stays null.
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
+    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
+    // The tree and the page stack beside it, made by BuildTreeSplit.
+    QSplitter* Splitter1 = nullptr;
+    QTreeWidget* TV1 = nullptr;
+    QStackedWidget* PC1 = nullptr;
 
     // Roles of a node's item data; a window adds its own from RoleFirstFree on.
     enum NodeRole { RoleKind = 0x0100 + 1, RoleData, RoleFirstFree };
@@ -75,6 +92,19 @@ protected:
         bool m_was;
     };
     bool IsSilent() const { return m_silent; }
+
+    // The window's layout from top to bottom (menu, tool bar, tree split), without margins.
+    QVBoxLayout* WindowLayout();
+    // The menu bar MainMenu of the windows that edit their nodes, added to layout: "&Datei" with
+    // "&Neu", "Daten &Sichern" and "&Beenden"; the window's own menu where it names one (returned,
+    // for the window to fill); "Extras" with "Autosichern" and "Navigationsmenü"; "Drucken" with
+    // "Daten drucken". "Beenden" closes the window, "Autosichern" toggles the user's autosave and
+    // "Navigationsmenü" shows the tick of the main window's item; the window connects the rest.
+    QMenu* BuildEditMenus(QBoxLayout* layout, const QString& ownMenu = {});
+    // The tree split of WindowParts::treeSplit added to layout; Splitter1, TV1 and PC1 are its
+    // parts, the window takes the others from the answer.
+    WindowParts::TreeSplit BuildTreeSplit(QBoxLayout* layout, const QString& treeTitle, const QColor& titleColour,
+                                          const WindowParts::TreeSplitNames& names = {});
 
     // The remembered node: the window gives a node its line and finds a node by a line.
     virtual QString NodeLine(QTreeWidgetItem* n) const { Q_UNUSED(n); return {}; }

@@ -52,6 +52,16 @@ QComboBox* comboBox(QWidget* parent, const char* name)
     return c;
 }
 
+void setDeleteState(StringGrid* grid, int row, const QString& state)
+{
+    grid->setCell(0, row, state);
+    QTableWidgetItem* it = grid->item(row, 0);
+    if (!it) return;
+    it->setIcon(state.isEmpty() ? QIcon()
+                                : grid->style()->standardIcon(state == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
+    it->setToolTip(state == "1" ? "In Gebrauch" : QString());
+}
+
 TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleText, const QColor& titleColour,
                     const TreeSplitNames& names)
 {

@@ -60,6 +60,11 @@ struct TreeSplit {
 TreeSplit treeSplit(QWidget* owner, QBoxLayout* into, const QString& treeTitleText, const QColor& titleColour,
                     const TreeSplitNames& names = {});
 
+// The state cell in column 0 of a list row whose rows may be in use elsewhere: "" none, "0" free
+// to delete, "1" in use. The text stays for the program; the user sees it as an image (a tick,
+// a link with the tool tip "In Gebrauch").
+void setDeleteState(StringGrid* grid, int row, const QString& state);
+
 // The body of a picker dialog: the group box "GroupBox1" holding a grid with the standard look,
 // whole-row selection, its heading texts and one empty hidden row until it is filled; below it a
 // right-aligned "Abbrechen" that rejects the dialog.

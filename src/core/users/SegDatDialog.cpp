@@ -75,7 +75,6 @@ TSegDatDlg::TSegDatDlg(QWidget* owner) : TTreeWindow("SegDatDlg", owner), m_stor
     BuildUi();
     SetCaption("Benutzer / Gruppen bearbeiten");
     setWindowIcon(ILZeltoKlein(kMenNr));
-    if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
     PTreeFaktor = 0.3;
 
     DM1->IBQSeg.open();
@@ -98,7 +97,6 @@ TSegDatDlg::TSegDatDlg(QWidget* owner) : TTreeWindow("SegDatDlg", owner), m_stor
         BtnPasswort->setEnabled(false);
         Sg1->setEnabled(false);
     }
-    MnuAutoSichern->setChecked(AutoSichern);
 
     if (MainForm && MainForm->Mdi()) {
         connect(MainForm->Mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -113,29 +111,12 @@ TSegDatDlg::~TSegDatDlg() = default;
 
 void TSegDatDlg::BuildUi()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
+    QVBoxLayout* top = WindowLayout();
 
     using WindowParts::action;
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName("MainMenu");
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuNeu = action(datei, "MnuNeu", "&Neu");
-    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
-    datei->addSeparator();
-    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
-    QMenu* bearb = MainMenu->addMenu("Bearbeiten");
+    QMenu* bearb = BuildEditMenus(top, "Bearbeiten");
     MnuKopieren = action(bearb, "MnuKopieren", "Kopieren");
     MnuLoeschen = action(bearb, "MnuLoeschen", "Löschen");
-    QMenu* extras = MainMenu->addMenu("Extras");
-    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
-    MnuAutoSichern->setCheckable(true);
-    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
-    MnuNavigation->setCheckable(true);
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
-    top->addWidget(MainMenu);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
@@ -151,14 +132,10 @@ void TSegDatDlg::BuildUi()
     ToolBar1->addWidget(CbAnsicht);
     top->addWidget(ToolBar1);
 
-    const WindowParts::TreeSplit split =
-        WindowParts::treeSplit(this, top, "Übersicht Benutzer / Gruppen", bgr(TitelFarbe));
-    Splitter1 = split.splitter;
+    const WindowParts::TreeSplit split = BuildTreeSplit(top, "Übersicht Benutzer / Gruppen", bgr(TitelFarbe));
     PnlTree = split.treePanel;
     PnlTreeTitel = split.treeTitle;
-    TV1 = split.tree;
     PnlTitel = split.title;
-    PC1 = split.pages;
 
     TsLeer = new QWidget;
     TsLeer->setObjectName("TsLeer");
@@ -209,12 +186,9 @@ void TSegDatDlg::BuildUi()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    PmNeu = PopupMenu1->addAction("Neues Objekt");
-    PmKopieren = PopupMenu1->addAction("Kopieren");
-    PmLoeschen = PopupMenu1->addAction("Löschen");
-    PmNeu->setObjectName("PmNeu");
-    PmKopieren->setObjectName("PmKopieren");
-    PmLoeschen->setObjectName("PmLoeschen");
+    PmNeu = action(PopupMenu1, "PmNeu", "Neues Objekt");
+    PmKopieren = action(PopupMenu1, "PmKopieren", "Kopieren");
+    PmLoeschen = action(PopupMenu1, "PmLoeschen", "Löschen");
 
     // The rights grid.
     Sg1->setFixedRows(1);
@@ -238,17 +212,6 @@ void TSegDatDlg::BuildUi()
     for (QAction* a : {BtnLoeschen, PmLoeschen}) connect(a, &QAction::triggered, this, &TSegDatDlg::LoeschenClick);
     for (QAction* a : {MnuDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TSegDatDlg::DruckenClick);
     connect(BtnHilfe, &QAction::triggered, this, &TSegDatDlg::HilfeClick);
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
-    connect(MnuAutoSichern, &QAction::triggered, this, &TSegDatDlg::AutoSichernClick);
-    connect(MnuNavigation, &QAction::triggered, this, [this] {
-        if (MainForm) {
-            MainForm->MenNavigationClick();
-            if (MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
-        }
-    });
     connect(CbAnsicht, &QComboBox::currentIndexChanged, this, [this](int) {
         static bool busy = false;
         if (busy) return;
@@ -904,26 +867,17 @@ void TSegDatDlg::LoescheKnoten(QTreeWidgetItem* sel, zdb::DataSet& ds, const cha
         EntferneKnoten(sel);
         return;
     }
-    bool frei = true;
-    const TDM1::SaveResult r = DM1->RunSave(
-        [&] {
-            // Users may have joined the group meanwhile, here or at another workstation.
-            frei = DM1->DelTest(delTest, id, &DM1->IB1);
-            if (!frei) return;
-            ds.markDeleted();
-            ds.applyUpdates();
-        },
-        deletedText(gruppe, name));
-    if (!frei) {
+    // Users may have joined the group meanwhile, here or at another workstation.
+    switch (DM1->DeleteRow(ds, [&] { return DM1->DelTest(delTest, id, &DM1->IB1); }, deletedText(gruppe, name))) {
+    case TDM1::DeleteResult::InUse:
         MsgBox::error(AlgMeldungText(2), this);
         PruefeGruppenBelegung();
         return;
-    }
-    if (r == TDM1::SaveResult::Failed) {
+    case TDM1::DeleteResult::Failed:
         // X-3 was shown: the row stays, as it is stored now.
-        ds.cancelUpdates();
         ZeigeKnoten(sel);
         return;
+    case TDM1::DeleteResult::Deleted: break;
     }
     EntferneKnoten(sel);
     if (gruppe) RechteAnwenden();
@@ -979,12 +933,6 @@ void TSegDatDlg::HilfeClick()
 {
     AktHilfeNr = PC1->currentWidget() == TsBenutzer ? 13 : 12;
     if (MainForm) MainForm->HilfethemenClick();
-}
-
-void TSegDatDlg::AutoSichernClick()
-{
-    AutoSichern = !AutoSichern;
-    MnuAutoSichern->setChecked(AutoSichern);
 }
 
 void TSegDatDlg::FormActivate()

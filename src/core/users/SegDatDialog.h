@@ -7,18 +7,11 @@
 #include <memory>
 
 namespace zdb { class DataSet; }
-class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class QSplitter;
-class QStackedWidget;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class RecordBinding;
 class StringGrid;
 class TPrnGrid;
@@ -35,19 +28,13 @@ public:
     enum Role { RoleInUse = RoleFirstFree, RoleOwnUser };
 
     // ---- components
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr;
     QAction *MnuKopieren = nullptr, *MnuLoeschen = nullptr;
-    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
     QComboBox* CbAnsicht = nullptr;
-    QSplitter* Splitter1 = nullptr;
     QWidget* PnlTree = nullptr;
     QLabel* PnlTreeTitel = nullptr;
-    QTreeWidget* TV1 = nullptr;
     QLabel* PnlTitel = nullptr;
-    QStackedWidget* PC1 = nullptr;
     QWidget *TsLeer = nullptr, *TsGruppe = nullptr, *TsRechte = nullptr, *TsBenutzer = nullptr;
     QLineEdit* EdSegName = nullptr;
     StringGrid* Sg1 = nullptr;
@@ -83,7 +70,6 @@ public:
     void PasswortZuruecksetzenClick();
     // A click on a check box of the rights grid (column 1 read, 2 write).
     void Sg1CheckBoxClick(int col, int row, bool checked);
-    void AutoSichernClick();
 
     // Fills the scratch list of the print with the navigation groups and their visible items.
     static void FuelleDruckListe(TPrnGrid& sg);

@@ -1,5 +1,6 @@
 #include "projects/orders/EntryPage.h"
 #include "core/data/DM1.h"
+#include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
@@ -11,6 +12,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <utility>
 
@@ -51,6 +53,30 @@ void EntryPage::Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu
     connect(m_bind.get(), &RecordBinding::fieldEdited, this, [this](const QString&) { m_beruehrt = true; });
     // The page saves the entry itself, with its own text for an entry deleted meanwhile.
     m_bind->setSaver([this](zdb::DataSet& ds) { return DM1->Save(ds, WegText(ds.field(TextColumn()).toString())); });
+}
+
+void EntryPage::InitFrame()
+{
+    TFmBldDlg::InitFormFonts(this);
+    DM1->InitGrid(*m_list);
+    m_list->setFixedCols(0);
+    m_list->setRowSelect(true);
+    m_list->setColAlignment(0, Qt::AlignCenter);
+    m_list->setColAlignment(1, Qt::AlignCenter);
+}
+
+QPushButton* EntryPage::KnopfPunkte(QWidget* parent, const char* name, const QString& tip)
+{
+    auto* b = new QPushButton("...", parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setFixedWidth(30);
+    return b;
+}
+
+void EntryPage::HeuteSetzen(const QString& column)
+{
+    if (m_bind->hasRecord() && !m_bind->isReadOnly()) m_bind->setValue(column, QDate::currentDate());
 }
 
 bool EntryPage::eventFilter(QObject* o, QEvent* e)

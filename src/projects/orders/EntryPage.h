@@ -5,6 +5,8 @@
 // command acts on the key of the selected list row, read fresh.
 #include "platform/db/DbValue.h"
 #include "projects/window/ProFrame.h"
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QComboBox>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace zdb { class DataSet; }
 class QAction;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class RecordBinding;
 class StringGrid;
 
@@ -61,6 +64,25 @@ protected:
     QWidget* m_fokusNachLoeschen = nullptr;
     // Called by the constructor of a page once its widgets exist.
     void Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu, QAction* loeschen, QPlainTextEdit* text);
+    // The list's look: the program's fonts, the standard grid with whole-row selection, the first
+    // two columns (date and status) centred. A page adds its own.
+    void InitFrame() override;
+
+    // The small "..." button beside a field of the panel.
+    static QPushButton* KnopfPunkte(QWidget* parent, const char* name, const QString& tip);
+    // Today's date into a date field of the entry shown (its "..." button).
+    void HeuteSetzen(const QString& column);
+    // A pick list filled anew with entries that have a text and an id; what it showed is kept
+    // by key, as the list changes under the field.
+    template <class L>
+    static void FuelleAuswahl(QComboBox* cb, const L& eintraege)
+    {
+        const QVariant vorher = cb->currentData();
+        const QSignalBlocker still(cb);
+        cb->clear();
+        for (const auto& e : eintraege) cb->addItem(e.text, e.id);
+        cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
+    }
 
     struct Pflicht {
         QString column;

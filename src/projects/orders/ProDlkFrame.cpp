@@ -2,7 +2,6 @@
 #include "core/data/DM1.h"
 #include "core/forms/WindowParts.h"
 #include "core/data/DmProDb.h"
-#include "core/forms/FmBldDialog.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "projects/orders/ProDlkStore.h"
@@ -19,20 +18,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-template <class L>
-void fuelle(QComboBox* cb, const L& eintraege)
-{
-    // The list changes under the field: what it shows is kept by key.
-    const QVariant vorher = cb->currentData();
-    const QSignalBlocker still(cb);
-    cb->clear();
-    for (const auto& e : eintraege) cb->addItem(e.text, e.id);
-    cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
-}
-
-}
-
 TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     : EntryPage(dlg, DBPro->IBQDlk, "ProDlkFrm1"), m_store(std::make_unique<ProDlkStore>(DM1->IB1))
 {
@@ -41,16 +26,10 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     auto* g = new QGridLayout(gbEdit);
     DlkEd1 = new QLineEdit(gbEdit);
     DlkEd1->setObjectName("DlkEd1");
-    BtnStartdatum = new QPushButton("...", gbEdit);
-    BtnStartdatum->setObjectName("BtnStartdatum");
-    BtnStartdatum->setToolTip("Aktuelles Datum als Startdatum setzen");
-    BtnStartdatum->setFixedWidth(30);
+    BtnStartdatum = KnopfPunkte(gbEdit, "BtnStartdatum", "Aktuelles Datum als Startdatum setzen");
     DlkEd2 = new QLineEdit(gbEdit);
     DlkEd2->setObjectName("DlkEd2");
-    BtnEndDatum = new QPushButton("...", gbEdit);
-    BtnEndDatum->setObjectName("BtnEndDatum");
-    BtnEndDatum->setToolTip("Aktuelles Datum als Enddatum setzen");
-    BtnEndDatum->setFixedWidth(30);
+    BtnEndDatum = KnopfPunkte(gbEdit, "BtnEndDatum", "Aktuelles Datum als Enddatum setzen");
     DlkMemo = new QPlainTextEdit(gbEdit);
     DlkMemo->setObjectName("DlkMemo");
     DlkMemo->setMaximumHeight(90);
@@ -94,11 +73,9 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
 
     PmDlk = new QMenu(this);
     PmDlk->setObjectName("PmDlk");
-    PmDlkNeu = PmDlk->addAction("Neue Dienstleistung erfassen");
-    PmDlkNeu->setObjectName("PmDlkNeu");
+    PmDlkNeu = WindowParts::action(PmDlk, "PmDlkNeu", "Neue Dienstleistung erfassen");
     PmDlk->addSeparator();
-    PmDlkLoeschen = PmDlk->addAction("Dienstleistung löschen");
-    PmDlkLoeschen->setObjectName("PmDlkLoeschen");
+    PmDlkLoeschen = WindowParts::action(PmDlk, "PmDlkLoeschen", "Dienstleistung löschen");
 
     m_bind->setDataSet(&m_ds);
     m_bind->bindDate(DlkEd1, "DLK_SDATUM");
@@ -117,12 +94,7 @@ TProDlkFrm::~TProDlkFrm() = default;
 
 void TProDlkFrm::InitFrame()
 {
-    TFmBldDlg::InitFormFonts(this);
-    DM1->InitGrid(*SgDl);
-    SgDl->setFixedCols(0);
-    SgDl->setRowSelect(true);
-    SgDl->setColAlignment(0, Qt::AlignCenter);
-    SgDl->setColAlignment(1, Qt::AlignCenter);
+    EntryPage::InitFrame();
     m_breiten = {90, 90, 0, 0};
 }
 
@@ -135,9 +107,9 @@ std::vector<EntryPage::Pflicht> TProDlkFrm::Pflichtfelder() const
 
 void TProDlkFrm::FuelleListen(int ProId)
 {
-    fuelle(DlkEd3, m_store->Mitarbeiter());
-    fuelle(DlkCB0, m_store->DlkStatus());
-    fuelle(DlkCB1, m_store->Positionen(ProId, true));
+    FuelleAuswahl(DlkEd3, m_store->Mitarbeiter());
+    FuelleAuswahl(DlkCB0, m_store->DlkStatus());
+    FuelleAuswahl(DlkCB1, m_store->Positionen(ProId, true));
 }
 
 std::vector<QStringList> TProDlkFrm::Zeilen(int ProId) { return m_store->Dienstleistungen(ProId); }
@@ -176,12 +148,6 @@ QString TProDlkFrm::WegText(const QString& name) const
         .arg(name.section('\n', 0, 0).left(60));
 }
 
-void TProDlkFrm::BtnStartdatumClick()
-{
-    if (m_bind->hasRecord() && !m_bind->isReadOnly()) m_bind->setValue("DLK_SDATUM", QDate::currentDate());
-}
+void TProDlkFrm::BtnStartdatumClick() { HeuteSetzen("DLK_SDATUM"); }
 
-void TProDlkFrm::BtnEndDatumClick()
-{
-    if (m_bind->hasRecord() && !m_bind->isReadOnly()) m_bind->setValue("DLK_EDATUM", QDate::currentDate());
-}
+void TProDlkFrm::BtnEndDatumClick() { HeuteSetzen("DLK_EDATUM"); }

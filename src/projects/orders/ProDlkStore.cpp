@@ -122,6 +122,6 @@ ProDlkStore::Verschieben ProDlkStore::VerschiebeHwk(int hwkId, int vonProId, int
                      {zielProId, zielPpoId, hwkId, vonProId})
         == 0)
         return Verschieben::EintragFehlt;
-    einheit.commit();
+    einheit.release();
     return Verschieben::Ok;
 }

@@ -51,8 +51,9 @@ public:
     std::vector<Eintrag> Zielpositionen(int proId);
 
     enum class Verschieben { Ok, EintragFehlt, ProjektZu, PositionFehlt };
-    // Moves the external cost from project vonProId to the position of the target project, one
-    // unit; checks at this moment that the target is open and the position belongs to it.
+    // Inside the caller's save unit (TDM1::RunSave): moves the external cost from project vonProId
+    // to the position of the target project, or nothing; checks at this moment that the target is
+    // open and the position belongs to it.
     Verschieben VerschiebeHwk(int hwkId, int vonProId, int zielProId, int zielPpoId);
 
 private:

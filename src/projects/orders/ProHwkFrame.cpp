@@ -3,8 +3,6 @@
 #include "core/data/DM1.h"
 #include "core/forms/WindowParts.h"
 #include "core/data/DmProDb.h"
-#include "core/forms/FmBldDialog.h"
-#include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
@@ -26,18 +24,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-template <class L>
-void fuelle(QComboBox* cb, const L& eintraege)
-{
-    const QVariant vorher = cb->currentData();
-    const QSignalBlocker still(cb);
-    cb->clear();
-    for (const auto& e : eintraege) cb->addItem(e.text, e.id);
-    cb->setCurrentIndex(vorher.isValid() ? cb->findData(vorher) : -1);
-}
-}
-
 QString TProHwkFrm::Waehrung(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat) + "  "; }
 
 TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
@@ -48,18 +34,12 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     auto* g = new QGridLayout(gbEdit);
     HwKEd3 = new QLineEdit(gbEdit);
     HwKEd3->setObjectName("HwKEd3");
-    BtnDatum = new QPushButton("...", gbEdit);
-    BtnDatum->setObjectName("BtnDatum");
-    BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
-    BtnDatum->setFixedWidth(30);
+    BtnDatum = KnopfPunkte(gbEdit, "BtnDatum", "Aktuelles Datum als Datum setzen");
     HwkMemo = new QPlainTextEdit(gbEdit);
     HwkMemo->setObjectName("HwkMemo");
     HwkMemo->setMaximumHeight(90);
     HwkEd1 = WindowParts::comboBox(gbEdit, "HwkEd1");
-    BtnHwkLieferant = new QPushButton("...", gbEdit);
-    BtnHwkLieferant->setObjectName("BtnHwkLieferant");
-    BtnHwkLieferant->setToolTip("Lieferantenadresse auswählen");
-    BtnHwkLieferant->setFixedWidth(30);
+    BtnHwkLieferant = KnopfPunkte(gbEdit, "BtnHwkLieferant", "Lieferantenadresse auswählen");
     HwkEd2 = new QLineEdit(gbEdit);
     HwkEd2->setObjectName("HwkEd2");
     War1 = new QLabel(gbEdit);
@@ -107,14 +87,11 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
 
     PmHwk = new QMenu(this);
     PmHwk->setObjectName("PmHwk");
-    PmHwkNeu = PmHwk->addAction("Neue Hardware erfassen");
-    PmHwkNeu->setObjectName("PmHwkNeu");
+    PmHwkNeu = WindowParts::action(PmHwk, "PmHwkNeu", "Neue Hardware erfassen");
     PmHwk->addSeparator();
-    PmHwkLoeschen = PmHwk->addAction("Hardwareposition löschen");
-    PmHwkLoeschen->setObjectName("PmHwkLoeschen");
+    PmHwkLoeschen = WindowParts::action(PmHwk, "PmHwkLoeschen", "Hardwareposition löschen");
     PmHwk->addSeparator();
-    PmSchieben = PmHwk->addAction("Position in anderes Projekt verschieben");
-    PmSchieben->setObjectName("PmSchieben");
+    PmSchieben = WindowParts::action(PmHwk, "PmSchieben", "Position in anderes Projekt verschieben");
 
     m_bind->setDataSet(&m_ds);
     m_bind->bindDate(HwKEd3, "HWK_DATUM");
@@ -135,20 +112,13 @@ TProHwkFrm::~TProHwkFrm() = default;
 
 void TProHwkFrm::InitFrame()
 {
-    TFmBldDlg::InitFormFonts(this);
-    DM1->InitGrid(*SgHw);
-    SgHw->setFixedCols(0);
-    SgHw->setRowSelect(true);
-    SgHw->setColAlignment(0, Qt::AlignCenter);
-    SgHw->setColAlignment(1, Qt::AlignCenter);
+    EntryPage::InitFrame();
     SgHw->setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     SgHw->setCellStyleHook([](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row == 0 && col == 3) s.alignment = Qt::AlignCenter;
     });
     m_breiten = {90, 90, 0, 110, 0};
-    QPalette p = EdSumme->palette();
-    p.setColor(QPalette::Base, QColor(0xff, 0xfb, 0xf0));
-    EdSumme->setPalette(p);
+    WindowParts::setCreme(EdSumme);
     War1->setText(MFormat.currencySymbol());
 }
 
@@ -160,9 +130,9 @@ std::vector<EntryPage::Pflicht> TProHwkFrm::Pflichtfelder() const
 
 void TProHwkFrm::FuelleListen(int ProId)
 {
-    fuelle(HwkEd1, m_store->Lieferanten());
-    fuelle(HwkCB0, m_store->HwkStatus());
-    fuelle(HWkCb1, m_store->Positionen(ProId, false));
+    FuelleAuswahl(HwkEd1, m_store->Lieferanten());
+    FuelleAuswahl(HwkCB0, m_store->HwkStatus());
+    FuelleAuswahl(HWkCb1, m_store->Positionen(ProId, false));
 }
 
 std::vector<QStringList> TProHwkFrm::Zeilen(int ProId)
@@ -201,10 +171,7 @@ QString TProHwkFrm::WegText(const QString& name) const
         .arg(name.section('\n', 0, 0).left(60));
 }
 
-void TProHwkFrm::BtnDatumClick()
-{
-    if (m_bind->hasRecord() && !m_bind->isReadOnly()) m_bind->setValue("HWK_DATUM", QDate::currentDate());
-}
+void TProHwkFrm::BtnDatumClick() { HeuteSetzen("HWK_DATUM"); }
 
 void TProHwkFrm::BtnHwkLieferantClick()
 {
@@ -215,7 +182,7 @@ void TProHwkFrm::BtnHwkLieferantClick()
     d.KopId = 0;
     if (TMainForm::ExecModal(d) != QDialog::Accepted || d.KonId <= 0) return;
     // A company added to the address book meanwhile joins the list first.
-    if (HwkEd1->findData(d.KonId) < 0) fuelle(HwkEd1, m_store->Lieferanten());
+    if (HwkEd1->findData(d.KonId) < 0) FuelleAuswahl(HwkEd1, m_store->Lieferanten());
     m_bind->setValue("HWK_KONID", d.KonId);
 }
 
@@ -239,14 +206,10 @@ void TProHwkFrm::PmSchiebenClick()
     THwkSchDlg d(this, *m_store, a);
     WindowParts::placeDialog(&d, ClientLinks + (ClientRechts - ClientLinks - d.width()) / 2, ClientOben + (ClientUnten - ClientOben - d.height()) / 3);
     if (TMainForm::ExecModal(d) != QDialog::Accepted || d.ZielProId() <= 0 || d.ZielPpoId() <= 0) return;
-    ProDlkStore::Verschieben r;
-    try {
-        r = m_store->VerschiebeHwk(id, LokProId, d.ZielProId(), d.ZielPpoId());
-    } catch (const zdb::Error& e) {
-        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
-        MsgBox::error(AlgMeldungText(3), this);
+    ProDlkStore::Verschieben r = ProDlkStore::Verschieben::Ok;
+    if (DM1->RunSave([&] { r = m_store->VerschiebeHwk(id, LokProId, d.ZielProId(), d.ZielPpoId()); }) !=
+        TDM1::SaveResult::Saved)
         return;
-    }
     switch (r) {
     case ProDlkStore::Verschieben::ProjektZu:
         MsgBox::error("Das Zielprojekt ist inzwischen abgeschlossen oder gelöscht worden. "

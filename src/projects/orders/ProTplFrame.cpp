@@ -7,7 +7,6 @@
 #include "core/messages/MessProText.h"
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
-#include "platform/db/DbError.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "platform/db/DataSet.h"
@@ -469,14 +468,11 @@ void TProTplFrm::PMTplNeuClick()
     if (!TplSpeichern(true, LokProId)) return;
     TTplNeuDlg d(this);
     if (TMainForm::ExecModal(d) != QDialog::Accepted) return;
-    try {
-        AktTplId = m_store->NeuerAuftrag(LokProId, d.Bezeichnung, d.Datum);
-    } catch (const zdb::Error& e) {
-        // The project deleted or held by another workstation meanwhile.
-        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
-        MsgBox::error(AlgMeldungText(3), this);
+    // The project deleted or held by another workstation meanwhile: X-3 from the save.
+    int id = 0;
+    if (DM1->RunSave([&] { id = m_store->NeuerAuftrag(LokProId, d.Bezeichnung, d.Datum); }) != TDM1::SaveResult::Saved)
         return;
-    }
+    AktTplId = id;
     int row = -1;
     LadeTplDaten(row, LokProId);
     if (row >= 1) {
@@ -497,15 +493,9 @@ void TProTplFrm::PmTplLoeschenClick()
     m_bind->cancel();
     BetraegeZurueck();
     const int id = AktTplId;
-    ProTplStore::Ergebnis ergebnis;
-    try {
-        ergebnis = m_store->LoescheAuftrag(id);
-    } catch (const zdb::Error& e) {
-        // Another workstation holds the order or its amounts right now.
-        if (e.isConnectionFailure() || e.isConnectionLost()) throw;
-        MsgBox::error(AlgMeldungText(3), this);
-        return;
-    }
+    // Another workstation holding the order or its amounts right now: X-3 from the save.
+    ProTplStore::Ergebnis ergebnis = ProTplStore::Ergebnis::Ok;
+    if (DM1->RunSave([&] { ergebnis = m_store->LoescheAuftrag(id); }) != TDM1::SaveResult::Saved) return;
     switch (ergebnis) {
     case ProTplStore::Ergebnis::Fehlt:
         MsgBox::error(wegText(SgTpl->cell(1, std::max(row, 1)).trimmed()), this);

@@ -83,7 +83,7 @@ int ProTplStore::NeuerAuftrag(int proId, const QString& text, const QDate& datum
             if (e.isKeyViolation() && versuch == 0) continue;
             throw;
         }
-        einheit.commit();
+        einheit.release();
         return id;
     }
 }
@@ -97,7 +97,7 @@ ProTplStore::Ergebnis ProTplStore::LoescheAuftrag(int tplId)
     if (AnzahlAuftraege(int(pro.toInt())) < 2) return Ergebnis::Letzter;
     zdb::execute(m_tr, "DELETE FROM BEBDATEN WHERE BEB_TPLID = ?", {tplId});
     if (zdb::execute(m_tr, "DELETE FROM TPLDATEN WHERE TPL_ID = ?", {tplId}) == 0) return Ergebnis::Fehlt;
-    einheit.commit();
+    einheit.release();
     return Ergebnis::Ok;
 }
 

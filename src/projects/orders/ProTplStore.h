@@ -36,11 +36,13 @@ public:
     // old values of what changed; new rows take keys above the stored ones.
     void RichteBetraegeEin(zdb::DataSet& ds, int tplId);
 
-    // A new order with the highest running number of the project + 1; returns its key.
+    // Inside the caller's save unit (TDM1::RunSave): a new order with the highest running number
+    // of the project + 1; returns its key.
     int NeuerAuftrag(int proId, const QString& text, const QDate& datum);
 
     enum class Ergebnis { Ok, Fehlt, Letzter };
-    // Deletes the order with its amounts, one unit; Letzter: it is the project's only order.
+    // Inside the caller's save unit: deletes the order with its amounts, or nothing; Letzter: it
+    // is the project's only order.
     Ergebnis LoescheAuftrag(int tplId);
 
     // Inside the caller's unit: holds the order row for the time of the unit, so that two

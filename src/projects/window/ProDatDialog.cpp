@@ -181,9 +181,7 @@ TProDatDlg::~TProDatDlg() = default;
 
 void TProDatDlg::BuildUi()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
+    QVBoxLayout* top = WindowLayout();
 
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName("MainMenu");
@@ -233,15 +231,12 @@ void TProDatDlg::BuildUi()
     names.rightPanel = "TitelRechts";
     names.title = "LProjekt";
     const WindowParts::TreeSplit split =
-        WindowParts::treeSplit(this, top, "Kunden / Projekte", Settings::colorFromStored(TitelFarbe), names);
-    Splitter1 = split.splitter;
+        BuildTreeSplit(top, "Kunden / Projekte", Settings::colorFromStored(TitelFarbe), names);
     Ptree = split.treePanel;
     PTreeTitel = split.treeTitle;
-    TV1 = split.tree;
-    TV1->setUniformRowHeights(true);
     TitelRechts = split.rightPanel;
     LProjekt = split.title;
-    PC1 = split.pages;
+    TV1->setUniformRowHeights(true);
     KeepTreeWidth(Splitter1, Ptree, 415, &ProTreeBreite);
 
     tsAllgemein = BuildProjektSeite();

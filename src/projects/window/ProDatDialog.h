@@ -13,20 +13,13 @@
 namespace zdb { class DataSet; }
 class ProDatStore;
 class RecordBinding;
-class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-class QSplitter;
-class QStackedWidget;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TProFrame;
 
 class TProDatDlg : public TTreeWindow {
@@ -47,18 +40,14 @@ public:
     };
 
     // ---- components
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuBeenden = nullptr, *MnuKnrAusblenden = nullptr, *MnuAufAusblenden = nullptr, *MnuDrucken = nullptr;
+    QAction *MnuKnrAusblenden = nullptr, *MnuAufAusblenden = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnSichern = nullptr, *BtnSuchen = nullptr, *BtnOKunden = nullptr, *BtnOAuftraege = nullptr;
     QAction *BtnProjektkosten = nullptr, *BtnDrucken = nullptr, *BtnKosGraph = nullptr, *BtnHilfe = nullptr;
-    QSplitter* Splitter1 = nullptr;
     QWidget* Ptree = nullptr;
     QLabel* PTreeTitel = nullptr;
-    QTreeWidget* TV1 = nullptr;
     QWidget* TitelRechts = nullptr;
     QLabel* LProjekt = nullptr;
-    QStackedWidget* PC1 = nullptr;
     QWidget *tsAllgemein = nullptr, *tsAdressen = nullptr, *tsKostenstruktur = nullptr, *tsZahlungsplan = nullptr,
             *tsAuftraege = nullptr, *tsKostenuebersicht = nullptr, *tsDienstleistungen = nullptr, *tsHardware = nullptr,
             *tsKundenNr = nullptr;

@@ -45,8 +45,8 @@ struct ProFrameHook {
 };
 
 namespace ProFrames {
-// The factory registered for a page, or an empty one. Pages are registered in
-// projects/{positions,orders,figures}/*Windows.cpp.
+// The factory registered for a page, or an empty one. Pages are registered by ProFrameHook in
+// projects/{positions,orders,figures}/*Windows.cpp and accounting/payplan/PayPlanWindows.cpp.
 ProFrameFactory Factory(int seite);
 void Registriere(int seite, ProFrameFactory factory);
 

@@ -121,8 +121,6 @@ TMabDatDlg::TMabDatDlg(QWidget* owner) : TTreeWindow("MabDatDlg", owner)
     BuildUi();
     SetCaption("Abteilungen / Mitarbeiter / Kostenstellen");
     setWindowIcon(ILZeltoKlein(kMenNr));
-    if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
-    MnuAutoSichern->setChecked(AutoSichern);
     FuelleListen();
     BindeFelder();
     if (ReadOnly()) {
@@ -145,29 +143,11 @@ TMabDatDlg::~TMabDatDlg() = default;
 
 void TMabDatDlg::BuildUi()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
+    QVBoxLayout* top = WindowLayout();
 
     using WindowParts::action;
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName("MainMenu");
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuNeu = action(datei, "MnuNeu", "&Neu");
-    MnuSichern = action(datei, "MnuSichern", "Daten &Sichern");
-    datei->addSeparator();
-    MnuBeenden = action(datei, "MnuBeenden", "&Beenden");
-    QMenu* bearbeiten = MainMenu->addMenu("Bearbeiten");
-    MnuLoeschen = action(bearbeiten, "MnuLoeschen", "Löschen");
+    MnuLoeschen = action(BuildEditMenus(top, "Bearbeiten"), "MnuLoeschen", "Löschen");
     MnuLoeschen->setShortcut(QKeySequence("Ctrl+X"));
-    QMenu* extras = MainMenu->addMenu("Extras");
-    MnuAutoSichern = action(extras, "MnuAutoSichern", "Autosichern");
-    MnuAutoSichern->setCheckable(true);
-    MnuNavigation = action(extras, "MnuNavigation", "Navigationsmenü");
-    MnuNavigation->setCheckable(true);
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = action(drucken, "MnuDrucken", "Daten drucken");
-    top->addWidget(MainMenu);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
@@ -192,13 +172,9 @@ void TMabDatDlg::BuildUi()
     BtnTage->setCheckable(true);
     top->addWidget(ToolBar1);
 
-    const WindowParts::TreeSplit split =
-        WindowParts::treeSplit(this, top, "Organisation", Settings::colorFromStored(TitelFarbe));
-    Splitter1 = split.splitter;
+    const WindowParts::TreeSplit split = BuildTreeSplit(top, "Organisation", Settings::colorFromStored(TitelFarbe));
     PnlTree = split.treePanel;
-    TV1 = split.tree;
     PnlTitel = split.title;
-    PC1 = split.pages;
     TV1->viewport()->installEventFilter(this);
 
     auto seite = [this](const char* name) {
@@ -251,12 +227,10 @@ void TMabDatDlg::BuildUi()
 
     PmTree = new QMenu(this);
     PmTree->setObjectName("PmTree");
-    PmNeu = PmTree->addAction("Neues Objekt");
-    PmNeu->setObjectName("PmNeu");
+    PmNeu = action(PmTree, "PmNeu", "Neues Objekt");
     PmVerschieben = PmTree->addMenu("verschieben nach");
     PmVerschieben->setObjectName("PmVerschieben");
-    PmLoeschen = PmTree->addAction("Löschen");
-    PmLoeschen->setObjectName("PmLoeschen");
+    PmLoeschen = action(PmTree, "PmLoeschen", "Löschen");
 
     for (QAction* a : {MnuNeu, BtnNeu, PmNeu}) connect(a, &QAction::triggered, this, &TMabDatDlg::NeuClick);
     for (QAction* a : {MnuSichern, BtnSichern}) connect(a, &QAction::triggered, this, [this] {
@@ -269,17 +243,6 @@ void TMabDatDlg::BuildUi()
     connect(BtnUndo, &QAction::triggered, this, &TMabDatDlg::UndoClick);
     connect(BtnHelp, &QAction::triggered, this, &TMabDatDlg::HilfeClick);
     for (QAction* a : {MnuDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TMabDatDlg::DruckenClick);
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
-    connect(MnuAutoSichern, &QAction::triggered, this, [this] {
-        AutoSichern = !AutoSichern;
-        MnuAutoSichern->setChecked(AutoSichern);
-    });
-    connect(MnuNavigation, &QAction::triggered, this, [this] {
-        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
-    });
     connect(CB0, &QComboBox::activated, this, [this](int i) { SetAnzeigeModus(i); });
     connect(BtnEhemalige, &QAction::triggered, this, [this](bool on) { SetEhemaligeAnzeigen(on); });
     connect(BtnAlt, &QAction::triggered, this, [this](bool on) {
@@ -383,10 +346,8 @@ QWidget* TMabDatDlg::BaueAnstellung()
 
     PmAns = new QMenu(this);
     PmAns->setObjectName("PmAns");
-    PmZeileEinfuegen = PmAns->addAction("Zeile einfügen");
-    PmZeileEinfuegen->setObjectName("PmZeileEinfuegen");
-    PmPosLoeschen = PmAns->addAction("Position löschen");
-    PmPosLoeschen->setObjectName("PmPosLoeschen");
+    PmZeileEinfuegen = WindowParts::action(PmAns, "PmZeileEinfuegen", "Zeile einfügen");
+    PmPosLoeschen = WindowParts::action(PmAns, "PmPosLoeschen", "Position löschen");
     connect(PmZeileEinfuegen, &QAction::triggered, this, &TMabDatDlg::ZeileEinfuegenClick);
     connect(PmPosLoeschen, &QAction::triggered, this, &TMabDatDlg::PositionLoeschenClick);
     connect(SgAns, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -491,10 +452,8 @@ QWidget* TMabDatDlg::BaueKst()
 
     PmKst = new QMenu(this);
     PmKst->setObjectName("PmKst");
-    PmKstNeu = PmKst->addAction("Neues Objekt");
-    PmKstNeu->setObjectName("PmKstNeu");
-    PmKstLoeschen = PmKst->addAction("Objekt löschen");
-    PmKstLoeschen->setObjectName("PmKstLoeschen");
+    PmKstNeu = WindowParts::action(PmKst, "PmKstNeu", "Neues Objekt");
+    PmKstLoeschen = WindowParts::action(PmKst, "PmKstLoeschen", "Objekt löschen");
     connect(PmKstNeu, &QAction::triggered, this, &TMabDatDlg::KstNeu);
     connect(PmKstLoeschen, &QAction::triggered, this, &TMabDatDlg::KstLoeschen);
     connect(SgDat, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -507,7 +466,7 @@ QWidget* TMabDatDlg::BaueKst()
         if (col < 1 || col > 3) return;
         const bool auf = !(SgDat->sortColumn() == col && SgDat->sortAscending());
         SgDat->sortRows(col, auf);
-        m_undo.clear();
+        m_kstBind->clearUndo();
         UndoStatus();
     });
     return w;
@@ -592,7 +551,6 @@ void TMabDatDlg::BindeFelder()
     m_kstBind->bind(2, "KST_NAME", ValueKind::text(30), 6);
     m_kstBind->bind(3, "KST_LEITER", ValueKind::text(30), 7);
     m_kstBind->setCanEditHook([](int col, int) { return col >= 1 && col <= 3; });
-    m_kstBind->setEditorHook([this](int col, int row, QWidget*) { m_editAlt = SgDat->cell(col, row); });
     m_kstBind->setSaver([](zdb::DataSet& ds) {
         return DM1->Save(ds, "Eine Kostenstelle wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
     });
@@ -1269,13 +1227,13 @@ void TMabDatDlg::LoeschenClick()
             return;
         }
         // Another workstation may have put an employee into it meanwhile.
-        const auto r = MabDatStore::LoescheZeile(ds, [&] { return m_store.AbteilungFrei(id); }, grpWeg(name));
-        if (r == MabDatStore::Loeschung::Belegt) {
+        const auto r = DM1->DeleteRow(ds, [&] { return m_store.AbteilungFrei(id); }, grpWeg(name));
+        if (r == TDM1::DeleteResult::InUse) {
             MsgBox::error(AlgMeldungText(2), this);
             LadeBaum();
             return;
         }
-        if (r == MabDatStore::Loeschung::Fehlgeschlagen) return;
+        if (r == TDM1::DeleteResult::Failed) return;
         m_grpId = -1;
         QTreeWidgetItem* parent = sel->parent();
         {
@@ -1298,13 +1256,13 @@ void TMabDatDlg::LoeschenClick()
             KnotenWeg(sel, mabWeg(name));
             return;
         }
-        const auto r = MabDatStore::LoescheZeile(ds, [id] { return MabDatStore::MitarbeiterFrei(id); }, mabWeg(name));
-        if (r == MabDatStore::Loeschung::Belegt) {
+        const auto r = DM1->DeleteRow(ds, [id] { return MabDatStore::MitarbeiterFrei(id); }, mabWeg(name));
+        if (r == TDM1::DeleteResult::InUse) {
             MsgBox::error(AlgMeldungText(2), this);
             PruefeMitarbeiter();
             return;
         }
-        if (r == MabDatStore::Loeschung::Fehlgeschlagen) return;
+        if (r == TDM1::DeleteResult::Failed) return;
         m_mabId = -1;
         DBMab->IBQAMab.open();
         QTreeWidgetItem* parent = sel->parent();
@@ -1372,15 +1330,12 @@ void TMabDatDlg::VerschiebeMitarbeiter(QTreeWidgetItem* mab, QTreeWidgetItem* zi
     PruefeMitarbeiter();
 }
 
-void TMabDatDlg::UndoStatus() { BtnUndo->setEnabled(!ReadOnly() && !m_undo.empty()); }
+void TMabDatDlg::UndoStatus() { BtnUndo->setEnabled(!ReadOnly() && m_kstBind && m_kstBind->canUndo()); }
 
 void TMabDatDlg::UndoClick()
 {
-    if (m_undo.empty()) return;
-    const Undo u = m_undo.back();
-    m_undo.pop_back();
-    if (u.row < SgDat->rowCount()) SgDat->setCell(u.col, u.row, u.alt);
-    m_kstBind->touched();
+    if (!m_kstBind->canUndo()) return;
+    m_kstBind->undo();
     m_kstGeaendert = true;
     UndoStatus();
 }
@@ -1411,15 +1366,7 @@ void TMabDatDlg::DruckenClick()
 
 // ---------------------------------------------------------------- cost centres
 
-void TMabDatDlg::SetzeKstStatus(int row, const QString& status)
-{
-    SgDat->setCell(0, row, status);
-    QTableWidgetItem* it = SgDat->item(row, 0);
-    if (!it) return;
-    it->setIcon(status.isEmpty() ? QIcon()
-                                 : style()->standardIcon(status == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
-    it->setToolTip(status == "1" ? "In Gebrauch" : QString());
-}
+void TMabDatDlg::SetzeKstStatus(int row, const QString& status) { WindowParts::setDeleteState(SgDat, row, status); }
 
 void TMabDatDlg::KstSpaltenBreiten()
 {
@@ -1446,7 +1393,6 @@ void TMabDatDlg::LadeKostenstellen()
     m_kstBind->touched();
     KstSpaltenBreiten();
     PruefeKostenstellen();
-    m_undo.clear();
     UndoStatus();
     m_kstGeaendert = false;
     SgDat->setSelectedCell(1, 1);
@@ -1468,11 +1414,8 @@ void TMabDatDlg::PruefeKostenstellen()
     }
 }
 
-void TMabDatDlg::KstZellBearbeitet(int col, int row)
+void TMabDatDlg::KstZellBearbeitet()
 {
-    const QString text = SgDat->cell(col, row);
-    if (text != m_editAlt) m_undo.push_back({col, row, m_editAlt});
-    m_editAlt = text;
     m_kstGeaendert = true;
     UndoStatus();
 }
@@ -1539,7 +1482,7 @@ void TMabDatDlg::KstNeu()
     }
     SetzeKstStatus(SgDat->currentRow(), "0");
     m_kstBind->touched();
-    m_undo.clear();
+    m_kstBind->clearUndo();
     UndoStatus();
     SgDat->setFocus();
     SetzeBefehle();
@@ -1560,21 +1503,21 @@ void TMabDatDlg::KstLoeschen()
                              MabMeldungText(37, ds.field("KST_NUMMER").toString(), ds.field("KST_NAME").toString()),
                              MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
                 return;
-            const auto e = MabDatStore::LoescheZeile(ds, [id] { return MabDatStore::KostenstelleFrei(id); });
-            if (e == MabDatStore::Loeschung::Belegt) {
+            const auto e = DM1->DeleteRow(ds, [id] { return MabDatStore::KostenstelleFrei(id); });
+            if (e == TDM1::DeleteResult::InUse) {
                 MsgBox::error(AlgMeldungText(2), this);
                 SetzeKstStatus(r, "1");
                 SetzeBefehle();
                 return;
             }
-            if (e == MabDatStore::Loeschung::Fehlgeschlagen) return;
+            if (e == TDM1::DeleteResult::Failed) return;
             m_kstBind->forgetKey(id);
         }
     }
     if (SgDat->rowCount() > 2) SgDat->removeRows(r, 1);
     else SgDat->clearRows(1, 1);
     m_kstBind->touched();
-    m_undo.clear();
+    m_kstBind->clearUndo();
     UndoStatus();
     SetzeBefehle();
 }

@@ -11,19 +11,12 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class QSplitter;
-class QStackedWidget;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class GridBinding;
 class RecordBinding;
 class StringGrid;
@@ -44,20 +37,15 @@ public:
     static int NodeOverlay(const QTreeWidgetItem* n);
 
     // ---- components
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuNeu = nullptr, *MnuSichern = nullptr, *MnuBeenden = nullptr, *MnuLoeschen = nullptr;
-    QAction *MnuAutoSichern = nullptr, *MnuNavigation = nullptr, *MnuDrucken = nullptr;
+    QAction* MnuLoeschen = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnUndo = nullptr;
     QAction *BtnHelp = nullptr, *BtnDrucken = nullptr;
     // The balance pages' toggles, and whether the tree shows former employees.
     QAction *BtnAlt = nullptr, *BtnTage = nullptr, *BtnEhemalige = nullptr;
     QComboBox* CB0 = nullptr;
-    QSplitter* Splitter1 = nullptr;
     QWidget* PnlTree = nullptr;
-    QTreeWidget* TV1 = nullptr;
     QLabel* PnlTitel = nullptr;
-    QStackedWidget* PC1 = nullptr;
     QWidget *TsLeer = nullptr, *TsAbteilung = nullptr, *TsMitarbeiter = nullptr, *TsAnstellung = nullptr;
     QWidget *TsPrivat = nullptr, *TsBank = nullptr, *TsGleitzeit = nullptr, *TsFerien = nullptr, *TsKst = nullptr;
     // department and employee
@@ -165,7 +153,7 @@ private:
     bool SpeichereKstListe();
     void KstNeu();
     void KstLoeschen();
-    void KstZellBearbeitet(int col, int row);
+    void KstZellBearbeitet();
     int MabIdOf(QTreeWidgetItem* n) const;
     MabHistFrame::Zustand HistZustand() const;
     void HistNeuLaden();
@@ -185,9 +173,6 @@ private:
     bool m_aufbau = true;
     bool m_kstGeaendert = false;
     bool m_fuellt = false;
-    struct Undo { int col, row; QString alt; };
-    std::vector<Undo> m_undo;
-    QString m_editAlt;
     QTreeWidgetItem* m_zieh = nullptr;
     QHash<int, QIcon> m_symbole;
 };

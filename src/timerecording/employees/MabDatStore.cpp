@@ -56,27 +56,6 @@ int MabDatStore::MitarbeiterDerAbteilung(int grpId)
     return int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_GRPID = ?", {grpId}).toInt());
 }
 
-MabDatStore::Loeschung MabDatStore::LoescheZeile(zdb::DataSet& ds, const std::function<bool()>& frei,
-                                                  const QString& deletedText)
-{
-    bool belegt = false;
-    const TDM1::SaveResult r = DM1->RunSave(
-        [&] {
-            belegt = !frei();
-            if (belegt) return;
-            ds.markDeleted();
-            ds.applyUpdates();
-        },
-        deletedText);
-    if (belegt) return Loeschung::Belegt;
-    // A row deleted meanwhile on another workstation is as gone as ours (RunSave has said so).
-    if (r == TDM1::SaveResult::Failed) {
-        ds.cancelUpdates();
-        return Loeschung::Fehlgeschlagen;
-    }
-    return Loeschung::Geloescht;
-}
-
 bool MabDatStore::MitarbeiterFrei(int mabId) { return DM1->DelTest("MAB_DEL_TST", mabId, &DM1->IB1); }
 
 bool MabDatStore::KostenstelleFrei(int kstId) { return DM1->DelTest("KST_DEL_TST", kstId, &DM1->IB1); }
@@ -101,9 +80,11 @@ void MabDatStore::LadeAnstellungen(int mabId)
     m_ans.open();
 }
 
-QString MabDatStore::PerNr(int mabId)
+QString MabDatStore::PerNr(int mabId, const QString& weg)
 {
-    return zdb::selectValue(DM1->IB1, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?", {mabId}).toString();
+    zdb::Query q(DM1->IB1, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?");
+    q.bind(0, mabId);
+    return q.open() ? q.field(0).toString() : weg;
 }
 
 QSet<int> MabDatStore::BelegteKostenstellen(const QList<int>& ids)

@@ -34,12 +34,7 @@ public:
     // The number of employees of a department in the database now.
     int MitarbeiterDerAbteilung(int grpId);
 
-    // Deletes the current row of ds (a department, an employee or a cost centre) in one save unit,
-    // after the delete test has answered "free" inside that unit: another workstation may have put
-    // the row to use since the window asked. deletedText is shown when the row is gone meanwhile.
-    enum class Loeschung { Geloescht, Belegt, Fehlgeschlagen };
-    static Loeschung LoescheZeile(zdb::DataSet& ds, const std::function<bool()>& frei, const QString& deletedText = {});
-    // The delete tests of the three kinds of rows.
+    // The delete tests of the three kinds of rows (TDM1::DeleteRow runs them in its unit).
     bool AbteilungFrei(int grpId) { return MitarbeiterDerAbteilung(grpId) == 0; }
     static bool MitarbeiterFrei(int mabId);
     static bool KostenstelleFrei(int kstId);
@@ -55,8 +50,8 @@ public:
     void LadeAnstellungen(int mabId);
     int AnsMabId() const { return m_ansMabId; }
 
-    // The personnel number stored for an employee (empty when the row is gone).
-    QString PerNr(int mabId);
+    // The personnel number stored for an employee; weg when the row is gone.
+    static QString PerNr(int mabId, const QString& weg = {});
 
     // Cost centres: may the row go (KST_DEL_TST), for every key at once.
     QSet<int> BelegteKostenstellen(const QList<int>& ids);

@@ -5,7 +5,7 @@
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
-#include "platform/db/Database.h"
+#include "timerecording/employees/MabDatStore.h"
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -124,12 +124,7 @@ void MabHistFrame::Lade(int mabId, const Zustand& z)
     m_mabId = mabId;
     m_z = z;
     m_store.Verwerfen();
-    m_perNr = "0000";
-    {
-        zdb::Query q(DM1->IB1, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?");
-        q.bind(0, mabId);
-        if (q.open()) m_perNr = q.field(0).toString();
-    }
+    m_perNr = MabDatStore::PerNr(mabId, "0000");
     const int merke = Sg->isRowHidden(1) ? 1 : std::max(1, Sg->currentRow());
     const std::vector<MabHistStore::Jahr> jahre = MabHistStore::Salden(m_art, m_perNr, z.erstesJahr, z.letztesJahr);
     for (int r = 1; r < Sg->rowCount(); ++r) Sg->removeCellWidget(r, KnopfSpalte());

@@ -22,9 +22,9 @@ public:
     // The whole of "Setzen" for a year: other users warned of, the start-balance dialog
     // shown modally (owner: this page), and when it stored a balance the year's target hours
     // generated again with the balances carried forward; true when the pages should load again.
-    // Set by the unit of the start-balance dialogs; without it the buttons stay disabled.
+    // Without it the buttons stay disabled.
     using StartwertFn = std::function<bool(QWidget* owner, Art art, const QString& perNr, int jahr)>;
-    static StartwertFn StartwertDialog;
+    static StartwertFn StartwertDialog;   // set in timerecording/employees/EmployeesWindows.cpp
 
     struct Zustand {
         int erstesJahr = 2018, letztesJahr = 2018;

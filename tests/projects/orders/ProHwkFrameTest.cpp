@@ -126,6 +126,23 @@ TEST_F(HwkTest, AnEntryMovesToAnotherOpenProjectAndNotToAClosedOne)
     EXPECT_TRUE(MsgBox::shownTexts().first().contains("abgeschlossen"));
     EXPECT_EQ(rows->count("SELECT HWK_PROID FROM HWKDATEN WHERE HWK_ID = 2"), 1);
     EXPECT_EQ(f->SgHw->cell(4, 1), "2");
+
+    // The entry held by another workstation at the moment of the move: X-3 from the one save
+    // path, nothing moves, and the target project's row is not left changed either.
+    rows->sql("UPDATE PRODATEN SET PRO_PSTID = 1 WHERE PRO_ID = 2");
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE HWKDATEN SET HWK_TEXT = 'Dort' WHERE HWK_ID = 2");
+    answerDialogs({verschieben("26002")});
+    MsgBox::clearShown();
+    f->PmSchieben->trigger();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    halter.commit();
+    EXPECT_EQ(rows->count("SELECT HWK_PROID FROM HWKDATEN WHERE HWK_ID = 2"), 1);
+    EXPECT_EQ(text("SELECT HWK_TEXT FROM HWKDATEN WHERE HWK_ID = 2"), "Dort");
+    EXPECT_EQ(f->SgHw->cell(4, 1), "2");
+    zdb::execute(halter, "UPDATE PRODATEN SET PRO_BEZEICHNUNG = 'Umbau West' WHERE PRO_ID = 2");
+    halter.commit();
 }
 
 TEST_F(HwkTest, AnUntouchedNewEntryLeavesNothingAndAHalfFilledOneIsRefused)
