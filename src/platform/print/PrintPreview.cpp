@@ -47,7 +47,7 @@ PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
 
 PrintPreview::~PrintPreview()
 {
-    m_textMode = false;
+    leaveTextMode();
     m_painter.reset();
     m_printPainter.reset();
 }
@@ -154,6 +154,7 @@ void PrintPreview::endEdit()
 
 void PrintPreview::clear()
 {
+    leaveTextMode();
     m_painter.reset();
     m_picture.reset();
     if (m_printPainter) { m_printPainter->end(); m_printPainter.reset(); }
@@ -168,7 +169,7 @@ void PrintPreview::clear()
 
 void PrintPreview::abortDoc()
 {
-    m_textMode = false;
+    leaveTextMode();
     m_painter.reset();
     m_picture.reset();
     if (m_printPainter) {
