@@ -3,7 +3,12 @@
 // query of its week rows, and the monthly statement of all 200 employees (every project of
 // their lines) against the bare queries that read the same lines. Prints the times and ratios.
 //
-//   bench_uzeitbez [runs]          (ZELTO_SHOT=file.png: the last statement's first page as a picture)
+//   bench_uzeitbez [runs]
+//
+// ZELTO_SHOT=file.png: pictures for a look by eye on the firm's data, after the figures: the last
+// statement's first page (file.png), the year overview of the first employee with checked weeks
+// (file-uebersicht.png), its print dialog and the first page of its year list, and the week and
+// monthly print dialogs of the sheet for that employee (file-<name>.png).
 #include "BenchSupport.h"
 #include "FirmFiller.h"
 #include "core/data/DM1.h"
@@ -15,9 +20,13 @@
 #include "platform/db/Database.h"
 #include "platform/print/PrintPreview.h"
 #include "shared/VarGlobal.h"
+#include "timerecording/reports/PrinterZefDialog.h"
+#include "timerecording/reports/PrinterZefMDialog.h"
 #include "timerecording/reports/ZefDrucken.h"
+#include "timerecording/yearview/PrinterUZefDialog.h"
 #include "timerecording/yearview/UZeitBezDialog.h"
 #include <QtCore/QElapsedTimer>
+#include <QtWidgets/QComboBox>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
@@ -120,13 +129,66 @@ int main(int argc, char** argv)
                     seiten, bericht, barBericht, barBericht > 0 ? bericht / barBericht : 0.0, bericht < 5000 ? "met" : "MISSED");
         // For a look by eye: ZELTO_SHOT names a file for the first page of the last statement.
         const QString bild = qEnvironmentVariable("ZELTO_SHOT");
-        if (!bild.isEmpty() && PrnPrevDlg->PP1->totalPages() > 0) {
+        auto ersteSeite = [](const QString& datei) {
+            if (PrnPrevDlg->PP1->totalPages() == 0) return;
             QImage seite(1485, 1050, QImage::Format_RGB32);
             seite.fill(Qt::white);
             QPainter p(&seite);
             PrnPrevDlg->PP1->renderPage(p, 1, 0.5);
             p.end();
-            seite.save(bild);
+            seite.save(datei);
+        };
+        if (!bild.isEmpty()) {
+            ersteSeite(bild);
+            const QString stamm = bild.endsWith(".png") ? bild.chopped(4) : bild;
+            auto zeigen = [](QWidget& w) {
+                w.show();
+                for (int k = 0; k < 5; ++k) QApplication::processEvents();
+            };
+            // This year's handed-in weeks checked, as the office leaves them.
+            const QString pn = perNr(1);
+            zdb::execute(DM1->IB1, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_PRUEFER = 'Zaugg Zora', "
+                                   "ZEF_PRUEDAT = CAST('" + QString::number(jahr) + "-01-05 17:45:09' AS TIMESTAMP) + ZEF_KW * 7 "
+                                   "WHERE ZEF_STATUS = 2");
+            auto* f = new TUZeitBezDlg(nullptr);
+            f->resize(1300, 800);
+            zeigen(*f);
+            f->grab().save(stamm + "-uebersicht.png");
+            {
+                TPrinterUZefDlg d(nullptr);
+                d.Jahr = jahr;
+                d.PerNr = f->CBMabPerNr->currentText();
+                d.Name = f->CBMab->currentText();
+                d.ATage = true;
+                d.adjustSize();
+                zeigen(d);
+                d.grab().save(stamm + "-jahresdialog.png");
+            }
+            DruckeJahresliste(jahr, f->CBMab->currentText(), f->CBMabPerNr->currentText(), true);
+            ersteSeite(stamm + "-jahresliste.png");
+            delete f;
+            int kwJahr = 0;
+            const int kw = Kw::DatumToKw(heute.addDays(-7), kwJahr);
+            {
+                TPrinterZefDlg d(nullptr);
+                d.KW = kw;
+                d.Jahr = kwJahr;
+                d.PerNr = pn;
+                d.Name = "Mitarbeiter " + pn;
+                d.adjustSize();
+                zeigen(d);
+                d.grab().save(stamm + "-wochendialog.png");
+            }
+            {
+                TPrinterZefMDlg d(nullptr);
+                d.KW = kw;
+                d.Jahr = kwJahr;
+                d.PerNr = pn;
+                d.Name = "Mitarbeiter " + pn;
+                d.adjustSize();
+                zeigen(d);
+                d.grab().save(stamm + "-monatsdialog.png");
+            }
         }
         PrnPrevDlg->PP1->clear();
         FreePrintForms();

@@ -63,6 +63,19 @@ TPrinterDlg::TPrinterDlg(const QString& jobKey, QWidget* owner) : QDialog(owner)
     TFmBldDlg::InitFormFonts(this);
 }
 
+void TPrinterDlg::KopienInOptionen()
+{
+    for (QLayout* l : layout()->findChildren<QLayout*>()) {
+        l->removeWidget(LKopien);
+        l->removeWidget(SEKopien);
+    }
+    auto* kl = new QHBoxLayout;
+    kl->addWidget(LKopien);
+    kl->addWidget(SEKopien);
+    kl->addStretch(1);
+    static_cast<QVBoxLayout*>(GBOptionen->layout())->addLayout(kl);
+}
+
 void TPrinterDlg::SetKopienSichtbar(bool on)
 {
     LKopien->setVisible(on);

@@ -29,6 +29,8 @@ public:
 
     // Dialogs without a copies box hide it.
     void SetKopienSichtbar(bool on);
+    // Dialogs whose copies box belongs to their options put it at the foot of GBOptionen.
+    void KopienInOptionen();
 
 public slots:
     void BtnDruckenClick();      // straight to the printer

@@ -47,6 +47,7 @@ PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
 
 PrintPreview::~PrintPreview()
 {
+    leaveTextMode();
     m_painter.reset();
     m_printPainter.reset();
 }
@@ -153,11 +154,12 @@ void PrintPreview::endEdit()
 
 void PrintPreview::clear()
 {
+    leaveTextMode();
     m_painter.reset();
     m_picture.reset();
     if (m_printPainter) { m_printPainter->end(); m_printPainter.reset(); }
+    m_textMode = false;
     m_pages.clear();
-    m_advances.clear();
     m_editing = 0;
     m_drawingPage = 0;
     m_current = 0;
@@ -167,6 +169,7 @@ void PrintPreview::clear()
 
 void PrintPreview::abortDoc()
 {
+    leaveTextMode();
     m_painter.reset();
     m_picture.reset();
     if (m_printPainter) {
@@ -180,6 +183,8 @@ void PrintPreview::abortDoc()
 void PrintPreview::openPainter(std::shared_ptr<QPicture> pic)
 {
     m_picture = std::move(pic);
+    m_textMode = false;
+    m_canvasPending = false;
     m_painter = std::make_unique<QPainter>(m_picture.get());
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     applyCanvasState();
@@ -187,6 +192,7 @@ void PrintPreview::openPainter(std::shared_ptr<QPicture> pic)
 
 void PrintPreview::closePainter()
 {
+    leaveTextMode();
     if (m_painter) m_painter->end();
     m_painter.reset();
 }
@@ -216,12 +222,19 @@ QFont PrintPreview::fineFont() const
 void PrintPreview::applyCanvasState()
 {
     if (!m_painter) return;
+    // In the text mode the painter's state is the texts'; the canvas state follows when it ends.
+    if (m_textMode) {
+        m_canvasPending = true;
+        return;
+    }
     m_painter->setFont(unitFont(m_family, m_pointSize, m_style));
     m_painter->setPen(QPen(m_penColor, 1));
 }
 
 void PrintPreview::setCanvasFont(const QString& family, double pointSize, int style)
 {
+    if (m_fineValid && family == m_family && pointSize == m_pointSize && style == m_style) return;
+    m_fineValid = false;
     m_family = family;
     m_pointSize = pointSize;
     m_style = style;
@@ -230,30 +243,72 @@ void PrintPreview::setCanvasFont(const QString& family, double pointSize, int st
 
 void PrintPreview::setPenColor(const QColor& c)
 {
+    if (c == m_penColor) return;
     m_penColor = c;
     applyCanvasState();
 }
 
-qreal PrintPreview::fineAdvance(const QFont& fine, const QString& text) const
+void PrintPreview::ensureFine() const
+{
+    if (m_fineValid) return;
+    m_fine = fineFont();
+    m_fineKey = m_family + QChar(1) + QString::number(m_pointSize) + QChar(1) + QString::number(m_style);
+    const QFontMetricsF fm(m_fine);
+    m_fineAscent = fm.ascent();
+    m_fineHeight = fm.height();
+    m_fineValid = true;
+}
+
+qreal PrintPreview::fineAdvance(const QString& text) const
 {
     // Reports draw the same few labels and figures on every page; shaping them is the costly part.
+    ensureFine();
     if (m_advances.size() > 50000) m_advances.clear();
-    const QString key = fine.key() + QChar(0) + text;
+    const QString key = m_fineKey + QChar(0) + text;
     auto it = m_advances.constFind(key);
     if (it != m_advances.cend()) return *it;
-    const qreal w = QFontMetricsF(fine).horizontalAdvance(text);
+    const qreal w = QFontMetricsF(m_fine).horizontalAdvance(text);
     m_advances.insert(key, w);
     return w;
 }
 
 int PrintPreview::textWidth(const QString& text) const
 {
-    return qRound(fineAdvance(fineFont(), text) / kFine);
+    return qRound(fineAdvance(text) / kFine);
 }
 
 int PrintPreview::textHeight() const
 {
-    return qRound(QFontMetricsF(fineFont()).height() / kFine);
+    ensureFine();
+    return qRound(m_fineHeight / kFine);
+}
+
+QPainter* PrintPreview::canvas() const
+{
+    leaveTextMode();
+    return m_painter.get();
+}
+
+void PrintPreview::enterTextMode()
+{
+    if (m_textMode) return;
+    m_painter->save();
+    m_painter->scale(1.0 / kFine, 1.0 / kFine);
+    m_textMode = true;
+    m_modeFontKey.clear();
+    m_modeColor = QColor();
+}
+
+void PrintPreview::leaveTextMode() const
+{
+    if (!m_textMode) return;
+    m_textMode = false;
+    if (!m_painter) return;
+    m_painter->restore();
+    if (m_canvasPending) {
+        m_canvasPending = false;
+        const_cast<PrintPreview*>(this)->applyCanvasState();
+    }
 }
 
 void PrintPreview::drawText(int x, int y, const QString& text) { textAt(x, y, text, nullptr); }
@@ -267,19 +322,32 @@ void PrintPreview::drawTextClipped(int x, int y, const QString& text, const QRec
 void PrintPreview::textAt(int x, int y, const QString& text, const QRect* clip)
 {
     if (!m_painter) return;
-    const QFont f = fineFont();
-    const QFontMetricsF fm(f);
-    m_painter->save();
-    if (clip) m_painter->setClipRect(*clip, Qt::IntersectClip);
-    m_painter->translate(x, y);
-    m_painter->scale(1.0 / kFine, 1.0 / kFine);
-    m_painter->setFont(f);
-    m_painter->setPen(m_textColor);   // whatever the pen of the rules
-    m_painter->drawText(QPointF(0, fm.ascent()), text);
-    m_painter->restore();
+    ensureFine();
+    if (clip) {
+        leaveTextMode();
+        m_painter->save();
+        m_painter->setClipRect(*clip, Qt::IntersectClip);
+        m_painter->translate(x, y);
+        m_painter->scale(1.0 / kFine, 1.0 / kFine);
+        m_painter->setFont(m_fine);
+        m_painter->setPen(m_textColor);   // whatever the pen of the rules
+        m_painter->drawText(QPointF(0, m_fineAscent), text);
+        m_painter->restore();
+    } else {
+        enterTextMode();
+        if (m_modeFontKey != m_fineKey) {
+            m_painter->setFont(m_fine);
+            m_modeFontKey = m_fineKey;
+        }
+        if (m_modeColor != m_textColor || !m_modeColor.isValid()) {
+            m_painter->setPen(m_textColor);
+            m_modeColor = m_textColor;
+        }
+        m_painter->drawText(QPointF(qreal(x) * kFine, qreal(y) * kFine + m_fineAscent), text);
+    }
     DrawnText d;
     d.page = m_drawingPage;
-    d.rect = QRect(x, y, qRound(fineAdvance(f, text) / kFine), qRound(fm.height() / kFine));
+    d.rect = QRect(x, y, qRound(fineAdvance(text) / kFine), qRound(m_fineHeight / kFine));
     d.text = text;
     d.family = m_family;
     d.pointSize = m_pointSize;
@@ -292,6 +360,7 @@ void PrintPreview::textAt(int x, int y, const QString& text, const QRect* clip)
 void PrintPreview::drawLine(int x1, int y1, int x2, int y2)
 {
     if (!m_painter) return;
+    leaveTextMode();
     m_painter->drawLine(x1, y1, x2, y2);
     m_lines << DrawnLine{m_drawingPage, QLine(x1, y1, x2, y2), m_penColor};
 }
@@ -299,6 +368,7 @@ void PrintPreview::drawLine(int x1, int y1, int x2, int y2)
 void PrintPreview::fillRect(const QRect& r, const QColor& color, Qt::BrushStyle style)
 {
     if (!m_painter) return;
+    leaveTextMode();
     m_painter->fillRect(r, QBrush(color, style));
     m_rects << DrawnRect{m_drawingPage, r, color, style};
 }
@@ -306,6 +376,7 @@ void PrintPreview::fillRect(const QRect& r, const QColor& color, Qt::BrushStyle 
 void PrintPreview::drawImage(const QRect& target, const QImage& image)
 {
     if (!m_painter || image.isNull()) return;
+    leaveTextMode();
     m_painter->drawImage(target, image);
     m_images << DrawnImage{m_drawingPage, target};
 }

@@ -83,7 +83,7 @@ public:
     bool busy() const { return m_busy || m_painter != nullptr; }
 
     // ---- canvas
-    QPainter* canvas() const { return m_painter.get(); }
+    QPainter* canvas() const;
     // The canvas font, size in points; style is a set of Style bits. Applied to canvas() as well.
     void setCanvasFont(const QString& family, double pointSize, int style);
     QString fontFamily() const { return m_family; }
@@ -165,9 +165,16 @@ private:
     void updateView();
     int fitZoom(ZoomMode m) const;
     QFont fineFont() const;
+    // The canvas font in the fine unit, its key and metrics (made again when the font changes).
+    void ensureFine() const;
     void textAt(int x, int y, const QString& text, const QRect* clip);
-    // The width of a text in the fine unit, measured once per font and text of a document.
-    qreal fineAdvance(const QFont& fine, const QString& text) const;
+    // The width of a text in the fine unit, measured once per font and text.
+    qreal fineAdvance(const QString& text) const;
+    // Texts in a row are drawn in one painter state scaled to the fine unit; a line, a
+    // rectangle, a picture or canvas() ends it. The recorded page stays far smaller than with a
+    // saved and restored state for every text.
+    void enterTextMode();
+    void leaveTextMode() const;
 
     QPrinter* m_printer = nullptr;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
@@ -188,6 +195,16 @@ private:
     bool m_busy = false;
     std::unique_ptr<QPainter> m_printPainter;    // direct printing
     mutable QHash<QString, qreal> m_advances;    // font key + text -> fine width
+
+    mutable bool m_fineValid = false;
+    mutable QFont m_fine;
+    mutable QString m_fineKey;
+    mutable qreal m_fineAscent = 0;
+    mutable qreal m_fineHeight = 0;
+    mutable bool m_textMode = false;
+    mutable bool m_canvasPending = false;        // canvas font or pen changed while in text mode
+    QString m_modeFontKey;                       // font and colour set in the text mode
+    QColor m_modeColor;
 
     QString m_family = "Arial";
     double m_pointSize = 10;

@@ -30,6 +30,8 @@ StringGrid* ZefProjektListe(QWidget* parent)
     g->setColAlignment(1, Qt::AlignCenter);
     g->setColWidth(4, 0);
     g->setMinimumHeight(160);
+    // The columns share the width left of the scroll bar whether a list is long or short.
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return g;
 }
 
@@ -98,9 +100,12 @@ TPrinterZefDlg::TPrinterZefDlg(QWidget* owner) : TPrinterDlg("ZefGlobal", owner)
     auto* ol = static_cast<QVBoxLayout*>(GBOptionen->layout());
     ol->addWidget(CBStunden);
     ol->addWidget(CBSpesen);
+    KopienInOptionen();
     connect(CBStunden, &QCheckBox::toggled, this, [this] { Knoepfe(); });
     connect(CBSpesen, &QCheckBox::toggled, this, [this] { Knoepfe(); });
     TFmBldDlg::InitFormFonts(this);
+    // Wide enough for the projects' names, also when the dialog is fitted to its contents.
+    setMinimumWidth(620);
     resize(620, 560);
 }
 

@@ -105,6 +105,8 @@ TPrinterZefMDlg::TPrinterZefMDlg(QWidget* owner) : TPrinterDlg("ZefGlobal", owne
     }
     for (QComboBox* t : {CBSTag, CBETag}) connect(t, &QComboBox::currentIndexChanged, this, [this] { Neuberechnen(); });
     TFmBldDlg::InitFormFonts(this);
+    // Wide enough for the projects' names, also when the dialog is fitted to its contents.
+    setMinimumWidth(620);
     resize(620, 560);
 }
 

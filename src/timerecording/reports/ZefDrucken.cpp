@@ -213,6 +213,7 @@ struct Gewaehlt {
     QSet<qint64> ids;
     Gewaehlt()
     {
+        ids.reserve(PrnLbDlg->LB0.size());
         for (const QString& s : PrnLbDlg->LB0) ids.insert(s.trimmed().toLongLong());
     }
     bool enthaelt(const ZefZeile& z) const { return !z.proId.isNull() && ids.contains(z.proId.toInt()); }
@@ -456,9 +457,13 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
         const int L = RandLinks, U = RandUnten;
         PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
         auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
-            PrnText(L + xl, U + yl, 8, fsNone, QString::fromUtf8(label), alLinks);
-            PrnText(L + xr, U + yl, 8, fsNone, zahl(v), alRechts);
-            PrnText(L + xr + 20, U + yl, 8, fsNone, einheit, alLinks);
+            const QString l = QString::fromUtf8(label), wert = zahl(v);
+            PrnText(L + xl, U + yl, 8, fsNone, l, alLinks);
+            // Where the face is wider than the house font the figure moves right of its label
+            // instead of running into it.
+            const int rechts = std::max(L + xr, L + xl + pp().textWidth(l) + 15 + pp().textWidth(wert));
+            PrnText(rechts, U + yl, 8, fsNone, wert, alRechts);
+            PrnText(rechts + 20, U + yl, 8, fsNone, einheit, alLinks);
         };
         feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
         feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");

@@ -8,6 +8,7 @@ TPrinterUZefDlg::TPrinterUZefDlg(QWidget* owner) : TPrinterDlg("ZefJahr", owner)
     setObjectName("PrinterUZefDlg");
     setWindowTitle(QString::fromUtf8("Zeiterfassung Übersicht Drucken"));
     if (owner) setWindowIcon(owner->windowIcon());
+    KopienInOptionen();
     TFmBldDlg::InitFormFonts(this);
 }
 

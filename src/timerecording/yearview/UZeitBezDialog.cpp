@@ -118,6 +118,9 @@ TUZeitBezDlg::TUZeitBezDlg(QWidget* owner) : TChildWindow("UZeitBezDlg", owner),
     SgDat->setCell(10, 0, "Status\n Wochenbericht");
     SgDat->mergeCells(10, 0, 1, 2);
     SgDat->setFixedRowHeight(0, 24);
+    // The two header rows are centred over their columns.
+    for (int r = 0; r < kErste; ++r)
+        for (int c = 0; c <= 12; ++c) SgDat->setCellAlignment(c, r, Qt::AlignCenter);
     for (int c : {0, 1, 5, 10}) SgDat->setColAlignment(c, Qt::AlignCenter);
     for (int c : {2, 3, 4, 6, 7, 8, 9}) SgDat->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     SgDat->setColWidth(13, 0);

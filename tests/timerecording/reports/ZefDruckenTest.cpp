@@ -9,6 +9,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -106,6 +108,19 @@ TEST_F(ZefDruckenTest, AMonthlyStatementCutsItsFirstWeekAndEachWeekHasItsOwnStat
         EXPECT_TRUE(nebenan("Prodiktivität:", x.seite).contains(x.prod));
     }
     EXPECT_NE(find("Unterschrift Vorgesetzter:", 1), nullptr);
+    // Left of the signatures no text of the statistics runs into the next one on its line.
+    const PrintPreview::DrawnText* datum = find("Datum:", 1);
+    ASSERT_NE(datum, nullptr);
+    for (const char* label : {"Sollarbeitszeit:", "Istarbeitszeitt:"}) {
+        const PrintPreview::DrawnText* l = find(QString::fromUtf8(label), 1);
+        ASSERT_NE(l, nullptr);
+        std::vector<QRect> zeile;
+        for (const auto& d : pp().textLog())
+            if (d.page == 1 && d.rect.top() == l->rect.top() && d.rect.left() < datum->rect.left()) zeile.push_back(d.rect);
+        std::sort(zeile.begin(), zeile.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        ASSERT_GE(zeile.size(), 6u) << label;
+        for (size_t i = 1; i < zeile.size(); ++i) EXPECT_LT(zeile[i - 1].right(), zeile[i].left()) << label << " " << i;
+    }
 }
 
 TEST_F(ZefDruckenTest, ExpensesAndSurchargesOfAWeekAcrossNewYear)
@@ -192,6 +207,10 @@ TEST_F(ZefDruckenTest, TheWeekDialogOffersTheWeeksActiveProjectsTicked)
     EXPECT_EQ(dlg.Sg1->cell(1, 2), "4711");
     EXPECT_EQ(dlg.Sg1->cell(3, 2), "Gemeinde Au");
     EXPECT_EQ(dlg.Gewaehlt(), (QStringList{"0", "5"}));
+    // The copies belong to the options; fitted to its contents the dialog keeps its width.
+    EXPECT_TRUE(dlg.GBOptionen->isAncestorOf(dlg.SEKopien));
+    dlg.adjustSize();
+    EXPECT_GE(dlg.width(), 620);
     EXPECT_TRUE(dlg.BtnVorschau->isEnabled());
     dlg.PmKeine->trigger();
     EXPECT_FALSE(dlg.BtnVorschau->isEnabled());

@@ -4,7 +4,9 @@
 #include "timerecording/sheet/SheetSupport.h"
 #include "timerecording/yearview/PrinterUZefDialog.h"
 #include "timerecording/yearview/UZeitBezDialog.h"
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 
 namespace {
 
@@ -161,13 +163,16 @@ TEST_F(UZeitBezTest, BadOrEmptyInputPaysNothingAndWithoutTheRightNothingCanBePai
     EXPECT_FALSE(ueb->SgDat->canEdit(4, zeileVon(1)));
 }
 
-TEST_F(UZeitBezTest, TheCheckDateFitsItsColumnAtEveryWidth)
+TEST_F(UZeitBezTest, TheHeaderIsCentredAndTheCheckDateFitsItsColumnAtEveryWidth)
 {
     ausfuehren("UPDATE Z25DATEN SET ZEF_STATUS = 2, ZEF_PRUEFER = 'Zaugg Zora', ZEF_PRUEDAT = '2025-06-13 17:45:09' "
                "WHERE ZEF_PERNR = '100' AND ZEF_KW = 23");
     oeffneUeb();
     const QString text = ueb->SgDat->cell(11, zeileVon(23));
     ASSERT_EQ(text, "13.06.2025 17:45:09");
+    // The header rows stand centred over their columns.
+    for (int c : {0, 2, 4, 6, 8, 10, 11, 12})
+        for (int r : {0, 1}) EXPECT_EQ(ueb->SgDat->cellAlignment(c, r) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << c << "," << r;
     for (int breite : {1300, 900, 1900}) {
         SCOPED_TRACE(breite);
         ueb->resize(breite, 800);
@@ -193,6 +198,8 @@ TEST_F(UZeitBezTest, TheYearListSumsThePayoutsAndCarriesThemFromPageToPage)
         p->show();
         EXPECT_EQ(p->Jahr, 2025);
         EXPECT_EQ(p->PerNr, "100");
+        // Its only option, the copies, stands in the options group.
+        EXPECT_TRUE(p->GBOptionen->isAncestorOf(p->SEKopien));
         QTest::mouseClick(p->BtnVorschau, Qt::LeftButton);
         return p->result();
     };
