@@ -169,25 +169,23 @@ int main(int argc, char** argv)
             delete f;
             int kwJahr = 0;
             const int kw = Kw::DatumToKw(heute.addDays(-7), kwJahr);
-            {
-                TPrinterZefDlg d(nullptr);
+            // The week and the month dialog, each for last week of the same employee.
+            const auto dialogBild = [&](auto& d, const QString& datei) {
                 d.KW = kw;
                 d.Jahr = kwJahr;
                 d.PerNr = pn;
                 d.Name = "Mitarbeiter " + pn;
                 d.adjustSize();
                 zeigen(d);
-                d.grab().save(stamm + "-wochendialog.png");
+                d.grab().save(stamm + datei);
+            };
+            {
+                TPrinterZefDlg d(nullptr);
+                dialogBild(d, "-wochendialog.png");
             }
             {
                 TPrinterZefMDlg d(nullptr);
-                d.KW = kw;
-                d.Jahr = kwJahr;
-                d.PerNr = pn;
-                d.Name = "Mitarbeiter " + pn;
-                d.adjustSize();
-                zeigen(d);
-                d.grab().save(stamm + "-monatsdialog.png");
+                dialogBild(d, "-monatsdialog.png");
             }
         }
         PrnPrevDlg->PP1->clear();
