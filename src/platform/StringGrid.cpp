@@ -12,7 +12,9 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 QString unifiedBreaks(QString s)
@@ -865,22 +867,18 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
     for (const auto& k : keys) types << effectiveSortType(k.first, first, last);
 
     struct Key { bool empty; double num; std::optional<QCollatorSortKey> text; };
-    struct RowData { QList<QTableWidgetItem*> items; QList<Key> keys; bool hidden; int orig; int height; };
     // Text is compared through collation keys made once per cell: comparing strings with the
     // collator in the sort itself costs a full collation per comparison, which on tens of
-    // thousands of rows is most of the sort.
+    // thousands of rows is most of the sort. The rows are sorted as numbers into the keys.
     QCollator coll;
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     coll.setNumericMode(true);
-    QList<RowData> rows;
-    rows.reserve(last - first + 1);
-    const int cur = currentRow(), curCol = currentColumn();
+    const int n = last - first + 1;
+    const int nk = int(keys.size());
+    std::vector<Key> schluessel;
+    schluessel.reserve(size_t(n) * size_t(nk));
     for (int r = first; r <= last; ++r) {
-        RowData rd;
-        rd.orig = r;
-        rd.hidden = isRowHidden(r);
-        rd.height = rd.hidden ? -1 : QTableView::rowHeight(r);   // a hidden row keeps no height of its own
-        for (int i = 0; i < keys.size(); ++i) {
+        for (int i = 0; i < nk; ++i) {
             const QString s = cell(keys[i].first, r).trimmed();
             Key k{s.isEmpty(), 0.0, std::nullopt};
             if (!k.empty) {
@@ -889,14 +887,15 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
                 // Folded first: the collator's keys under a C locale would keep the case.
                 if (types[i] == SortType::Text) k.text = coll.sortKey(s.toCaseFolded());
             }
-            rd.keys << k;
+            schluessel.push_back(std::move(k));
         }
-        rows << rd;
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const RowData& a, const RowData& b) {
-        for (int i = 0; i < keys.size(); ++i) {
-            const Key& x = a.keys[i];
-            const Key& y = b.keys[i];
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int i = 0; i < nk; ++i) {
+            const Key& x = schluessel[size_t(a) * nk + i];
+            const Key& y = schluessel[size_t(b) * nk + i];
             int c = 0;
             if (x.empty || y.empty) c = int(y.empty) - int(x.empty);  // empty values sort first
             else if (types[i] == SortType::Text) c = x.text->compare(*y.text);
@@ -909,17 +908,30 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
     setUpdatesEnabled(false);
     const bool blocked = blockSignals(true);
     int newCur = -1;
-    {
+    const int cur = currentRow(), curCol = currentColumn();
+    bool schonSortiert = true;
+    for (int i = 0; i < n && schonSortiert; ++i) schonSortiert = order[size_t(i)] == i;
+    if (!schonSortiert) {
         const Fill fill(*this);
-        for (RowData& rd : rows)
-            for (int c = 0; c < columnCount(); ++c) rd.items << takeItem(rd.orig, c);
-        for (int i = 0; i < rows.size(); ++i) {
+        const int cols = columnCount();
+        std::vector<QTableWidgetItem*> items(static_cast<size_t>(n) * static_cast<size_t>(cols));
+        std::vector<int> hoehe(static_cast<size_t>(n));
+        std::vector<char> versteckt(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
             const int r = first + i;
-            for (int c = 0; c < rows[i].items.size(); ++c)
-                if (rows[i].items[c]) setItem(r, c, rows[i].items[c]);
-            if (isRowHidden(r) != rows[i].hidden) setRowHidden(r, rows[i].hidden);
-            if (rows[i].height >= 0 && QTableView::rowHeight(r) != rows[i].height) QTableView::setRowHeight(r, rows[i].height);
-            if (rows[i].orig == cur) newCur = r;
+            versteckt[size_t(i)] = isRowHidden(r);
+            hoehe[size_t(i)] = versteckt[size_t(i)] ? -1 : QTableView::rowHeight(r);   // a hidden row keeps no height of its own
+            for (int c = 0; c < cols; ++c) items[size_t(i) * cols + c] = takeItem(r, c);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int r = first + i;
+            const int von = order[size_t(i)];
+            for (int c = 0; c < cols; ++c)
+                if (QTableWidgetItem* it = items[size_t(von) * cols + c]) setItem(r, c, it);
+            if (isRowHidden(r) != bool(versteckt[size_t(von)])) setRowHidden(r, versteckt[size_t(von)]);
+            if (hoehe[size_t(von)] >= 0 && QTableView::rowHeight(r) != hoehe[size_t(von)])
+                QTableView::setRowHeight(r, hoehe[size_t(von)]);
+            if (first + von == cur) newCur = r;
         }
     }
     blockSignals(blocked);

@@ -153,7 +153,11 @@ bool TDBKon::LadeDelKon()
 
 bool TDBKon::LadeDelKop()
 {
-    return LadeBelegt("SELECT KOP_ID FROM KOP_BELEGT", IBQKop, "KOP_ID", m_kopBelegt,
+    // The persons a project or a project address names (the view KOP_BELEGT's set), read from those
+    // two tables at once: the view probes both for every person of the address book.
+    return LadeBelegt("SELECT PRO_RECKOPID FROM PRODATEN WHERE PRO_RECKOPID IS NOT NULL "
+                      "UNION SELECT PAD_KOPID FROM PROADRDATEN WHERE PAD_KOPID IS NOT NULL",
+                      IBQKop, "KOP_ID", m_kopBelegt,
                       FmBldDlg ? &FmBldDlg->LBKop : nullptr, m_alleKopBelegt);
 }
 
