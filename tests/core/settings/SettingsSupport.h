@@ -10,6 +10,7 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
+#include "support/GridSupport.h"
 #include "support/DbHelpers.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -74,22 +75,7 @@ protected:
         c->setCurrentIndex(i);
     }
     // Types into a cell of the weekly hours grid through its editor (F2, text, Enter).
-    static void typeCell(TZelToSysDlg& d, int row, int col, const QString& text)
-    {
-        StringGrid* g = d.SgWoc;
-        if (row >= g->rowCount()) g->setRowCount(row + 1);
-        g->setCurrentCell(row, col);
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_F2);
-        auto* ed = g->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(ed, nullptr);
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        keys(ed, text);
-        QTest::keyClick(ed, Qt::Key_Return);
-        // The closed editor goes now, so that the next cell finds its own.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void typeCell(TZelToSysDlg& d, int row, int col, const QString& text) { typeInto(d.SgWoc, row, col, text); }
     static void typeRow(TZelToSysDlg& d, int row, const QString& std, const QString& von, const QString& bis)
     {
         typeCell(d, row, 0, std);
@@ -97,20 +83,11 @@ protected:
         typeCell(d, row, 2, bis);
     }
     // Types into a cell of the positions grid.
-    static void typeGkn(TZelToSysDlg& d, int row, int col, const QString& text)
+    static void typeGkn(TZelToSysDlg& d, int row, int col, const QString& text) { typeInto(d.SgGkn, row, col, text); }
+    static void typeInto(StringGrid* g, int row, int col, const QString& text)
     {
-        StringGrid* g = d.SgGkn;
         if (row >= g->rowCount()) g->setRowCount(row + 1);
-        g->setCurrentCell(row, col);
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_F2);
-        auto* ed = g->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(ed, nullptr);
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        keys(ed, text);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TypeIntoCell(g, col, row, text);
     }
     static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
 
