@@ -288,8 +288,8 @@ void MabHistFrame::LadeFerienChart()
         Decimal wert = m.stunden;
         if (m_z.inTagen && m.stunden > null) {
             const std::optional<Decimal> woche = TDM1::WochenStunden(zeiten, x);
-            const double tag = woche && woche->toDouble() > 0 ? woche->toDouble() / 5.0 : 10.0;
-            wert = Decimal::fromDouble(m.stunden.toDouble() / tag, 4);
+            const Decimal tag = woche && *woche > null ? woche->dividedBy(Decimal::fromInt(5), 4) : Decimal::fromInt(10);
+            wert = m.stunden.dividedBy(tag, 4);
         }
         monat1->append(wert.toDouble());
         if (m.stunden > null) summe += wert;
