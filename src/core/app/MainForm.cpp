@@ -39,6 +39,7 @@ TMainForm* MainForm = nullptr;
 
 std::function<int(QDialog&)> TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
 std::function<void()> TMainForm::OnFirstShow;
+std::function<void()> TMainForm::OnFirstShowAhead;
 
 namespace {
 const char* const kFolder = "/Kastrel/Zelto ZU103";
@@ -306,6 +307,15 @@ void TMainForm::FormCreate()
     QCoreApplication::processEvents();
     AktPwLogin.clear();
     InitMenTabelle();
+}
+
+void TMainForm::NavBilderVorbereiten()
+{
+    for (const NavGroup& g : navigation()) {
+        ILGroup(g.image);
+        for (const NavEntry& e : g.entries)
+            if (e.tag >= 0) ILZeltiGr(e.tag == 0 ? 2 : e.tag);
+    }
 }
 
 void TMainForm::BuildNavigation()

@@ -50,6 +50,12 @@ public:
     // Runs once when the window is first shown, before the delayed login starts (the monthly
     // cost snapshot). Its errors are shown; the login follows.
     static std::function<void()> OnFirstShow;   // set in projects/figures/FiguresWindows.cpp
+    // Its reads, without writing or showing anything: done while the splash waits, so that the
+    // first showing finds their pages in the database's cache.
+    static std::function<void()> OnFirstShowAhead;   // set in projects/figures/FiguresWindows.cpp
+    // Draws the pictures of the navigation ahead (they are drawn once and kept); the splash's
+    // wait is used for it.
+    static void NavBilderVorbereiten();
 
     // Fills the form names of the navigation table and clears its dates.
     static void InitMenTabelle();

@@ -15,7 +15,7 @@ namespace {
 const QByteArray kMarker = "ZELTO-VERSION:";
 
 // Four whole numbers joined by dots and closed by ';' from data[pos]; empty when not so.
-QString parseVersion(const QByteArray& data, qsizetype pos)
+QString parseVersion(QByteArrayView data, qsizetype pos)
 {
     QString out;
     int numbers = 1, digits = 0;
@@ -37,27 +37,28 @@ QString parseVersion(const QByteArray& data, qsizetype pos)
     return {};
 }
 
+// The version behind the first marker of data that is followed by one.
+QString versionIn(QByteArrayView data)
+{
+    for (qsizetype hit = data.indexOf(kMarker); hit >= 0; hit = data.indexOf(kMarker, hit + 1)) {
+        const QString v = parseVersion(data, hit + kMarker.size());
+        if (!v.isEmpty()) return v;
+    }
+    return {};
+}
+
 } // namespace
 
 QString FileVersionString(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    // Read in pieces; the tail of each piece is kept, so that a marker cut by a piece's end is
-    // found whole in the next one.
-    const qsizetype keep = kMarker.size() + 48;
-    QByteArray carry;
-    while (true) {
-        const QByteArray more = f.read(1 << 20);
-        if (more.isEmpty()) break;
-        const QByteArray buf = carry + more;
-        for (qsizetype hit = buf.indexOf(kMarker); hit >= 0; hit = buf.indexOf(kMarker, hit + 1)) {
-            const QString v = parseVersion(buf, hit + kMarker.size());
-            if (!v.isEmpty()) return v;
-        }
-        carry = buf.right(keep);
-    }
-    return {};
+    // Searched where the file lies in memory: a program file is large, and copying it piece by
+    // piece made the first activation of the main window wait. A file that cannot be mapped
+    // (an empty one, a device) has no version.
+    const uchar* p = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+    if (!p) return {};
+    return versionIn(QByteArrayView(p, f.size()));
 }
 
 bool IsNewer(const QString& candidate, const QString& current)

@@ -43,6 +43,26 @@ void TStartUp::ErrorEnd(TSplash& s, const QString& text)
     Clock::wait(4000);
 }
 
+std::vector<std::function<void()>> TStartUp::VorLesen()
+{
+    // Reads only: what fails here is met, and reported, by the step it prepares.
+    auto still = [](std::function<void()> f) {
+        return [f = std::move(f)] {
+            try {
+                f();
+            } catch (const zdb::Error&) {
+            }
+        };
+    };
+    std::vector<std::function<void()>> schritte;
+    try {
+        for (auto& s : TDBZef::WochenZeilenVorlesen(*DM1)) schritte.push_back(still(std::move(s)));
+    } catch (const zdb::Error&) {
+    }
+    if (TMainForm::OnFirstShowAhead) schritte.push_back(still(TMainForm::OnFirstShowAhead));
+    return schritte;
+}
+
 TStartUp::Result TStartUp::Start(const QStringList& args)
 {
     AktConfig = args.value(1);
@@ -51,7 +71,8 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     std::unique_ptr<TSplash> splash = std::make_unique<TSplash>();
     Progress(*splash, " [1] Das MMI wird vorbereitet ....");
     splash->show();
-    Clock::wait(200);
+    // The navigation's pictures are drawn while the splash is read.
+    Clock::waitDoing(200, {&TMainForm::NavBilderVorbereiten});
 
     if (splash->DBBez.isEmpty()) { ErrorEnd(*splash, " [Fehler] DBBez ist leer!"); return Result::ErrorEnd; }
     DBBez = splash->DBBez;
@@ -68,7 +89,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
         Progress(*splash, "[2] Datenbank wird geöffnet ...");
         DM1 = new TDM1();
         m_created << "TDM1";
-        Clock::wait(600);
+        Clock::waitDoing(600, VorLesen());
 
         Progress(*splash, "[3] Die Datenbanken werden geöffnet ...");
         DBKon = new TDBKon(*DM1);

@@ -2,7 +2,9 @@
 // The start of ZeltoMain: single-instance guard, splash with path file and test connection,
 // then the main window, the utility form, the data modules and the print forms in fixed order.
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TSplash;
 
@@ -23,6 +25,9 @@ private:
     QStringList m_created;
     void Progress(TSplash& s, const QString& text);
     void ErrorEnd(TSplash& s, const QString& text);
+    // The reads that the time-table check and the main window's first showing will do, as steps
+    // for the splash's wait after the database is open; a step that fails is left.
+    static std::vector<std::function<void()>> VorLesen();
 };
 
 int RunZeltoMain(int argc, char** argv);

@@ -110,19 +110,11 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
     IBQAnr.setSelectSql("SELECT * FROM ANRDATEN ORDER BY ANR_ID");
     IBQZvs.setSelectSql("SELECT * FROM ZVSDATEN ORDER BY ZVS_ID");
 
-    IBQSts.open();
-    IBQMab.open();
-    IBQFet.open();
-    IBQAMab.open();
-    IBQAbt.open();
-    IBQAAbt.open();
-    IBQZrf.open();
-    IBQAns.open();
-    IBQGrp.open();
-    IBQAGrp.open();
-    IBQKst.open();
-    IBQAnr.open();
-    IBQZvs.open();
+    // Open, their rows read when a window first uses them: staff, periods of employment and
+    // the rest grow with the firm, and the start reads none of them.
+    for (zdb::DataSet* ds : {&IBQSts, &IBQMab, &IBQFet, &IBQAMab, &IBQAbt, &IBQAAbt, &IBQZrf, &IBQAns, &IBQGrp,
+                             &IBQAGrp, &IBQKst, &IBQAnr, &IBQZvs})
+        ds->openLazily();
 }
 
 void TDBMab::SetzeHoechstenSchluessel(zdb::DataSet& ds, const QString& table, const QString& key)

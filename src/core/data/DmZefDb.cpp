@@ -49,6 +49,26 @@ Decimal dec(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecim
 // A week row that another workstation is writing at the same moment.
 bool istGleichzeitig(const zdb::Error& e) { return e.isKeyViolation() || e.isConflict(); }
 
+// Which numbers of the users and employees have no rows yet in a year's week table: one indexed
+// look-up each.
+QString fehlendeNummernSql(const QString& t)
+{
+    return "SELECT L.P FROM (SELECT CAST('' AS VARCHAR(20)) AS P FROM RDB$DATABASE "
+           "UNION SELECT BEN_PERNR FROM BENDATEN WHERE BEN_PERNR IS NOT NULL "
+           "UNION SELECT COALESCE(MAB_PERNR, '') FROM MABDATEN) L "
+           "WHERE CHAR_LENGTH(L.P) <= 12 AND NOT EXISTS (SELECT 1 FROM " + t + " Z WHERE Z.ZEF_PERNR = L.P)";
+}
+
+// The two-digit years of a range, each once even when the range spans a century.
+QList<int> jahreVon(int von, int bis)
+{
+    QList<int> jahre;
+    QSet<int> gesehen;
+    for (int j = von; j <= std::min(bis, LetztesJahr); ++j)
+        if (!gesehen.contains(j % 100)) { gesehen.insert(j % 100); jahre << j % 100; }
+    return jahre;
+}
+
 const QStringList kZefSpalten{"ZEF_ID", "ZEF_PERNR", "ZEF_KW", "ZEF_STATUS", "ZEF_PRUEFER", "ZEF_PRUEDAT",
                               "ZEF_SOLLSTD", "ZEF_ISTSTD", "ZEF_GLAZALT", "ZEF_GLAZNEU", "ZEF_FERIST",
                               "ZEF_FERALT", "ZEF_FERNEU"};
@@ -295,12 +315,7 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
 {
     const QString t = zefName(yy);
     zdb::Transaction& tr = dm.IB1;
-    // Which numbers of the users and employees have no row yet: one indexed look-up each.
-    const QString fehlendSql =
-        "SELECT L.P FROM (SELECT CAST('' AS VARCHAR(20)) AS P FROM RDB$DATABASE "
-        "UNION SELECT BEN_PERNR FROM BENDATEN WHERE BEN_PERNR IS NOT NULL "
-        "UNION SELECT COALESCE(MAB_PERNR, '') FROM MABDATEN) L "
-        "WHERE CHAR_LENGTH(L.P) <= 12 AND NOT EXISTS (SELECT 1 FROM " + t + " Z WHERE Z.ZEF_PERNR = L.P)";
+    const QString fehlendSql = fehlendeNummernSql(t);
     // 53 rows of one number, keys counting up from ID0.
     const QString einfuegenSql =
         "EXECUTE BLOCK (P VARCHAR(12) = ?, ID0 INTEGER = ?) AS "
@@ -376,13 +391,7 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
         }
     }
     if (!gueltigesJahr(ZefStartJahr)) return;
-    const int bis = std::min(ZefEndJahr, LetztesJahr);
-
-    // Each two-digit year once, even when the range spans a century.
-    QList<int> jahre;
-    QSet<int> gesehen;
-    for (int j = ZefStartJahr; j <= bis; ++j)
-        if (!gesehen.contains(j % 100)) { gesehen.insert(j % 100); jahre << j % 100; }
+    const QList<int> jahre = jahreVon(ZefStartJahr, ZefEndJahr);
 
     QSet<QString> namen = TabellenNamen();
     if (ZefTab) {
@@ -401,6 +410,30 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
     const QStringList liste = PersonalNummern();
     for (int yy : jahre)
         if (namen.contains(zefName(yy))) WochenZeilenErgaenzen(yy, liste);
+}
+
+std::vector<std::function<void()>> TDBZef::WochenZeilenVorlesen(TDM1& dm)
+{
+    // The year range as the check will find it (it may still raise the end to next year, whose
+    // table is then new and small); only tables that exist are read.
+    const int von = Settings::toInt(60, 0);
+    if (!gueltigesJahr(von)) return {};
+    const int bis = std::max(Settings::toInt(61, von), QDate::currentDate().year() + 1);
+    QSet<QString> namen;
+    {
+        zdb::Query q(dm.IB1,
+                     "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'Z'");
+        for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString().toUpper());
+    }
+    std::vector<std::function<void()>> schritte;
+    for (int yy : jahreVon(von, bis)) {
+        if (!namen.contains(zefName(yy))) continue;
+        schritte.push_back([&dm, t = zefName(yy)] {
+            zdb::Query q(dm.IB1, fehlendeNummernSql(t));
+            for (q.open(); !q.eof(); q.next()) {}
+        });
+    }
+    return schritte;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDM1;
 
@@ -34,6 +35,9 @@ public:
     // every missing yearly table of the range; with ZefPerNr (or when a week table was created)
     // gives every personnel number without rows in a year's week table its 53 week rows.
     void CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr);
+    // The reads of that check, one step per year, without writing anything: run while the splash
+    // waits, so that the check at start finds the week tables' pages in the database's cache.
+    static std::vector<std::function<void()>> WochenZeilenVorlesen(TDM1& dm);
     // Creates Z<yy>DATEN when it is missing (two-digit year text).
     void CheckZefFil(const QString& Jahr);
     // Creates GLZ<yy>DATEN when it is missing (two- or four-digit year text).

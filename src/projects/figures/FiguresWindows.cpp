@@ -5,6 +5,7 @@
 #include "core/data/DM1.h"
 #include "projects/figures/ProKosFrame.h"
 #include "projects/figures/VspCheckDialog.h"
+#include "projects/figures/VspCheckStore.h"
 #include "projects/window/ProDatDialog.h"
 
 namespace {
@@ -16,6 +17,9 @@ const AreaWindows fenster([] {
         if (!DM1) return;
         TVspCheckDlg dlg(nullptr);
         if (!dlg.DatVor) TMainForm::ExecModal(dlg);
+    };
+    TMainForm::OnFirstShowAhead = [] {
+        if (DM1) VspCheckStore(DM1->IB1).DatenVorhanden(QDate::currentDate());
     };
 });
 }

@@ -26,7 +26,8 @@ QDate VspCheckStore::MonatsEnde(const QDate& heute) { return QDate(heute.year(),
 
 bool VspCheckStore::DatenVorhanden(const QDate& heute)
 {
-    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN").toInt() <= 1) return true;
+    // At most one project: counting stops at the second.
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM (SELECT FIRST 2 PRO_ID FROM PRODATEN)").toInt() <= 1) return true;
     const zdb::Value fehlt = zdb::selectValue(
         m_tr, QString("SELECT FIRST 1 P.PRO_ID FROM PRODATEN P WHERE ") + kOffenFestpreis + " AND " + kOhneZeile,
         {MonatsAnfang(heute), MonatsEnde(heute)});

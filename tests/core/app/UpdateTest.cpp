@@ -45,7 +45,7 @@ TEST(ProgramVersion, MarkerInFiles)
         QString expected;
     } cases[] = {
         {"small file", "1.10.0.3", 100, "1.10.0.3"},
-        {"marker across a read piece", "10.3.2.7", (1 << 20) - 40, "10.3.2.7"},
+        {"marker at a megabyte boundary", "10.3.2.7", (1 << 20) - 40, "10.3.2.7"},
         {"far into a large file", "2.0.0.1", 3 << 20, "2.0.0.1"},
         {"no marker", "", 100, ""},
     };
@@ -56,6 +56,10 @@ TEST(ProgramVersion, MarkerInFiles)
         EXPECT_EQ(FileVersionString(path), c.expected);
     }
     EXPECT_EQ(FileVersionString(tmp.path() + "/gibt-es-nicht"), "");
+    QFile leer(tmp.path() + "/leer");
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    EXPECT_EQ(FileVersionString(leer.fileName()), "");
 }
 
 TEST(ProgramVersion, Order)

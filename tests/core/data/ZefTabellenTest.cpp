@@ -96,6 +96,14 @@ TEST_F(ZefDbTest, DroppedMiddleYearIsCreatedAgainAtTheNextStart)
     DBZef = zef = new TDBZef(*dm);
     zef->Jetzt = [this] { return jetzt; };
     ASSERT_FALSE(tabelle("Z24DATEN"));
+    mitarbeiter(2, "A2");
+
+    // What the splash's wait reads ahead: the week tables that exist, nothing created or written.
+    std::vector<std::function<void()>> vorlesen = TDBZef::WochenZeilenVorlesen(*dm);
+    EXPECT_EQ(vorlesen.size(), 4u);
+    for (const auto& schritt : vorlesen) schritt();
+    EXPECT_FALSE(tabelle("Z24DATEN"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z23DATEN WHERE ZEF_PERNR = 'A2'"), 0);
 
     zef->CheckZeitErfassTabellen(true, true);
 
@@ -103,7 +111,7 @@ TEST_F(ZefDbTest, DroppedMiddleYearIsCreatedAgainAtTheNextStart)
     EXPECT_TRUE(tabelle("GLZ24DATEN"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z24DATEN WHERE ZEF_PERNR = 'A1'"), 53);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z24DATEN WHERE ZEF_PERNR = ''"), 53);
-    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z23DATEN"), 2 * 53);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z23DATEN"), 3 * 53);
 }
 
 TEST_F(ZefDbTest, YearRangeSettings)
