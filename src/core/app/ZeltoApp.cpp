@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <ios>
 #include <sys/socket.h>
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
@@ -188,6 +189,18 @@ void signalHandler(int sig)
     const char c = char(sig);
     [[maybe_unused]] auto n = ::write(g_signalFds[0], &c, 1);
 }
+
+// Whatever hangs (a long step of the start that processes no events, a server that does not
+// answer), the program is gone 1.8 s after it was told to end.
+std::atomic<bool> g_watchdog{false};
+void startExitWatchdog()
+{
+    if (g_watchdog.exchange(true)) return;
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        ::_exit(0);
+    }).detach();
+}
 }
 
 void ZeltoApplication::blockTerminationSignals() { TerminationSignals::block(); }
@@ -203,7 +216,9 @@ void ZeltoApplication::catchTerminationSignals()
             const sigset_t set = TerminationSignals::set();
             for (;;) {
                 int sig = 0;
-                if (sigwait(&set, &sig) == 0) signalHandler(sig);
+                if (sigwait(&set, &sig) != 0) continue;
+                startExitWatchdog();
+                signalHandler(sig);
             }
         }).detach();
     }
@@ -226,11 +241,7 @@ void ZeltoApplication::endInOrder()
 {
     if (g_ending) return;
     g_ending = true;
-    // Whatever hangs below (a server that does not answer), the program is gone at 2 s.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
-        ::_exit(0);
-    }).detach();
+    startExitWatchdog();
     if (DM1) {
         try { DM1->IB1.rollback(); } catch (...) {}
         try { DM1->IBP.rollback(); } catch (...) {}

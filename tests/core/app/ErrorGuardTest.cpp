@@ -204,11 +204,13 @@ TEST_F(UsersTest, EnterOnAnErrorBoxOfThePasswordChangeClosesItOnce)
 }
 
 // SIGTERM to the running program ends it in order: status 0 within 2 s, and the database opens
-// cleanly afterwards with no attachment left behind.
+// cleanly afterwards with no attachment left behind. So does a signal that comes while the program
+// is still starting (as soon as its single-instance socket is there).
 TEST(EndingInOrder, SigtermEndsTheRunningProgramWithStatusZero)
 {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
+    struct Case { int sig; int msAfterStart; };
+    for (const Case c : {Case{SIGTERM, 2500}, Case{SIGHUP, 2500}, Case{SIGTERM, 0}}) {
+        SCOPED_TRACE(QString("signal %1, %2 ms after the start").arg(c.sig).arg(c.msAfterStart).toStdString());
         TestDatabase tdb;
         QTemporaryDir cwd, home, tmp;
         QDir(cwd.path()).mkpath("User");
@@ -227,16 +229,18 @@ TEST(EndingInOrder, SigtermEndsTheRunningProgramWithStatusZero)
         p.setProcessEnvironment(env);
         p.start(binDir() + "/ZeltoMain", {});
         ASSERT_TRUE(p.waitForStarted(5000));
-        // Running: its single-instance socket is there; then give it time to attach and show.
+        // Running: its single-instance socket is there; then, but for the last case, give it time
+        // to attach and show.
         QElapsedTimer up;
         up.start();
-        const QDir sockets(tmp.path(), "zelto-*", QDir::NoSort, QDir::System);
-        while (sockets.isEmpty() && up.elapsed() < 10000) QThread::msleep(50);
-        QThread::msleep(2500);
+        auto socketDa = [&] { return !QDir(tmp.path()).entryList({"zelto-*"}, QDir::System).isEmpty(); };
+        while (!socketDa() && up.elapsed() < 10000) QThread::msleep(20);
+        ASSERT_TRUE(socketDa());
+        QThread::msleep(c.msAfterStart);
         ASSERT_EQ(p.state(), QProcess::Running);
         QElapsedTimer t;
         t.start();
-        ::kill(pid_t(p.processId()), sig);
+        ::kill(pid_t(p.processId()), c.sig);
         ASSERT_TRUE(p.waitForFinished(2000)) << "still running after 2 s";
         EXPECT_LT(t.elapsed(), 2000);
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
