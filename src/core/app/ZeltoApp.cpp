@@ -16,7 +16,8 @@
 #include <filesystem>
 #include <ios>
 #include <sys/socket.h>
-#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -184,22 +185,41 @@ void ZeltoApplication::reportError(std::exception_ptr ep)
 // socket through a handler.
 
 namespace {
-void signalHandler(int sig)
+// Whatever hangs (a long step of the start that processes no events, a server that does not
+// answer), the program is gone 1.5 s after it was told to end: a thread of ours waits on this
+// pipe from the start, and a byte written to it (safe in a signal handler too) starts its time.
+int g_watchdogFds[2] = {-1, -1};
+constexpr int kWatchdogMs = 1500;
+
+void armExitWatchdog()
 {
-    const char c = char(sig);
-    [[maybe_unused]] auto n = ::write(g_signalFds[0], &c, 1);
+    const char c = 1;
+    if (g_watchdogFds[1] >= 0) {
+        [[maybe_unused]] auto n = ::write(g_watchdogFds[1], &c, 1);
+    }
 }
 
-// Whatever hangs (a long step of the start that processes no events, a server that does not
-// answer), the program is gone 1.8 s after it was told to end.
-std::atomic<bool> g_watchdog{false};
 void startExitWatchdog()
 {
-    if (g_watchdog.exchange(true)) return;
+    if (::pipe2(g_watchdogFds, O_CLOEXEC) != 0) return;
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        char c = 0;
+        for (;;) {
+            const ssize_t r = ::read(g_watchdogFds[0], &c, 1);
+            if (r == 1) break;
+            if (r < 0 && errno == EINTR) continue;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWatchdogMs));
         ::_exit(0);
     }).detach();
+}
+
+void signalHandler(int sig)
+{
+    armExitWatchdog();
+    const char c = char(sig);
+    [[maybe_unused]] auto n = ::write(g_signalFds[0], &c, 1);
 }
 }
 
@@ -212,13 +232,12 @@ void ZeltoApplication::catchTerminationSignals()
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &ZeltoApplication::onSignal);
         TerminationSignals::block();
+        startExitWatchdog();
         std::thread([] {
             const sigset_t set = TerminationSignals::set();
             for (;;) {
                 int sig = 0;
-                if (sigwait(&set, &sig) != 0) continue;
-                startExitWatchdog();
-                signalHandler(sig);
+                if (sigwait(&set, &sig) == 0) signalHandler(sig);
             }
         }).detach();
     }
@@ -241,7 +260,8 @@ void ZeltoApplication::endInOrder()
 {
     if (g_ending) return;
     g_ending = true;
-    startExitWatchdog();
+    if (g_watchdogFds[1] < 0) startExitWatchdog();
+    armExitWatchdog();
     if (DM1) {
         try { DM1->IB1.rollback(); } catch (...) {}
         try { DM1->IBP.rollback(); } catch (...) {}
