@@ -109,6 +109,9 @@ struct NavGroup {
     int image;      // index into the group images
     std::vector<NavEntry> entries;
 };
+// An item's picture: "Alle Fenster schliessen" (tag 0) shows the second one.
+QIcon navBild(const NavEntry& e) { return ILZeltiGr(e.tag == 0 ? 2 : e.tag); }
+
 const std::vector<NavGroup>& navigation()
 {
     static const std::vector<NavGroup> groups = {
@@ -314,7 +317,7 @@ void TMainForm::NavBilderVorbereiten()
     for (const NavGroup& g : navigation()) {
         ILGroup(g.image);
         for (const NavEntry& e : g.entries)
-            if (e.tag >= 0) ILZeltiGr(e.tag == 0 ? 2 : e.tag);
+            if (e.tag >= 0) navBild(e);
     }
 }
 
@@ -324,7 +327,7 @@ void TMainForm::BuildNavigation()
         const int gi = NB1->AddGroup(g.name, g.caption, ILGroup(g.image));
         for (const NavEntry& e : g.entries) {
             if (e.tag < 0) NB1->AddSeparator(gi, e.name);
-            else NB1->AddItem(gi, e.name, e.caption, e.tag, ILZeltiGr(e.tag == 0 ? 2 : e.tag));
+            else NB1->AddItem(gi, e.name, e.caption, e.tag, navBild(e));
         }
     }
     NB1->SetGroupExpanded(0, true);

@@ -415,24 +415,17 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
 std::vector<std::function<void()>> TDBZef::WochenZeilenVorlesen(TDM1& dm)
 {
     // The year range as the check will find it (it may still raise the end to next year, whose
-    // table is then new and small); only tables that exist are read.
+    // table is then new and small); a year without its week table has nothing to read.
     const int von = Settings::toInt(60, 0);
     if (!gueltigesJahr(von)) return {};
     const int bis = std::max(Settings::toInt(61, von), QDate::currentDate().year() + 1);
-    QSet<QString> namen;
-    {
-        zdb::Query q(dm.IB1,
-                     "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'Z'");
-        for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString().toUpper());
-    }
     std::vector<std::function<void()>> schritte;
-    for (int yy : jahreVon(von, bis)) {
-        if (!namen.contains(zefName(yy))) continue;
+    for (int yy : jahreVon(von, bis))
         schritte.push_back([&dm, t = zefName(yy)] {
+            if (!zdb::relationExists(dm.IB1, t)) return;
             zdb::Query q(dm.IB1, fehlendeNummernSql(t));
             for (q.open(); !q.eof(); q.next()) {}
         });
-    }
     return schritte;
 }
 

@@ -98,10 +98,11 @@ TEST_F(ZefDbTest, DroppedMiddleYearIsCreatedAgainAtTheNextStart)
     ASSERT_FALSE(tabelle("Z24DATEN"));
     mitarbeiter(2, "A2");
 
-    // What the splash's wait reads ahead: the week tables that exist, nothing created or written.
+    // What the splash's wait reads ahead: a step for each year up to the next one, the missing
+    // table passed over, nothing created or written.
     std::vector<std::function<void()>> vorlesen = TDBZef::WochenZeilenVorlesen(*dm);
-    EXPECT_EQ(vorlesen.size(), 4u);
-    for (const auto& schritt : vorlesen) schritt();
+    EXPECT_EQ(vorlesen.size(), size_t(QDate::currentDate().year() + 1 - 2022 + 1));
+    for (const auto& schritt : vorlesen) EXPECT_NO_THROW(schritt());
     EXPECT_FALSE(tabelle("Z24DATEN"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Z23DATEN WHERE ZEF_PERNR = 'A2'"), 0);
 
