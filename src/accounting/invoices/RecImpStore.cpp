@@ -1,4 +1,5 @@
 #include "accounting/invoices/RecImpStore.h"
+#include "accounting/DueDate.h"
 #include "platform/db/Database.h"
 
 namespace {
@@ -21,8 +22,8 @@ std::vector<RecImpStore::Eintrag> RecImpStore::Projekte()
 std::vector<RecImpStore::Eintrag> RecImpStore::Rechnungen(int proId)
 {
     std::vector<Eintrag> l;
-    zdb::Query q(m_tr, "SELECT ZAP_ID, ZAP_RECHNR, ZAP_TEXT FROM ZAPDATEN WHERE ZAP_PROID = ? AND ZAP_RECHNR IS NOT NULL "
-                       "AND ZAP_RECHNR <> '' ORDER BY ZAP_RECHNR, ZAP_ID");
+    zdb::Query q(m_tr, "SELECT ZAP_ID, ZAP_RECHNR, ZAP_TEXT FROM ZAPDATEN WHERE ZAP_PROID = ? AND " +
+                           DueDate::hasInvoiceNumberSql() + " ORDER BY ZAP_RECHNR, ZAP_ID");
     q.bind(0, proId);
     for (q.open(); !q.eof(); q.next()) l.push_back({zahl(q.field(0)), q.field(1).toString() + " " + q.field(2).toString()});
     return l;

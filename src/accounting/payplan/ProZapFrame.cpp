@@ -1,4 +1,5 @@
 #include "accounting/payplan/ProZapFrame.h"
+#include "accounting/DueDate.h"
 #include "accounting/invoices/RecShoDialog.h"
 #include "accounting/payplan/ProZapStore.h"
 #include "accounting/payplan/RecNeuDialog.h"
@@ -185,9 +186,9 @@ void TProZapFrm::ZellenStil()
         if (col == CIDatum || col == CZDatum || (col == CBetrag && rechnung) ||
             (col == CRechNr && !SgZap->cell(CRechNr, row).trimmed().isEmpty()))
             s.background = kHell;
-        // Invoiced, not paid, and the payment term is over.
-        if (ProZapStore::Ueberfaellig(datum(SgZap->cell(CIDatum, row)), datum(SgZap->cell(CZDatum, row)), m_zfrist,
-                                      QDate::currentDate()))
+        // Invoiced, not paid, and due.
+        if (DueDate::overdue(datum(SgZap->cell(CIDatum, row)), datum(SgZap->cell(CZDatum, row)), m_zfrist,
+                             QDate::currentDate()))
             s.text = QColor(255, 0, 0);
     });
 }
@@ -219,7 +220,8 @@ void TProZapFrm::LadeZapDaten(int ProNr, int ProId)
     m_proNr = ProNr;
     m_proId = ProId;
     ProZapStore store(DM1->IB1);
-    m_zfrist = store.LeseProjekt(ProId).zfrist;
+    const ProZapStore::Projekt projekt = store.LeseProjekt(ProId);
+    m_zfrist = projekt.zfristGesetzt ? std::optional<int>(projekt.zfrist) : std::nullopt;
     store.RichteEin(*m_ds, ProId);
     m_ds->open();
     m_bind->load(kLeerzeilen);

@@ -8,6 +8,7 @@
 #include "projects/window/ProFrame.h"
 #include "platform/Decimal.h"
 #include <memory>
+#include <optional>
 
 namespace zdb { class DataSet; }
 class GridBinding;
@@ -69,6 +70,6 @@ private:
     std::unique_ptr<GridBinding> m_bind;
     int m_proNr = 0;
     int m_proId = 0;
-    int m_zfrist = 0;
+    std::optional<int> m_zfrist;   // the payment term; none when the project has none
     bool m_imEditor = false;   // the save of an amount just typed: the grid stays as it is
 };

@@ -57,8 +57,3 @@ bool ProZapStore::Loesche(int zapId)
     zdb::execute(m_tr, "DELETE FROM RECDATEN WHERE REC_ZAPID = ?", {zapId});
     return zdb::execute(m_tr, "DELETE FROM ZAPDATEN WHERE ZAP_ID = ?", {zapId}) > 0;
 }
-
-bool ProZapStore::Ueberfaellig(const QDate& rechnung, const QDate& bezahlt, int zfrist, const QDate& heute)
-{
-    return rechnung.isValid() && !bezahlt.isValid() && rechnung <= heute.addDays(-Frist(zfrist));
-}

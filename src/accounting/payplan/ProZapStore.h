@@ -35,10 +35,6 @@ public:
     // in the caller's save unit.
     bool Loesche(int zapId);
 
-    // Days after which an unpaid invoice is overdue: the term, 30 when it is 0 or less.
-    static int Frist(int zfrist) { return zfrist > 0 ? zfrist : 30; }
-    static bool Ueberfaellig(const QDate& rechnung, const QDate& bezahlt, int zfrist, const QDate& heute);
-
 private:
     zdb::Transaction& m_tr;
 };

@@ -1,4 +1,5 @@
 #include "accounting/AccountingSupport.h"
+#include "accounting/DueDate.h"
 #include "accounting/payplan/ProZapStore.h"
 #include "platform/ValueKind.h"
 
@@ -213,20 +214,23 @@ TEST_F(ZahlungsplanTest, DeletingAnEntryTakesItsInvoicePositionsAlong)
     EXPECT_EQ(z->VE, Decimal::parse("0.00"));
 }
 
-TEST(ZahlungsplanFarben, AnUnpaidInvoiceIsOverdueOnceItsTermIsOver)
+TEST(ZahlungsplanFarben, AnUnpaidInvoiceIsOverdueFromItsDueDateOn)
 {
     const QDate heute(2026, 5, 31);
-    struct Fall { QDate rechnung, bezahlt; int frist; bool rot; const char* warum; };
+    const std::optional<int> ohne;
+    struct Fall { QDate rechnung, bezahlt; std::optional<int> frist; bool rot; const char* warum; };
     const Fall faelle[] = {
-        {heute.addDays(-31), {}, 0, true, "no term: 30 days"},
-        {heute.addDays(-30), {}, -5, true, "a negative term counts as 30, the 30th day is overdue"},
-        {heute.addDays(-29), {}, 0, false, "not yet"},
+        {heute.addDays(-30), {}, ohne, true, "no term: 30 days, due today"},
+        {heute.addDays(-29), {}, ohne, false, "no term: due tomorrow"},
+        {heute.addDays(-30), {}, -5, true, "a negative term counts as 30"},
+        {heute, {}, 0, true, "term 0: due on the invoice date"},
+        {heute.addDays(1), {}, 0, false, "term 0, invoiced tomorrow"},
         {heute.addDays(-31), {}, 45, false, "term 45"},
         {heute.addDays(-31), heute, 0, false, "paid"},
         {{}, {}, 0, false, "not invoiced"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
-        EXPECT_EQ(ProZapStore::Ueberfaellig(f.rechnung, f.bezahlt, f.frist, heute), f.rot);
+        EXPECT_EQ(DueDate::overdue(f.rechnung, f.bezahlt, f.frist, heute), f.rot);
     }
 }
