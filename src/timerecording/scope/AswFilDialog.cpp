@@ -89,17 +89,21 @@ void TAswAuswahl::FuelleListe()
         const int i = k < 0 ? -1 : CB1->findData(QString::number(k));
         auswahl = i >= 0 ? i : 0;
     } else {
-        const std::vector<AswEintrag> aktive = store.Mitarbeiter(true);
-        // Two active employees of one name are told apart by their personnel number.
+        const std::vector<AswEintrag> liste = store.Mitarbeiter(!MitEhemaligen);
+        // Two employees of one name are told apart by their personnel number.
         QHash<QString, int> anzahl;
-        for (const AswEintrag& e : aktive) ++anzahl[e.Name.toUpper()];
-        for (const AswEintrag& e : aktive)
-            CB1->addItem(anzahl.value(e.Name.toUpper()) > 1 ? e.Name + " (" + e.Schluessel + ")" : e.Name, e.Schluessel);
+        for (const AswEintrag& e : liste) ++anzahl[e.Name.toUpper()];
+        for (const AswEintrag& e : liste) {
+            QStringList zusatz;
+            if (anzahl.value(e.Name.toUpper()) > 1) zusatz << e.Schluessel;
+            if (!e.Aktiv) zusatz << "ehemalig";
+            CB1->addItem(zusatz.isEmpty() ? e.Name : e.Name + " (" + zusatz.join(", ") + ")", e.Schluessel);
+        }
         LM->setText("Mitarbeiter :");
         auswahl = -1;
         for (int i = 0; i < CB1->count() && auswahl < 0; ++i)
             if (CB1->itemData(i).toString().compare(MaTypId, Qt::CaseInsensitive) == 0) auswahl = i;
-        // An employee who is no longer active stays unselected; an unknown number takes the first.
+        // An employee not offered (no longer active) stays unselected; an unknown number takes the first.
         if (auswahl < 0 && store.MitarbeiterName(MaTypId).isEmpty()) auswahl = 0;
     }
     CB1->setCurrentIndex(CB1->count() > 0 ? auswahl : -1);

@@ -27,6 +27,9 @@ public:
 
     int MaTyp = 0;
     QString MaTypId = "0";
+    // The employee list offers former employees (not active) too, marked " (ehemalig)"; without
+    // it only the active ones. Set before Zeige().
+    bool MitEhemaligen = false;
 
     QRadioButton *RB10, *RB11, *RB12;
     QLabel* LM;
