@@ -1,0 +1,202 @@
+#include "accounting/debtors/ZahlErfDialog.h"
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/forms/ImageLists.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QEvent>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int kMenNr = 29;
+constexpr int kHilfeNr = 58;
+constexpr int kErsteZeile = 2;
+const QColor kRot(255, 0, 0);
+
+QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
+
+}  // namespace
+
+TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("ZahlErfDlg");
+    m_rw = Men[kMenNr].MenRw;
+    setWindowTitle(QString("Zahlungeeingang erfassen") + (m_rw ? "" : " (RO)"));
+    setWindowIcon(ILZeltoKlein(kMenNr));
+    GroupBox1 = new QGroupBox("Liste offener Zahlungen", this);
+    GroupBox1->setObjectName("GroupBox1");
+    Sg1 = new StringGrid(KSpalten, kErsteZeile + 1, GroupBox1);
+    Sg1->setObjectName("Sg1");
+    Sg1->setFixedRows(kErsteZeile);
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setRowSelect(false);
+    Sg1->setEditable(m_rw);
+    Sg1->setCell(0, 0, "Rechnungsstellung");
+    Sg1->mergeCells(0, 0, 5, 1);
+    Sg1->setCell(5, 0, "Zusatzinformationen");
+    Sg1->mergeCells(5, 0, 2, 1);
+    Sg1->setRowTexts(1, {"Rechnung", "Fällig am:", "Bezahlt am:", "Betrag:", "Verfallen", " Projekt", " Kunde", "", ""});
+    Sg1->setCanEditHook([this](int col, int row) {
+        return m_rw && col == CBezahlt && row >= kErsteZeile && !Sg1->cell(CZapId, row).isEmpty();
+    });
+    Sg1->setEditorHook([](int, int, QWidget* ed) {
+        if (auto* e = qobject_cast<QLineEdit*>(ed)) e->setMaxLength(20);
+    });
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row < kErsteZeile) {
+            s.alignment = Qt::AlignCenter;
+            return;
+        }
+        s.alignment = col == CBetrag                       ? (Qt::AlignRight | Qt::AlignVCenter)
+                      : (col == CProjekt || col == CKunde) ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                                           : Qt::AlignCenter;
+        if (col == CBezahlt) s.background = palette().color(QPalette::Window);
+        if (!Sg1->cell(CRot, row).isEmpty()) s.text = kRot;
+    });
+    connect(Sg1, &StringGrid::cellEdited, this, &TZahlErfDlg::ZelleGeaendert);
+    Sg1->viewport()->installEventFilter(this);
+    auto* gl = new QVBoxLayout(GroupBox1);
+    gl->addWidget(Sg1);
+
+    BtnSichern = new QPushButton("Sichern", this);
+    BtnSichern->setObjectName("BtnSichern");
+    BtnSichern->setEnabled(m_rw);
+    BtnAbbrechen = new QPushButton("Abbrechen", this);
+    BtnAbbrechen->setObjectName("BtnAbbrechen");
+    BtnHilfe = new QPushButton("Hilfe", this);
+    BtnHilfe->setObjectName("BtnHilfe");
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(BtnHilfe);
+    bl->addStretch(1);
+    bl->addWidget(BtnSichern);
+    bl->addWidget(BtnAbbrechen);
+    auto* vl = new QVBoxLayout(this);
+    vl->addWidget(GroupBox1, 1);
+    vl->addLayout(bl);
+
+    connect(BtnSichern, &QPushButton::clicked, this, &TZahlErfDlg::BtnSichernClick);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnHilfe, &QPushButton::clicked, this, [] {
+        AktHilfeNr = kHilfeNr;
+        if (MainForm) MainForm->HilfethemenClick();
+    });
+    TFmBldDlg::InitFormFonts(this);
+    resize(1000, 560);
+    if (ClientRechts > ClientLinks && ClientUnten > ClientOben)
+        move(ClientLinks + (ClientRechts - ClientLinks - width()) / 2, ClientOben + (ClientUnten - ClientOben - height()) / 2);
+    LadeListe();
+}
+
+void TZahlErfDlg::LadeListe()
+{
+    const QDateTime jetzt = ZahlErfStore::Jetzt();
+    AktDatum = jetzt;
+    m_offen = ZahlErfStore(DM1->IB1).Offene(jetzt);
+    m_angenommen.assign(m_offen.size(), QString());
+    m_zeigt = true;
+    Sg1->clearNormalCells();
+    const int n = int(m_offen.size());
+    if (n == 0) {
+        Sg1->setRowCount(kErsteZeile + 1);
+        Sg1->setEmptyHiddenRow();
+    } else {
+        Sg1->setRowCount(kErsteZeile + n);
+        StringGrid::Fill fill(*Sg1);
+        for (int i = 0; i < n; ++i) {
+            const ZahlOffen& o = m_offen[size_t(i)];
+            Sg1->setRowTexts(kErsteZeile + i,
+                             {o.RechNr, kurz(o.Faellig), QString(), ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ",
+                              o.Ueberfaellig ? QString::number(o.Verfallen) + " Tage" : QString("--"), " " + o.Projekt,
+                              " " + o.Kunde, QString::number(o.ZapId), o.Ueberfaellig ? "r" : ""});
+        }
+    }
+    m_zeigt = false;
+    if (n > 0) Sg1->setSelectedCell(CBezahlt, kErsteZeile);
+    Spaltenbreiten();
+}
+
+void TZahlErfDlg::ZelleGeaendert(int col, int row)
+{
+    if (m_zeigt || col != CBezahlt || row < kErsteZeile || row - kErsteZeile >= int(m_offen.size())) return;
+    const size_t i = size_t(row - kErsteZeile);
+    const QString text = Sg1->cell(col, row).trimmed();
+    const ValueKind art = ValueKind::date();
+    QString klage = art.complaint(text);
+    QDate datum;
+    if (klage.isEmpty() && !text.isEmpty()) {
+        datum = art.parse(text).toDate();
+        // A payment cannot come before its invoice, nor from the future.
+        if (datum < m_offen[i].IDatum)
+            klage = "Das Zahlungsdatum " + kurz(datum) + " liegt vor dem Rechnungsdatum " + kurz(m_offen[i].IDatum) + ".";
+        else if (datum > ZahlErfStore::Jetzt().date())
+            klage = "Das Zahlungsdatum " + kurz(datum) + " liegt in der Zukunft.";
+    }
+    m_zeigt = true;
+    if (!klage.isEmpty()) {
+        MsgBox::error(klage, this);
+        Sg1->setCell(col, row, m_angenommen[i]);
+        Sg1->setSelectedCell(col, row);
+    } else {
+        m_angenommen[i] = datum.isValid() ? kurz(datum) : QString();
+        Sg1->setCell(col, row, m_angenommen[i]);
+    }
+    m_zeigt = false;
+}
+
+void TZahlErfDlg::BtnSichernClick()
+{
+    if (!m_rw) return;
+    std::vector<ZahlEingang> zahlungen;
+    for (size_t i = 0; i < m_offen.size(); ++i)
+        if (!m_angenommen[i].isEmpty())
+            zahlungen.push_back({m_offen[i].ZapId, ValueKind::date().parse(m_angenommen[i]).toDate(), m_offen[i].RechNr});
+    QStringList anderswo, geloescht;
+    if (!zahlungen.empty()) {
+        const auto r = DM1->RunSave([&] { ZahlErfStore(DM1->IB1).Speichere(zahlungen, anderswo, geloescht); });
+        if (r != TDM1::SaveResult::Saved) return;
+    }
+    QStringList teile;
+    auto nummern = [](const QStringList& l) {
+        QStringList n;
+        for (const QString& s : l) n << (s.isEmpty() ? QString("(ohne Nummer)") : s);
+        return n.join(", ");
+    };
+    if (!anderswo.isEmpty())
+        teile << "An einem anderen Arbeitsplatz wurde inzwischen als bezahlt erfasst (das dort erfasste Datum bleibt): " +
+                     nummern(anderswo);
+    if (!geloescht.isEmpty()) teile << "Inzwischen gelöscht: " + nummern(geloescht);
+    if (!teile.isEmpty()) MsgBox::info("Die übrigen Zahlungen sind gespeichert.\n\n" + teile.join("\n\n"), this);
+    accept();
+}
+
+bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    return QDialog::eventFilter(o, e);
+}
+
+void TZahlErfDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    Spaltenbreiten();
+}
+
+void TZahlErfDlg::Spaltenbreiten()
+{
+    const int w = Sg1->viewport()->width();
+    for (int c = 0; c <= CVerfallen; ++c) Sg1->setColWidth(c, 100);
+    const int rest = std::max(60, (w - 500) / 2);
+    Sg1->setColWidth(CProjekt, rest);
+    Sg1->setColWidth(CKunde, std::max(60, w - 500 - rest));
+    Sg1->setColWidth(CZapId, 0);
+    Sg1->setColWidth(CRot, 0);
+}

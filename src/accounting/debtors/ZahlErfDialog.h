@@ -1,0 +1,41 @@
+#pragma once
+// "Zahlungeeingang erfassen": every open invoice of all projects with its due date and the days
+// it is overdue; the user types the payment dates and saves them. The list is read once when the
+// dialog opens, so that dates typed survive the help and any return to the dialog.
+#include "accounting/debtors/ZahlErfStore.h"
+#include <QtWidgets/QDialog>
+
+class QGroupBox;
+class QPushButton;
+class StringGrid;
+
+class TZahlErfDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZahlErfDlg(QWidget* owner = nullptr);
+
+    enum { CRechnung, CFaellig, CBezahlt, CBetrag, CVerfallen, CProjekt, CKunde, CZapId, CRot, KSpalten };
+
+    QGroupBox* GroupBox1;
+    StringGrid* Sg1;
+    QPushButton* BtnSichern;
+    QPushButton* BtnAbbrechen;
+    QPushButton* BtnHilfe;
+
+    // Reads the open invoices afresh (typed dates are dropped).
+    void LadeListe();
+    // Saves the typed dates as one unit and closes with OK; on failure stays with them.
+    void BtnSichernClick();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void ZelleGeaendert(int col, int row);
+    void Spaltenbreiten();
+    std::vector<ZahlOffen> m_offen;     // by grid row - 2
+    std::vector<QString> m_angenommen;  // the payment date text accepted per row
+    bool m_rw = false;
+    bool m_zeigt = false;
+};

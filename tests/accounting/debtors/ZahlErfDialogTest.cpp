@@ -1,0 +1,158 @@
+// Payment entry on the fixture's invoices: which invoices are open with their due dates and days
+// overdue, payment dates refused where typed, typed dates kept over "Hilfe", and saving beside a
+// second workstation.
+#include "DebtorsSupport.h"
+#include "accounting/debtors/ZahlErfDialog.h"
+#include "support/GridSupport.h"
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+class ZahlErfTest : public DebtorsTest {
+protected:
+    using Z = TZahlErfDlg;
+    void SetUp() override
+    {
+        DebtorsTest::SetUp();
+        AktMenNr = 29;
+        Men[29].MenRw = true;
+        ZahlErfStore::Jetzt = [] { return QDateTime(QDate(2025, 4, 15), QTime(10, 0)); };
+    }
+    void TearDown() override
+    {
+        delete z;
+        z = nullptr;
+        ZahlErfStore::Jetzt = [] { return QDateTime::currentDateTime(); };
+        DebtorsTest::TearDown();
+    }
+    Z* oeffne()
+    {
+        delete z;
+        z = new Z(nullptr);
+        z->show();
+        QCoreApplication::processEvents();
+        return z;
+    }
+    int zeile(const QString& nr) const { return zeileMit(z->Sg1, Z::CRechnung, nr); }
+    void tippe(const QString& nr, const QString& datum) { TypeIntoCell(z->Sg1, Z::CBezahlt, zeile(nr), datum); }
+    QDate bezahlt(int id) { return anderswo("SELECT ZAP_ZDATUM FROM ZAPDATEN WHERE ZAP_ID = ?", {id}).toDate(); }
+    QStringList zeilen() const
+    {
+        QStringList l;
+        for (int r = 2; r < z->Sg1->rowCount(); ++r) {
+            if (z->Sg1->isRowHidden(r)) continue;
+            QStringList f;
+            for (int c : {Z::CRechnung, Z::CFaellig, Z::CBezahlt, Z::CVerfallen, Z::CKunde, Z::CRot}) f << z->Sg1->cell(c, r).trimmed();
+            l << f.join('|');
+        }
+        return l;
+    }
+
+    Z* z = nullptr;
+};
+
+TEST_F(ZahlErfTest, ListsTheOpenInvoicesWithDueDateAndDaysOverdue)
+{
+    projekt(4, 25004, "Intern", zdb::Value(), zdb::Value(), 0);
+    rechnung(6, 4, "R-F", QDate(2025, 4, 15), "80.00");          // no customer, term 0: due today
+    rechnung(7, 2, zdb::Value(), QDate(2025, 4, 14), "50.00");   // no number, listed last
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_BETRAG) VALUES (8, 1, '2025-01-01', 99)");  // planned only
+    oeffne();
+    EXPECT_EQ(z->windowTitle(), "Zahlungeeingang erfassen");
+    EXPECT_EQ(zeilen(), QStringList({"R-A|31.03.2025||15 Tage|Alpha AG|r", "R-B|01.05.2025||--|Beta GmbH|",
+                                     "R-D|04.04.2025||11 Tage|Alpha AG|r", "R-F|15.04.2025||0 Tage||r",
+                                     "|14.05.2025||--|Beta GmbH|"}));
+    EXPECT_EQ(z->Sg1->currentRow(), 2);
+    EXPECT_EQ(z->Sg1->currentColumn(), int(Z::CBezahlt));
+}
+
+TEST_F(ZahlErfTest, AnInvoiceWithoutResponsibleEmployeeIsPaidAndTypedDatesSurviveTheHelp)
+{
+    oeffne();
+    tippe("R-D", "10.4.25");
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-D")), "10.04.2025");
+    QTest::mouseClick(z->BtnHilfe, Qt::LeftButton);
+    EXPECT_EQ(AktHilfeNr, 58);
+    z->hide();
+    z->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-D")), "10.04.2025");
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    EXPECT_EQ(z->result(), QDialog::Accepted);
+    EXPECT_EQ(bezahlt(D), QDate(2025, 4, 10));
+    EXPECT_TRUE(anderswo("SELECT ZAP_ZDATUM FROM ZAPDATEN WHERE ZAP_ID = 2").isNull());   // B had no date: untouched
+    oeffne();
+    EXPECT_EQ(zeile("R-D"), -1);
+}
+
+TEST_F(ZahlErfTest, ADateThatCannotBeAPaymentIsRefusedInTheCell)
+{
+    oeffne();
+    struct Fall { const char* text; bool refused; const char* warum; };
+    const Fall faelle[] = {
+        {"01.01.2205", true, "in the future"},
+        {"16.4.2025", true, "tomorrow"},
+        {"28.02.2025", true, "before the invoice of 01.03.2025"},
+        {"31.2.2025", true, "no date"},
+        {"1.3.2025", false, "the invoice date itself"},
+        {"15.04.2025", false, "today"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        MsgBox::clearShown();
+        tippe("R-A", "");
+        tippe("R-A", f.text);
+        EXPECT_EQ(MsgBox::shownTexts().size(), f.refused ? 1 : 0);
+        EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-A")).isEmpty(), f.refused);
+    }
+    // Only the payment date can be typed.
+    EXPECT_FALSE(z->Sg1->canEdit(Z::CBetrag, zeile("R-A")));
+}
+
+TEST_F(ZahlErfTest, AnInvoicePaidAtAnotherWorkstationMeanwhileKeepsItsDateAndIsNamed)
+{
+    oeffne();
+    tippe("R-A", "14.04.2025");
+    tippe("R-B", "15.04.2025");
+    andere("UPDATE ZAPDATEN SET ZAP_ZDATUM = '2025-04-12' WHERE ZAP_ID = 1");
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts()[0].contains("R-A"));
+    EXPECT_FALSE(MsgBox::shownTexts()[0].contains("R-B"));
+    EXPECT_EQ(bezahlt(A), QDate(2025, 4, 12));
+    EXPECT_EQ(bezahlt(B), QDate(2025, 4, 15));
+    EXPECT_EQ(z->result(), QDialog::Accepted);
+}
+
+TEST_F(ZahlErfTest, AnInvoiceHeldByAnotherWorkstationSavesNothingAndKeepsTheTypedDates)
+{
+    oeffne();
+    tippe("R-A", "14.04.2025");
+    tippe("R-B", "15.04.2025");
+    auto zweiter = tdb->attach();
+    zdb::Transaction tr(*zweiter);
+    zdb::execute(tr, "UPDATE ZAPDATEN SET ZAP_TEXT = 'in Arbeit' WHERE ZAP_ID = 2");   // held, not committed
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    tr.rollback();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_FALSE(bezahlt(A).isValid());
+    EXPECT_FALSE(bezahlt(B).isValid());
+    EXPECT_NE(z->result(), QDialog::Accepted);
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-A")), "14.04.2025");
+    // Once the other workstation let go, a second click saves both.
+    MsgBox::clearShown();
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    EXPECT_EQ(bezahlt(A), QDate(2025, 4, 14));
+    EXPECT_EQ(bezahlt(B), QDate(2025, 4, 15));
+}
+
+TEST_F(ZahlErfTest, WithoutTheWriteRightNothingCanBeTypedOrSaved)
+{
+    Men[29].MenRw = false;
+    oeffne();
+    EXPECT_EQ(z->windowTitle(), "Zahlungeeingang erfassen (RO)");
+    EXPECT_FALSE(z->BtnSichern->isEnabled());
+    EXPECT_FALSE(z->Sg1->canEdit(Z::CBezahlt, zeile("R-A")));
+}
+
+}  // namespace
