@@ -10,6 +10,7 @@
 #include "platform/LineFile.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/XlsxWriter.h"
 #include "projects/addresses/EdiKonDialog.h"
 #include "projects/addresses/KonDrucken.h"
 #include "projects/addresses/KonTabDialog.h"
@@ -799,7 +800,7 @@ void TKonDatDlg::ExportClick()
         zeilen << z;
     }
     QString fehler;
-    const bool ok = KonExportXlsx(name, "Lieferanten", zeilen, &fehler);
+    const bool ok = XlsxWriter::SchreibeText(name, zeilen, {"Lieferanten", true, true}, &fehler);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         MsgBox::error("Die Datei <" + QDir::toNativeSeparators(name).right(80) + "> konnte nicht geschrieben werden.\n" + fehler, this);

@@ -4,7 +4,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -370,29 +369,4 @@ QString KonDatStore::AdressText(int konId, int kopId)
     l << "Tel.: " + tel << "Fax.: " + fax;
     if (person) l << "Handy.: " + handy;
     return l.join("\n");
-}
-
-bool KonExportXlsx(const QString& datei, const QString& blatt, const QList<QStringList>& zeilen, QString* fehler)
-{
-    const QByteArray name = datei.toLocal8Bit();
-    lxw_workbook* wb = workbook_new(name.constData());
-    if (!wb) {
-        if (fehler) *fehler = "Die Datei kann nicht angelegt werden.";
-        return false;
-    }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, blatt.toUtf8().constData());
-    lxw_format* rahmen = workbook_add_format(wb);
-    format_set_border(rahmen, LXW_BORDER_THIN);
-    lxw_format* kopf = workbook_add_format(wb);
-    format_set_border(kopf, LXW_BORDER_THIN);
-    format_set_bold(kopf);
-    for (int r = 0; r < zeilen.size(); ++r)
-        for (int c = 0; c < zeilen[r].size(); ++c)
-            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), zeilen[r][c].toUtf8().constData(), r == 0 ? kopf : rahmen);
-    const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        if (fehler) *fehler = QString::fromUtf8(lxw_strerror(e));
-        return false;
-    }
-    return true;
 }

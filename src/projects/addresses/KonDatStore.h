@@ -77,7 +77,3 @@ private:
     zdb::Transaction& m_tr;
     zdb::Transaction& m_proc;
 };
-
-// Writes rows (the first is the heading) as the sheet `blatt` of a new .xlsx workbook; false
-// with the reason in `fehler` when the file cannot be written.
-bool KonExportXlsx(const QString& datei, const QString& blatt, const QList<QStringList>& zeilen, QString* fehler);

@@ -5,6 +5,7 @@
 #include "core/data/Settings.h"
 #include "platform/LineFile.h"
 #include "platform/ValueKind.h"
+#include "platform/XlsxWriter.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
@@ -936,39 +937,30 @@ KosZeilen::operator std::vector<KosZeile>() const
 
 bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler)
 {
-    const QByteArray pfad = QFile::encodeName(datei);
-    lxw_workbook* wb = workbook_new(pfad.constData());
-    if (!wb) {
-        if (fehler) *fehler = "Die Datei kann nicht angelegt werden.";
-        return false;
-    }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Projektkosten");
-    lxw_format* zahl = workbook_add_format(wb);
-    format_set_num_format(zahl, "#,##0.00");
-    lxw_format* fett = workbook_add_format(wb);
-    format_set_bold(fett);
-    for (size_t r = 0; r < zeilen.size(); ++r) {
-        const KosZeile l = zeilen[r];
-        const QString& tag = l[6];
-        const bool zahlen = tag == "E" || tag == "S1";
-        for (int c = 0; c < 6; ++c) {
-            const QString& t = l[size_t(c)];
-            if (t.isEmpty()) continue;
-            const std::optional<Decimal> d = zahlen && c >= 3 ? ValueKind::parseAmount(t, 6, 18) : std::nullopt;
-            if (d)
-                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), d->toDouble(), zahl);
-            else
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(),
-                                       (tag == "T1" || tag == "S1" || tag == "S2") ? fett : nullptr);
+    return XlsxWriter::Schreibe(datei, [&](lxw_workbook* wb, QString*) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Projektkosten");
+        lxw_format* zahl = workbook_add_format(wb);
+        format_set_num_format(zahl, "#,##0.00");
+        lxw_format* fett = workbook_add_format(wb);
+        format_set_bold(fett);
+        for (size_t r = 0; r < zeilen.size(); ++r) {
+            const KosZeile l = zeilen[r];
+            const QString& tag = l[6];
+            const bool zahlen = tag == "E" || tag == "S1";
+            for (int c = 0; c < 6; ++c) {
+                const QString& t = l[size_t(c)];
+                if (t.isEmpty()) continue;
+                const std::optional<Decimal> d = zahlen && c >= 3 ? ValueKind::parseAmount(t, 6, 18) : std::nullopt;
+                if (d)
+                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), d->toDouble(), zahl);
+                else
+                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(),
+                                           (tag == "T1" || tag == "S1" || tag == "S2") ? fett : nullptr);
+            }
         }
-    }
-    worksheet_set_column(ws, 0, 0, 11, nullptr);
-    worksheet_set_column(ws, 1, 2, 30, nullptr);
-    worksheet_set_column(ws, 3, 5, 14, nullptr);
-    const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        if (fehler) *fehler = QString::fromUtf8(lxw_strerror(e));
-        return false;
-    }
-    return true;
+        worksheet_set_column(ws, 0, 0, 11, nullptr);
+        worksheet_set_column(ws, 1, 2, 30, nullptr);
+        worksheet_set_column(ws, 3, 5, 14, nullptr);
+        return true;
+    }, fehler);
 }
