@@ -748,6 +748,93 @@ qint64 fillApproved(zdb::Database& db, const FirmScale& s)
     return n;
 }
 
+// Wage rows of the staff and ten years of monthly runs. The amounts follow the payroll's rules
+// closely enough to look real (rates 5.3 % and 1.1 %, every line rounded, net to 0.05); the
+// payroll's own generation is what the tests check.
+qint64 fillPayroll(zdb::Database& db, const FirmScale& s)
+{
+    zdb::Transaction tr(db);
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '1400.00' WHERE SYS_ID = 21 AND SYS_PARWERT IS NULL");
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '5.300' WHERE SYS_ID = 22 AND SYS_PARWERT IS NULL");
+    zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '1.100' WHERE SYS_ID = 23 AND SYS_PARWERT IS NULL");
+    zdb::execute(tr, "UPDATE MABDATEN SET MAB_GEBDATUM = DATEADD(MOD(MAB_ID * 13, 365) DAY TO "
+                     "DATEADD(-(22 + MOD(MAB_ID * 7, 43)) YEAR TO CAST(? AS DATE))) WHERE MAB_GEBDATUM IS NULL",
+                 {QDate(kThisYear, 1, 1)});
+    zdb::execute(tr,
+                 "INSERT INTO LONDATEN (LON_ID, LON_MABID, LON_STDMON, LON_STUNDEN, LON_STDANSATZ, LON_MONATSLOHN, "
+                 "LON_PSPESEN, LON_KZULAGEN, LON_SPESEN, LON_ZUL1T, LON_ZUL1, LON_ZUL1A, LON_ABZPKTG, LON_ABZPNBU, LON_ABZBPK) "
+                 "SELECT MAB_ID, MAB_ID, IIF(MOD(MAB_ID, 10) = 5, 1, 0), IIF(MOD(MAB_ID, 10) = 5, 80 + MOD(MAB_ID, 40), NULL), "
+                 "IIF(MOD(MAB_ID, 10) = 5, 30 + MOD(MAB_ID, 15), NULL), "
+                 "IIF(MOD(MAB_ID, 10) = 5, (80 + MOD(MAB_ID, 40)) * (30 + MOD(MAB_ID, 15)), 4500 + MOD(MAB_ID * 137, 60) * 50), "
+                 "IIF(MOD(MAB_ID, 3) = 0, 300, 0), IIF(MOD(MAB_ID, 4) = 0, 215, 0), 0, "
+                 "IIF(MOD(MAB_ID, 6) = 0, 'Funktionszulage', NULL), IIF(MOD(MAB_ID, 6) = 0, 250, 0), 1, 0.5, 1.25, "
+                 "IIF(MOD(MAB_ID, 10) = 5, 0, 320) FROM MABDATEN WHERE MAB_GRPID IS NOT NULL "
+                 "AND NOT EXISTS (SELECT 1 FROM LONDATEN WHERE LON_MABID = MAB_ID)");
+    zdb::execute(tr, "UPDATE LONDATEN SET LON_ANSAHV = LON_MONATSLOHN + LON_PSPESEN + LON_ZUL1, "
+                     "LON_ANSALV = LON_MONATSLOHN + LON_PSPESEN + LON_ZUL1, LON_ANSKTG = LON_MONATSLOHN + LON_PSPESEN + LON_ZUL1, "
+                     "LON_ANSNBU = LON_MONATSLOHN + LON_PSPESEN + LON_ZUL1");
+    const QString sql =
+        "EXECUTE BLOCK (VON DATE = ?, BIS DATE = ?) AS "
+        "DECLARE M DATE; DECLARE ENDE DATE; DECLARE LGN INTEGER; DECLARE LOL INTEGER; DECLARE LLM INTEGER; "
+        "BEGIN "
+        "  SELECT COALESCE(MAX(LGN_ID), 0) FROM LGNDATEN INTO :LGN; "
+        "  SELECT COALESCE(MAX(LOL_ID), 0) FROM LOLDATEN INTO :LOL; "
+        "  SELECT COALESCE(MAX(LLM_ID), 0) FROM LLMDATEN INTO :LLM; "
+        "  M = VON; "
+        "  WHILE (M < BIS) DO BEGIN "
+        "    ENDE = DATEADD(-1 DAY TO DATEADD(1 MONTH TO M)); "
+        "    LGN = LGN + 1; "
+        "    INSERT INTO LGNDATEN (LGN_ID, LGN_BEZEICHNUNG, LGN_DATUM, LGN_GDATUM, LGN_STATUS) VALUES (:LGN, "
+        "      'Lohn ' || LPAD(EXTRACT(MONTH FROM :M), 2, '0') || '/' || EXTRACT(YEAR FROM :M), "
+        "      CAST(:ENDE || ' 16:00' AS TIMESTAMP), CAST(DATEADD(-2 DAY TO :ENDE) || ' 09:00' AS TIMESTAMP), "
+        "      IIF(DATEADD(1 MONTH TO :M) < :BIS, 2, 1)); "
+        "    INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
+        "      SELECT :LLM + ROW_NUMBER() OVER (ORDER BY MAB_ID), :LGN, MAB_ID FROM MABDATEN "
+        "      WHERE MAB_EINTRITT <= :ENDE AND (MAB_AUSTRITT IS NULL OR MAB_AUSTRITT >= :M) "
+        "      AND EXISTS (SELECT 1 FROM LONDATEN WHERE LON_MABID = MAB_ID); "
+        "    LLM = LLM + ROW_COUNT; "
+        "    INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID, LOL_MONATSLOHNT, LOL_MONATSLOHN, LOL_STDMON, LOL_STUNDEN, "
+        "      LOL_STDANSATZ, LOL_ZUL1T, LOL_ZUL1, LOL_ZUL1A, LOL_PSPESEN, LOL_KZULAGEN, LOL_SPESEN, LOL_BRUTTOLOHN, "
+        "      LOL_ANSAHV, LOL_ANSALV, LOL_ANSKTG, LOL_ANSNBU, LOL_ABZPAHV, LOL_ABZBAHV, LOL_ABZPALV, LOL_ABZBALV, "
+        "      LOL_ABZPKTG, LOL_ABZBKTG, LOL_ABZPNBU, LOL_ABZBNBU, LOL_ABZBPK, LOL_ABZUEGE, LOL_NETTOLOHN) "
+        "      SELECT :LOL + ROW_NUMBER() OVER (ORDER BY X.LLM_MABID), :LGN, X.LLM_MABID, "
+        "        IIF(L.LON_STDMON = 1, 'Stundenlohn', 'Monatslohn'), L.LON_MONATSLOHN, L.LON_STDMON, L.LON_STUNDEN, "
+        "        L.LON_STDANSATZ, L.LON_ZUL1T, L.LON_ZUL1, L.LON_ZUL1A, L.LON_PSPESEN, L.LON_KZULAGEN, 0, "
+        "        L.LON_MONATSLOHN + L.LON_ZUL1 + L.LON_PSPESEN + L.LON_KZULAGEN, "
+        "        L.LON_ANSAHV, L.LON_ANSALV, L.LON_ANSKTG, L.LON_ANSNBU, 5.3, ROUND(L.LON_ANSAHV * 0.053, 2), "
+        "        1.1, ROUND(L.LON_ANSALV * 0.011, 2), 0.5, ROUND(L.LON_ANSKTG * 0.005, 2), 1.25, "
+        "        ROUND(L.LON_ANSNBU * 0.0125, 2), L.LON_ABZBPK, "
+        "        ROUND(L.LON_ANSAHV * 0.053, 2) + ROUND(L.LON_ANSALV * 0.011, 2) + ROUND(L.LON_ANSKTG * 0.005, 2) "
+        "          + ROUND(L.LON_ANSNBU * 0.0125, 2) + L.LON_ABZBPK, "
+        "        ROUND((L.LON_MONATSLOHN + L.LON_ZUL1 + L.LON_PSPESEN + L.LON_KZULAGEN - ROUND(L.LON_ANSAHV * 0.053, 2) "
+        "          - ROUND(L.LON_ANSALV * 0.011, 2) - ROUND(L.LON_ANSKTG * 0.005, 2) - ROUND(L.LON_ANSNBU * 0.0125, 2) "
+        "          - L.LON_ABZBPK) * 20, 0) / 20 "
+        "      FROM LLMDATEN X JOIN LONDATEN L ON L.LON_MABID = X.LLM_MABID WHERE X.LLM_LGNID = :LGN; "
+        "    LOL = LOL + ROW_COUNT; "
+        "    M = DATEADD(1 MONTH TO M); "
+        "  END "
+        "  UPDATE LGNDATEN G SET "
+        "    LGN_SUMLOHN = (SELECT SUM(LOL_MONATSLOHN) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMPSPESEN = (SELECT SUM(LOL_PSPESEN) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMZULAGEN = (SELECT SUM(LOL_ZUL1) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMKZULAGEN = (SELECT SUM(LOL_KZULAGEN) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_BRUTTO = (SELECT SUM(LOL_BRUTTOLOHN) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMSPESEN = 0, "
+        "    LGN_SUMAHV = (SELECT SUM(LOL_ABZBAHV) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMALV = (SELECT SUM(LOL_ABZBALV) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMKTG = (SELECT SUM(LOL_ABZBKTG) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMNBU = (SELECT SUM(LOL_ABZBNBU) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMPK = (SELECT SUM(LOL_ABZBPK) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_SUMABZUEGE = 0, "
+        "    LGN_SUMALLEABZUEGE = (SELECT SUM(LOL_ABZUEGE) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID), "
+        "    LGN_NETTO = (SELECT SUM(LOL_BRUTTOLOHN - LOL_ABZUEGE) FROM LOLDATEN WHERE LOL_LGNID = G.LGN_ID) "
+        "  WHERE LGN_SUMLOHN IS NULL AND LGN_GDATUM IS NOT NULL; "
+        "END";
+    const QDate heute = QDate::currentDate();
+    block(tr, sql, {QDate(kThisYear - s.years + 1, 1, 1), QDate(heute.year(), heute.month(), 1)});
+    return countAndCommit(tr, {"LONDATEN", "LGNDATEN", "LLMDATEN", "LOLDATEN"});
+}
+
 struct PartName {
     FirmPart part;
     const char* name;
@@ -755,7 +842,8 @@ struct PartName {
 const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses, "addresses"},
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
                            {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"},
-                           {YearCosts, "yearcosts"}, {Approved, "approved"}, {PayPlan, "payplan"}};
+                           {YearCosts, "yearcosts"}, {Approved, "approved"}, {PayPlan, "payplan"},
+                           {Payroll, "payroll"}};
 
 } // namespace
 
@@ -788,6 +876,7 @@ void FirmFiller::fill(unsigned parts)
     run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
     run(YearCosts, [&] { return fillYearCosts(db, m_connection, m_scale); });
     run(Approved, [&] { return fillApproved(db, m_scale); });
+    run(Payroll, [&] { return fillPayroll(db, m_scale); });
 }
 
 QStringList FirmFiller::reportLines() const

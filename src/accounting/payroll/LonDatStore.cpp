@@ -1,0 +1,474 @@
+#include "accounting/payroll/LonDatStore.h"
+#include "core/data/DM1.h"
+#include "core/data/KwFunktionen.h"
+#include "core/data/Settings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Savepoint.h"
+#include <QtCore/QHash>
+#include <map>
+
+std::function<QDateTime()> LonDatStore::Jetzt = [] { return QDateTime::currentDateTime(); };
+
+namespace {
+
+const char* const kSummen[] = {"LGN_SUMLOHN", "LGN_SUMPSPESEN", "LGN_SUMZULAGEN", "LGN_SUMKZULAGEN", "LGN_BRUTTO",
+                               "LGN_SUMSPESEN", "LGN_SUMAHV", "LGN_SUMALV", "LGN_SUMKTG", "LGN_SUMNBU",
+                               "LGN_SUMPK", "LGN_SUMABZUEGE", "LGN_SUMALLEABZUEGE", "LGN_NETTO"};
+
+QString text(const zdb::Value& v) { return v.isNull() ? QString() : v.toString(); }
+Decimal geld(const zdb::Value& v) { return v.toDecimal(2); }
+bool flag(const zdb::Value& v) { return !v.isNull() && v.toInt() == 1; }
+
+// A write that another workstation made with the same fresh key meanwhile is tried once more
+// with keys drawn again; the work runs in a savepoint of its own, so the failed try leaves nothing.
+template <typename F>
+auto mitFrischemSchluessel(zdb::Transaction& tr, F arbeit) -> decltype(arbeit())
+{
+    for (int versuch = 1;; ++versuch) {
+        try {
+            zdb::Savepoint sp(tr);
+            auto r = arbeit();
+            sp.release();
+            return r;
+        } catch (const zdb::Error& e) {
+            if (versuch > 1 || !e.isKeyViolation()) throw;
+        }
+    }
+}
+
+} // namespace
+
+int LonDatStore::naechsterSchluessel(const QString& table, const QString& key)
+{
+    return int(zdb::selectValue(m_tr, "SELECT COALESCE(MAX(" + key + "), 0) + 1 FROM " + table).toInt());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tree
+
+std::vector<LonAbteilung> LonDatStore::Abteilungen()
+{
+    std::vector<LonAbteilung> l;
+    QHash<int, std::pair<size_t, size_t>> wo;   // MAB_ID -> (department, employee)
+    zdb::Query q(m_tr, "SELECT G.GRP_ID, G.GRP_NAME, M.MAB_ID, M.MAB_NAME FROM GRPDATEN G "
+                       "LEFT JOIN MABDATEN M ON M.MAB_GRPID = G.GRP_ID "
+                       "ORDER BY G.GRP_NAME, G.GRP_ID, M.MAB_NAME, M.MAB_ID");
+    for (q.open(); !q.eof(); q.next()) {
+        const int grp = int(q.field(0).toInt());
+        if (l.empty() || l.back().GrpId != grp) l.push_back({grp, text(q.field(1)), {}});
+        if (q.field(2).isNull()) continue;
+        const int mab = int(q.field(2).toInt());
+        l.back().Mitarbeiter.push_back({mab, text(q.field(3)), {}});
+        wo.insert(mab, {l.size() - 1, l.back().Mitarbeiter.size() - 1});
+    }
+    zdb::Query p(m_tr, "SELECT L.LOL_ID, L.LOL_MABID, G.LGN_BEZEICHNUNG FROM LOLDATEN L "
+                       "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID WHERE G.LGN_STATUS = 2 "
+                       "ORDER BY G.LGN_DATUM, G.LGN_ID");
+    for (p.open(); !p.eof(); p.next()) {
+        const auto it = wo.constFind(int(p.field(1).toInt()));
+        if (it == wo.constEnd()) continue;
+        l[it->first].Mitarbeiter[it->second].Auszahlungen.emplace_back(int(p.field(0).toInt()), text(p.field(2)));
+    }
+    return l;
+}
+
+std::vector<LonLauf> LonDatStore::Laeufe(int status)
+{
+    std::vector<LonLauf> l;
+    QHash<int, size_t> wo;
+    zdb::Query q(m_tr, "SELECT LGN_ID, LGN_DATUM, LGN_BEZEICHNUNG, LGN_STATUS, LGN_GDATUM FROM LGNDATEN "
+                       "WHERE LGN_STATUS = ? ORDER BY LGN_DATUM DESC NULLS LAST, LGN_ID DESC");
+    q.bind(0, status);
+    for (q.open(); !q.eof(); q.next()) {
+        LonLauf r;
+        r.LgnId = int(q.field(0).toInt());
+        r.Datum = q.field(1).toDateTime();
+        r.Bezeichnung = text(q.field(2));
+        r.Status = int(q.field(3).toInt());
+        r.Generiert = !q.field(4).isNull();
+        wo.insert(r.LgnId, l.size());
+        l.push_back(std::move(r));
+    }
+    if (status != 1 || l.empty()) return l;
+    zdb::Query p(m_tr, "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
+                       "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                       "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME, M.MAB_ID");
+    for (p.open(); !p.eof(); p.next()) {
+        const auto it = wo.constFind(int(p.field(1).toInt()));
+        if (it != wo.constEnd()) l[*it].Lohnzettel.emplace_back(int(p.field(0).toInt()), text(p.field(2)));
+    }
+    return l;
+}
+
+int LonDatStore::ErgaenzeLohnzeilen()
+{
+    return mitFrischemSchluessel(m_tr, [this] {
+        const int erster = naechsterSchluessel("LONDATEN", "LON_ID");
+        return zdb::execute(m_tr,
+                            "INSERT INTO LONDATEN (LON_ID, LON_MABID) "
+                            "SELECT CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), M.MAB_ID "
+                            "FROM MABDATEN M WHERE EXISTS (SELECT 1 FROM GRPDATEN G WHERE G.GRP_ID = M.MAB_GRPID) "
+                            "AND NOT EXISTS (SELECT 1 FROM LONDATEN L WHERE L.LON_MABID = M.MAB_ID)",
+                            {erster});
+    });
+}
+
+int LonDatStore::LonIdVon(int mabId)
+{
+    return int(zdb::selectValue(m_tr, "SELECT LON_ID FROM LONDATEN WHERE LON_MABID = ?", {mabId}).toInt());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs
+
+int LonDatStore::NeuerLauf(const QDateTime& jetzt)
+{
+    return mitFrischemSchluessel(m_tr, [&] {
+        const int id = naechsterSchluessel("LGNDATEN", "LGN_ID");
+        zdb::execute(m_tr, "INSERT INTO LGNDATEN (LGN_ID, LGN_STATUS, LGN_DATUM, LGN_BEZEICHNUNG) VALUES (?, 1, ?, ?)",
+                     {id, jetzt, QString("Monatslauf")});
+        const int llm = naechsterSchluessel("LLMDATEN", "LLM_ID");
+        zdb::execute(m_tr,
+                     "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
+                     "SELECT CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY MAB_ID), CAST(? AS INTEGER), MAB_ID "
+                     "FROM MABDATEN WHERE MAB_AKTIV = '1'",
+                     {llm, id});
+        return id;
+    });
+}
+
+std::vector<LonMitglied> LonDatStore::Mitglieder(int lgnId)
+{
+    std::vector<LonMitglied> l;
+    zdb::Query q(m_tr, "SELECT M.MAB_ID, M.MAB_NAME, G.GRP_NAME, "
+                       "(SELECT COUNT(*) FROM LLMDATEN X WHERE X.LLM_LGNID = ? AND X.LLM_MABID = M.MAB_ID) "
+                       "FROM MABDATEN M JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID "
+                       "WHERE M.MAB_AKTIV = '1' ORDER BY M.MAB_NAME, M.MAB_ID");
+    q.bind(0, lgnId);
+    for (q.open(); !q.eof(); q.next())
+        l.push_back({int(q.field(0).toInt()), text(q.field(1)), text(q.field(2)), q.field(3).toInt() > 0});
+    return l;
+}
+
+LonDatStore::LaufStand LonDatStore::Stand(int lgnId)
+{
+    zdb::Query q(m_tr, "SELECT LGN_STATUS, LGN_GDATUM, LGN_DATUM, LGN_BEZEICHNUNG FROM LGNDATEN WHERE LGN_ID = ?");
+    q.bind(0, lgnId);
+    if (!q.open()) return {};
+    return {true, int(q.field(0).toInt()), !q.field(1).isNull(), q.field(2).toDateTime(), text(q.field(3))};
+}
+
+std::vector<LonDatStore::Zettel> LonDatStore::Lohnzettel(int lgnId)
+{
+    std::vector<Zettel> l;
+    zdb::Query q(m_tr, "SELECT L.LOL_ID, L.LOL_MABID, M.MAB_NAME FROM LOLDATEN L JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                       "WHERE L.LOL_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
+    q.bind(0, lgnId);
+    for (q.open(); !q.eof(); q.next()) l.push_back({int(q.field(0).toInt()), int(q.field(1).toInt()), text(q.field(2))});
+    return l;
+}
+
+int LonDatStore::LaufVon(int lolId)
+{
+    return int(zdb::selectValue(m_tr, "SELECT LOL_LGNID FROM LOLDATEN WHERE LOL_ID = ?", {lolId}).toInt());
+}
+
+zdb::Value LonDatStore::Zeile::wert(const QString& col) const
+{
+    for (const auto& [k, v] : werte)
+        if (k == col) return v;
+    return {};
+}
+
+LonDatStore::Zeile LonDatStore::LohnzettelZeile(int lolId)
+{
+    Zeile z;
+    zdb::Query q(m_tr, "SELECT * FROM LOLDATEN WHERE LOL_ID = ?");
+    q.bind(0, lolId);
+    if (!q.open()) return z;
+    z.da = true;
+    for (int i = 0; i < q.fieldCount(); ++i) z.werte.emplace_back(q.fieldName(i).toUpper(), q.field(i));
+    return z;
+}
+
+bool LonDatStore::SetzeMitglied(int lgnId, int mabId, bool an)
+{
+    // The run row is held for the change: a generation elsewhere meanwhile waits for no one and
+    // fails, or has happened and leaves nothing to change.
+    if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_STATUS = LGN_STATUS WHERE LGN_ID = ? AND LGN_STATUS = 1 "
+                           "AND LGN_GDATUM IS NULL", {lgnId}) == 0)
+        return false;
+    if (!an) {
+        zdb::execute(m_tr, "DELETE FROM LLMDATEN WHERE LLM_LGNID = ? AND LLM_MABID = ?", {lgnId, mabId});
+        return true;
+    }
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM LLMDATEN WHERE LLM_LGNID = ? AND LLM_MABID = ?", {lgnId, mabId}).toInt() > 0)
+        return true;
+    return mitFrischemSchluessel(m_tr, [&] {
+        zdb::execute(m_tr, "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) VALUES (?, ?, ?)",
+                     {naechsterSchluessel("LLMDATEN", "LLM_ID"), lgnId, mabId});
+        return true;
+    });
+}
+
+bool LonDatStore::LoescheLauf(int lgnId)
+{
+    // Members and payslips go with the run (the schema cascades).
+    return zdb::execute(m_tr, "DELETE FROM LGNDATEN WHERE LGN_ID = ? AND LGN_STATUS = 1", {lgnId}) > 0;
+}
+
+bool LonDatStore::SetzeGenerierungZurueck(int lgnId)
+{
+    QString set = "LGN_GDATUM = NULL";
+    for (const char* s : kSummen) set += QString(", ") + s + " = NULL";
+    if (zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set + " WHERE LGN_ID = ? AND LGN_STATUS = 1 AND LGN_GDATUM IS NOT NULL",
+                     {lgnId}) == 0)
+        return false;
+    zdb::execute(m_tr, "DELETE FROM LOLDATEN WHERE LOL_LGNID = ?", {lgnId});
+    return true;
+}
+
+bool LonDatStore::SchliesseLaufAb(int lgnId)
+{
+    if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_STATUS = 2 WHERE LGN_ID = ? AND LGN_STATUS = 1", {lgnId}) == 0)
+        return false;
+    zdb::execute(m_tr,
+                 "UPDATE LONDATEN N SET N.LON_SPESEN = COALESCE(N.LON_SPESEN, 0) - "
+                 "(SELECT L.LOL_SPESEN FROM LOLDATEN L WHERE L.LOL_LGNID = ? AND L.LOL_MABID = N.LON_MABID) "
+                 "WHERE EXISTS (SELECT 1 FROM LOLDATEN L WHERE L.LOL_LGNID = ? AND L.LOL_MABID = N.LON_MABID "
+                 "AND L.LOL_SPESEN <> 0)",
+                 {lgnId, lgnId});
+    return true;
+}
+
+bool LonDatStore::SetzeErledigtZurueck(int lgnId)
+{
+    if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_STATUS = 1 WHERE LGN_ID = ? AND LGN_STATUS = 2", {lgnId}) == 0)
+        return false;
+    zdb::execute(m_tr,
+                 "UPDATE LONDATEN N SET N.LON_SPESEN = COALESCE(N.LON_SPESEN, 0) + "
+                 "(SELECT L.LOL_SPESEN FROM LOLDATEN L WHERE L.LOL_LGNID = ? AND L.LOL_MABID = N.LON_MABID) "
+                 "WHERE EXISTS (SELECT 1 FROM LOLDATEN L WHERE L.LOL_LGNID = ? AND L.LOL_MABID = N.LON_MABID "
+                 "AND L.LOL_SPESEN <> 0)",
+                 {lgnId, lgnId});
+    return true;
+}
+
+bool LohnlaufAbschliessen(int lgnId)
+{
+    bool erledigt = false;
+    const TDM1::SaveResult r = DM1->RunSave([&] {
+        LonDatStore s(DM1->IB1);
+        erledigt = s.SchliesseLaufAb(lgnId) || s.Stand(lgnId).status == 2;
+    });
+    return r == TDM1::SaveResult::Saved && erledigt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generation
+
+LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const QDateTime& jetzt)
+{
+    return mitFrischemSchluessel(m_tr, [&] {
+        LonGeneriert g;
+        // The run is claimed first: another workstation generating it meanwhile fails on this row
+        // at once, or has generated it and this one stops.
+        QDateTime laufDatum;
+        {
+            zdb::Query q(m_tr, "SELECT LGN_DATUM, LGN_STATUS, LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = ?");
+            q.bind(0, lgnId);
+            if (!q.open()) {
+                g.LaufFehlt = true;
+                return g;
+            }
+            laufDatum = q.field(0).toDateTime();
+        }
+        if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_GDATUM = ? WHERE LGN_ID = ? AND LGN_STATUS = 1 AND LGN_GDATUM IS NULL",
+                         {jetzt, lgnId}) == 0) {
+            g.SchonGeneriert = true;
+            return g;
+        }
+        const QDate stichtag = laufDatum.isValid() ? laufDatum.date() : jetzt.date();
+
+        // Employment periods on the run's day (open ends match); the first by start counts.
+        QHash<int, Decimal> prozent;
+        {
+            zdb::Query q(m_tr, "SELECT A.ANS_MABID, A.ANS_PROZENT FROM ANSDATEN A "
+                               "JOIN LLMDATEN X ON X.LLM_MABID = A.ANS_MABID AND X.LLM_LGNID = ? "
+                               "WHERE (A.ANS_SDATUM IS NULL OR A.ANS_SDATUM <= ?) AND (A.ANS_EDATUM IS NULL OR A.ANS_EDATUM >= ?) "
+                               "ORDER BY A.ANS_MABID, A.ANS_SDATUM NULLS FIRST, A.ANS_ID");
+            q.bind(0, lgnId).bind(1, stichtag).bind(2, stichtag);
+            for (q.open(); !q.eof(); q.next()) {
+                const int mab = int(q.field(0).toInt());
+                if (!prozent.contains(mab)) prozent.insert(mab, q.field(1).toDecimal(2));
+            }
+        }
+        // The last week of the run's year above status 1 of every personnel number.
+        struct Woche { int kw; Decimal ferien; };
+        QHash<QString, Woche> wochen;
+        const int jahr = stichtag.year();
+        const QString zTab = QString("Z%1DATEN").arg(jahr % 100, 2, 10, QChar('0'));
+        if (zdb::relationExists(m_tr, zTab)) {
+            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM " + zTab + " Z WHERE Z.ZEF_STATUS > 1 "
+                               "AND Z.ZEF_KW = (SELECT MAX(Y.ZEF_KW) FROM " + zTab + " Y WHERE Y.ZEF_PERNR = Z.ZEF_PERNR AND Y.ZEF_STATUS > 1)");
+            for (q.open(); !q.eof(); q.next())
+                wochen.insert(text(q.field(0)), {int(q.field(1).toInt()), q.field(2).toDecimal(2)});
+        }
+        std::vector<std::tuple<QDate, QDate, Decimal>> wochenZeit;
+        {
+            zdb::Query q(m_tr, "SELECT WOC_SDATUM, WOC_EDATUM, WOC_STD FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
+            for (q.open(); !q.eof(); q.next())
+                wochenZeit.emplace_back(q.field(0).toDate(), q.field(1).toDate(), q.field(2).toDecimal(2));
+        }
+
+        static const QStringList kKopie{"LOL_STDMON", "LOL_STUNDEN", "LOL_STDANSATZ", "LOL_ZUL1T", "LOL_ZUL1", "LOL_ZUL1A",
+                                        "LOL_ZUL2T", "LOL_ZUL2", "LOL_ZUL2A", "LOL_PSPESEN", "LOL_KZULAGEN", "LOL_SPESEN",
+                                        "LOL_ABZPKTG", "LOL_ABZPNBU", "LOL_ABZ1T", "LOL_ABZ1", "LOL_ABZ2T", "LOL_ABZ2",
+                                        "LOL_ABZBPK", "LOL_BEMERKUNG"};
+        static const QStringList kRest{"LOL_ID", "LOL_LGNID", "LOL_MABID", "LOL_MONATSLOHNT", "LOL_MONATSLOHN",
+                                       "LOL_BRUTTOLOHN", "LOL_ANSAHV", "LOL_ANSALV", "LOL_ANSKTG", "LOL_ANSNBU",
+                                       "LOL_ABZPAHV", "LOL_ABZBAHV", "LOL_ABZPALV", "LOL_ABZBALV", "LOL_ABZBKTG",
+                                       "LOL_ABZBNBU", "LOL_ABZUEGE", "LOL_NETTOLOHN", "LOL_FERIENSALDO",
+                                       "LOL_FERIENSALDODATUM", "LOL_FERIENSTATUS"};
+        const QStringList spalten = kRest + kKopie;
+        zdb::Query ins(m_tr, "INSERT INTO LOLDATEN (" + spalten.join(", ") + ") VALUES (" +
+                                 QStringList(spalten.size(), "?").join(", ") + ")");
+
+        // Members with their wage rows in one statement: one state of every wage row.
+        zdb::Query q(m_tr, "SELECT M.MAB_ID, M.MAB_NAME, M.MAB_AKTIV, G.GRP_ID, M.MAB_GEBDATUM, M.MAB_PERNR, "
+                           "L.LON_ID, L.LON_MONATSLOHNT, L.LON_MONATSLOHN, L.LON_STDMON, L.LON_STUNDEN, L.LON_STDANSATZ, "
+                           "L.LON_ZUL1T, L.LON_ZUL1, L.LON_ZUL1A, L.LON_ZUL2T, L.LON_ZUL2, L.LON_ZUL2A, L.LON_PSPESEN, "
+                           "L.LON_KZULAGEN, L.LON_SPESEN, L.LON_ABZPKTG, L.LON_ABZPNBU, L.LON_ABZ1T, L.LON_ABZ1, "
+                           "L.LON_ABZ2T, L.LON_ABZ2, L.LON_ABZBPK, L.LON_BEMERKUNG "
+                           "FROM LLMDATEN X JOIN MABDATEN M ON M.MAB_ID = X.LLM_MABID "
+                           "LEFT JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID LEFT JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
+                           "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
+        q.bind(0, lgnId);
+        int lolId = naechsterSchluessel("LOLDATEN", "LOL_ID");
+        std::map<QString, Decimal> sum;
+        for (const char* s : kSummen) sum[s] = Decimal(0, 2);
+        for (q.open(); !q.eof(); q.next()) {
+            const int mab = int(q.field("MAB_ID").toInt());
+            const QString name = text(q.field("MAB_NAME"));
+            QString grund;
+            if (text(q.field("MAB_AKTIV")) != "1")
+                grund = "nicht aktiv";
+            else if (q.field("GRP_ID").isNull())
+                grund = "keine Abteilung";
+            else if (q.field("LON_ID").isNull())
+                grund = "keine Lohndaten";
+            else if (q.field("MAB_GEBDATUM").isNull())
+                grund = "kein Geburtsdatum";
+            if (!grund.isEmpty()) {
+                g.Uebergangen.push_back({mab, name, grund});
+                continue;
+            }
+            Lohn::Eingabe e;
+            e.stdMon = flag(q.field("LON_STDMON"));
+            e.stunden = geld(q.field("LON_STUNDEN"));
+            e.stdAnsatz = geld(q.field("LON_STDANSATZ"));
+            e.monatsLohn = geld(q.field("LON_MONATSLOHN"));
+            e.zul1 = geld(q.field("LON_ZUL1"));
+            e.zul2 = geld(q.field("LON_ZUL2"));
+            e.zul1A = flag(q.field("LON_ZUL1A"));
+            e.zul2A = flag(q.field("LON_ZUL2A"));
+            e.pSpesen = geld(q.field("LON_PSPESEN"));
+            e.kZulagen = geld(q.field("LON_KZULAGEN"));
+            e.spesen = geld(q.field("LON_SPESEN"));
+            e.abzPKtg = q.field("LON_ABZPKTG").toDecimal(3);
+            e.abzPNbu = q.field("LON_ABZPNBU").toDecimal(3);
+            e.abzBPk = geld(q.field("LON_ABZBPK"));
+            e.abz1 = geld(q.field("LON_ABZ1"));
+            e.abz2 = geld(q.field("LON_ABZ2"));
+            const Lohn::Ergebnis r = Lohn::Berechne(e, Lohn::AlterAm(q.field("MAB_GEBDATUM").toDate(), stichtag), saetze);
+
+            // Vacation balance: days of one fifth of the weekly hours at the end of the last
+            // checked week, or why there is none.
+            zdb::Value saldo, saldoDatum, status;
+            const auto w = wochen.constFind(text(q.field("MAB_PERNR")));
+            if (w == wochen.constEnd()) {
+                const auto p = prozent.constFind(mab);
+                status = p == prozent.constEnd() ? -3 : (p->isZero() ? -1 : -2);
+            } else {
+                const QDate d = Kw::EndDatum(jahr, w->kw);
+                saldoDatum = d;
+                std::optional<Decimal> std;
+                for (const auto& [von, bis, h] : wochenZeit)
+                    if (von <= d && d <= bis) {
+                        std = h;
+                        break;
+                    }
+                if (!std || *std <= Decimal(0, 2))
+                    status = -2;
+                else
+                    saldo = (w->ferien * Decimal::fromInt(5)).dividedBy(*std, 2);
+            }
+
+            QString titel = text(q.field("LON_MONATSLOHNT"));
+            if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
+            std::vector<zdb::Value> v{lolId,     lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
+                                      r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
+                                      saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
+                                      saldo,     saldoDatum, status};
+            for (const QString& k : kKopie) v.push_back(q.field("LON_" + k.mid(4)));
+            for (size_t i = 0; i < v.size(); ++i) ins.bind(int(i), v[i]);
+            ins.exec();
+            g.Lohnzettel.emplace_back(lolId, name);
+            ++lolId;
+
+            sum["LGN_SUMLOHN"] += r.monatsLohn;
+            sum["LGN_SUMPSPESEN"] += e.pSpesen;
+            sum["LGN_SUMZULAGEN"] += e.zul1 + e.zul2;
+            sum["LGN_SUMKZULAGEN"] += e.kZulagen;
+            sum["LGN_BRUTTO"] += r.brutto;
+            sum["LGN_SUMSPESEN"] += e.spesen;
+            sum["LGN_SUMAHV"] += r.abzAhv;
+            sum["LGN_SUMALV"] += r.abzAlv;
+            sum["LGN_SUMKTG"] += r.abzKtg;
+            sum["LGN_SUMNBU"] += r.abzNbu;
+            sum["LGN_SUMPK"] += e.abzBPk;
+            sum["LGN_SUMABZUEGE"] += e.abz1 + e.abz2;
+            sum["LGN_SUMALLEABZUEGE"] += r.abzuege;
+            sum["LGN_NETTO"] += r.nettoRoh;
+        }
+        QStringList set;
+        std::vector<zdb::Value> werte;
+        for (const char* s : kSummen) {
+            set << QString(s) + " = ?";
+            werte.push_back(sum[s]);
+        }
+        werte.push_back(lgnId);
+        zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ?", werte);
+        return g;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expenses
+
+Decimal LonDatStore::OffeneSpesen(int mabId, const QDateTime& jetzt)
+{
+    const QString pernr = text(zdb::selectValue(m_tr, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_ID = ?", {mabId}));
+    const int erstesJahr = Settings::toInt(65, 2018);
+    int ersteKw = Settings::toInt(66, 1);
+    if (ersteKw < 1) ersteKw = 1;
+    Decimal gebucht(0, 2);
+    for (int y = erstesJahr; y <= jetzt.date().year() && y > 0 && y <= 9999; ++y) {
+        const QString t = QString("J%1KOSTEN").arg(y, 4, 10, QChar('0'));
+        if (!zdb::relationExists(m_tr, t)) continue;
+        QString sql = "SELECT SUM(JKO_KOSTEN) FROM " + t + " WHERE JKO_SPESEN = 1 AND JKO_PERNR = ?";
+        std::vector<zdb::Value> p{pernr};
+        if (y == erstesJahr) {
+            sql += " AND JKO_KW >= ?";
+            p.emplace_back(ersteKw);
+        }
+        gebucht += zdb::selectValue(m_tr, sql, p).toDecimal(2);
+    }
+    const QDate ab = Kw::StartDatum(erstesJahr, ersteKw);
+    const Decimal bezahlt = zdb::selectValue(m_tr,
+                                             "SELECT SUM(L.LOL_SPESEN) FROM LOLDATEN L JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID "
+                                             "WHERE L.LOL_MABID = ? AND G.LGN_STATUS = 2 AND G.LGN_DATUM >= ?",
+                                             {mabId, QDateTime(ab, QTime(0, 0))})
+                                .toDecimal(2);
+    return gebucht - bezahlt;
+}

@@ -1,0 +1,3 @@
+#include "accounting/payroll/LonDruck.h"
+
+std::function<void(QWidget*, const LonDruckAuftrag&)> LonDruck::Dialog;
