@@ -34,7 +34,7 @@ enum FirmPart : unsigned {
                           // positions, every week approved (status 2) and waiting to be booked
     PayPlan = 1u << 11,   // positions of every invoice; the first customer project's long payment
                           // plan, its first entry an overdue invoice with many positions
-    Payroll = 1u << 12,   // the staff's birth dates and wage rows (every tenth paid by the hour),
+    Payroll = 1u << 15,   // the staff's birth dates and wage rows (every tenth paid by the hour),
                           // the rates; a monthly run for every month of the years up to last month
                           // with its members and payslips, completed but the last one
     All = 0xffffffffu,

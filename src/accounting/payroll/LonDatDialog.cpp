@@ -29,6 +29,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
@@ -101,6 +102,7 @@ const char* const kSummenSpalten[][2] = {
 TLonDatDlg::TLonDatDlg(QWidget* owner) : TTreeWindow("LonDatDlg", owner), m_store(std::make_unique<LonDatStore>(DM1->IB1))
 {
     SetHilfeNr(54);
+    PTreeFaktor = 0.3;
     BuildUi();
     SetCaption("Lohnbuchhaltung");
     setWindowIcon(ILZeltoKlein(kMenNr));
@@ -206,8 +208,13 @@ void TLonDatDlg::BuildUi()
 
 QWidget* TLonDatDlg::BaueLaufSeite()
 {
+    // The page scrolls rather than squeezing the tree beside it.
+    auto* seite = new QScrollArea;
+    seite->setObjectName("tsLolOffen");
+    seite->setWidgetResizable(true);
+    seite->setFrameShape(QFrame::NoFrame);
     auto* w = new QWidget;
-    w->setObjectName("tsLolOffen");
+    seite->setWidget(w);
     auto* v = new QVBoxLayout(w);
     auto* kopf = new QGridLayout;
     v->addLayout(kopf);
@@ -291,7 +298,7 @@ QWidget* TLonDatDlg::BaueLaufSeite()
     connect(BtnDatum, &QToolButton::clicked, this, &TLonDatDlg::DatumClick);
     connect(BtnGenerieren, &QPushButton::clicked, this, &TLonDatDlg::GenerierenClick);
     connect(BtnRuecksetzen, &QPushButton::clicked, this, &TLonDatDlg::RuecksetzenClick);
-    return w;
+    return seite;
 }
 
 void TLonDatDlg::BindeLohn()
@@ -306,6 +313,14 @@ void TLonDatDlg::BindeLohn()
             m_lonBind->bindText(e, col, col == "LON_BEMERKUNG" ? 249 : 60);
         else
             m_lonBind->bindDecimal(e, col, f.stellen, f.stellen == 3 ? 9 : 12);
+    }
+    // The base amounts the page works out go into the row through fields of their own, set only
+    // after a change of the user; the shown bases are always computed.
+    for (const char* col : {"LON_ANSAHV", "LON_ANSALV", "LON_ANSKTG", "LON_ANSNBU"}) {
+        auto* versteckt = new QLineEdit(TsLohn);
+        versteckt->setObjectName(QString("Gespeichert_") + col);
+        versteckt->hide();
+        m_lonBind->bindDecimal(versteckt, col, 2, 12);
     }
     m_lonBind->bindCheck(TsLohn->CbStdMon, "LON_STDMON", 1, 0);
     m_lonBind->bindCheck(TsLohn->CbZul1A, "LON_ZUL1A", 1, 0);

@@ -99,7 +99,8 @@ protected:
     {
         ASSERT_NE(n, nullptr);
         for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
-        ASSERT_TRUE(ClickNode(d->TV1, n));
+        ASSERT_TRUE(ClickNode(d->TV1, n)) << d->TV1->isVisible() << " " << d->TV1->width() << "x" << d->TV1->height() << " win "
+                                          << d->width() << "x" << d->height() << " vis " << d->isVisible();
     }
     static void klick(QToolBar* bar, QAction* a)
     {
