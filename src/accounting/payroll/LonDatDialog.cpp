@@ -345,19 +345,24 @@ void TLonDatDlg::BindeLauf()
 
 QIcon TLonDatDlg::Bild(int kind) const
 {
+    // One picture per kind, made once: a tree of ten years of payslips has tens of thousands of nodes.
+    const auto it = m_bilder.find(kind);
+    if (it != m_bilder.end()) return it->second;
     QStyle* st = style();
+    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
     switch (kind) {
-    case KRoot: return st->standardIcon(QStyle::SP_DirHomeIcon);
+    case KRoot: p = QStyle::SP_DirHomeIcon; break;
     case KAbteilungen:
     case KLaeufe:
     case KPruefung:
-    case KErledigt: return st->standardIcon(QStyle::SP_DirIcon);
-    case KAbteilung: return st->standardIcon(QStyle::SP_DirClosedIcon);
-    case KMitarbeiter: return st->standardIcon(QStyle::SP_FileDialogInfoView);
-    case KLohndaten: return st->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case KAuszahlungen: return st->standardIcon(QStyle::SP_DialogOpenButton);
-    default: return st->standardIcon(QStyle::SP_FileIcon);
+    case KErledigt: p = QStyle::SP_DirIcon; break;
+    case KAbteilung: p = QStyle::SP_DirClosedIcon; break;
+    case KMitarbeiter: p = QStyle::SP_FileDialogInfoView; break;
+    case KLohndaten: p = QStyle::SP_FileDialogDetailedView; break;
+    case KAuszahlungen: p = QStyle::SP_DialogOpenButton; break;
+    default: break;
     }
+    return m_bilder[kind] = st->standardIcon(p);
 }
 
 QTreeWidgetItem* TLonDatDlg::LaufKnoten(QTreeWidgetItem* unter, int id, const QString& text, int kind, int index)

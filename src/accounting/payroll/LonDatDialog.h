@@ -6,6 +6,7 @@
 // through LonDatStore, each as one save unit.
 #include "accounting/payroll/LohnRechnung.h"
 #include "core/forms/TreeWindow.h"
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -106,4 +107,5 @@ private:
     bool m_ersteAktivierung = true;
     bool m_rechnet = false;
     QTreeWidgetItem* m_gemerkt = nullptr;
+    mutable std::map<int, QIcon> m_bilder;
 };

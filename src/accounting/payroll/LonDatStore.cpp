@@ -293,11 +293,11 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         // Employment periods on the run's day (open ends match); the first by start counts.
         QHash<int, Decimal> prozent;
         {
+            // All periods of the day (a few hundred rows at most), without a join to the members.
             zdb::Query q(m_tr, "SELECT A.ANS_MABID, A.ANS_PROZENT FROM ANSDATEN A "
-                               "JOIN LLMDATEN X ON X.LLM_MABID = A.ANS_MABID AND X.LLM_LGNID = ? "
                                "WHERE (A.ANS_SDATUM IS NULL OR A.ANS_SDATUM <= ?) AND (A.ANS_EDATUM IS NULL OR A.ANS_EDATUM >= ?) "
                                "ORDER BY A.ANS_MABID, A.ANS_SDATUM NULLS FIRST, A.ANS_ID");
-            q.bind(0, lgnId).bind(1, stichtag).bind(2, stichtag);
+            q.bind(0, stichtag).bind(1, stichtag);
             for (q.open(); !q.eof(); q.next()) {
                 const int mab = int(q.field(0).toInt());
                 if (!prozent.contains(mab)) prozent.insert(mab, q.field(1).toDecimal(2));
@@ -309,8 +309,10 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         const int jahr = stichtag.year();
         const QString zTab = QString("Z%1DATEN").arg(jahr % 100, 2, 10, QChar('0'));
         if (zdb::relationExists(m_tr, zTab)) {
-            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM " + zTab + " Z WHERE Z.ZEF_STATUS > 1 "
-                               "AND Z.ZEF_KW = (SELECT MAX(Y.ZEF_KW) FROM " + zTab + " Y WHERE Y.ZEF_PERNR = Z.ZEF_PERNR AND Y.ZEF_STATUS > 1)");
+            // One pass for the last weeks, then each one's row by the table's key.
+            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR AS P, MAX(ZEF_KW) AS K FROM " +
+                                   zTab + " WHERE ZEF_STATUS > 1 GROUP BY ZEF_PERNR) L JOIN " + zTab +
+                                   " Z ON Z.ZEF_PERNR = L.P AND Z.ZEF_KW = L.K");
             for (q.open(); !q.eof(); q.next())
                 wochen.insert(text(q.field(0)), {int(q.field(1).toInt()), q.field(2).toDecimal(2)});
         }
@@ -347,45 +349,52 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         int lolId = naechsterSchluessel("LOLDATEN", "LOL_ID");
         std::map<QString, Decimal> sum;
         for (const char* s : kSummen) sum[s] = Decimal(0, 2);
-        for (q.open(); !q.eof(); q.next()) {
-            const int mab = int(q.field("MAB_ID").toInt());
-            const QString name = text(q.field("MAB_NAME"));
+        q.open();
+        // Fields by position: looked up by name once, not for every member.
+        QHash<QString, int> pos;
+        for (int i = 0; i < q.fieldCount(); ++i) pos.insert(q.fieldName(i).toUpper(), i);
+        const auto f = [&](const char* name) { return q.field(pos.value(QString(name), -1)); };
+        std::vector<int> kopiePos;
+        for (const QString& k : kKopie) kopiePos.push_back(pos.value("LON_" + k.mid(4), -1));
+        for (; !q.eof(); q.next()) {
+            const int mab = int(f("MAB_ID").toInt());
+            const QString name = text(f("MAB_NAME"));
             QString grund;
-            if (text(q.field("MAB_AKTIV")) != "1")
+            if (text(f("MAB_AKTIV")) != "1")
                 grund = "nicht aktiv";
-            else if (q.field("GRP_ID").isNull())
+            else if (f("GRP_ID").isNull())
                 grund = "keine Abteilung";
-            else if (q.field("LON_ID").isNull())
+            else if (f("LON_ID").isNull())
                 grund = "keine Lohndaten";
-            else if (q.field("MAB_GEBDATUM").isNull())
+            else if (f("MAB_GEBDATUM").isNull())
                 grund = "kein Geburtsdatum";
             if (!grund.isEmpty()) {
                 g.Uebergangen.push_back({mab, name, grund});
                 continue;
             }
             Lohn::Eingabe e;
-            e.stdMon = flag(q.field("LON_STDMON"));
-            e.stunden = geld(q.field("LON_STUNDEN"));
-            e.stdAnsatz = geld(q.field("LON_STDANSATZ"));
-            e.monatsLohn = geld(q.field("LON_MONATSLOHN"));
-            e.zul1 = geld(q.field("LON_ZUL1"));
-            e.zul2 = geld(q.field("LON_ZUL2"));
-            e.zul1A = flag(q.field("LON_ZUL1A"));
-            e.zul2A = flag(q.field("LON_ZUL2A"));
-            e.pSpesen = geld(q.field("LON_PSPESEN"));
-            e.kZulagen = geld(q.field("LON_KZULAGEN"));
-            e.spesen = geld(q.field("LON_SPESEN"));
-            e.abzPKtg = q.field("LON_ABZPKTG").toDecimal(3);
-            e.abzPNbu = q.field("LON_ABZPNBU").toDecimal(3);
-            e.abzBPk = geld(q.field("LON_ABZBPK"));
-            e.abz1 = geld(q.field("LON_ABZ1"));
-            e.abz2 = geld(q.field("LON_ABZ2"));
-            const Lohn::Ergebnis r = Lohn::Berechne(e, Lohn::AlterAm(q.field("MAB_GEBDATUM").toDate(), stichtag), saetze);
+            e.stdMon = flag(f("LON_STDMON"));
+            e.stunden = geld(f("LON_STUNDEN"));
+            e.stdAnsatz = geld(f("LON_STDANSATZ"));
+            e.monatsLohn = geld(f("LON_MONATSLOHN"));
+            e.zul1 = geld(f("LON_ZUL1"));
+            e.zul2 = geld(f("LON_ZUL2"));
+            e.zul1A = flag(f("LON_ZUL1A"));
+            e.zul2A = flag(f("LON_ZUL2A"));
+            e.pSpesen = geld(f("LON_PSPESEN"));
+            e.kZulagen = geld(f("LON_KZULAGEN"));
+            e.spesen = geld(f("LON_SPESEN"));
+            e.abzPKtg = f("LON_ABZPKTG").toDecimal(3);
+            e.abzPNbu = f("LON_ABZPNBU").toDecimal(3);
+            e.abzBPk = geld(f("LON_ABZBPK"));
+            e.abz1 = geld(f("LON_ABZ1"));
+            e.abz2 = geld(f("LON_ABZ2"));
+            const Lohn::Ergebnis r = Lohn::Berechne(e, Lohn::AlterAm(f("MAB_GEBDATUM").toDate(), stichtag), saetze);
 
             // Vacation balance: days of one fifth of the weekly hours at the end of the last
             // checked week, or why there is none.
             zdb::Value saldo, saldoDatum, status;
-            const auto w = wochen.constFind(text(q.field("MAB_PERNR")));
+            const auto w = wochen.constFind(text(f("MAB_PERNR")));
             if (w == wochen.constEnd()) {
                 const auto p = prozent.constFind(mab);
                 status = p == prozent.constEnd() ? -3 : (p->isZero() ? -1 : -2);
@@ -404,13 +413,13 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                     saldo = (w->ferien * Decimal::fromInt(5)).dividedBy(*std, 2);
             }
 
-            QString titel = text(q.field("LON_MONATSLOHNT"));
+            QString titel = text(f("LON_MONATSLOHNT"));
             if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
             std::vector<zdb::Value> v{lolId,     lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
                                       r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
                                       saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
                                       saldo,     saldoDatum, status};
-            for (const QString& k : kKopie) v.push_back(q.field("LON_" + k.mid(4)));
+            for (int p : kopiePos) v.push_back(q.field(p));
             for (size_t i = 0; i < v.size(); ++i) ins.bind(int(i), v[i]);
             ins.exec();
             g.Lohnzettel.emplace_back(lolId, name);

@@ -39,6 +39,7 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QWidget(parent)
     const auto edit = [&](const char* name, bool geld = true) {
         auto* e = new QLineEdit(innen);
         e->setObjectName(name);
+        if (!geld) e->setMinimumWidth(170);
         if (geld) {
             e->setAlignment(Qt::AlignRight);
             e->setMaximumWidth(120);

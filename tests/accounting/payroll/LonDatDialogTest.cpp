@@ -284,3 +284,31 @@ TEST_F(LonDatTest, TheSelectedNodeIsRememberedAndHelpFollowsThePage)
     EXPECT_EQ(d->TV1->currentItem(), d->FindNode(TLonDatDlg::KLaufErledigt, 7));
     schliesse(d);
 }
+
+TEST_F(LonDatTest, AnEmployeeWithOnlyAWageRowIsDeletedWithItAndOneWithPayslipsStays)
+{
+    lauf(7, QDateTime(QDate(2025, 1, 31), QTime(8, 0)), {1}, 2);
+    anderer("INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID) VALUES (1, 7, 1)");
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 1));
+    EXPECT_FALSE(d->BtnLoeschen->isEnabled()) << "Anna has a payslip";
+    waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
+    ASSERT_TRUE(d->BtnLoeschen->isEnabled()) << "Bruno has only his wage row";
+    // Meanwhile another workstation makes Bruno a member of a run: the delete test at delete time says so.
+    lauf(8, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {2});
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnLoeschen);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 1);
+    EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "M-11, then why not";
+    anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 8");
+    waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
+    waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnLoeschen);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 0);
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN WHERE LON_MABID = 2"), 0);
+    EXPECT_EQ(d->FindNode(TLonDatDlg::KMitarbeiter, 2), nullptr);
+    schliesse(d);
+}
