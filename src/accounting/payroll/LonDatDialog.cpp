@@ -739,9 +739,11 @@ bool TLonDatDlg::DatenSichern(bool Fragen)
     if (lon && !m_lonBind->save()) return false;
     if (lgn) {
         if (!m_lgnBind->save()) return false;
-        // The node of the run shows its date and name as saved.
-        for (QTreeWidgetItem* n = FindNode(KLaufOffen, m_lgnBind->key().toInt()); n; n = nullptr)
-            n->setText(0, laufText(DBMab->IBQLGN.field("LGN_DATUM").toDateTime(), DBMab->IBQLGN.field("LGN_BEZEICHNUNG").toString()));
+        // The node of the run shows its date and name as stored now (another workstation may
+        // have changed the one this one did not).
+        const int id = int(m_lgnBind->key().toInt());
+        const LonDatStore::LaufStand st = m_store->Stand(id);
+        for (QTreeWidgetItem* n = FindNode(KLaufOffen, id); n && st.da; n = nullptr) n->setText(0, laufText(st.datum, st.bezeichnung));
     }
     return true;
 }

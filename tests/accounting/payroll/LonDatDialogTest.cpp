@@ -312,3 +312,30 @@ TEST_F(LonDatTest, AnEmployeeWithOnlyAWageRowIsDeletedWithItAndOneWithPayslipsSt
     EXPECT_EQ(d->FindNode(TLonDatDlg::KMitarbeiter, 2), nullptr);
     schliesse(d);
 }
+
+TEST_F(LonDatTest, ARunRenamedHereAndDeletedElsewhereIsNotReportedAsSaved)
+{
+    lauf(5, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {1});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
+    waehle(d, n);
+    ASSERT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
+    tippen(d->EdLgnBezeichnung, "Februar");
+    // Another workstation changed the date only: both survive, and the node shows the new name.
+    anderer("UPDATE LGNDATEN SET LGN_DATUM = '2025-02-27 08:00' WHERE LGN_ID = 5");
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(wert("SELECT LGN_BEZEICHNUNG FROM LGNDATEN WHERE LGN_ID = 5").toString(), "Februar");
+    EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 2, 27));
+    EXPECT_EQ(n->text(0), "27.02.2025 Februar");
+    // Deleted there meanwhile: the "deleted" message, the node stays with the typed name.
+    tippen(d->EdLgnBezeichnung, "Maerz");
+    anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 5");
+    MsgBox::clearShown();
+    klick(d->ToolBar1, d->BtnSichern);
+    ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().last().contains("gelöscht")) << MsgBox::shownTexts().last().toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    schliesse(d);
+}
