@@ -108,7 +108,11 @@ TLonDatDlg::TLonDatDlg(QWidget* owner) : TTreeWindow("LonDatDlg", owner), m_stor
     setWindowIcon(ILZeltoKlein(kMenNr));
     // The wage rows the tree needs: written only by a user who may write.
     if (!ReadOnly()) DM1->RunSave([this] { m_store->ErgaenzeLohnzeilen(); });
-    DBMab->OeffneLohnDaten();
+    // The payslips (years of them) are read only when something asks for them: the window reads
+    // a payslip by its key.
+    for (zdb::DataSet* ds : {&DBMab->IBQLon, &DBMab->IBQLGN})
+        if (!ds->isOpen()) ds->open();
+    if (!DBMab->IBQLol.isOpen()) DBMab->IBQLol.openLazily();
     BindeLohn();
     BindeLauf();
     PTreeFaktor = 0.3;
