@@ -9,6 +9,7 @@
 #include "accounting/payroll/PrinterLonDialog.h"
 #include "accounting/payroll/PrinterLuwDialog.h"
 #include "core/data/DmMabDb.h"
+#include "core/messages/MessAlgText.h"
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -130,6 +131,32 @@ TEST_F(LonDruckDialogTest, ARunGeneratedAtAnotherWorkstationPrintsInFullAndIsCom
     MsgBox::clearShown();
     QTest::mouseClick(d->BtnDrucken, Qt::LeftButton);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList({"Der Lohnlauf wurde zwischenzeitlich von einem andern Benutzer gelöscht."}));
+}
+
+TEST_F(LonDruckDialogTest, ARunHeldOrCompletedAtAnotherWorkstationIsNotCompletedTwice)
+{
+    // Another workstation holds the run's row in an open transaction: X-3, the run stays in check.
+    auto andere = tdb->attach();
+    {
+        zdb::Transaction haelt(*andere);
+        zdb::execute(haelt, "UPDATE LGNDATEN SET LGN_BEZEICHNUNG = 'März 2025 (geprüft)' WHERE LGN_ID = 1");
+        auto d = lon(1, 1);
+        MsgBox::clearShown();
+        QTest::mouseClick(d->BtnDrucken, Qt::LeftButton);
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList({AlgMeldungText(3)}));
+        EXPECT_FALSE(d->Abgeschlossen());
+        haelt.rollback();
+    }
+    EXPECT_EQ(status(1), 1);
+
+    // Completed there after this dialog was opened: printed, and left as the other one made it.
+    auto d = lon(1, 1);
+    testdb::ausfuehren(*db, "UPDATE LGNDATEN SET LGN_STATUS = 2 WHERE LGN_ID = 1");
+    MsgBox::clearShown();
+    QTest::mouseClick(d->BtnDrucken, Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(pp().finishedPages(), 2);
+    EXPECT_EQ(status(1), 2);
 }
 
 TEST_F(LonDruckDialogTest, PayslipsThatCameAfterThePrintKeepTheRunInCheck)
