@@ -83,7 +83,7 @@ LonAbrechnung abrechnung(const zdb::Query& q)
     a.Bemerkung = text(f("LOL_BEMERKUNG"));
     if (!f("LOL_FERIENSALDO").isNull()) a.Feriensaldo = betrag(f("LOL_FERIENSALDO"));
     a.FeriensaldoDatum = datum(f("LOL_FERIENSALDODATUM"));
-    if (q.fieldIndex("LOL_FERIENSTATUS") >= 0) a.Ferienstatus = int(f("LOL_FERIENSTATUS").toInt(0));
+    a.Ferienstatus = int(f("LOL_FERIENSTATUS").toInt(0));
     return a;
 }
 

@@ -1,4 +1,5 @@
 #include "accounting/payroll/PrinterLonDialog.h"
+#include "accounting/payroll/LonDatStore.h"
 #include "accounting/payroll/LonDruckStore.h"
 #include "accounting/payroll/LonDrucken.h"
 #include "core/data/DM1.h"
@@ -141,8 +142,8 @@ void TPrinterLonDlg::Abschliessen()
         if (kopf->Status != 1) return;   // completed meanwhile at another workstation
         fehlend = store.NichtGedruckt(LgnId, gedruckt);
         if (!fehlend.empty()) return;
-        zdb::execute(DM1->IB1, "UPDATE LGNDATEN SET LGN_STATUS = 2 WHERE LGN_ID = ? AND LGN_STATUS = 1", {LgnId});
-        m_abgeschlossen = true;
+        // Status and the expenses paid now, in this one unit.
+        m_abgeschlossen = LonDatStore(DM1->IB1).SchliesseLaufAb(LgnId);
     });
     if (r != TDM1::SaveResult::Saved) {
         m_abgeschlossen = false;

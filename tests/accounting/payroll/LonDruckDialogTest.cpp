@@ -47,6 +47,8 @@ protected:
 
 TEST_F(LonDruckDialogTest, PreviewLeavesTheRunInCheckPrintingCompletesIt)
 {
+    sql("INSERT INTO LONDATEN (LON_ID, LON_MABID, LON_SPESEN) VALUES (1, 1, 87.43)");
+    auto spesen = [&] { return testdb::wert(*db, "SELECT LON_SPESEN FROM LONDATEN WHERE LON_MABID = 1").toDecimal(2).toString(2); };
     auto d = lon(1, 1);
     EXPECT_EQ(d->windowTitle(), "Lohndaten drucken");
     EXPECT_TRUE(d->RB1->isChecked());
@@ -59,6 +61,7 @@ TEST_F(LonDruckDialogTest, PreviewLeavesTheRunInCheckPrintingCompletesIt)
     EXPECT_EQ(pp().totalPages(), 2);
     EXPECT_EQ(status(1), 1);
     EXPECT_FALSE(d->Abgeschlossen());
+    EXPECT_EQ(spesen(), "87.43");
 
     d = lon(1, 1);
     MsgBox::clearShown();
@@ -68,6 +71,8 @@ TEST_F(LonDruckDialogTest, PreviewLeavesTheRunInCheckPrintingCompletesIt)
     EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
     EXPECT_EQ(status(1), 2);
     EXPECT_TRUE(d->Abgeschlossen());
+    // The expenses paid with the run are no longer open, in the same unit.
+    EXPECT_EQ(spesen(), "0.00");
 }
 
 TEST_F(LonDruckDialogTest, AnEmptyRunAndAnEmployeeWithoutPayslipPrintAndCompleteNothing)

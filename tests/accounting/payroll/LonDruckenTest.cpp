@@ -82,9 +82,6 @@ TEST_F(LonDruckenTest, TheVacationStatusPrintsItsTextHourlyPayItsHoursAndRate)
         {-2, "konnte nicht ermittelt werden (Wochenberichte unvollständig)"},
         {-3, "Anstellungsdaten unvollständig ausgefüllt"},
     };
-    if (testdb::anzahl(*db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'LOLDATEN' "
-                            "AND RDB$FIELD_NAME = 'LOL_FERIENSTATUS'") == 0)
-        GTEST_SKIP() << "LOL_FERIENSTATUS not in the schema yet";
     sql("UPDATE LOLDATEN SET LOL_STDMON = 1, LOL_STUNDEN = 86.5, LOL_STDANSATZ = 32.4, LOL_MONATSLOHNT = 'Stundenlohn', "
         "LOL_FERIENSALDO = NULL, LOL_FERIENSALDODATUM = NULL WHERE LOL_ID = 1");
     for (const Fall& f : faelle) {
