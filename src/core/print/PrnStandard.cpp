@@ -206,7 +206,7 @@ void PrnBericht::Kopf()
 {
     PrintPreview& pp = PP();
     DruckSeiteNr = Seite;
-    if (pp.directPrint()) PrnFusszeile(Seite);
+    if (pp.directPrint() && MitFusszeile) PrnFusszeile(Seite);
     Y = SeitenKopf ? SeitenKopf(Seite) : RandOben;
 }
 
@@ -237,7 +237,7 @@ void PrnBericht::Drucken(const std::function<void(PrnBericht&)>& positionen)
     }
     pp.endDoc();
     DruckSeitenAnz = pp.directPrint() ? pp.finishedPages() : pp.totalPages();
-    if (!pp.directPrint()) {
+    if (!pp.directPrint() && MitFusszeile) {
         for (int p = 1; p <= pp.totalPages(); ++p) {
             if (pp.beginEdit(p)) {
                 PrnFusszeile(p);

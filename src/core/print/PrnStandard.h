@@ -61,6 +61,8 @@ public:
     // Draws the page head of page `seite` and returns the y of the first item line.
     // (In direct printing the skeleton adds the footer to each page itself.)
     std::function<int(int seite)> SeitenKopf;
+    // Reports that carry no page footer (payslips) turn it off.
+    bool MitFusszeile = true;
 
     // Runs the whole report: page setup, begin of document, first page head, the items
     // (drawn by `positionen`), end of document and, in a preview, "Seite n/total" on every page.
