@@ -12,6 +12,7 @@
 #include "timerecording/scope/AswFilDialog.h"
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -354,6 +355,7 @@ void TUmsDatDlg::Zeige(const UmsDaten& d)
         w[size_t(r)][12] = r == ZLi ? w[size_t(r)][11] : jahr;
         for (size_t i = 0; i < 13; ++i) Sg1->setCell(CJan + int(i), r, geld(w[size_t(r)][i]));
     }
+    Spaltenbreiten();
 }
 
 void TUmsDatDlg::OeffneAlle(bool offen)
@@ -461,9 +463,21 @@ void TUmsDatDlg::Spaltenbreiten()
 {
     for (int c : {int(CCode), int(CFett), int(CKlasse), int(CPos), 19, 20}) Sg1->setColWidth(c, 0);
     const int breite = Sg1->viewport()->width();
-    const int w = std::max(40, (breite - 30) / 16);
+    // A sixteenth of the width each, but never narrower than the widest figure or month name
+    // needs: a firm's yearly costs are not cut to "2'6...". The caption column takes 3w + 4, less
+    // as far as needed to keep every column in view, but never less than its longest caption.
+    const QFontMetrics fm(Sg1->font());
+    QFont fett = Sg1->font();
+    fett.setBold(true);
+    const QFontMetrics fmFett(fett);
+    int zahl = 0, text = 0;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        const QFontMetrics& m = Sg1->cell(CFett, r) == "f" || r == 0 ? fmFett : fm;
+        for (int c = CJan; c <= CSumme; ++c) zahl = std::max(zahl, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
+        text = std::max(text, m.horizontalAdvance(Sg1->cell(CText, r)) + 12);
+    }
+    const int w = std::max((breite - 30) / 16, zahl);
     Sg1->setColWidth(CBaum, 30);
     for (int c = CJan; c <= CSumme; ++c) Sg1->setColWidth(c, w);
-    // The caption column takes 3w + 4, less as far as needed to keep every column in view.
-    Sg1->setColWidth(CText, std::max(10, std::min(3 * w + 4, breite - 30 - 13 * w)));
+    Sg1->setColWidth(CText, std::max(text, std::min(3 * w + 4, breite - 30 - 13 * w)));
 }

@@ -61,8 +61,9 @@ TEST_F(FiguresMainTest, ScreenshotsOnFirmScaleData)
     firm::FirmFiller(tdb->path()).fill(firm::Staff | firm::Customers | firm::Projects | firm::Invoices);
     ASSERT_TRUE(haupt.start());
     TMainForm* form = haupt.form;
-    form->setMinimumSize(1600, 950);
     form->show();
+    form->setMinimumSize(1600, 950);
+    form->resize(1600, 950);
     const int jahr = QDate::currentDate().year();
     QDir(PfadDB).mkpath("GKDaten");
     ASSERT_TRUE(XlsxMappe()
