@@ -386,4 +386,35 @@ TEST_F(UmsDatTest, ThePrintShowsTheRowsAsTheWindowShowsThem)
     EXPECT_NE(PreviewLog::find("Dezember"), nullptr);
 }
 
+TEST_F(UmsDatTest, ALongTableContinuesOnANewPageUnderTheSameHead)
+{
+    PrintForTests druck;
+    // A printable area of 100 mm height: the opened table needs more than one page.
+    PreviewLog::pp().setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2050, 1040)));
+    oeffne();
+    w->OeffneAlle(true);
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto* d = qobject_cast<TPrinterUmsDlg*>(&dlg);
+        if (!d) return 0;
+        d->show();
+        QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+        return d->result();
+    };
+    w->MnuStatistikDrucken->trigger();
+    const int seiten = PreviewLog::pp().totalPages();
+    ASSERT_GE(seiten, 2);
+    for (int s = 1; s <= seiten; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NE(PreviewLog::find("Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter", s), nullptr);
+        EXPECT_NE(PreviewLog::find("Bezeichnung", s), nullptr);
+        EXPECT_NE(PreviewLog::find("Januar", s), nullptr);
+    }
+    // No line below the page's last 35 mm, and every row once.
+    int zeilen = 0;
+    for (const auto& t : PreviewLog::pp().textLog())
+        if (t.text.startsWith("- ") || t.text == "Summe aller Kosten") ++zeilen;
+    EXPECT_EQ(zeilen, 3 + 2 + 8 + 8 + 1);
+    EXPECT_EQ(PreviewLog::pageOf("Jahresliquidität (Zahlungseingang-Kosten)"), seiten);
+}
+
 }  // namespace
