@@ -1,0 +1,232 @@
+#include "accounting/figures/FirUmsDialog.h"
+#include "accounting/figures/FirUmsStore.h"
+#include "accounting/figures/PrinterUmsDialog.h"
+#include "accounting/figures/UmsDatStore.h"
+#include "core/app/MainForm.h"
+#include "core/app/ZeltoApp.h"
+#include "core/data/DM1.h"
+#include "core/forms/ImageLists.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
+#include "platform/XlsxWriter.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QDir>
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int kHilfeNr = 1;
+const QColor kGrund(0xFF, 0xFB, 0xF0);      // $F0FBFF
+const QColor kAuswahl(0xFF, 0xFF, 0xB1);    // $B1FFFF
+
+QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
+
+QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
+{
+    QAction* a = menu->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
+}  // namespace
+
+TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
+{
+    QStyle* st = style();
+    MainMenu = new QMenuBar(this);
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
+    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
+    MnuTabellenform = eintrag(anzeige, "Tabellenform", "MnuTabellenform");
+    MnuTabellenform->setCheckable(true);
+    MnuTabellenform->setChecked(true);
+    MnuGraphik = eintrag(anzeige, "Graphik", "MnuGraphik");
+    MnuGraphik->setEnabled(false);
+    MnuFilter = eintrag(anzeige, "Filter", "MnuFilter", ILMenus(MiFilter));
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int diesesJahr = UmsDatStore::Jetzt().date().year();
+    Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
+    Jahr = diesesJahr;
+    ToolBar1->addSeparator();
+    BtnExport = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Anzeigefilter setzen");
+    BtnExport->setObjectName("BtnExport");
+    BtnDrucken = ToolBar1->addAction(ILMenus(MiDrucken), "Daten drucken");
+    BtnDrucken->setObjectName("BtnDrucken");
+    BtnDrucken->setEnabled(false);
+    BtnHilfe = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
+    BtnHilfe->setObjectName("BtnHilfe");
+    BtnHilfe->setEnabled(false);
+
+    Sg1 = new StringGrid(KSpalten, 2, this);
+    Sg1->setObjectName("Sg1");
+    Sg1->setFixedRows(1);
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setEditable(false);
+    Sg1->setGridBackground(kGrund);
+    Sg1->setSelectionColor(kAuswahl);
+    Sg1->setSelectionTextColor(Qt::black);
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row == 0) {
+            s.alignment = col == CKunde ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
+            return;
+        }
+        s.alignment = col == CKunde     ? (Qt::AlignLeft | Qt::AlignVCenter)
+                      : col == CNummer ? Qt::AlignCenter
+                                       : (Qt::AlignRight | Qt::AlignVCenter);
+        if (col == CSumme || row == Sg1->rowCount() - 1) s.font.setBold(true);
+    });
+    Sg1->viewport()->installEventFilter(this);
+
+    auto* vl = new QVBoxLayout(this);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    vl->setMenuBar(MainMenu);
+    vl->addWidget(ToolBar1);
+    vl->addWidget(Sg1, 1);
+
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        w->close();
+    });
+    connect(Jahre, &YearChoice::gewaehlt, this, &TFirUmsDlg::JahrWechsel);
+    connect(BtnExport, &QAction::triggered, this, &TFirUmsDlg::BtnExportClick);
+    connect(MnuStatistikDrucken, &QAction::triggered, this, &TFirUmsDlg::BtnDruckenClick);
+    connect(MnuFilter, &QAction::triggered, this, &TFirUmsDlg::BtnDruckenClick);
+
+    SetCaption(" Umsätze nach Kunden anzeigen");
+    SetHilfeNr(kHilfeNr);
+    AktHilfeNr = kHilfeNr;
+    setWindowIcon(ILZeltoKlein(MenNr()));
+    InitFonts();
+    resize(1500, 800);
+    Rechne();
+}
+
+void TFirUmsDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    Jahre->Bereit();
+    Sg1->setFocus();
+}
+
+void TFirUmsDlg::JahrWechsel(int jahr)
+{
+    Jahr = jahr;
+    Rechne();
+    Sg1->setFocus();
+}
+
+void TFirUmsDlg::Rechne()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } zurueck;
+    Sg1->setRowCount(1);
+    Sg1->clearRows(0);
+    Sg1->setCell(CKunde, 0, "Kunde");
+    Sg1->setCell(CNummer, 0, "K_Nr.");
+    for (int i = 0; i <= 9; ++i) Sg1->setCell(CLetztesJahr - i, 0, QString::number(Jahr - i));
+    Sg1->setCell(CSumme, 0, "Summen");
+    std::vector<FirUmsZeile> l;
+    try {
+        l = FirUmsStore(DM1->IB1).Rechne(Jahr);
+        DM1->IB1.commitRetaining();
+    } catch (...) {
+        ZeltoApplication::reportError(std::current_exception());
+    }
+    std::array<Decimal, 10> summen;
+    summen.fill(Decimal(0, 2));
+    Decimal gesamt(0, 2);
+    Sg1->setRowCount(int(l.size()) + 2);
+    for (int i = 0; i < int(l.size()); ++i) {
+        const FirUmsZeile& z = l[size_t(i)];
+        const int r = i + 1;
+        QStringList t{z.Firma, z.Nummer};
+        for (size_t j = 0; j < 10; ++j) {
+            t << geld(z.Jahre[j]);
+            summen[j] += z.Jahre[j];
+        }
+        t << geld(z.Summe);
+        Sg1->setRowTexts(r, t);
+        Sg1->setCell(CKnrId, r, QString::number(z.KnrId));
+        gesamt += z.Summe;
+    }
+    const int s = int(l.size()) + 1;
+    QStringList t{"Summen", QString()};
+    for (const Decimal& d : summen) t << geld(d);
+    t << geld(gesamt);
+    Sg1->setRowTexts(s, t);
+    Spaltenbreiten();
+}
+
+void TFirUmsDlg::BtnExportClick()
+{
+    const QString name =
+        MsgBox::getSaveFileName(this, "Umsätze nach Kunden exportieren", AktDokuDir, "Excel-Arbeitsmappe (*.xlsx)");
+    if (name.isEmpty()) return;
+    Exportiere(name);
+}
+
+bool TFirUmsDlg::Exportiere(QString datei)
+{
+    if (!datei.toUpper().contains(".XLSX")) datei += ".xlsx";
+    // The visible columns; the hidden key columns stay in the program.
+    QList<QStringList> zeilen;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        QStringList z;
+        for (int c = 0; c <= CSumme; ++c) z << Sg1->cell(c, r);
+        zeilen << z;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString fehler;
+    const bool ok = XlsxWriter::SchreibeText(datei, zeilen, {}, &fehler);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        MsgBox::error("Die Datei <" + QDir::toNativeSeparators(datei).right(80) + "> konnte nicht geschrieben werden.\n" + fehler,
+                      this);
+    return ok;
+}
+
+void TFirUmsDlg::BtnDruckenClick()
+{
+    TPrinterUmsDlg dlg(this);
+    dlg.Titel = Caption();
+    dlg.Graph = false;
+    dlg.Tabelle = Sg1;
+    dlg.Layout = TPrinterUmsDlg::Art::Kundenumsaetze;
+    dlg.adjustSize();
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+}
+
+bool TFirUmsDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    return TChildWindow::eventFilter(o, e);
+}
+
+void TFirUmsDlg::Spaltenbreiten()
+{
+    for (int c = CErstesJahr; c <= CLetztesJahr; ++c) Sg1->setColWidth(c, 100);
+    Sg1->setColWidth(CSumme, 120);
+    Sg1->setColWidth(CNummer, 60);
+    for (int c = 13; c < KSpalten; ++c) Sg1->setColWidth(c, 0);
+    // The customer takes what is left, but stays readable: a narrow window scrolls sideways.
+    Sg1->setColWidth(CKunde, std::max(200, Sg1->viewport()->width() - 1180));
+}

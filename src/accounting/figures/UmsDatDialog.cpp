@@ -1,0 +1,483 @@
+#include "accounting/figures/UmsDatDialog.h"
+#include "accounting/debtors/DebKnrDialog.h"
+#include "accounting/figures/PrinterUmsDialog.h"
+#include "accounting/figures/UmsDetDialog.h"
+#include "core/app/MainForm.h"
+#include "core/app/ZeltoApp.h"
+#include "core/data/DM1.h"
+#include "core/forms/ImageLists.h"
+#include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
+#include "timerecording/scope/AswFilDialog.h"
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int kHilfeNr = 61;
+const QColor kGrund(0xFF, 0xFB, 0xF0);       // $F0FBFF
+const QColor kGruppe(0xFB, 0xF5, 0xE1);      // $E1F5FB
+const QColor kErgebnis(0xFC, 0xE6, 0xBC);    // $BCE6FC
+const QColor kAuswahl(0xFF, 0xFF, 0xB1);     // $B1FFFF
+const QColor kGrau(0x80, 0x80, 0x80);
+const Decimal kNull(0, 2);
+
+struct Zeile {
+    int nr;
+    const char* code;
+    const char* text;
+    const char* fett;     // column 16
+    const char* klasse;   // column 17
+    const char* pos;      // column 18
+};
+
+const Zeile kZeilen[] = {
+    {1, "LZ", "", "", "", ""},
+    {2, "AE", "  Summe Auftragseingang", "f", "t", "0"},
+    {3, "AE", "     - Auftragseingang", "", "", "1"},
+    {4, "AE", "     - Auftragseingang (AE=U)", "", "", "2"},
+    {5, "AE", "     - Auftragseingang (Angebote)", "", "", "3"},
+    {6, "LZ", "", "", "", ""},
+    {7, "UMS", "  Umsatz", "f", "t", "0"},
+    {8, "UMS", "     - Umsatz IST", "", "", "1"},
+    {9, "UMS", "     - Umsatz PLAN", "", "", "2"},
+    {10, "LZ", "", "", "", ""},
+    {11, "EXT", "  Externe Kosten", "f", "t", "0"},
+    {12, "LZ", "", "", "", ""},
+    {13, "PER", "  Personalkosten (Firma)", "f", "t", "0"},
+    {14, "PER", "     - Löhne und Zulagen", "", "", "1"},
+    {15, "PER", "     - Individualspesen", "", "", "2"},
+    {16, "PER", "     - Pensionskasse", "", "", "3"},
+    {17, "PER", "     - AHV/IV/EO", "", "", "4"},
+    {18, "PER", "     - ALV", "", "", "5"},
+    {19, "PER", "     - Unfallversicherung", "", "", "6"},
+    {20, "PER", "     - Krankentaggeldversicherung", "", "", "7"},
+    {21, "PER", "     - Andere Versicherungen", "", "", "8"},
+    {22, "LZ", "", "", "", ""},
+    {23, "DIV", "  Diverse Kosten", "f", "t", "0"},
+    {24, "DIV", "     - Sachversicherungen", "", "", "1"},
+    {25, "DIV", "     - Steuern Kanton / Bund", "", "", "2"},
+    {26, "DIV", "     - Mehrwertssteuer", "", "", "3"},
+    {27, "DIV", "     - Mieten / Telefon / Strom", "", "", "4"},
+    {28, "DIV", "     - EDV Hardware / Software / Abos.", "", "", "5"},
+    {29, "DIV", "     - Werbung / Marketing", "", "", "6"},
+    {30, "DIV", "     - Externe Buchhaltung", "", "", "7"},
+    {31, "DIV", "     - Diverse Kosten", "", "", "8"},
+    {32, "LZ", "", "", "", ""},
+    {33, "SK", "  Summe aller Kosten", "f", "t", ""},
+    {34, "LZ", "", "", "", ""},
+    {35, "ERG", "  Ergebnis (Umsatz-Kosten)", "f", "f", ""},
+    {36, "LZ", "", "", "", ""},
+    {37, "ZEP", "  Zahlungseingang Plan", "f", "t", "0"},
+    {38, "LZ", "", "", "", ""},
+    {39, "ZEI", "  Zahlungseingang Ist", "f", "f", "0"},
+    {40, "LZ", "", "", "", ""},
+    {41, "LI", "  Jahresliquidität (Zahlungseingang-Kosten)", "f", "f", ""},
+};
+
+// The groups: first row (the group row) and last row.
+const std::pair<int, int> kGruppen[] = {{TUmsDatDlg::ZAe, TUmsDatDlg::ZAeAngebote},
+                                        {TUmsDatDlg::ZUms, TUmsDatDlg::ZUmsPlan},
+                                        {TUmsDatDlg::ZPer, TUmsDatDlg::ZAndere},
+                                        {TUmsDatDlg::ZDiv, TUmsDatDlg::ZDiverse}};
+
+// The list behind the cells of a row, -1 when none.
+int listeDerZeile(int row)
+{
+    switch (row) {
+    case TUmsDatDlg::ZAeBestellung: return Bestellung;
+    case TUmsDatDlg::ZAeU: return AeU;
+    case TUmsDatDlg::ZUmsIst: return UmsatzIst;
+    case TUmsDatDlg::ZUmsPlan: return UmsatzPlan;
+    case TUmsDatDlg::ZZei: return ZahlungIst;
+    case TUmsDatDlg::ZExt: return ExterneKosten;
+    default: return -1;
+    }
+}
+
+QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
+
+QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
+{
+    QAction* a = bar->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
+QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
+{
+    QAction* a = menu->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
+// The figures of the rows, months 0..11 and the year at 12.
+using Werte = std::array<Decimal, 13>;
+
+}  // namespace
+
+TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
+{
+    QStyle* st = style();
+    MainMenu = new QMenuBar(this);
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
+    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
+    MnuTabellenform = eintrag(anzeige, "Tabellenform", "MnuTabellenform");
+    MnuTabellenform->setCheckable(true);
+    MnuTabellenform->setChecked(true);
+    MnuGraphik = eintrag(anzeige, "Graphik", "MnuGraphik");
+    MnuGraphik->setEnabled(false);
+    MnuFilter = eintrag(anzeige, "Filter", "MnuFilter", ILMenus(MiFilter));
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int diesesJahr = UmsDatStore::Jetzt().date().year();
+    Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
+    Jahr = diesesJahr;
+    ToolBar1->addSeparator();
+    BtnAnzeige = knopf(ToolBar1, ILMenus(MiFilter), "Anzeigefilter setzen", "BtnAnzeige");
+    BtnKundenFilter = knopf(ToolBar1, st->standardIcon(QStyle::SP_DirHomeIcon), "Kundenfilter", "BtnKundenFilter");
+    ToolBar1->addSeparator();
+    BtnExpand = knopf(ToolBar1, st->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), "Alle Zweige öffnen",
+                      "BtnExpand");
+    BtnCollapse = knopf(ToolBar1, st->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton),
+                        "Alle Zweige schliessen", "BtnCollapse");
+    ToolBar1->addSeparator();
+    BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
+    BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+
+    LblHinweis = new QLabel(this);
+    LblHinweis->setObjectName("LblHinweis");
+    LblHinweis->setContentsMargins(8, 3, 8, 3);
+    LblHinweis->setWordWrap(true);
+
+    Sg1 = new StringGrid(KSpalten, KZeilen, this);
+    Sg1->setObjectName("Sg1");
+    Sg1->setFixedRows(1);
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setEditable(false);
+    Sg1->setGridBackground(kGrund);
+    Sg1->setSelectionColor(kAuswahl);
+    Sg1->setSelectionTextColor(Qt::black);
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row == 0) {
+            s.alignment = Qt::AlignCenter;
+            return;
+        }
+        const bool fett = Sg1->cell(CFett, row) == "f";
+        const QString klasse = Sg1->cell(CKlasse, row);
+        s.alignment = col >= CJan && col <= CSumme ? (Qt::AlignRight | Qt::AlignVCenter)
+                      : col == CBaum             ? Qt::AlignCenter
+                                                 : (Qt::AlignLeft | Qt::AlignVCenter);
+        s.text = fett || (col == CSumme && row >= 2) ? QColor(Qt::black) : kGrau;
+        s.background = klasse == "t" ? kGruppe : klasse == "f" ? kErgebnis : col == CSumme && row >= 2 ? kGruppe : kGrund;
+        if (fett) s.font.setBold(true);
+    });
+    Sg1->viewport()->setMouseTracking(true);
+    Sg1->viewport()->installEventFilter(this);
+
+    auto* vl = new QVBoxLayout(this);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    vl->setMenuBar(MainMenu);
+    vl->addWidget(ToolBar1);
+    vl->addWidget(LblHinweis);
+    vl->addWidget(Sg1, 1);
+
+    connect(MnuBeenden, &QAction::triggered, this, [this] {
+        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+        w->close();
+    });
+    connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
+    connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
+    connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
+    connect(Jahre, &YearChoice::gewaehlt, this, &TUmsDatDlg::JahrWechsel);
+    connect(BtnExpand, &QAction::triggered, this, [this] { OeffneAlle(true); });
+    connect(BtnCollapse, &QAction::triggered, this, [this] { OeffneAlle(false); });
+    connect(BtnDrucken, &QAction::triggered, this, &TUmsDatDlg::BtnDruckenClick);
+    connect(MnuStatistikDrucken, &QAction::triggered, this, &TUmsDatDlg::BtnDruckenClick);
+    connect(BtnHilfe, &QAction::triggered, this, [] {
+        AktHilfeNr = kHilfeNr;
+        if (MainForm) MainForm->HilfethemenClick();
+    });
+    connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { Sg1DblClick(col, row); });
+    connect(Sg1, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col == CBaum) Umschalten(row);
+    });
+
+    SetHilfeNr(kHilfeNr);
+    AktHilfeNr = kHilfeNr;
+    setWindowIcon(ILZeltoKlein(MenNr()));
+
+    BaueTabelle();
+    InitFonts();
+    resize(1300, 900);
+    Rechne();
+    OeffneAlle(false);
+}
+
+void TUmsDatDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    Jahre->Bereit();
+    Sg1->setFocus();
+}
+
+void TUmsDatDlg::BaueTabelle()
+{
+    Sg1->setRowTexts(0, {"", "", " Bezeichnung"});
+    for (int m = 1; m <= 12; ++m) Sg1->setCell(CJan + m - 1, 0, QLocale(QLocale::German).standaloneMonthName(m));
+    Sg1->setCell(CSumme, 0, "Summe");
+    for (const Zeile& z : kZeilen) {
+        Sg1->setCell(CCode, z.nr, z.code);
+        Sg1->setCell(CText, z.nr, z.text);
+        Sg1->setCell(CFett, z.nr, z.fett);
+        Sg1->setCell(CKlasse, z.nr, z.klasse);
+        Sg1->setCell(CPos, z.nr, z.pos);
+    }
+    for (const auto& g : kGruppen) m_offen[size_t(g.first)] = true;
+    Spaltenbreiten();
+}
+
+void TUmsDatDlg::Rechne()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } zurueck;
+    // Nothing of the year shown before stays under this year's caption, also when a statement fails.
+    for (int r = 1; r < KZeilen; ++r)
+        for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
+    try {
+        UmsDatStore store(DM1->IB1);
+        QStringList hinweise = store.Pruefe(Filter);
+        QString titel = store.Titel(Jahr, Filter);
+        m_mappe = store.Mappe(Jahr, Filter, PfadDB);
+        if (m_mappe.stand == KostenMappe::Stand::Fehlt || m_mappe.stand == KostenMappe::Stand::Fehler)
+            titel += " / ohne Kostenmappe";
+        else if (m_mappe.unvollstaendig())
+            titel += " / Kostenmappe unvollständig";
+        SetCaption(titel);
+        if (m_mappe.gelesen() && m_mappe.meldung.isEmpty()) hinweise.prepend("Kostenmappe: " + m_mappe.datei);
+        else if (!m_mappe.meldung.isEmpty()) hinweise.prepend(m_mappe.meldung);
+        else hinweise.prepend("Ohne Kostenmappe: sie gilt nur für alle Kunden und alle Mitarbeiter oder eine Mitarbeitergruppe.");
+        LblHinweis->setText(hinweise.join("\n"));
+        LblHinweis->setStyleSheet(m_mappe.unvollstaendig() || hinweise.size() > 1 ? "color: #b00000;" : QString());
+        Zeige(store.Rechne(Jahr, Filter));
+        DM1->IB1.commitRetaining();
+    } catch (...) {
+        for (int r = 1; r < KZeilen; ++r)
+            for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
+        ZeltoApplication::reportError(std::current_exception());
+    }
+}
+
+void TUmsDatDlg::Zeige(const UmsDaten& d)
+{
+    std::array<Werte, KZeilen> w{};
+    for (Werte& z : w) z.fill(kNull);
+    auto monate = [&w](int row, const UmsMonate& m) {
+        for (size_t i = 0; i < 12; ++i) w[size_t(row)][i] = m[i];
+    };
+    auto mappe = [&](int row, int zeile) {
+        for (int m = 1; m <= 12; ++m) w[size_t(row)][size_t(m - 1)] += m_mappe.wert(zeile, m);
+    };
+    auto minus = [&w](int row, const UmsMonate& m) {
+        for (size_t i = 0; i < 12; ++i) w[size_t(row)][i] -= m[i];
+    };
+    auto summe = [&w](int row, std::initializer_list<int> teile, int vorzeichen = 1) {
+        for (size_t i = 0; i < 12; ++i) {
+            Decimal s = kNull;
+            for (int t : teile) s += w[size_t(t)][i];
+            w[size_t(row)][i] = vorzeichen < 0 ? -s : s;
+        }
+    };
+    monate(ZAeBestellung, d.Art[Bestellung]);
+    monate(ZAeU, d.Art[AeU]);
+    summe(ZAe, {ZAeBestellung, ZAeU, ZAeAngebote});
+    monate(ZUmsIst, d.Art[UmsatzIst]);
+    monate(ZUmsPlan, d.Art[UmsatzPlan]);
+    summe(ZUms, {ZUmsIst, ZUmsPlan});
+    monate(ZExt, d.Art[ExterneKosten]);
+    monate(ZLohn, d.Lohn);
+    monate(ZSpesen, d.Spesen);
+    // The employer's share of the insurances: the workbook's amount less what the payslips deducted.
+    minus(ZPK, d.PK);
+    mappe(ZPK, KostenMappe::PK);
+    minus(ZAHV, d.AHV);
+    mappe(ZAHV, KostenMappe::AHV);
+    minus(ZALV, d.ALV);
+    mappe(ZALV, KostenMappe::ALV);
+    minus(ZNBU, d.NBU);
+    mappe(ZNBU, KostenMappe::NBU);
+    minus(ZKTG, d.KTG);
+    mappe(ZKTG, KostenMappe::KTG);
+    mappe(ZAndere, KostenMappe::AndereVers);
+    summe(ZPer, {ZLohn, ZSpesen, ZPK, ZAHV, ZALV, ZNBU, ZKTG, ZAndere});
+    mappe(ZSach, KostenMappe::Sachvers);
+    mappe(ZSteuern, KostenMappe::Steuern);
+    mappe(ZMwSt, KostenMappe::MwSt);
+    mappe(ZMiete, KostenMappe::Miete);
+    mappe(ZMiete, KostenMappe::Telefon);
+    mappe(ZMiete, KostenMappe::Strom);
+    mappe(ZEDV, KostenMappe::EDV);
+    mappe(ZWerbung, KostenMappe::Werbung);
+    mappe(ZBuchhaltung, KostenMappe::Buchhaltung);
+    mappe(ZDiverse, KostenMappe::Diverse);
+    summe(ZDiv, {ZSach, ZSteuern, ZMwSt, ZMiete, ZEDV, ZWerbung, ZBuchhaltung, ZDiverse});
+    summe(ZSk, {ZExt, ZPer, ZDiv});
+    for (size_t i = 0; i < 12; ++i) w[size_t(ZErg)][i] = w[size_t(ZUms)][i] - w[size_t(ZSk)][i];
+    monate(ZZep, d.ZahlungPlan);
+    monate(ZZei, d.Art[ZahlungIst]);
+    for (size_t i = 0; i < 12; ++i) {
+        const Decimal vorher = i == 0 ? kNull : w[size_t(ZLi)][i - 1];
+        w[size_t(ZLi)][i] = vorher + w[size_t(ZZei)][i] - w[size_t(ZSk)][i];
+    }
+    for (int r = 2; r < KZeilen; ++r) {
+        if (Sg1->cell(CCode, r) == "LZ") continue;
+        Decimal jahr = kNull;
+        for (size_t i = 0; i < 12; ++i) jahr += w[size_t(r)][i];
+        w[size_t(r)][12] = r == ZLi ? w[size_t(r)][11] : jahr;
+        for (size_t i = 0; i < 13; ++i) Sg1->setCell(CJan + int(i), r, geld(w[size_t(r)][i]));
+    }
+    Spaltenbreiten();
+}
+
+void TUmsDatDlg::OeffneAlle(bool offen)
+{
+    for (const auto& g : kGruppen) m_offen[size_t(g.first)] = offen;
+    Sichtbarkeit();
+}
+
+void TUmsDatDlg::Umschalten(int gruppenZeile)
+{
+    for (const auto& g : kGruppen)
+        if (g.first == gruppenZeile) {
+            m_offen[size_t(g.first)] = !m_offen[size_t(g.first)];
+            Sichtbarkeit();
+            return;
+        }
+}
+
+bool TUmsDatDlg::Offen(int gruppenZeile) const
+{
+    return gruppenZeile >= 0 && gruppenZeile < KZeilen && m_offen[size_t(gruppenZeile)];
+}
+
+void TUmsDatDlg::Sichtbarkeit()
+{
+    for (const auto& g : kGruppen) {
+        const bool offen = m_offen[size_t(g.first)];
+        Sg1->setCell(CBaum, g.first, offen ? "−" : "+");
+        for (int r = g.first + 1; r <= g.second; ++r) Sg1->setRowHidden(r, !offen);
+    }
+}
+
+int TUmsDatDlg::ListenArt(int col, int row) const
+{
+    if (col < CJan || col > CDez) return -1;
+    return listeDerZeile(row);
+}
+
+void TUmsDatDlg::Sg1DblClick(int col, int row)
+{
+    const int art = ListenArt(col, row);
+    if (art < 0) return;
+    TUmsDetDlg dlg(this);
+    dlg.AnzTyp = art;
+    dlg.MaTyp = Filter.MaTyp;
+    dlg.MaTypId = Filter.MaTypId;
+    dlg.AktKnrId = Filter.KnrId;
+    dlg.Jahr = Jahr;
+    dlg.Monat = col - 2;
+    dlg.adjustSize();
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+}
+
+void TUmsDatDlg::JahrWechsel(int jahr)
+{
+    Jahr = jahr;
+    Rechne();
+    Sg1->setFocus();
+}
+
+void TUmsDatDlg::BtnAnzeigeClick()
+{
+    AswFilter f{Filter.MaTyp, Filter.MaTypId};
+    if (!TAswFilDlg::Waehle(this, "Filter Geschäftseckdaten", f)) return;
+    Filter.MaTyp = f.MaTyp;
+    Filter.MaTypId = f.MaTypId;
+    QCoreApplication::processEvents();
+    Rechne();
+}
+
+void TUmsDatDlg::BtnKundenFilterClick()
+{
+    if (!TDebKnrDlg::Waehle(this, "Geschäftsdaten Kundenauswahl", Filter.KnrId)) return;
+    Rechne();
+}
+
+void TUmsDatDlg::BtnDruckenClick()
+{
+    TPrinterUmsDlg dlg(this);
+    dlg.Titel = Caption();
+    dlg.Graph = false;
+    dlg.Tabelle = Sg1;
+    dlg.adjustSize();
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
+             ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+}
+
+bool TUmsDatDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg1->viewport()) {
+        if (e->type() == QEvent::Resize) Spaltenbreiten();
+        else if (e->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            const bool hand = ListenArt(Sg1->columnAt(p.x()), Sg1->rowAt(p.y())) >= 0;
+            Sg1->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+    }
+    return TChildWindow::eventFilter(o, e);
+}
+
+void TUmsDatDlg::Spaltenbreiten()
+{
+    for (int c : {int(CCode), int(CFett), int(CKlasse), int(CPos), 19, 20}) Sg1->setColWidth(c, 0);
+    const int breite = Sg1->viewport()->width();
+    // A sixteenth of the width each, but never narrower than the widest figure or month name
+    // needs: a firm's yearly costs are not cut to "2'6...". The caption column takes 3w + 4, less
+    // as far as needed to keep every column in view, but never less than its longest caption.
+    const QFontMetrics fm(Sg1->font());
+    QFont fett = Sg1->font();
+    fett.setBold(true);
+    const QFontMetrics fmFett(fett);
+    int zahl = 0, text = 0;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        const QFontMetrics& m = Sg1->cell(CFett, r) == "f" || r == 0 ? fmFett : fm;
+        for (int c = CJan; c <= CSumme; ++c) zahl = std::max(zahl, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
+        text = std::max(text, m.horizontalAdvance(Sg1->cell(CText, r)) + 12);
+    }
+    const int w = std::max((breite - 30) / 16, zahl);
+    Sg1->setColWidth(CBaum, 30);
+    for (int c = CJan; c <= CSumme; ++c) Sg1->setColWidth(c, w);
+    Sg1->setColWidth(CText, std::max(text, std::min(3 * w + 4, breite - 30 - 13 * w)));
+}
