@@ -10,6 +10,7 @@
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -120,9 +121,13 @@ void TStdAbrDlg::LadeListe()
     if (n > 0) {
         Sg1->setRowCount(1 + n + 2);
         StringGrid::Fill fill(*Sg1);
+        // One text per week, not per row: a month of the whole firm has tens of thousands of rows.
+        QHash<QDate, QString> wochen;
         for (int i = 0; i < n; ++i) {
             const StdAbrZeile& z = m_zeilen[size_t(i)];
-            Sg1->setRowTexts(1 + i, {StdAbrStore::WochenText(z.Montag, z.Sonntag), QString::number(z.Kw), " " + z.Mitarbeiter,
+            auto w = wochen.constFind(z.Montag);
+            if (w == wochen.cend()) w = wochen.insert(z.Montag, StdAbrStore::WochenText(z.Montag, z.Sonntag));
+            Sg1->setRowTexts(1 + i, {*w, QString::number(z.Kw), " " + z.Mitarbeiter,
                                      " " + z.ProNr, " " + z.Projekt, " " + z.Taetigkeit,
                                      ValueKind::numberText(z.Stunden, 2, MFormat) + "   "});
             m_summe += z.Stunden;

@@ -3,6 +3,7 @@
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/ValueKind.h"
+#include <QtCore/QHash>
 
 StdAbrStore::StdAbrStore(TDM1& dm) : m_dm(dm) {}
 
@@ -17,6 +18,10 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
         if (!ok) return zeilen;   // no such department
         schluessel = grp;
     }
+    // An employee that no longer exists has no statement, as a department that no longer exists.
+    if (MaTyp == 2 && zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {schluessel}).toInt() == 0)
+        return zeilen;
+    QHash<QString, QString> namen;
     for (int jahr = von.year(); jahr <= bis.year(); ++jahr) {
         // The weeks of this year's table that lie wholly in the period.
         int erste = 0, letzte = 0;
@@ -29,8 +34,7 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
         const QString tabelle = TDBPro::JahrKostenTabelle(QString::number(jahr));
         if (!zdb::relationExists(m_dm.IB1, tabelle)) continue;
         QString sql = "SELECT J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, "
-                      "(SELECT FIRST 1 M.MAB_NAME FROM MABDATEN M WHERE M.MAB_PERNR = J.JKO_PERNR ORDER BY M.MAB_ID) "
-                      "FROM " + tabelle + " J JOIN PPODATEN O ON J.JKO_PPOID = O.PPO_ID "
+                      "J.JKO_PERNR FROM " + tabelle + " J JOIN PPODATEN O ON J.JKO_PPOID = O.PPO_ID "
                       "JOIN PRODATEN P ON O.PPO_PROID = P.PRO_ID "
                       "WHERE J.JKO_SPESEN = 0 AND J.JKO_KW BETWEEN ? AND ?";
         if (MaTyp == 1)
@@ -42,6 +46,12 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
         q.prepare();
         q.bind(0, erste).bind(1, letzte);
         if (MaTyp == 1 || MaTyp == 2) q.bind(2, schluessel);
+        // The names once for all rows (the first employee of a personnel number).
+        if (namen.isEmpty()) {
+            zdb::Query n(m_dm.IB1, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
+            for (n.open(); !n.eof(); n.next()) namen.insert(n.field(0).toString(), n.field(1).toString());
+            namen.insert(QString(), QString());
+        }
         for (q.open(); !q.eof(); q.next()) {
             const int j = int(q.field(0).toInt(jahr));
             const int kw = int(q.field(1).toInt());
@@ -54,7 +64,7 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
             z.Stunden = q.field(3).isNull() ? Decimal(0, 2) : q.field(3).toDecimal(2);
             z.ProNr = q.field(4).toString();
             z.Projekt = q.field(5).toString();
-            z.Mitarbeiter = q.field(6).toString();
+            z.Mitarbeiter = namen.value(q.field(6).toString());
             zeilen.push_back(z);
         }
     }

@@ -88,7 +88,6 @@ TEST_F(AccrualMainTest, PicturesOnFirmScaleData)
     ausfuehren("DELETE FROM PPODATEN");
     ausfuehren("DELETE FROM PRODATEN WHERE PRO_ID > 0");
     ausfuehren("DELETE FROM KNRDATEN");
-    ausfuehren("DROP TABLE P26001KOSTEN");
     firm::FirmScale s;
     s.yearCostRows = 200000;
     firm::FirmFiller(tdb->path(), s)
