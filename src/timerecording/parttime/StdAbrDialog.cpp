@@ -109,7 +109,8 @@ void TStdAbrDlg::LadeListe()
         StdAbrStore store(*DM1);
         Mitarbeiter = store.BereichText(MaTyp, MaTypId);
         Zeitbereich = kurz(SDatum) + "-" + kurz(EDatum);
-        setWindowTitle("Stundenabrechnung vom " + Zeitbereich + " von " + Mitarbeiter);
+        // Nothing here changes data; without the item's write right the caption says so all the same.
+        setWindowTitle("Stundenabrechnung vom " + Zeitbereich + " von " + Mitarbeiter + (Men[40].MenRw ? "" : " (RO)"));
         m_zeilen = store.Zeilen(SDatum, EDatum, MaTyp, MaTypId);
     } catch (...) {
         // The list says nothing rather than part of the truth.

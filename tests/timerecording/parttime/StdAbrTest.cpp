@@ -39,6 +39,7 @@ protected:
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
         DBPro = pro = new TDBPro(*dm);
         W::Heute = [] { return QDate(2026, 1, 11); };
+        Men[40].MenRw = true;
         ausfuehren("INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (1, 'Bau')");
         ausfuehren("INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (2, 'Planung')");
         ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (1, 'Anna Muster', '101', 1, '1')");
