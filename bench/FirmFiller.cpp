@@ -833,6 +833,8 @@ qint64 fillPayroll(zdb::Database& db, const FirmScale& s)
     const QDate heute = QDate::currentDate();
     block(tr, sql, {QDate(kThisYear - s.years + 1, 1, 1), QDate(heute.year(), heute.month(), 1)});
     return countAndCommit(tr, {"LONDATEN", "LGNDATEN", "LLMDATEN", "LOLDATEN"});
+}
+
 // The projects billed by effort as the booking run leaves them after three years: each its own
 // cost table with hours rows (one in ten an expense) on its service positions, at a booked rate
 // that varies by project, so that some are invoiced ahead of their cost and some behind. Their

@@ -155,3 +155,29 @@ TEST_F(WiaDatTest, AllProjectsAtOnceEqualTheSumsOfEachProject)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTheList)
+{
+    extern_(1, 11, 1, QDate(2026, 3, 1), "500.00");
+    PrintForTests druck;
+    oeffne();
+    w->BtnAbgeschlossen->trigger();
+    DriveModalDialog<TPrinterWiaDlg>(w->BtnDrucken, [](TPrinterWiaDlg& d) {
+        EXPECT_TRUE(d.Alle);
+        QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
+    });
+    EXPECT_NE(PreviewLog::find("alle Projekte (auch die abgeschlossenen)"), nullptr);
+    // Another workstation leaves a cost table the statement cannot read.
+    projekt(2, 26002, "Brücke", 2);
+    ausfuehren("CREATE TABLE P26002KOSTEN (PKO_ID INTEGER)");
+    MsgBox::clearShown();
+    w->FormActivate();
+    EXPECT_EQ(liste(), QStringList());
+    EXPECT_FALSE(w->HatSummenZeile());
+    EXPECT_FALSE(w->BtnDrucken->isEnabled());
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+}
+
+}  // namespace
