@@ -22,7 +22,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: zelto-fill-firm PATH [--new] [--parts %s|all] [--staff N] [--departments N] [--years N]\n"
                  "       [--companies N] [--customers N] [--projects N] [--cost-rows N] [--invoices N]\n"
-                 "       [--year-cost-rows N]\n",
+                 "       [--year-cost-rows N] [--effort-cost-rows N]\n",
                  qPrintable(firm::FirmFiller::partNames().join(',')));
 }
 
@@ -40,7 +40,8 @@ int main(int argc, char** argv)
                                   {"--years", &scale.years},       {"--companies", &scale.companies},
                                   {"--customers", &scale.customers}, {"--projects", &scale.projects},
                                   {"--cost-rows", &scale.costRows}, {"--invoices", &scale.invoices},
-                                  {"--year-cost-rows", &scale.yearCostRows}};
+                                  {"--year-cost-rows", &scale.yearCostRows},
+                                  {"--effort-cost-rows", &scale.effortCostRows}};
     unsigned parts = firm::All;
     bool neu = false;
     QStringList pos;

@@ -835,6 +835,73 @@ qint64 fillPayroll(zdb::Database& db, const FirmScale& s)
     return countAndCommit(tr, {"LONDATEN", "LGNDATEN", "LLMDATEN", "LOLDATEN"});
 }
 
+// The projects billed by effort as the booking run leaves them after three years: each its own
+// cost table with hours rows (one in ten an expense) on its service positions, at a booked rate
+// that varies by project, so that some are invoiced ahead of their cost and some behind. Their
+// positions get an hourly rate where they have none, and every second external cost is paid.
+qint64 fillEffortCosts(zdb::Database& db, const FirmScale& s)
+{
+    std::vector<std::pair<int, qint64>> projekte;   // key, number
+    {
+        zdb::Transaction tr(db);
+        zdb::execute(tr, "UPDATE OR INSERT INTO ETSDATEN (ETS_ID, ETS_NAME, ETS_ANSATZ) VALUES (2, 'Ingenieur', 140) "
+                         "MATCHING (ETS_ID)");
+        zdb::execute(tr, "UPDATE PPODATEN O SET O.PPO_ETSID = 2 WHERE O.PPO_ETSID IS NULL AND EXISTS (SELECT 1 FROM "
+                         "PRODATEN P WHERE P.PRO_ID = O.PPO_PROID AND P.PRO_ZAMID = 5 AND P.PRO_ID > 1)");
+        zdb::execute(tr, "UPDATE HWKDATEN H SET H.HWK_HSTID = 4 WHERE MOD(H.HWK_ID, 2) = 0 AND EXISTS (SELECT 1 FROM "
+                         "PRODATEN P WHERE P.PRO_ID = H.HWK_PROID AND P.PRO_ZAMID = 5 AND P.PRO_ID > 1)");
+        zdb::Query q(tr, "SELECT PRO_ID, PRO_NUMMER FROM PRODATEN WHERE PRO_ZAMID = 5 AND PRO_ID > 1 "
+                         "AND PRO_NUMMER IS NOT NULL AND PRO_NUMMER >= 0 ORDER BY PRO_ID");
+        for (q.open(); !q.eof(); q.next()) projekte.emplace_back(int(q.field(0).toInt()), q.field(1).toInt());
+        q.close();
+        tr.commit();
+    }
+    if (projekte.empty()) return 0;
+
+    // All tables in one transaction: a commit after DDL costs far more than the DDL itself.
+    {
+        zdb::Transaction tr(db);
+        for (const auto& [id, nr] : projekte) {
+            const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+            if (zdb::relationExists(tr, t)) continue;
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, ddl);
+        }
+        tr.commit();
+    }
+
+    const qint64 n = std::max<qint64>(1, projekte.size());
+    zdb::Transaction tr(db);
+    qint64 zeilen = 0;
+    for (size_t i = 0; i < projekte.size(); ++i) {
+        const auto& [id, nr] = projekte[i];
+        const qint64 anzahl = s.effortCostRows / n + (qint64(i) < s.effortCostRows % n ? 1 : 0);
+        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+        const QString sql =
+            "EXECUTE BLOCK (N INTEGER = ?, PRO INTEGER = ?, JAHR INTEGER = ?, PER0 INTEGER = ?) AS "
+            "DECLARE I INTEGER = 1; DECLARE PPO INTEGER; DECLARE NPOS INTEGER; DECLARE STD NUMERIC(12,2); "
+            "DECLARE SATZ NUMERIC(12,2); DECLARE SP INTEGER; "
+            "BEGIN "
+            "  SELECT MIN(PPO_ID), COUNT(*) FROM PPODATEN WHERE PPO_PROID = :PRO INTO :PPO, :NPOS; "
+            "  IF (NPOS > 1) THEN NPOS = NPOS - 1; "
+            "  STD = 0.5 + MOD(PRO, 8) * 0.25; "
+            "  SATZ = 100 + MOD(PRO, 5) * 10; "
+            "  WHILE (I <= N) DO BEGIN "
+            "    SP = IIF(MOD(I, 10) = 0, 1, 0); "
+            "    INSERT INTO " + t + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
+            "      PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
+            "    VALUES (:I, :PER0 + MOD(:I * 7 + :PRO, 100), :JAHR - MOD(:I, 3), 1 + MOD(:I * 3, 52), 0, "
+            "      IIF(:SP = 1, 'Spesen', 'Arbeit'), :PPO + MOD(:I, :NPOS), 1, IIF(:SP = 1, 0, :STD), 95, :SATZ, :SP, "
+            "      IIF(:SP = 1, 25.50, :STD * :SATZ), CURRENT_DATE); "
+            "    I = I + 1; "
+            "  END "
+            "END";
+        block(tr, sql, {anzahl, id, kThisYear, kFirstPerNr});
+        zeilen += anzahl;
+    }
+    tr.commit();
+    return zeilen;
+}
+
 struct PartName {
     FirmPart part;
     const char* name;
@@ -843,7 +910,8 @@ const PartName kNames[] = {{Staff, "staff"},       {Weeks, "weeks"}, {Addresses,
                            {Customers, "customers"}, {Projects, "projects"}, {Costs, "costs"},
                            {Invoices, "invoices"}, {Absences, "absences"}, {TimeLines, "timelines"},
                            {YearCosts, "yearcosts"}, {Approved, "approved"}, {PayPlan, "payplan"},
-                           {Payroll, "payroll"}};
+                           {Payroll, "payroll"},
+                           {EffortCosts, "effortcosts"}};
 
 } // namespace
 
@@ -873,6 +941,7 @@ void FirmFiller::fill(unsigned parts)
     run(PayPlan, [&] { return fillPayPlan(db, m_scale); });
     run(Weeks, [&] { return fillWeeks(m_connection, m_scale); });
     run(Costs, [&] { return fillCosts(db, m_connection, m_scale); });
+    run(EffortCosts, [&] { return fillEffortCosts(db, m_scale); });
     run(TimeLines, [&] { return fillTimeLines(db, m_scale); });
     run(YearCosts, [&] { return fillYearCosts(db, m_connection, m_scale); });
     run(Approved, [&] { return fillApproved(db, m_scale); });

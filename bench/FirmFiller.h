@@ -37,6 +37,9 @@ enum FirmPart : unsigned {
     Payroll = 1u << 15,   // the staff's birth dates and wage rows (every tenth paid by the hour),
                           // the rates; a monthly run for every month of the years up to last month
                           // with its members and payslips, completed but the last one
+    EffortCosts = 1u << 13, // the cost tables of the projects billed by effort with their booked
+                            // rows over the last three years; their positions get a rate and
+                            // every second external cost of theirs is paid
     All = 0xffffffffu,
 };
 
@@ -63,6 +66,7 @@ struct FirmScale {
     int positionsPerInvoice = 3; // title, billing and text line of every invoice
     int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
     int planPositions = 200;     // positions of its first entry's invoice
+    int effortCostRows = 200000; // in the cost tables of all projects billed by effort together
 };
 
 // The large project of the Costs part: its key and number; the other projects have the keys

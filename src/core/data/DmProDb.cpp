@@ -180,10 +180,8 @@ QSet<QString> TDBPro::TabellenNamen(zdb::Query& q)
     return namen;
 }
 
-void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)
+QStringList TDBPro::KostenTabelleDdl(const QString& name, const QString& prefix)
 {
-    q.close();
-    if (zdb::relationExists(q.transaction(), name)) return;
     QStringList ddl{
         "CREATE TABLE " + name + " (" + QString(kKostenSpalten).arg(prefix) + ")",
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
@@ -192,6 +190,14 @@ void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QSt
     // A year's table is read grouped by week and position (hours statistics): in that order its
     // groups come from the index instead of a sort of the whole year.
     if (prefix == "JKO") ddl << "CREATE INDEX " + name + "_KWPOS ON " + name + " (JKO_KW, JKO_PPOID)";
+    return ddl;
+}
+
+void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)
+{
+    q.close();
+    if (zdb::relationExists(q.transaction(), name)) return;
+    const QStringList ddl = KostenTabelleDdl(name, prefix);
     for (int versuch = 1;; ++versuch) {
         // In a transaction of its own: a failure undoes only the table, never other work of IB1.
         zdb::Transaction tr(dm.DBProf);
@@ -300,16 +306,136 @@ Decimal TDBPro::BebBetrag(int ProId)
     for (IBQT5.open(); !IBQT5.eof(); IBQT5.next()) {
         if (IBQT5.field("PPO_POS").toString().trimmed().isEmpty()) continue;
         const qint64 ppoId = IBQT5.field("PPO_ID").toInt();
-        const Decimal ansatz = dec(IBQT5.field("ETS_ANSATZ"));
-        const Decimal zuschlag = Decimal::fromInt(100 + IBQT5.field("PPO_HWSATZ").toInt(0), 0);
-        // Exact products, added as they are: rounding each term would put the cents of every
-        // position into the total.
-        if (stunden.contains(ppoId)) summe += ansatz * stunden.value(ppoId);
-        if (extern_.contains(ppoId)) summe += zuschlag * extern_.value(ppoId) * Decimal(1, 2);
-        if (geplant.contains(ppoId)) summe += ansatz * geplant.value(ppoId);
+        auto finde = [ppoId](const QHash<qint64, Decimal>& m) { auto it = m.constFind(ppoId); return it == m.cend() ? nullptr : &*it; };
+        summe += PositionsWert(IBQT5.field("ETS_ANSATZ"), IBQT5.field("PPO_HWSATZ"), finde(stunden), finde(extern_),
+                               finde(geplant));
     }
     IBQT5.close();
     return summe.rescaled(2);
+}
+
+Decimal TDBPro::PositionsWert(const zdb::Value& ansatzWert, const zdb::Value& hwSatz, const Decimal* stunden,
+                              const Decimal* extern_, const Decimal* geplant)
+{
+    const Decimal ansatz = dec(ansatzWert);
+    const Decimal zuschlag = Decimal::fromInt(100 + hwSatz.toInt(0), 0);
+    // Exact products, added as they are: rounding each term would put the cents of every
+    // position into the total.
+    Decimal s(0, 2);
+    if (stunden) s += ansatz * *stunden;
+    if (extern_) s += zuschlag * *extern_ * Decimal(1, 2);
+    if (geplant) s += ansatz * *geplant;
+    return s;
+}
+
+QString TDBPro::AuswahlBedingung(const ProAuswahl& auswahl)
+{
+    QString w = "P.PRO_ID > 0";
+    if (auswahl.nurAufwand) w += " AND P.PRO_ZAMID = 5";
+    if (auswahl.nurOffen) w += " AND P.PRO_PSTID < 5";
+    return w;
+}
+
+void TDBPro::LeseProKosten(const std::vector<ProTabelle>& projekte, const QString& select,
+                           const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile)
+{
+    if (projekte.empty()) return;
+    const QSet<QString> namen = TabellenNamen(IBQ1);
+    std::vector<std::pair<int, QString>> tabellen;
+    for (const ProTabelle& p : projekte) {
+        if (p.ProNr < 0 || p.ProNr > 2147483647) continue;
+        const QString t = ProKostenTabelle(QString::number(p.ProNr));
+        if (namen.contains(t)) tabellen.emplace_back(p.ProId, t);
+    }
+    // One statement per batch of tables: a statement per table costs a round trip and a prepare
+    // each; far more tables in one union than this makes the statement slow to prepare.
+    constexpr size_t kJeAbfrage = 64;
+    for (size_t a = 0; a < tabellen.size(); a += kJeAbfrage) {
+        const size_t e = std::min(tabellen.size(), a + kJeAbfrage);
+        QStringList teile;
+        for (size_t i = a; i < e; ++i) teile << select.arg(tabellen[i].first).arg(tabellen[i].second);
+        zdb::Query q(dm.IB1, teile.join(" UNION ALL "));
+        q.prepare();
+        int n = 0;
+        for (size_t i = a; i < e; ++i)
+            for (const zdb::Value& v : params) q.bind(n++, v);
+        for (q.open(); !q.eof(); q.next()) zeile(q);
+        q.close();
+    }
+}
+
+QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(const ProAuswahl& auswahl)
+{
+    const QString wo = AuswahlBedingung(auswahl);
+    QHash<int, ProWerte> werte;
+    std::vector<ProTabelle> aufwand;
+    {
+        zdb::Query q(dm.IB1, "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_ZAMID FROM PRODATEN P WHERE " + wo);
+        for (q.open(); !q.eof(); q.next()) {
+            const int id = int(q.field(0).toInt());
+            werte.insert(id, ProWerte{});
+            if (!q.field(1).isNull() && q.field(2).toInt(-1) == 5) aufwand.push_back({id, q.field(1).toInt()});
+        }
+    }
+    auto gruppen = [&](const QString& sql, const std::function<void(const zdb::Query&)>& f) {
+        zdb::Query q(dm.IB1, sql);
+        for (q.open(); !q.eof(); q.next()) f(q);
+    };
+    gruppen("SELECT Z.ZAP_PROID, SUM(IIF(Z.ZAP_IDATUM IS NULL, NULL, Z.ZAP_BETRAG)), "
+            "SUM(IIF(Z.ZAP_IDATUM IS NULL, Z.ZAP_BETRAG, NULL)) FROM ZAPDATEN Z "
+            "JOIN PRODATEN P ON Z.ZAP_PROID = P.PRO_ID WHERE " + wo + " GROUP BY Z.ZAP_PROID",
+            [&](const zdb::Query& q) {
+                auto it = werte.find(int(q.field(0).toInt()));
+                if (it == werte.end()) return;
+                it->VE = dec(q.field(1));
+                it->VP = dec(q.field(2));
+            });
+    if (!auswahl.nurAufwand)
+        gruppen("SELECT O.PPO_PROID, SUM(B.BEB_BETRAG) FROM BEBDATEN B JOIN PPODATEN O ON B.BEB_PPOID = O.PPO_ID "
+                "JOIN PRODATEN P ON O.PPO_PROID = P.PRO_ID WHERE " + wo + " AND P.PRO_NUMMER IS NOT NULL "
+                "AND (P.PRO_ZAMID IS NULL OR P.PRO_ZAMID <> 5) GROUP BY O.PPO_PROID",
+                [&](const zdb::Query& q) {
+                    auto it = werte.find(int(q.field(0).toInt()));
+                    if (it != werte.end()) it->BE = dec(q.field(1)).rescaled(2);
+                });
+    if (aufwand.empty()) return werte;
+
+    // Billing by effort: the sums per project and position, as BebBetrag has them per project.
+    using Schluessel = QPair<int, qint64>;   // project, position
+    QHash<Schluessel, Decimal> stunden, extern_, geplant;
+    auto eintragen = [](QHash<Schluessel, Decimal>& m) {
+        return [&m](const zdb::Query& q) {
+            if (!q.field(0).isNull() && !q.field(1).isNull())
+                m.insert({int(q.field(0).toInt()), q.field(1).toInt()}, dec(q.field(2)));
+        };
+    };
+    const QString aufwandWo = wo + " AND P.PRO_ZAMID = 5 AND P.PRO_NUMMER IS NOT NULL";
+    LeseProKosten(aufwand, "SELECT %1, PKO_PPOID, SUM(PKO_STD) FROM %2 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID", {},
+                  eintragen(stunden));
+    gruppen("SELECT H.HWK_PROID, H.HWK_PPOID, SUM(H.HWK_BETRAG) FROM HWKDATEN H JOIN PRODATEN P ON H.HWK_PROID = P.PRO_ID "
+            "WHERE " + aufwandWo + " GROUP BY H.HWK_PROID, H.HWK_PPOID", eintragen(extern_));
+    gruppen("SELECT D.DLK_PROID, D.DLK_PPOID, SUM(D.DLK_STUNDEN) FROM DLKDATEN D JOIN PRODATEN P ON D.DLK_PROID = P.PRO_ID "
+            "WHERE " + aufwandWo + " AND (D.DLK_DSTID IS NULL OR D.DLK_DSTID <> 3) GROUP BY D.DLK_PROID, D.DLK_PPOID",
+            eintragen(geplant));
+    QHash<int, Decimal> summen;
+    gruppen("SELECT O.PPO_PROID, O.PPO_ID, O.PPO_POS, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O "
+            "JOIN PRODATEN P ON O.PPO_PROID = P.PRO_ID LEFT JOIN ETSDATEN E ON O.PPO_ETSID = E.ETS_ID WHERE " + aufwandWo,
+            [&](const zdb::Query& q) {
+                if (q.field(2).toString().trimmed().isEmpty()) return;
+                const Schluessel k{int(q.field(0).toInt()), q.field(1).toInt()};
+                auto finde = [&k](const QHash<Schluessel, Decimal>& m) {
+                    auto it = m.constFind(k);
+                    return it == m.cend() ? nullptr : &*it;
+                };
+                auto& s = summen[k.first];
+                if (s.scale() == 0 && s.isZero()) s = Decimal(0, 2);
+                s += PositionsWert(q.field(4), q.field(3), finde(stunden), finde(extern_), finde(geplant));
+            });
+    for (auto it = summen.cbegin(); it != summen.cend(); ++it) {
+        auto w = werte.find(it.key());
+        if (w != werte.end()) w->BE = it.value().rescaled(2);
+    }
+    return werte;
 }
 
 // ---------------------------------------------------------------------------------------------

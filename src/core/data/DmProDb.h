@@ -5,10 +5,13 @@
 // project and customer numbers and the generated cost tables per project and per year.
 #include "platform/Decimal.h"
 #include "platform/db/DataSet.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <functional>
+#include <vector>
 
 class TDM1;
 
@@ -39,6 +42,33 @@ public:
     // external costs with surcharge and open planned services at the positions' rates.
     Decimal BebBetrag(int ProId);
 
+    // The three sums of many projects at once, for lists over all projects: VE, VP and BE of
+    // every project the choice takes, each equal to VerBetrag, GplBetrag and BebBetrag of that
+    // project. Reads only: a project without cost table has no booked hours, and no table is
+    // made. A few grouped statements and one batch of cost tables per statement, whatever the
+    // number of projects.
+    struct ProAuswahl {
+        bool nurAufwand = true;   // billed by effort (PRO_ZAMID 5) only
+        bool nurOffen = false;    // open (PRO_PSTID < 5) only
+    };
+    struct ProWerte {
+        Decimal VE{0, 2}, VP{0, 2}, BE{0, 2};
+    };
+    QHash<int, ProWerte> ProjektWerte(const ProAuswahl& auswahl);
+    // The condition of a choice on PRODATEN under the alias P (the internal project 0 never).
+    static QString AuswahlBedingung(const ProAuswahl& auswahl);
+
+    // Reads the cost tables of projects (key and number) that exist, many tables in one
+    // statement: `select` is the statement for one table, with %1 for the project's key and %2
+    // for its table; `params` are bound anew for every table. Every row of every table goes to
+    // `zeile`. Projects without a table are passed over; nothing is created.
+    struct ProTabelle {
+        int ProId;
+        qint64 ProNr;
+    };
+    void LeseProKosten(const std::vector<ProTabelle>& projekte, const QString& select,
+                       const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile);
+
     // Display texts: prefix + number with leading zeros to ProNrLaenge digits + suffix, and
     // prefix + number + suffix for customers.
     static QString ErstelleProNr(qint64 Nummer);
@@ -53,6 +83,9 @@ public:
     // Table names from checked numbers; throw zdb::Error otherwise.
     static QString ProKostenTabelle(const QString& ProNr);
     static QString JahrKostenTabelle(const QString& Jahr);
+    // The statements that make a cost table (prefix "PKO" for a project's, "JKO" for a year's)
+    // with its indexes, for a table name made by the two functions above.
+    static QStringList KostenTabelleDdl(const QString& name, const QString& prefix);
 
     // Numbers still free for a new project or customer: within [von, bis], not used by a row and
     // (projects) without a cost table of that number, ascending, at most `max` numbers.
@@ -66,6 +99,10 @@ private:
     QSet<QString> TabellenNamen(zdb::Query& q);
     void ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix);
     Decimal ZapSumme(int ProId, bool verrechnet);
+    // The value of one position billed by effort: booked and planned hours at its rate, external
+    // costs with its surcharge. Each sum may be missing.
+    static Decimal PositionsWert(const zdb::Value& ansatz, const zdb::Value& hwSatz, const Decimal* stunden,
+                                 const Decimal* extern_, const Decimal* geplant);
     bool m_stempeln = false;
 };
 

@@ -1,0 +1,173 @@
+// The services accrual, the unbilled services and the part-time statement on firm-scale data:
+// 3,333 projects billed by effort, each with its cost table (200,000 rows in all), 5,000
+// invoices, a year table of 1,000,000 rows. Each list against its floor: one bare statement per
+// project cost table plus grouped statements for the rest.
+//
+//   bench_abgwia [runs]
+#include "BenchSupport.h"
+#include "core/data/DmZefDb.h"
+#include "accounting/accrual/AbgDatDialog.h"
+#include "accounting/accrual/WiaDatDialog.h"
+#include "platform/StringGrid.h"
+#include "timerecording/parttime/StdAbrDialog.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double bestOf(int runs, const std::function<double()>& f)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) best = std::min(best, f());
+    return best;
+}
+
+struct Projekt {
+    int id;
+    qint64 nr;
+};
+
+// The effort projects (open ones only when asked) with a cost table.
+std::vector<Projekt> projekte(zdb::Transaction& tr, bool nurOffen)
+{
+    std::vector<Projekt> l;
+    zdb::Query q(tr, QString("SELECT P.PRO_ID, P.PRO_NUMMER FROM PRODATEN P WHERE P.PRO_ID > 0 AND P.PRO_ZAMID = 5 "
+                             "AND P.PRO_NUMMER IS NOT NULL") + (nurOffen ? " AND P.PRO_PSTID < 5" : ""));
+    for (q.open(); !q.eof(); q.next()) {
+        const qint64 nr = q.field(1).toInt();
+        if (zdb::relationExists(tr, "P" + QString::number(nr) + "KOSTEN")) l.push_back({int(q.field(0).toInt()), nr});
+    }
+    return l;
+}
+
+// Every statement of the floor, each read to its end.
+double bar(zdb::Transaction& tr, const QStringList& gruppiert, const std::vector<Projekt>& p, const QString& jeTabelle)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QString& s : gruppiert) BenchLesen(tr, s);
+    for (const Projekt& x : p) BenchLesen(tr, jeTabelle.arg("P" + QString::number(x.nr) + "KOSTEN"));
+    tr.commitRetaining();
+    return BenchMs(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir dir;
+    try {
+        DBBez = BenchFirma(dir, "abgwia.fdb",
+                           firm::Staff | firm::Customers | firm::Projects | firm::Invoices | firm::EffortCosts |
+                               firm::YearCosts);
+        DM1 = new TDM1();
+        DBPro = new TDBPro(*DM1);
+        PfadDB = dir.path();
+        Men[18].MenRw = Men[20].MenRw = Men[40].MenRw = true;
+        const int jahr = QDate::currentDate().year();
+        const QString jahrText = QString::number(jahr);
+
+        const std::vector<Projekt> offen = projekte(DM1->IB1, true), alle = projekte(DM1->IB1, false);
+        std::printf("effort projects with cost table: %zu open, %zu in all\n", offen.size(), alle.size());
+        const QString wo = "P.PRO_ID > 0 AND P.PRO_ZAMID = 5 AND P.PRO_PSTID < 5";
+        const QStringList abgGruppen{
+            "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA, SUM(Z.ZAP_BETRAG) FROM ZAPDATEN Z JOIN PRODATEN P "
+            "ON Z.ZAP_PROID = P.PRO_ID LEFT JOIN KNRDATEN K ON P.PRO_KNRID = K.KNR_ID WHERE " + wo + " AND Z.ZAP_IDATUM <= '" +
+                jahrText + "-12-31' GROUP BY P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA",
+            "SELECT H.HWK_PROID, SUM(H.HWK_BETRAG) FROM HWKDATEN H JOIN PRODATEN P ON H.HWK_PROID = P.PRO_ID WHERE " + wo +
+                " AND H.HWK_HSTID = 4 AND H.HWK_DATUM <= '" + jahrText + "-12-31' GROUP BY H.HWK_PROID"};
+        // The careful programmer asks the cost table of the invoiced projects only.
+        std::vector<Projekt> verrechnet;
+        {
+            QSet<int> ids;
+            zdb::Query q(DM1->IB1, "SELECT DISTINCT ZAP_PROID FROM ZAPDATEN WHERE ZAP_IDATUM IS NOT NULL");
+            for (q.open(); !q.eof(); q.next()) ids.insert(int(q.field(0).toInt()));
+            for (const Projekt& p : offen)
+                if (ids.contains(p.id)) verrechnet.push_back(p);
+        }
+        const QString abgTabelle = "SELECT SUM(PKO_STD * PKO_STDSATZ2) FROM %1 WHERE PKO_SPESEN = 0 AND PKO_JAHR <= " + jahrText;
+        const double floorAbg = bestOf(runs, [&] { return bar(DM1->IB1, abgGruppen, verrechnet, abgTabelle); });
+
+        const QStringList wiaGruppen{
+            "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA FROM PRODATEN P LEFT JOIN KNRDATEN K "
+            "ON P.PRO_KNRID = K.KNR_ID WHERE " + wo + " ORDER BY P.PRO_NUMMER",
+            "SELECT Z.ZAP_PROID, SUM(IIF(Z.ZAP_IDATUM IS NULL, NULL, Z.ZAP_BETRAG)), SUM(IIF(Z.ZAP_IDATUM IS NULL, "
+            "Z.ZAP_BETRAG, NULL)) FROM ZAPDATEN Z JOIN PRODATEN P ON Z.ZAP_PROID = P.PRO_ID WHERE " + wo + " GROUP BY Z.ZAP_PROID",
+            "SELECT H.HWK_PROID, H.HWK_PPOID, SUM(H.HWK_BETRAG) FROM HWKDATEN H JOIN PRODATEN P ON H.HWK_PROID = P.PRO_ID "
+            "WHERE " + wo + " GROUP BY H.HWK_PROID, H.HWK_PPOID",
+            "SELECT D.DLK_PROID, D.DLK_PPOID, SUM(D.DLK_STUNDEN) FROM DLKDATEN D JOIN PRODATEN P ON D.DLK_PROID = P.PRO_ID "
+            "WHERE " + wo + " AND (D.DLK_DSTID IS NULL OR D.DLK_DSTID <> 3) GROUP BY D.DLK_PROID, D.DLK_PPOID",
+            "SELECT O.PPO_PROID, O.PPO_ID, O.PPO_POS, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O JOIN PRODATEN P "
+            "ON O.PPO_PROID = P.PRO_ID LEFT JOIN ETSDATEN E ON O.PPO_ETSID = E.ETS_ID WHERE " + wo};
+        const QString wiaTabelle = "SELECT PKO_PPOID, SUM(PKO_STD) FROM %1 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID";
+        const double floorWia = bestOf(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
+
+        const QDate heute = QDate::currentDate();
+        const QString stdSql = "SELECT J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, "
+                               "M.MAB_NAME FROM J" + jahrText + "KOSTEN J JOIN PPODATEN O ON J.JKO_PPOID = O.PPO_ID JOIN PRODATEN P "
+                               "ON O.PPO_PROID = P.PRO_ID LEFT JOIN MABDATEN M ON M.MAB_PERNR = J.JKO_PERNR WHERE J.JKO_SPESEN = 0 "
+                               "AND J.JKO_KW BETWEEN %1 AND %2 ORDER BY J.JKO_KW";
+        int kwJahr = 0;
+        const int kwBis = TDBZef::DatumToKw(heute, kwJahr);
+        const int kwVon = std::max(1, kwBis - 4);
+        const QString stdBar = stdSql.arg(kwVon).arg(kwBis);
+        const double floorStd = bestOf(runs, [&] { return bar(DM1->IB1, {stdBar}, {}, {}); });
+
+        TAbgDatDlg abg;
+        abg.resize(1400, 800);
+        abg.show();
+        QApplication::processEvents();
+        abg.MnuJahr->trigger();   // all earlier data: the widest reading
+        const double zeitAbg = bestOf(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            abg.FormActivate();
+            QApplication::processEvents();
+            return BenchMs(t);
+        });
+        std::printf("accrual rows %d\n", abg.Sg1->rowCount() - 1);
+        TWiaDatDlg wia;
+        wia.resize(1400, 800);
+        wia.show();
+        QApplication::processEvents();
+        const double zeitWia = bestOf(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            wia.FormActivate();
+            QApplication::processEvents();
+            return BenchMs(t);
+        });
+        std::printf("unbilled rows %d\n", wia.Sg1->rowCount() - 1);
+        TStdAbrDlg sta;
+        sta.resize(1400, 800);
+        sta.show();
+        QApplication::processEvents();
+        const double zeitStd = bestOf(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            sta.LadeListe();
+            QApplication::processEvents();
+            return BenchMs(t);
+        });
+        std::printf("part-time rows %d\n", sta.Sg1->rowCount() - 1);
+        BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
+                   "V and external costs grouped, one SUM per invoiced project's cost table");
+        BenchFigur("unbilled services, open projects", zeitWia, floorWia,
+                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table");
+        BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd, "the weeks' hours rows of the year table");
+        sta.close();
+        wia.close();
+        abg.close();
+        BenchEnde();
+        return 0;
+    } catch (const std::exception& e) {
+        BenchEnde();
+        return BenchFehler(e);
+    }
+}

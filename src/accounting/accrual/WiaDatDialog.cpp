@@ -1,0 +1,190 @@
+#include "accounting/accrual/WiaDatDialog.h"
+#include "accounting/accrual/PrinterWiaDialog.h"
+#include "core/app/ZeltoApp.h"
+#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "core/forms/ImageLists.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnLbDialog.h"
+#include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; }
+
+QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
+{
+    QAction* a = bar->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
+}  // namespace
+
+TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TChildWindow("WiaDatDlg", owner)
+{
+    QStyle* st = style();
+    MainMenu = new QMenuBar(this);
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    // "Beenden" of this window has no action.
+    MnuBeenden = datei->addAction(ILMenus(MiSchliessen), "Beenden");
+    MnuBeenden->setObjectName("MnuBeenden");
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuDrucken = drucken->addAction(ILMenus(MiDrucken), "Projektdaten drucken");
+    MnuDrucken->setObjectName("MnuDrucken");
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    BtnAbgeschlossen = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogApplyButton),
+                             "Nur Projekte die nicht abgeschlossen sind", "BtnAbgeschlossen");
+    BtnAbgeschlossen->setCheckable(true);
+    BtnAbgeschlossen->setChecked(true);
+    BtnSortiert = knopf(ToolBar1, st->standardIcon(QStyle::SP_DirHomeIcon), "Sortiert nach Kunden", "BtnSortiert");
+    BtnSortiert->setCheckable(true);
+    ToolBar1->addSeparator();
+    BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
+    BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+    BtnHilfe->setEnabled(false);
+
+    Sg1 = new StringGrid(KSpalten, 2, this);
+    Sg1->setObjectName("Sg1");
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setRowSelect(true);
+    Sg1->setEditable(false);
+    Sg1->setRowTexts(0, {" Kunde", "Pro-Nr.", " Projektbezeichnung", " Verrechnet [VE]", " Geplant [VP]",
+                         " Best.Eingang [BE]", " Delta VE-BE", ""});
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row == 0) {
+            if (col == CProNr || col >= CVE) s.alignment = Qt::AlignCenter;
+            return;
+        }
+        if (col == CProNr) s.alignment = Qt::AlignCenter;
+        else if (col >= CVE) s.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (col == CDelta) s.text = QColor(255, 0, 0);
+        if (m_summe && row == Sg1->rowCount() - 1) s.font.setBold(true);
+    });
+    Sg1->viewport()->installEventFilter(this);
+
+    auto* vl = new QVBoxLayout(this);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    vl->setMenuBar(MainMenu);
+    vl->addWidget(ToolBar1);
+    vl->addWidget(Sg1, 1);
+
+    connect(BtnAbgeschlossen, &QAction::triggered, this, [this] { Rechne(); });
+    connect(BtnSortiert, &QAction::triggered, this, [this] { Rechne(); });
+    connect(BtnDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
+    connect(MnuDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
+
+    SetCaption("Offene nicht verrechnete Leistungen (Abrechnechnung nach Aufwand)");
+    SetHilfeNr(1);
+    AktHilfeNr = 1;
+    setWindowIcon(ILZeltoKlein(MenNr()));
+    InitFonts();
+    resize(1100, 600);
+    Sg1->setRowCount(2);
+    Sg1->setEmptyHiddenRow();
+    Knoepfe();
+}
+
+void TWiaDatDlg::FormActivate()
+{
+    TChildWindow::FormActivate();
+    setWindowIcon(ILZeltoKlein(MenNr()));
+    Rechne();
+}
+
+void TWiaDatDlg::Rechne()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    m_summe = false;
+    Sg1->clearNormalCells();
+    Sg1->setRowCount(2);
+    Sg1->setEmptyHiddenRow();
+    std::vector<WiaZeile> liste;
+    try {
+        WiaDatStore store(*DBPro);
+        liste = store.Liste(BtnAbgeschlossen->isChecked(), BtnSortiert->isChecked());
+    } catch (...) {
+        // The list says nothing rather than part of the truth.
+        Knoepfe();
+        ZeltoApplication::reportError(std::current_exception());
+        return;
+    }
+    const int n = int(liste.size());
+    if (n > 0) {
+        Sg1->setRowCount(1 + n + 2);
+        StringGrid::Fill fill(*Sg1);
+        Decimal summe(0, 2);
+        for (int i = 0; i < n; ++i) {
+            const WiaZeile& z = liste[size_t(i)];
+            Sg1->setRowTexts(1 + i, {z.Kunde, z.ProNr, z.Bezeichnung, geld(z.VE), geld(z.VP), geld(z.BE), geld(z.Delta()),
+                                     QString::number(z.ProId)});
+            summe += z.Delta();
+        }
+        Sg1->setCell(CKunde, n + 2, "Summen");
+        Sg1->setCell(CDelta, n + 2, geld(summe));
+        m_summe = true;
+        Sg1->setSelectedRow(1);
+    }
+    Spaltenbreiten();
+    Knoepfe();
+}
+
+void TWiaDatDlg::Knoepfe()
+{
+    BtnDrucken->setEnabled(m_summe);
+    MnuDrucken->setEnabled(m_summe);
+}
+
+void TWiaDatDlg::BtnDruckenClick()
+{
+    if (!m_summe) return;
+    TPrnGrid& sg = PrnLbDlg->SgDat;
+    sg.SetColCount(KSpalten);
+    sg.SetFixedRows(1);
+    sg.SetRowCount(Sg1->rowCount());
+    for (int r = 0; r < Sg1->rowCount(); ++r) sg.SetRow(r, Sg1->rowTexts(r));
+    TPrinterWiaDlg dlg(this);
+    dlg.Alle = !BtnAbgeschlossen->isChecked();
+    dlg.Ausfuehren();
+}
+
+bool TWiaDatDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    return TChildWindow::eventFilter(o, e);
+}
+
+void TWiaDatDlg::resizeEvent(QResizeEvent* e)
+{
+    TChildWindow::resizeEvent(e);
+    Spaltenbreiten();
+}
+
+void TWiaDatDlg::Spaltenbreiten()
+{
+    const int w = Sg1->viewport()->width();
+    const double s = w > 1000 ? w / 1000.0 : 1.0;
+    Sg1->setColWidth(CProNr, int(80 * s));
+    for (int c = CVE; c <= CDelta; ++c) Sg1->setColWidth(c, int(100 * s));
+    Sg1->setColWidth(CProId, 0);
+    const int rest = w - int(80 * s) - 4 * int(100 * s);
+    const int halb = std::max(40, rest / 2);
+    Sg1->setColWidth(CKunde, halb);
+    Sg1->setColWidth(CBezeichnung, std::max(40, rest - halb));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the list of unbilled services reads: the projects billed by effort with their invoiced
+// (VE), planned (VP) and delivered (BE) amounts, those whose delivered work exceeds the invoices
+// by more than 100. Reads only; makes no table.
+#include "platform/Decimal.h"
+#include <QtCore/QString>
+#include <vector>
+
+class TDBPro;
+
+struct WiaZeile {
+    int ProId = 0;
+    QString Kunde, ProNr, Bezeichnung;
+    Decimal VE{0, 2}, VP{0, 2}, BE{0, 2};
+    Decimal Delta() const { return VE - BE; }
+};
+
+class WiaDatStore {
+public:
+    explicit WiaDatStore(TDBPro& pro);
+
+    // With `nurOffene` only open projects; ordered by customer with `nachKunde`, else by number.
+    std::vector<WiaZeile> Liste(bool nurOffene, bool nachKunde);
+
+private:
+    TDBPro& m_pro;
+};

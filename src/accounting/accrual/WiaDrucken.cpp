@@ -1,0 +1,65 @@
+#include "accounting/accrual/WiaDrucken.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnLbDialog.h"
+#include "core/print/PrnPrevDialog.h"
+#include "core/print/PrnStandard.h"
+#include "platform/print/PrintPreview.h"
+#include "shared/VarGlobal.h"
+
+void DruckeNichtVerrechnet(bool Alle)
+{
+    const TPrnGrid& sg = PrnLbDlg->SgDat;
+    PrintPreview& pp = *PrnPrevDlg->PP1;
+    PrnBericht b(PrnQuerformat, "Leistungen verrechnen drucken");
+    b.SeitenKopf = [&](int) {
+        int y = 0;
+        PrnBriefkopf("Liste nicht verrechneter Leistungen", y);
+        y += 25;
+        PrnText(RandLinks, y, 10, fsNone, "Anzeige:", alLinks);
+        PrnText(RandLinks + 200, y, 10, fsNone,
+                Alle ? QString("alle Projekte (auch die abgeschlossenen)") : QString("alle nicht abgeschlossenen Projekte"),
+                alLinks);
+        y += 100;
+        PrnStiftGrau();
+        PrnLinieH(RandLinks, y, RandRechts, 1);
+        int unten = y + 80;
+        for (int l = y + 160; l < RandUnten - 300; l += 80) {
+            PrnLinieH(RandLinks, l, RandRechts, 1);
+            unten = l;
+        }
+        const int h = (RandRechts - RandLinks - 1200) / 2;
+        pp.fillRect(QRect(QPoint(RandLinks, y), QPoint(RandRechts + 2, y + 80)), QColor(0xFD, 0xEF, 0xD5));
+        PrnLinieH(RandLinks, y, RandRechts + 2, 1);
+        PrnLinieH(RandLinks, y + 80, RandRechts + 2, 1);
+        for (int x : {RandLinks, RandLinks + h, RandLinks + h + 200, RandRechts - 1040, RandRechts - 780, RandRechts - 520,
+                      RandRechts - 260, RandRechts})
+            PrnLinieV(x, y, unten, 1);
+        PrnText(RandLinks + 20, y + 20, 8, fsNone, sg.Cells(0, 0).trimmed(), alLinks);
+        PrnText(RandLinks + h + 100, y + 20, 8, fsNone, sg.Cells(1, 0).trimmed(), alMitte);
+        PrnText(RandLinks + h + 230, y + 20, 8, fsNone, sg.Cells(2, 0).trimmed(), alLinks);
+        for (int c = 3; c <= 6; ++c) PrnText(RandRechts - 910 + 260 * (c - 3), y + 20, 8, fsNone, sg.Cells(c, 0).trimmed(), alMitte);
+        PrnStiftSchwarz();
+        return y + 100;
+    };
+    b.Drucken([&](PrnBericht& r) {
+        const int h = (RandRechts - RandLinks - 1200) / 2;
+        const QString w = MFormat.currencySymbol();
+        for (int row = 1; row < sg.RowCount(); ++row) {
+            if (r.Y > RandUnten - 300) r.NeueSeite();
+            const int stil = row == sg.RowCount() - 1 ? fsBold : fsNone;
+            PrnTextGekuerzt(RandLinks + 20, r.Y, 8, h - 40, stil, sg.Cells(0, row), alLinks);
+            PrnText(RandLinks + h + 100, r.Y, 8, stil, sg.Cells(1, row), alMitte);
+            PrnTextGekuerzt(RandLinks + h + 230, r.Y, 8, RandRechts - 1040 - RandLinks - h - 250, stil, sg.Cells(2, row),
+                            alLinks);
+            const int enden[] = {RandRechts - 785, RandRechts - 525, RandRechts - 265};
+            for (int c = 3; c <= 5; ++c)
+                if (!sg.Cells(c, row).isEmpty()) PrnText(enden[c - 3], r.Y, 8, stil, w + "  " + sg.Cells(c, row).trimmed(), alRechts);
+            if (!sg.Cells(6, row).isEmpty()) {
+                pp.setTextColor(QColor(255, 0, 0));
+                PrnText(RandRechts - 5, r.Y, 8, stil, w + "  " + sg.Cells(6, row).trimmed(), alRechts);
+                pp.setTextColor(Qt::black);
+            }
+            r.Y += 80;
+        }
+    });
+}

@@ -1,0 +1,201 @@
+#include "timerecording/parttime/StdAbrDialog.h"
+#include "core/app/MainForm.h"
+#include "core/app/ZeltoApp.h"
+#include "core/data/DM1.h"
+#include "core/forms/FmBldDialog.h"
+#include "core/forms/ImageLists.h"
+#include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
+#include "timerecording/parttime/AbrFilDialog.h"
+#include "timerecording/parttime/PrinterAbrDialog.h"
+#include <QtCore/QEvent>
+#include <QtCore/QHash>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+std::function<QDate()> TStdAbrDlg::Heute = [] { return QDate::currentDate(); };
+
+namespace {
+
+constexpr int kHilfeNr = 52;
+QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
+
+}  // namespace
+
+TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("StdAbrDlg");
+    setWindowTitle("Stundenabrechnung Teilzeit");
+    setWindowIcon(ILZeltoKlein(40));
+    Sg1 = new StringGrid(KSpalten, 2, this);
+    Sg1->setObjectName("Sg1");
+    if (DM1) DM1->InitGrid(*Sg1);
+    else ApplyStandardGridLook(*Sg1);
+    Sg1->setRowSelect(true);
+    Sg1->setEditable(false);
+    Sg1->setDefaultRowHeight(32);
+    Sg1->setRowTexts(0, {"Zeitraum", "KW", " Mitarbeiter", "Auftrag-Nr.", " Auftragsbezeichnung", " Tätigkeit", "Stunden"});
+    Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
+        if (row == 0) {
+            if (col != CMitarbeiter && col != CProjekt && col != CTaetigkeit) s.alignment = Qt::AlignCenter;
+            return;
+        }
+        s.background = row % 2 ? QColor(0xEE, 0xF5, 0xF9) : QColor(0xFF, 0xFF, 0xE8);
+        if (col == CZeitraum || col == CKw || col == CProNr) s.alignment = Qt::AlignCenter;
+        else if (col == CStunden) s.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        else s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!m_zeilen.empty() && row == Sg1->rowCount() - 1) s.font.setBold(true);
+    });
+    Sg1->viewport()->installEventFilter(this);
+
+    auto knopf = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    BtnFilter = knopf("Filter", "BtnFilter");
+    BtnDrucken = knopf("Drucken", "BtnDrucken");
+    BtnHilfe = knopf("Hilfe", "BtnHilfe");
+    BtnAbbrechen = knopf("Abbrechen", "BtnAbbrechen");
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(BtnFilter);
+    bl->addWidget(BtnHilfe);
+    bl->addStretch(1);
+    bl->addWidget(BtnDrucken);
+    bl->addStretch(1);
+    bl->addWidget(BtnAbbrechen);
+    auto* vl = new QVBoxLayout(this);
+    vl->addWidget(Sg1, 1);
+    vl->addLayout(bl);
+
+    connect(BtnFilter, &QPushButton::clicked, this, &TStdAbrDlg::BtnFilterClick);
+    connect(BtnDrucken, &QPushButton::clicked, this, &TStdAbrDlg::BtnDruckenClick);
+    connect(BtnHilfe, &QPushButton::clicked, this, &TStdAbrDlg::BtnHilfeClick);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+    TFmBldDlg::InitFormFonts(this);
+    resize(1100, 650);
+    Sg1->setRowCount(2);
+    Sg1->setEmptyHiddenRow();
+    BtnDrucken->setEnabled(false);
+}
+
+void TStdAbrDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Only the first showing sets the period; the user's choice stays until the window closes.
+    if (m_gezeigt) return;
+    m_gezeigt = true;
+    const QDate heute = Heute();
+    SDatum = heute.addDays(-31);
+    EDatum = heute;
+    LadeListe();
+}
+
+void TStdAbrDlg::LadeListe()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    m_zeilen.clear();
+    m_summe = Decimal(0, 2);
+    Sg1->clearNormalCells();
+    Sg1->setRowCount(2);
+    Sg1->setEmptyHiddenRow();
+    BtnDrucken->setEnabled(false);
+    try {
+        StdAbrStore store(*DM1);
+        Mitarbeiter = store.BereichText(MaTyp, MaTypId);
+        Zeitbereich = kurz(SDatum) + "-" + kurz(EDatum);
+        // Nothing here changes data; without the item's write right the caption says so all the same.
+        setWindowTitle("Stundenabrechnung vom " + Zeitbereich + " von " + Mitarbeiter + (Men[40].MenRw ? "" : " (RO)"));
+        m_zeilen = store.Zeilen(SDatum, EDatum, MaTyp, MaTypId);
+    } catch (...) {
+        // The list says nothing rather than part of the truth.
+        m_zeilen.clear();
+        ZeltoApplication::reportError(std::current_exception());
+        return;
+    }
+    const int n = int(m_zeilen.size());
+    if (n > 0) {
+        Sg1->setRowCount(1 + n + 2);
+        StringGrid::Fill fill(*Sg1);
+        // One text per week, not per row: a month of the whole firm has tens of thousands of rows.
+        QHash<QDate, QString> wochen;
+        for (int i = 0; i < n; ++i) {
+            const StdAbrZeile& z = m_zeilen[size_t(i)];
+            auto w = wochen.constFind(z.Montag);
+            if (w == wochen.cend()) w = wochen.insert(z.Montag, StdAbrStore::WochenText(z.Montag, z.Sonntag));
+            Sg1->setRowTexts(1 + i, {*w, QString::number(z.Kw), " " + z.Mitarbeiter,
+                                     " " + z.ProNr, " " + z.Projekt, " " + z.Taetigkeit,
+                                     ValueKind::numberText(z.Stunden, 2, MFormat) + "   "});
+            m_summe += z.Stunden;
+        }
+        Sg1->setCell(CTaetigkeit, n + 2, "Summe:");
+        Sg1->setCell(CStunden, n + 2, ValueKind::numberText(m_summe, 2, MFormat) + "   ");
+        Sg1->setSelectedRow(1);
+        BtnDrucken->setEnabled(true);
+    }
+    Spaltenbreiten();
+}
+
+void TStdAbrDlg::BtnFilterClick()
+{
+    TAbrFilDlg dlg(this);
+    dlg.SDatum = SDatum;
+    dlg.EDatum = EDatum;
+    dlg.MaTyp = MaTyp;
+    dlg.MaTypId = MaTypId;
+    if (TMainForm::ExecModal(dlg) != QDialog::Accepted) return;
+    SDatum = dlg.SDatum;
+    EDatum = dlg.EDatum;
+    MaTyp = dlg.MaTyp;
+    MaTypId = dlg.MaTyp == 0 ? QString("0") : dlg.MaTypId;
+    LadeListe();
+}
+
+void TStdAbrDlg::BtnDruckenClick()
+{
+    if (m_zeilen.empty()) return;
+    Sg1->setFocus();
+    TPrinterAbrDlg dlg(this);
+    dlg.Zeitbereich = Zeitbereich;
+    dlg.Mitarbeiter = Mitarbeiter;
+    dlg.Zeilen = m_zeilen;
+    dlg.Summe = m_summe;
+    dlg.adjustSize();
+    dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2, ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
+    TMainForm::ExecModal(dlg);
+}
+
+void TStdAbrDlg::BtnHilfeClick()
+{
+    AktHilfeNr = kHilfeNr;
+    if (MainForm) MainForm->HilfethemenClick();
+}
+
+bool TStdAbrDlg::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    return QDialog::eventFilter(o, e);
+}
+
+void TStdAbrDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    Spaltenbreiten();
+}
+
+void TStdAbrDlg::Spaltenbreiten()
+{
+    const int w = Sg1->viewport()->width();
+    const int feste[] = {150, 80, 180, 100};
+    for (int c = 0; c < 4; ++c) Sg1->setColWidth(c, feste[c]);
+    Sg1->setColWidth(CStunden, 120);
+    const int teil = std::max(40, (w - 630 + 3) / 2);
+    Sg1->setColWidth(CTaetigkeit, teil);
+    // The project's name gives way until all seven columns are visible.
+    Sg1->setColWidth(CProjekt, std::max(40, std::min(teil, w - 630 - teil)));
+}

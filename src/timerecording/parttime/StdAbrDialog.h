@@ -1,0 +1,50 @@
+#pragma once
+// "Stundenabrechnung Teilzeit": the booked hours of a period week by week, for all employees,
+// one department or one employee, with their total; the filter chooses period and employees,
+// the print gives subtotals per page. Period and employees stay as chosen while the window is
+// open; its first showing takes the last 31 days.
+#include "timerecording/parttime/StdAbrStore.h"
+#include <QtWidgets/QDialog>
+#include <functional>
+
+class QPushButton;
+class StringGrid;
+
+class TStdAbrDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStdAbrDlg(QWidget* owner = nullptr);
+
+    enum { CZeitraum, CKw, CMitarbeiter, CProNr, CProjekt, CTaetigkeit, CStunden, KSpalten };
+
+    StringGrid* Sg1;
+    QPushButton *BtnFilter, *BtnDrucken, *BtnHilfe, *BtnAbbrechen;
+
+    // The statement: period, scope and what the print gets.
+    QDate SDatum, EDatum;
+    int MaTyp = 0;
+    QString MaTypId = "0";
+    QString Zeitbereich, Mitarbeiter;
+    const std::vector<StdAbrZeile>& Zeilen() const { return m_zeilen; }
+    Decimal Summe() const { return m_summe; }
+
+    // Reads the list for period and scope (wait cursor meanwhile).
+    void LadeListe();
+    void BtnFilterClick();
+    void BtnDruckenClick();
+    void BtnHilfeClick();
+
+    // The working date; tests set it.
+    static std::function<QDate()> Heute;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Spaltenbreiten();
+    std::vector<StdAbrZeile> m_zeilen;
+    Decimal m_summe{0, 2};
+    bool m_gezeigt = false;
+};

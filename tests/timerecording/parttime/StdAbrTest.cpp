@@ -1,0 +1,263 @@
+// The part-time hour statement: the week over New Year inside a period that holds it whole, the
+// scope (a former employee too), the statement kept over print and help, the print over two
+// pages, and a statement that fails.
+#include "core/app/MainForm.h"
+#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
+#include "shared/VarGlobal.h"
+#include "support/AppFixture.h"
+#include "support/DbHelpers.h"
+#include "support/PrintSupport.h"
+#include "timerecording/parttime/AbrFilDialog.h"
+#include "timerecording/parttime/PrinterAbrDialog.h"
+#include "timerecording/parttime/StdAbrDialog.h"
+#include "timerecording/scope/AswFilDialog.h"
+#include "timerecording/scope/PeriodBox.h"
+#include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+// Lists as readable text in the messages of failed checks.
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join("\" / \"").toStdString() << '"'; }
+inline void PrintTo(const QString& t, std::ostream* os) { *os << '"' << t.toStdString() << '"'; }
+
+namespace {
+
+class StdAbrTest : public Dm1Test {
+protected:
+    using W = TStdAbrDlg;
+    void SetUp() override
+    {
+        Dm1Test::SetUp();
+        MsgBox::setScripted(true);
+        MsgBox::clearShown();
+        MFormat = QLocale(QLocale::German, QLocale::Switzerland);
+        DBPro = pro = new TDBPro(*dm);
+        W::Heute = [] { return QDate(2026, 1, 11); };
+        Men[40].MenRw = true;
+        ausfuehren("INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (1, 'Bau')");
+        ausfuehren("INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (2, 'Planung')");
+        ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (1, 'Anna Muster', '101', 1, '1')");
+        ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (2, 'Beat Keller', '102', 2, '1')");
+        ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (3, 'Dora Alt', '301', 2, '0')");
+        ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (1, 25001, 'Schulhaus', 1)");
+        ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (11, 1, '010', 'Planung')");
+        for (const char* j : {"2025", "2026"}) pro->CheckJahrKosten(j);
+        dm->IB1.commitRetaining();
+        // The example: Mon 29.12.2025 to Sun 11.01.2026.
+        stunden(2025, 52, "101", "7.00");
+        stunden(2026, 1, "101", "6.00");
+        stunden(2026, 2, "101", "8.50");
+        stunden(2026, 2, "101", "3.00", 1);   // an expense row
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        W::Heute = [] { return QDate::currentDate(); };
+        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
+        delete pro;
+        DBPro = pro = nullptr;
+        MsgBox::clearShown();
+        Dm1Test::TearDown();
+    }
+    void ausfuehren(const QString& sql, const std::vector<zdb::Value>& p = {}) { testdb::ausfuehren(*db, sql, p); }
+    void stunden(int jahr, int kw, const QString& perNr, const char* std, int spesen = 0, const QString& text = "Pläne")
+    {
+        ++m_id;
+        ausfuehren("INSERT INTO J" + QString::number(jahr) + "KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, "
+                   "JKO_BEZEICHNUNG, JKO_STD, JKO_SPESEN) VALUES (?, ?, ?, ?, 11, ?, ?, ?)",
+                   {m_id, perNr, jahr, kw, text, Decimal::parse(std).rescaled(2), spesen});
+    }
+    W* oeffne()
+    {
+        delete w;
+        w = new W(nullptr);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    // The filter dialog, driven by `act` and then "Übernehmen".
+    void filter(const std::function<void(TAbrFilDlg&)>& act)
+    {
+        TMainForm::ExecModal = [&](QDialog& dlg) {
+            auto& d = dynamic_cast<TAbrFilDlg&>(dlg);
+            d.show();
+            act(d);
+            QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        };
+        QTest::mouseClick(w->BtnFilter, Qt::LeftButton);
+    }
+    static void tippe(QLineEdit* e, const QString& t)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, t);
+    }
+    void periode(const QString& von, const QString& bis)
+    {
+        filter([&](TAbrFilDlg& d) {
+            tippe(d.GBDaten->Ed1, von);
+            tippe(d.GBDaten->Ed2, bis);
+        });
+    }
+    QStringList liste() const
+    {
+        QStringList l;
+        for (int r = 1; r < w->Sg1->rowCount(); ++r) {
+            if (w->Sg1->isRowHidden(r)) continue;
+            QStringList z;
+            for (int c = 0; c < W::KSpalten; ++c) z << w->Sg1->cell(c, r).trimmed();
+            l << z.join('|');
+        }
+        return l;
+    }
+
+    TDBPro* pro = nullptr;
+    W* w = nullptr;
+    int m_id = 0;
+};
+
+TEST_F(StdAbrTest, TheWeekOverNewYearCountsWhenThePeriodHoldsItWhole)
+{
+    oeffne();
+    // The first showing: the 31 days up to today, 11.12.2025 - 11.01.2026.
+    EXPECT_EQ(w->SDatum, QDate(2025, 12, 11));
+    periode("29.12.2025", "11.01.2026");
+    EXPECT_EQ(liste(), QStringList({"29.12 - 04.01.2026|1|Anna Muster|25001|Schulhaus|Pläne|6.00",
+                                    "05.01 - 11.01.2026|2|Anna Muster|25001|Schulhaus|Pläne|8.50", "||||||",
+                                    "|||||Summe:|14.50"}));
+    EXPECT_EQ(w->windowTitle(), "Stundenabrechnung vom 29.12.2025-11.01.2026 von allen Mitarbeiter");
+    EXPECT_TRUE(w->BtnDrucken->isEnabled());
+    // A period that ends before the week's Sunday leaves it out.
+    periode("29.12.2025", "10.01.2026");
+    EXPECT_EQ(liste().first(), "29.12 - 04.01.2026|1|Anna Muster|25001|Schulhaus|Pläne|6.00");
+    EXPECT_EQ(liste().size(), 3);
+    // Without rows nothing can be printed.
+    periode("01.03.2026", "31.03.2026");
+    EXPECT_EQ(liste(), QStringList());
+    EXPECT_FALSE(w->BtnDrucken->isEnabled());
+}
+
+TEST_F(StdAbrTest, TheScopeNarrowsToADepartmentOrAFormerEmployee)
+{
+    stunden(2026, 1, "301", "4.00");
+    stunden(2026, 1, "999", "1.25");   // no employee row: the name stays empty
+    oeffne();
+    periode("29.12.2025", "11.01.2026");
+    EXPECT_EQ(liste().size(), 6);
+    EXPECT_TRUE(liste().contains("29.12 - 04.01.2026|1||25001|Schulhaus|Pläne|1.25"));
+    filter([](TAbrFilDlg& d) { d.GBMitarbeiter->RB11->click(); d.GBMitarbeiter->CB1->setCurrentText("Planung"); });
+    EXPECT_EQ(liste(), QStringList({"29.12 - 04.01.2026|1|Dora Alt|25001|Schulhaus|Pläne|4.00", "||||||",
+                                    "|||||Summe:|4.00"}));
+    EXPECT_TRUE(w->windowTitle().endsWith(" von Gruppe Planung"));
+    // The former employee is offered, marked as such, and can be chosen.
+    filter([](TAbrFilDlg& d) {
+        d.GBMitarbeiter->RB12->click();
+        const int i = d.GBMitarbeiter->CB1->findText("Dora Alt", Qt::MatchStartsWith);
+        ASSERT_GE(i, 0);
+        EXPECT_NE(d.GBMitarbeiter->CB1->itemText(i), "Dora Alt");
+        d.GBMitarbeiter->CB1->setCurrentIndex(i);
+    });
+    EXPECT_EQ(w->MaTyp, 2);
+    EXPECT_EQ(w->MaTypId, "301");
+    EXPECT_EQ(liste().size(), 3);
+    EXPECT_TRUE(w->windowTitle().endsWith(" von Dora Alt"));
+}
+
+TEST_F(StdAbrTest, PeriodAndScopeSurvivePrintAndHelp)
+{
+    PrintForTests druck;
+    oeffne();
+    filter([](TAbrFilDlg& d) {
+        tippe(d.GBDaten->Ed1, "29.12.2025");
+        tippe(d.GBDaten->Ed2, "11.01.2026");
+        d.GBMitarbeiter->RB12->click();
+        d.GBMitarbeiter->CB1->setCurrentIndex(d.GBMitarbeiter->CB1->findText("Anna Muster"));
+    });
+    const QStringList vorher = liste();
+    ASSERT_EQ(vorher.size(), 4);
+    TMainForm::ExecModal = [](QDialog& dlg) {
+        auto& d = dynamic_cast<TPrinterAbrDlg&>(dlg);
+        d.show();
+        QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
+        d.hide();
+        return d.result();
+    };
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    QTest::mouseClick(w->BtnHilfe, Qt::LeftButton);
+    w->hide();
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->SDatum, QDate(2025, 12, 29));
+    EXPECT_EQ(w->EDatum, QDate(2026, 1, 11));
+    EXPECT_EQ(w->MaTypId, "101");
+    EXPECT_EQ(liste(), vorher);
+    EXPECT_EQ(AktHilfeNr, 52);
+    EXPECT_NE(PreviewLog::find("Schlusstotal:"), nullptr);
+    EXPECT_NE(PreviewLog::find("Anna Muster"), nullptr);
+}
+
+TEST_F(StdAbrTest, ALongStatementShowsSubtotalsAndTheFinalTotal)
+{
+    for (int i = 0; i < 60; ++i) stunden(2026, 2, "102", "1.00", 0, QString("Zeile %1").arg(i));
+    PrintForTests druck;
+    oeffne();
+    periode("05.01.2026", "11.01.2026");
+    ASSERT_EQ(liste().size(), 63);
+    TMainForm::ExecModal = [](QDialog& dlg) {
+        auto& d = dynamic_cast<TPrinterAbrDlg&>(dlg);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Abrechnungsübersicht drucken");
+        QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
+        d.hide();
+        return d.result();
+    };
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    const int seiten = druck.pp().totalPages();
+    ASSERT_GE(seiten, 2);
+    for (int s = 1; s <= seiten; ++s) EXPECT_NE(PreviewLog::find("Stundenabrechnung Teilzeit", s), nullptr) << s;
+    const auto* zwischen = PreviewLog::find("Zwischentotal:");
+    ASSERT_NE(zwischen, nullptr);
+    EXPECT_EQ(zwischen->page, 1);
+    EXPECT_EQ(PreviewLog::pageOf("Schlusstotal:"), seiten);
+    EXPECT_NE(PreviewLog::find("68.50", seiten), nullptr);   // 8.50 + 60 x 1.00
+    // The subtotal of page 1 is the sum of the rows printed on it.
+    int zeilenSeite1 = 0;
+    for (const auto& d : druck.pp().textLog())
+        if (d.page == 1 && d.text.startsWith("Zeile ")) ++zeilenSeite1;
+    EXPECT_NE(PreviewLog::find(QString::number(8.5 + zeilenSeite1, 'f', 2), 1), nullptr);
+}
+
+TEST_F(StdAbrTest, AFailingStatementEmptiesTheListAndDisablesPrinting)
+{
+    oeffne();
+    periode("29.12.2025", "11.01.2026");
+    ASSERT_TRUE(w->BtnDrucken->isEnabled());
+    // Next year's table, made by another workstation, cannot be read: the rows of this year,
+    // read before it, are not shown either.
+    ausfuehren("CREATE TABLE J2027KOSTEN (JKO_ID INTEGER)");
+    MsgBox::clearShown();
+    periode("29.12.2025", "10.01.2027");
+    EXPECT_EQ(liste(), QStringList());
+    EXPECT_FALSE(w->BtnDrucken->isEnabled());
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+}
+
+TEST_F(StdAbrTest, AYearWithoutCostTableHasNoRowsAndGetsNoTable)
+{
+    oeffne();
+    const qint64 vorher = testdb::wert(*db, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'J'").toInt();
+    periode("01.12.2023", "31.01.2024");
+    EXPECT_EQ(liste(), QStringList());
+    EXPECT_EQ(testdb::wert(*db, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'J'").toInt(), vorher);
+}
+
+}  // namespace
