@@ -8,6 +8,7 @@
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -101,6 +102,7 @@ void TZahlErfDlg::LadeListe()
     const QDateTime jetzt = ZahlErfStore::Jetzt();
     AktDatum = jetzt;
     m_offen = ZahlErfStore(DM1->IB1).Offene(jetzt);
+    m_betragBreite = 100;
     m_angenommen.assign(m_offen.size(), QString());
     m_zeigt = true;
     Sg1->clearNormalCells();
@@ -111,8 +113,10 @@ void TZahlErfDlg::LadeListe()
     } else {
         Sg1->setRowCount(kErsteZeile + n);
         StringGrid::Fill fill(*Sg1);
+        const QFontMetrics fm(Sg1->font());
         for (int i = 0; i < n; ++i) {
             const ZahlOffen& o = m_offen[size_t(i)];
+            m_betragBreite = std::max(m_betragBreite, fm.horizontalAdvance(ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ") + 8);
             Sg1->setRowTexts(kErsteZeile + i,
                              {o.RechNr, kurz(o.Faellig), QString(), ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ",
                               o.Ueberfaellig ? QString::number(o.Verfallen) + " Tage" : QString("--"), " " + o.Projekt,
@@ -193,10 +197,13 @@ void TZahlErfDlg::resizeEvent(QResizeEvent* e)
 void TZahlErfDlg::Spaltenbreiten()
 {
     const int w = Sg1->viewport()->width();
-    for (int c = 0; c <= CVerfallen; ++c) Sg1->setColWidth(c, 100);
-    const int rest = std::max(60, (w - 500) / 2);
+    // 100 pixels each, the amount as wide as its widest amount (a million with its currency
+    // does not fit into 100 pixels of this font).
+    for (int c = 0; c <= CVerfallen; ++c) Sg1->setColWidth(c, c == CBetrag ? m_betragBreite : 100);
+    const int fest = 400 + m_betragBreite;
+    const int rest = std::max(60, (w - fest) / 2);
     Sg1->setColWidth(CProjekt, rest);
-    Sg1->setColWidth(CKunde, std::max(60, w - 500 - rest));
+    Sg1->setColWidth(CKunde, std::max(60, w - fest - rest));
     Sg1->setColWidth(CZapId, 0);
     Sg1->setColWidth(CRot, 0);
 }

@@ -38,4 +38,5 @@ private:
     std::vector<QString> m_angenommen;  // the payment date text accepted per row
     bool m_rw = false;
     bool m_zeigt = false;
+    int m_betragBreite = 100;
 };

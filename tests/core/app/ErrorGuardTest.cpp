@@ -165,7 +165,7 @@ TEST_F(UsersTest, OneClickOnANavigationItemShowsItsWindow)
 {
     ASSERT_TRUE(loginWith("admin", "admin"));
     form->show();
-    for (int nr : {3, 27}) {
+    for (int nr : {3, 27, 15}) {
         SCOPED_TRACE(nr);
         NavBarItem* item = form->NB1->ItemByTag(nr);
         ASSERT_NE(item, nullptr);
@@ -180,6 +180,26 @@ TEST_F(UsersTest, OneClickOnANavigationItemShowsItsWindow)
         EXPECT_EQ(form->Mdi()->activeSubWindow(), sub);
         EXPECT_FALSE(form->SH1->isVisible());
     }
+}
+
+// Payment entry is a modal dialog: one click shows it once, with its caption.
+TEST_F(UsersTest, OneClickOnPaymentEntryShowsItsDialog)
+{
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    form->show();
+    NavBarItem* item = form->NB1->ItemByTag(29);
+    ASSERT_NE(item, nullptr);
+    form->NB1->SetGroupExpanded(item->Group(), true);
+    ASSERT_TRUE(item->isEnabled());
+    const auto oldExec = TMainForm::ExecModal;
+    QStringList shown;
+    TMainForm::ExecModal = [&](QDialog& d) {
+        shown << d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(item, Qt::LeftButton);
+    TMainForm::ExecModal = oldExec;
+    EXPECT_EQ(shown, QStringList{"Zahlungeeingang erfassen"});
 }
 
 // Enter on the B-13 box closes it; the release of that key lands in the password field and must
