@@ -67,13 +67,20 @@ std::unique_ptr<zdb::Database> attachAsAdministrator(const QString& connection)
     });
 }
 
-bool restartServer()
+namespace {
+bool serverScript(const char* command)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start("bash", {QStringLiteral(ZELTO_SOURCE_DIR) + "/scripts/test-server.sh", "restart",
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start("bash", {QStringLiteral(ZELTO_SOURCE_DIR) + "/scripts/test-server.sh", command,
                      qEnvironmentVariable("ZELTO_TEST_SERVER_HOME")});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+}
+
+bool restartServer() { return serverScript("restart"); }
+bool stopServer() { return serverScript("stop"); }
+bool startServer() { return serverScript("start"); }
 
 }

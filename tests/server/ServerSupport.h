@@ -18,6 +18,10 @@ std::unique_ptr<zdb::Database> attachAsAdministrator(const QString& connection);
 // Stops the server and starts it again on the same port (a server going down under the
 // workstations); true when it listens again.
 bool restartServer();
+// Stops the server and leaves it down (a server away for a while); startServer brings it back
+// on the same port. True when done.
+bool stopServer();
+bool startServer();
 }
 
 #define REQUIRE_SERVER()                                                                                        \

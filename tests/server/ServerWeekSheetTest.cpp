@@ -2,10 +2,16 @@
 // and the value the sheet showed, so two workstations on one line keep each other's columns, and
 // a line held by the other one gives X-3 at once instead of a window that waits.
 #include "ServerSupport.h"
+#include "core/app/ZeltoApp.h"
 #include "core/messages/MessAlgText.h"
+#include "platform/GridBinding.h"
+#include "platform/StringGrid.h"
+#include "timerecording/sheet/ProPosDialog.h"
 #include "timerecording/sheet/SheetSupport.h"
 #include "timerecording/sheet/ZeitErfStore.h"
 #include <QtCore/QElapsedTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -26,7 +32,58 @@ protected:
         const zdb::Value v = wert("SELECT " + col + " FROM P25DATEN WHERE ZPO_ID = ?", {id});
         return v.isNull() ? QString("null") : v.toString();
     }
+    // The user's hand on the lines grid: a click, a double click, typing into a cell (the first
+    // key opens it, Enter ends it).
+    void klicke(int row, int col)
+    {
+        QApplication::processEvents();
+        StringGrid* g = fenster->Sg1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
+    }
+    void doppelklick(int row, int col)
+    {
+        klicke(row, col);
+        StringGrid* g = fenster->Sg1;
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
+    }
+    void tippe(int row, int col, const QString& text)
+    {
+        klicke(row, col);
+        StringGrid* g = fenster->Sg1;
+        QTest::keyClicks(g, text.left(1));
+        QLineEdit* ed = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) ed = e;
+        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
+        QTest::keyClicks(ed, text.mid(1));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The position picker answers with the position of that name.
+    static void waehlePosition(const QString& name)
+    {
+        TMainForm::ExecModal = [name](QDialog& d) {
+            auto* p = qobject_cast<TProPosDlg*>(&d);
+            if (!p) return 0;
+            p->show();
+            for (int r = 1; r < p->SgPos->rowCount(); ++r)
+                if (p->SgPos->cell(4, r) == name) p->SgPosDblClick(r);
+            return p->result();
+        };
+    }
+    QString positionen()
+    {
+        return wert("SELECT LIST(ZPO_POS || ':' || ZPO_BEZEICHNUNG, ' ') FROM (SELECT ZPO_POS, ZPO_BEZEICHNUNG FROM P25DATEN "
+                    "WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 ORDER BY ZPO_POS)").toString();
+    }
+    QString verbindungWeg() const { return "Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"; }
     bool m_up = false;
+};
+
+// The server is started again at the end of a test that stopped it, also when it failed.
+struct ServerWiederDa {
+    ~ServerWiederDa() { servertest::startServer(); }
 };
 
 using E = ZeitErfStore::Ergebnis;
@@ -69,6 +126,108 @@ TEST_F(ServerWeekSheet, ATimeLineIsWrittenAgainstASecondWorkstation)
     EXPECT_EQ(store.SetzeZelle(2025, woche.id, id, "ZPO_TDO", {}, Decimal(300, 2), rate), E::Geschrieben);
     EXPECT_EQ(zpo("ZPO_TDO", id), "3.00");
     EXPECT_EQ(zpo("ZPO_TFR", id), "1.00");
+}
+
+// Both workstations showed week 25 empty; the other one put its line into the first row first.
+// The line added here takes the next free position, both lines show on the sheet with their
+// hours, and the sheet goes on: typing, the arrows, closing. Lines that an older version left on
+// one position are put apart when the week is read.
+TEST_F(ServerWeekSheet, TwoWorkstationsAddingALineInTheSameEmptyRowKeepBothLines)
+{
+    for (int ppo : {1, 2, 3}) ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (?, ?)", {ppo, ppo});
+    oeffne(0, 12);
+    ASSERT_EQ(fenster->Sg1->cell(20, 2), "");
+    anderswo("INSERT INTO P25DATEN (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, "
+             "ZPO_TSUMME) VALUES (1, 0, '100', 25, 3, 'Planung', 100, 8, 8)");
+
+    waehlePosition("Administration");
+    doppelklick(2, 1);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(positionen(), "0:Planung 1:Administration");
+    EXPECT_EQ(fenster->Sg1->cell(3, 2), "Planung");
+    EXPECT_EQ(fenster->Sg1->cell(5, 2), "8.00");
+    EXPECT_EQ(fenster->Sg1->cell(3, 3), "Administration");
+    tippe(3, 6, "7");
+    EXPECT_EQ(wert("SELECT ZPO_TDI FROM P25DATEN WHERE ZPO_PPOID = 1").toString(), "7.00");
+    EXPECT_EQ(fenster->PnlWoche->text(), "15.00");
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "15.00");
+
+    // An older version left a third line on position 1.
+    anderswo("INSERT INTO P25DATEN (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMI, "
+             "ZPO_TSUMME) VALUES (99, 1, '100', 25, 2, 'Ferien', 100, 4, 4)");
+    MsgBox::clearShown();
+    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    EXPECT_EQ(fenster->KW(), 26);
+    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    ASSERT_EQ(fenster->KW(), 25);
+    EXPECT_EQ(positionen(), "0:Planung 1:Administration 2:Ferien");
+    EXPECT_EQ(fenster->Sg1->cell(3, 4), "Ferien");
+    EXPECT_EQ(fenster->PnlWoche->text(), "19.00");
+    tippe(4, 8, "2");
+    EXPECT_EQ(wert("SELECT ZPO_TDO FROM P25DATEN WHERE ZPO_ID = 99").toString(), "2.00");
+    EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    fenster->MnuBeenden->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(fenster.isNull() || !fenster->isVisible());
+}
+
+// The server goes away under the sheet: the hours typed meanwhile are said to be unsaved and stay
+// on the sheet; once the server is back the next entry writes them all, and the arrows work. A
+// server restarted between two entries is not even noticed: the entry after it is written
+// without a word.
+TEST_F(ServerWeekSheet, HoursTypedWhileTheServerIsAwayAreWrittenOnceItIsBack)
+{
+    zeile(1, "100", 25, 0, 3, {});
+    oeffne(0, 12);
+    tippe(2, 5, "8");
+    ASSERT_EQ(wert("SELECT ZPO_TMO FROM P25DATEN WHERE ZPO_ID = 1").toString(), "8.00");
+
+    ServerWiederDa wiederDa;
+    ASSERT_TRUE(servertest::stopServer());
+    MsgBox::clearShown();
+    tippe(2, 6, "7");
+    ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().first().startsWith(verbindungWeg())) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(fenster->Sg1->cell(6, 2), "7.00");
+    tippe(2, 7, "6");
+    EXPECT_EQ(fenster->Sg1->cell(7, 2), "6.00");
+    EXPECT_EQ(fenster->Sg1->cell(6, 2), "7.00");
+
+    ASSERT_TRUE(servertest::startServer());
+    db->reconnect();   // the second workstation's attachment went down as well
+    // While the server was away the program tried at most once a second.
+    QTest::qWait(1100);
+    MsgBox::clearShown();
+    tippe(2, 8, "5");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_FALSE(ZeltoApplication::connectionLost());
+    auto zeile1 = [&] {
+        return wert("SELECT ZPO_TMO || ' ' || ZPO_TDI || ' ' || ZPO_TMI || ' ' || ZPO_TDO || ' ' || ZPO_TSUMME "
+                    "FROM P25DATEN WHERE ZPO_ID = 1").toString();
+    };
+    EXPECT_EQ(zeile1(), "8.00 7.00 6.00 5.00 26.00");
+    EXPECT_EQ(fenster->PnlWoche->text(), "26.00");
+    EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "26.00");
+    EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
+
+    // Restarted while nobody typed: the next entry and the arrows work without a message.
+    ASSERT_TRUE(servertest::restartServer());
+    db->reconnect();
+    MsgBox::clearShown();
+    tippe(2, 9, "4");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(wert("SELECT ZPO_TFR FROM P25DATEN WHERE ZPO_ID = 1").toString(), "4.00");
+    // The other workstation changes Saturday meanwhile: both stay.
+    anderswo("UPDATE P25DATEN SET ZPO_TSA = 1 WHERE ZPO_ID = 1");
+    tippe(2, 11, "2");
+    EXPECT_EQ(zeile1(), "8.00 7.00 6.00 5.00 33.00");
+    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    EXPECT_EQ(fenster->KW(), 26);
+    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    EXPECT_EQ(fenster->KW(), 25);
+    EXPECT_EQ(fenster->Sg1->cell(10, 2), "1.00");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
 }
 
 }  // namespace

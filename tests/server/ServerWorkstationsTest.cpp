@@ -201,8 +201,9 @@ TEST_F(ServerSettings, ASettingsRowIsSavedAgainstASecondWorkstation)
     EXPECT_EQ(sys(11).toString(), "Andere Strasse 1");
 }
 
-// The server is restarted while the project window holds a typed name: the program lives, says
-// in German that the connection is lost, keeps the name, and saves it once the server is back.
+// The server is restarted while the project window holds a typed name: the next click finds the
+// server back, attaches again before it acts and saves without a word. A server still away when
+// the user clicks is said in German as lost; the name stays and is saved once the server is back.
 TEST_F(ServerProject, AServerRestartKeepsTheUnsavedEditAndSavesItAfterwards)
 {
     rows->kunde(1, "Beta AG", 10);
@@ -219,18 +220,33 @@ TEST_F(ServerProject, AServerRestartKeepsTheUnsavedEditAndSavesItAfterwards)
     db->reconnect();   // the second workstation's attachment went down as well
     MsgBox::clearShown();
     QTest::mouseClick(sichern, Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_FALSE(ZeltoApplication::connectionLost());
+    EXPECT_EQ(rows->value("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 1").toString(), "Umbau nach Neustart");
+
+    // Stopped, and still away at the click.
+    struct WiederDa {
+        ~WiederDa() { servertest::startServer(); }
+    } wiederDa;
+    type(d->DBEdit1, "Umbau während Pause");
+    ASSERT_TRUE(servertest::stopServer());
+    MsgBox::clearShown();
+    QTest::mouseClick(sichern, Qt::LeftButton);
     ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_TRUE(MsgBox::shownTexts().first().startsWith("Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"))
         << MsgBox::shownTexts().first().toStdString();
     EXPECT_TRUE(ZeltoApplication::connectionLost());
-    EXPECT_EQ(d->DBEdit1->text(), "Umbau nach Neustart");
-    EXPECT_EQ(rows->value("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 1").toString(), "Umbau");
+    EXPECT_EQ(d->DBEdit1->text(), "Umbau während Pause");
 
-    // The next click attaches again and saves.
+    // Back: the next click attaches again and saves (the program tries once a second while the
+    // server is away).
+    ASSERT_TRUE(servertest::startServer());
+    db->reconnect();
+    QTest::qWait(1100);
     MsgBox::clearShown();
     QTest::mouseClick(sichern, Qt::LeftButton);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_FALSE(ZeltoApplication::connectionLost());
-    EXPECT_EQ(rows->value("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 1").toString(), "Umbau nach Neustart");
-    EXPECT_EQ(d->DBEdit1->text(), "Umbau nach Neustart");
+    EXPECT_EQ(rows->value("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 1").toString(), "Umbau während Pause");
+    EXPECT_EQ(d->DBEdit1->text(), "Umbau während Pause");
 }

@@ -1,7 +1,9 @@
 #include "support/DbHelpers.h"
 #include "platform/PasswordHash.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 
 namespace testdb {
 
@@ -66,6 +68,42 @@ void nurLesenderBenutzer(zdb::Database& db, int menNr)
 {
     gruppe(db, 2, "Leser", {menNr});
     benutzer(db, 5, kLeser, kLeserPasswort, 2);
+}
+
+
+DatenbankWeg::DatenbankWeg(zdb::Database& zweiter, const QString& pfad, zdb::Database& programm) : m_db(zweiter), m_pfad(pfad)
+{
+    {
+        zdb::Transaction tr(m_db);
+        zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        tr.commit();
+    }
+    try {
+        programm.close();
+    } catch (...) {
+    }
+    m_db.close();
+    m_weg = QFile::rename(m_pfad, m_pfad + ".weg");
+}
+
+DatenbankWeg::~DatenbankWeg()
+{
+    try {
+        zurueck();
+    } catch (...) {
+    }
+}
+
+void DatenbankWeg::zurueck()
+{
+    if (!m_weg) {
+        if (!m_db.isOpen()) m_db.open(m_pfad);
+        return;
+    }
+    m_weg = false;
+    QFile::rename(m_pfad + ".weg", m_pfad);
+    m_db.open(m_pfad);
+    QThread::msleep(1100);
 }
 
 }  // namespace testdb

@@ -34,4 +34,24 @@ inline constexpr const char* kLeser = "leser";
 inline constexpr const char* kLeserPasswort = "x";
 void nurLesenderBenutzer(zdb::Database& db, int menNr);
 
+// The database away for a while, as a server that is stopped (an embedded database): the
+// program's attachments ended from `zweiter` and the program's handle `programm` let go (the
+// engine in this process would otherwise keep the database open for it and take it back at once),
+// `zweiter` closed as well and the file moved aside, so that nobody can attach. zurueck() (or the
+// end of the object) moves it back and attaches `zweiter` again; it waits a second first, as the
+// program tries to attach at most once a second while the database is away.
+class DatenbankWeg {
+public:
+    DatenbankWeg(zdb::Database& zweiter, const QString& pfad, zdb::Database& programm);
+    ~DatenbankWeg();
+    DatenbankWeg(const DatenbankWeg&) = delete;
+    DatenbankWeg& operator=(const DatenbankWeg&) = delete;
+    void zurueck();
+
+private:
+    zdb::Database& m_db;
+    QString m_pfad;
+    bool m_weg = false;
+};
+
 }  // namespace testdb

@@ -7,6 +7,7 @@
 #include "accounting/invoices/ZapAusDialog.h"
 #include "accounting/invoices/ZapKorDialog.h"
 #include "core/app/MainForm.h"
+#include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/Settings.h"
@@ -364,9 +365,21 @@ void TRecShoDlg::Aufbauen()
         WaehlePosition(neu);
     });
     connect(EdTitel, &QLineEdit::textChanged, this, [this] {
-        if (!m_laden && !m_nurLesen) Timer1->start(Clock::interval(800));
+        if (m_laden || m_nurLesen) return;
+        m_titelOffen = true;
+        Timer1->start(Clock::interval(800));
     });
-    connect(Timer1, &QTimer::timeout, this, &TRecShoDlg::TitelSichern);
+    // The title is written 800 ms after the last key; leaving the field, "Daten sichern" and
+    // closing write what that could not (the database was away then).
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // No user action came before this save: a connection that went meanwhile is found and
+        // attached again first.
+        ZeltoApplication::checkConnection();
+        TitelSichern();
+    });
+    connect(EdTitel, &QLineEdit::editingFinished, this, [this] {
+        if (m_titelOffen && !m_schliesst) TitelSichern();
+    });
     connect(DTPVon, &QDateEdit::dateChanged, this, [this] { PeriodeGeaendert(true); });
     connect(DTPBis, &QDateEdit::dateChanged, this, [this] { PeriodeGeaendert(false); });
     connect(CBRahmen, &QCheckBox::clicked, this, [this](bool an) { FlagGeaendert("ZAP_ANZRAHMEN", an); });
@@ -420,7 +433,10 @@ void TRecShoDlg::FormActivate()
             EdTitel->setText(k["ZAP_RECBEZEICHNUNG"].toString());
         } else {
             EdTitel->setText("Rechnung Nr. " + k["ZAP_RECHNR"].toString());
-            if (schreiben) Timer1->start(Clock::interval(800));
+            if (schreiben) {
+                m_titelOffen = true;
+                Timer1->start(Clock::interval(800));
+            }
         }
         for (auto [spalte, cb] : {std::pair{QStringLiteral("ZAP_ANZRAHMEN"), CBRahmen}, {QStringLiteral("ZAP_ANZPOS"), CBPosAnz}}) {
             if (schreiben && k[spalte].isNull()) SchreibeKopf(spalte, 1);
@@ -616,15 +632,18 @@ void TRecShoDlg::DatenSichernClick()
 {
     // A pending edit reaches the fields before they are read.
     ToolBar1->setFocus();
+    if (m_titelOffen) TitelSichern();
     PositionSichern(false, true);
 }
 
 void TRecShoDlg::TitelSichern()
 {
     Timer1->stop();
-    if (m_laden || m_nurLesen) return;
+    if (m_laden || m_nurLesen || !m_titelOffen) return;
     const QString t = EdTitel->text();
-    SchreibeKopf("ZAP_RECBEZEICHNUNG", t.isEmpty() ? zdb::Value() : zdb::Value(t));
+    // A lost connection throws out of here with the title still marked as not stored.
+    if (SchreibeKopf("ZAP_RECBEZEICHNUNG", t.isEmpty() ? zdb::Value() : zdb::Value(t)) && EdTitel->text() == t)
+        m_titelOffen = false;
     Neuzeichnen();
 }
 
@@ -647,8 +666,14 @@ void TRecShoDlg::FlagGeaendert(const QString& spalte, bool an)
 
 void TRecShoDlg::done(int r)
 {
-    if (Timer1->isActive()) TitelSichern();   // the title typed just before closing
+    // The title typed just before closing, or while the database was away. Refused (X-3 was
+    // shown): the editor stays open with it, and the next "Beenden" writes it knowingly.
+    if (m_titelOffen && !m_nurLesen && !m_laden) {
+        TitelSichern();
+        if (m_titelOffen) return;
+    }
     PositionSichern(true, false);
+    m_schliesst = true;
     RecShoStore store(DM1->IB1);
     SummBetrag = store.Summe(ZapId);
     QDialog::done(r);

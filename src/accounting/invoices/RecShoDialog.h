@@ -135,5 +135,7 @@ private:
     bool m_laden = true;
     bool m_nurLesen = false;
     bool m_wechsel = false;
+    bool m_titelOffen = false;   // the title typed is not stored yet
+    bool m_schliesst = false;
     int m_aktKey = 0;
 };

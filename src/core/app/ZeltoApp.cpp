@@ -104,6 +104,7 @@ bool ZeltoApplication::notify(QObject* receiver, QEvent* e)
         ++g_action;
         // The user acts again: try once to attach, at most once a second while the server is away.
         if (g_lost && (!g_lastAttempt.isValid() || g_lastAttempt.elapsed() >= 1000)) reconnect();
+        else if (!g_lost) checkConnection();
     }
     try {
         return QApplication::notify(receiver, e);
@@ -111,6 +112,23 @@ bool ZeltoApplication::notify(QObject* receiver, QEvent* e)
         reportError(std::current_exception());
     }
     return true;
+}
+
+bool ZeltoApplication::checkConnection()
+{
+    if (!DM1 || !DM1->DBProf.isOpen() || g_ending) return !g_lost;
+    // One round trip without a transaction: cheap enough for every key and click.
+    try {
+        DM1->DBProf.ping();
+        return true;
+    } catch (const zdb::Error& e) {
+        if (!e.isConnectionLost() && !e.isConnectionFailure()) return true;
+    }
+    // Gone while nobody acted (a server restarted meanwhile): attached again before the action
+    // runs, so that it neither fails nor speaks when the server is back. A server still away is
+    // met by the action, which says so.
+    g_lost = true;
+    return reconnect();
 }
 
 bool ZeltoApplication::reconnect()

@@ -31,6 +31,10 @@ public:
     // Attaches again after a lost connection: statements are prepared anew and the datasets
     // without edits read again. True when attached.
     static bool reconnect();
+    // Before a user action, and before a save that no user action started (a timer's): asks
+    // whether the attachment still stands and attaches again when it went while nobody acted.
+    // True when attached.
+    static bool checkConnection();
 
     // Blocks SIGTERM, SIGINT and SIGHUP in the calling thread and every thread it starts later:
     // called first in main, before any thread exists, so that no signal lands in the database

@@ -617,3 +617,9 @@ void TDBZef::UpdateGlazFerienJahr(const QString& PerNrEingabe, int Jahr, int Akt
     dm.IB1.commitRetaining();
     if (IBQZef.isOpen()) IBQZef.refresh();
 }
+
+void TDBZef::WochenNeuLesen()
+{
+    if (IBQZef.isOpen() && !IBQZef.hasPendingUpdates()) IBQZef.refresh();
+    emit WochenGeaendert();
+}

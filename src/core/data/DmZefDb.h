@@ -81,6 +81,13 @@ public:
     QStringList ZpoDdl(int yy) const;
     QStringList GlzDdl(int yy) const;
 
+    // After a booking run, a reset of a booked week or a status set outside the week sheet: the
+    // week rows are read again (IBQZef where open) and an open week sheet reads its week anew.
+    void WochenNeuLesen();
+
+signals:
+    void WochenGeaendert();
+
 private:
     QSet<QString> TabellenNamen();
     // Creates the table unless `namen` holds it; returns true when it was created.

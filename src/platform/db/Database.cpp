@@ -222,6 +222,12 @@ void Database::reconnect()
     attach(connection, false, 0, true);
 }
 
+void Database::ping()
+{
+    if (!d->att) throw Error("Die Datenbank ist nicht verbunden.", {Error::NotOpen});
+    call([&](CheckStatusWrapper* st) { d->att->ping(st); });
+}
+
 namespace {
 int refuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
 }

@@ -29,6 +29,9 @@ public:
     // Attaches again to the same database after the connection was lost. What the old attachment
     // held is let go: transactions start anew and statements are prepared again at their next use.
     void reconnect();
+    // Asks the server whether this attachment still stands: one round trip, no transaction.
+    // Throws the connection error when it is gone (server restarted, attachment ended).
+    void ping();
     // The client library ends its engine on SIGINT and SIGTERM unless told otherwise; the program
     // ends in its own order instead. Call once before the first attachment.
     static void keepEngineOnSignals();

@@ -121,6 +121,8 @@ TFeierTagDlg::TFeierTagDlg(QWidget* owner) : QDialog(owner)
         if (FerRw) TypKnoepfe(!t.isEmpty());
     });
     Ed1->installEventFilter(this);
+    // Leaving the field writes a name the last key did not (the database was away then).
+    connect(Ed1, &QLineEdit::editingFinished, this, [this] { NameSichern(); });
     connect(RB0, &QRadioButton::clicked, this, [this] { RBClick(0); });
     connect(RB1, &QRadioButton::clicked, this, [this] { RBClick(1); });
     connect(RB2, &QRadioButton::clicked, this, [this] { RBClick(2); });
@@ -199,6 +201,7 @@ void TFeierTagDlg::ZeigeZeile(int id, const QString& name, int typ, bool jedesJa
 {
     m_bereit = false;
     m_id = id;
+    m_tag = PM->date();
     if (id == 0) {
         m_name.clear();
         m_typ = -1;
@@ -250,6 +253,22 @@ bool TFeierTagDlg::OhneZeileFrei()
 
 void TFeierTagDlg::PMDaySelect(const QDate& d)
 {
+    // The typed name belongs to the day shown so far: written before another day is shown. Not
+    // written (X-3, a lost connection): the month view goes back to that day.
+    bool zurueck = true;
+    struct Zurueck {
+        TFeierTagDlg* dlg;
+        bool& aktiv;
+        ~Zurueck()
+        {
+            if (!aktiv || !dlg->m_tag.isValid()) return;
+            dlg->m_laedt = true;
+            dlg->PM->setDate(dlg->m_tag);
+            dlg->m_laedt = false;
+        }
+    } guard{this, zurueck};
+    if (!NameSichern()) return;
+    zurueck = false;
     SgDat->clearSelection();
     if (d.year() != m_jahr) {
         m_jahr = d.year();
@@ -262,6 +281,7 @@ void TFeierTagDlg::PMDaySelect(const QDate& d)
 void TFeierTagDlg::SgDatClick(int row)
 {
     if (m_laedt || row < 1 || SgDat->isEmptyHiddenRow()) return;
+    if (!NameSichern()) return;
     m_zeile = row;
     const int id = SgDat->cellInt(SpId, row);
     // The row as stored now, by its key.
@@ -291,27 +311,49 @@ bool TFeierTagDlg::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TFeierTagDlg::Ed1KeyUp()
+void TFeierTagDlg::Ed1KeyUp() { NameSichern(); }
+
+bool TFeierTagDlg::NameSichern()
 {
     // Without a row the name waits for a type.
-    if (!FerRw || !m_bereit || m_id == 0 || Ed1->text() == m_name) return;
+    if (!FerRw || !m_bereit || m_id == 0 || Ed1->text() == m_name) return true;
+    // A lost connection throws out of here: the typed name stays in the field, unsaved, and the
+    // next key, leaving the field, another day or "Beenden" writes it once the database is back.
     const TDM1::SaveResult r = FetStore::Aendern(m_id, "FET_BEZEICHNUNG", Ed1->text(), zdb::Value(m_name));
     if (r == TDM1::SaveResult::Saved) {
         m_name = Ed1->text();
         LadeListe();
-    } else if (r == TDM1::SaveResult::RowGone) {
-        Neuladen();
-    } else {
-        // Changed by another workstation (X-3 was shown): the typed name stays in the field and
-        // the next key writes it over the stored one knowingly.
-        m_name = FetStore::TagesZeile(PM->date()).bezeichnung;
-        LadeListe();
+        return true;
     }
+    if (r == TDM1::SaveResult::RowGone) {
+        Neuladen();
+        return true;
+    }
+    // Changed by another workstation (X-3 was shown): the typed name stays in the field and
+    // the next key writes it over the stored one knowingly.
+    const std::optional<FetZeile> z = FetStore::Zeile(m_id);
+    m_name = z ? z->bezeichnung : QString();
+    LadeListe();
+    return false;
+}
+
+void TFeierTagDlg::done(int r)
+{
+    // "Beenden" and the close box: the name typed last is written first; the dialog stays open
+    // with it when that fails (the user was told why).
+    if (!NameSichern()) return;
+    m_bereit = false;   // closing: the field's focus going does not write again
+    QDialog::done(r);
 }
 
 void TFeierTagDlg::RBClick(int typ)
 {
     if (!FerRw || !m_bereit || Ed1->text().isEmpty()) return;
+    if (!NameSichern()) {
+        // The type shown before stays chosen.
+        if (QRadioButton* rb = m_typ == 0 ? RB0 : m_typ == 1 ? RB1 : m_typ == 2 ? RB2 : nullptr) rb->setChecked(true);
+        return;
+    }
     const QDate d = PM->date();
     if (m_id != 0) {
         const int id = m_id;
@@ -348,6 +390,10 @@ void TFeierTagDlg::RB3Click()
 void TFeierTagDlg::CB1Click()
 {
     if (!FerRw || !m_bereit || m_id == 0) return;   // the box's state waits for the next new holiday
+    if (!NameSichern()) {
+        CB1->setChecked(!CB1->isChecked());
+        return;
+    }
     FetStore::Aendern(m_id, "FET_HALBTAG", CB1->isChecked(), zdb::Value(!CB1->isChecked()));
     Neuladen();
 }
@@ -355,6 +401,10 @@ void TFeierTagDlg::CB1Click()
 void TFeierTagDlg::CB0Click()
 {
     if (!FerRw || !m_bereit || m_id == 0) return;
+    if (!NameSichern()) {
+        CB0->setChecked(!CB0->isChecked());
+        return;
+    }
     const QDate d = PM->date();
     const std::optional<FetZeile> alt = FetStore::Zeile(m_id);
     const int altJahr = alt ? alt->jahr : -1;

@@ -43,6 +43,10 @@ public:
     void CB0Click();
     void CB1Click();
     void BtnDruckenClick();
+    // Writes the name typed into the field when the shown holiday does not hold it yet (each key
+    // does; leaving the field, another day and closing do as well). False when it was refused.
+    bool NameSichern();
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -63,6 +67,7 @@ private:
     int m_id = 0;          // the holiday the editor shows (0: none); every change acts on it
     QString m_name;        // its name and type as shown
     int m_typ = -1;
+    QDate m_tag;           // the day the editor shows
     bool m_laedt = false;
     bool m_bereit = false;
     QSet<int> m_feiertage;

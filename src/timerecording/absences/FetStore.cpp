@@ -131,7 +131,14 @@ TDM1::SaveResult Aendern(int id, const QString& spalte, const zdb::Value& wert, 
     const QString name = ds.field("FET_BEZEICHNUNG").toString();
     ds.setField(spalte, wert);
     ds.post();
-    const TDM1::SaveResult r = sichern(name);
+    TDM1::SaveResult r = TDM1::SaveResult::Failed;
+    try {
+        r = sichern(name);
+    } catch (...) {
+        // A lost connection: the change stays in the editor only, for the save after reconnecting.
+        ds.cancelUpdates();
+        throw;
+    }
     // Every change here is saved at once: a refused one is not kept for a later save to write
     // unasked. The editor still shows what the user chose, and the next change writes it knowingly.
     if (r != TDM1::SaveResult::Saved) ds.cancelUpdates();

@@ -416,6 +416,7 @@ void TBuchDatDlg::N1Click()
     // The week as shown: its number as the table holds it and the status the cell shows.
     if (const auto st = BuchDatStore::StatusVon(m_status[size_t(col)], perNr); st && (st->second == 0 || st->second == 2))
         m_store->SetzeStatus(s.jahr, s.kw, st->first, st->second, 1);
+    if (DBZef) DBZef->WochenNeuLesen();
     FuelleSpalte(col);
 }
 
@@ -427,6 +428,7 @@ void TBuchDatDlg::N2Click()
     const Slot s = m_slots[size_t(col)];
     if (const auto st = BuchDatStore::StatusVon(m_status[size_t(col)], perNr); st && (st->second == 0 || st->second == 1))
         m_store->SetzeStatus(s.jahr, s.kw, st->first, st->second, 2);
+    if (DBZef) DBZef->WochenNeuLesen();
     FuelleSpalte(col);
 }
 
@@ -448,6 +450,7 @@ void TBuchDatDlg::Sg2DblClick(int col, int row)
                 throw;
             }
             QApplication::restoreOverrideCursor();
+            if (DBZef) DBZef->WochenNeuLesen();
         }
     }
     FuelleSpalte(col);
@@ -502,6 +505,9 @@ void TBuchDatDlg::BtnVerbuchenClick()
     };
     if (LaufEinrichten) LaufEinrichten(lauf);
     auto ende = [&] {
+        // Weeks were set to booked (all or some, when the run was stopped): an open week sheet
+        // shows them so.
+        DBZef->WochenNeuLesen();
         m_laeuft = false;
         BtnZurueck->setEnabled(true);
         m_gecachtesJahr = jahrVorher;

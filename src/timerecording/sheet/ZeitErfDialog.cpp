@@ -1,5 +1,6 @@
 #include "timerecording/sheet/ZeitErfDialog.h"
 #include "core/app/MainForm.h"
+#include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
@@ -105,6 +106,20 @@ public:
     }
 };
 
+// Runs a save that Qt's item view started (an edit that ends, the current cell that moves): a
+// failure (a lost connection) goes to the program's guard from here instead of unwinding through
+// the view's editing, which would leave the cell editor half closed and the next typed value
+// unread.
+template <class F>
+void ausDerAnsicht(F f)
+{
+    try {
+        f();
+    } catch (...) {
+        ZeltoApplication::reportError(std::current_exception());
+    }
+}
+
 }  // namespace
 
 ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::optional<std::array<Decimal, 7>>& tagStunden,
@@ -209,6 +224,30 @@ TZeitErfDlg::TZeitErfDlg(QWidget* owner) : TChildWindow("ZeitErfDlg", owner), m_
     LblKw->setFont(kwFont);
     ModusTexte();
     // The week is read when the window is first shown (ErsteAktivierung).
+    if (DBZef) connect(DBZef, &TDBZef::WochenGeaendert, this, &TZeitErfDlg::WochenGeaendert);
+}
+
+void TZeitErfDlg::WochenGeaendert()
+{
+    if (m_ersteAktivierung || m_laden || m_schliessen) return;
+    // Another window (the booking run, a reset, a status set there) changed week rows: the sheet
+    // shows its week as stored now. Typed cells not written yet stay; their save then says what
+    // became of the week. A read that fails here is no failure of that window's work: the sheet
+    // reads its week again at its own next action.
+    try {
+        if (!m_bind->isModified()) {
+            LadeWoche();
+            return;
+        }
+        if (!JahrDa(m_jahr)) return;
+        // The grid stays open for them (no Freigaben here): the typed cells count as unsaved
+        // until that save has told the user.
+        if (auto w = m_store.Woche(m_jahr, m_kw, m_perNr)) {
+            m_woche = w;
+            ZeigeSummen();
+        }
+    } catch (const zdb::Error&) {
+    }
 }
 
 TZeitErfDlg::~TZeitErfDlg() = default;
@@ -282,7 +321,7 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
     SgGlaz->setEditorHook([](int, int, QWidget* editor) {
         if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setInputMask("00:00;_");
     });
-    connect(SgGlaz, &StringGrid::cellEdited, this, &TZeitErfDlg::SgGlazEdited);
+    connect(SgGlaz, &StringGrid::cellEdited, this, [this](int col, int row) { ausDerAnsicht([&] { SgGlazEdited(col, row); }); });
     SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmTagLoeschen = new QAction(SgGlaz);
     PmTagLoeschen->setObjectName("PmTagLoeschen");
@@ -382,11 +421,12 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
     m_bind->setEditorHook([filter](int col, int, QWidget* editor) {
         if (zahlSpalte(col)) editor->installEventFilter(filter);
     });
-    connect(m_bind.get(), &GridBinding::cellChanged, this, &TZeitErfDlg::ZelleGeaendert);
+    connect(m_bind.get(), &GridBinding::cellChanged, this,
+            [this](int col, int row) { ausDerAnsicht([&] { ZelleGeaendert(col, row); }); });
     // A line left with what could not be written yet (another workstation changed the cell meanwhile):
     // written now, knowingly.
     connect(Sg1, &QTableWidget::currentCellChanged, this, [this](int row, int, int vorher, int) {
-        if (row != vorher && !m_laden && !m_sichern && m_bind->isModified()) ZeilenSichern();
+        if (row != vorher && !m_laden && !m_sichern && m_bind->isModified()) ausDerAnsicht([this] { ZeilenSichern(); });
     });
     connect(Sg1, &QTableWidget::cellDoubleClicked, this, &TZeitErfDlg::Sg1DblClick);
     Sg1->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -592,23 +632,50 @@ bool TZeitErfDlg::Zaehlt(const Decimal& ist) const
     return !ist.isZero() || m_glazHart;
 }
 
+namespace {
+// Lines of one week that share a position.
+bool doppelt(const std::vector<ZefZeile>& zeilen)
+{
+    QSet<int> pos;
+    for (const ZefZeile& z : zeilen)
+        if (pos.contains(z.pos)) return true;
+        else pos.insert(z.pos);
+    return false;
+}
+// Puts a flag back when the scope ends, also when a read or write fails on the way.
+struct Zurueck {
+    bool& flag;
+    ~Zurueck() { flag = false; }
+};
+}  // namespace
+
 void TZeitErfDlg::LadeWoche()
 {
     m_laden = true;
-    m_woche.reset();
-    m_zeilen.clear();
-    m_zeilenDs->close();
-    m_tage.clear();
+    const Zurueck zurueck{m_laden};
+    // Everything is read before the sheet changes: a read that fails (a lost connection) leaves
+    // the week shown as it was, with what was typed into it.
     const QDate montag = Kw::StartDatum(m_jahr, m_kw);
-    m_feiertage = m_store.Feiertage(montag);
+    const QSet<QDate> feiertage = m_store.Feiertage(montag);
+    std::optional<ZefWoche> woche;
+    std::vector<ZefTag> tage;
     if (JahrDa(m_jahr)) {
-        m_woche = m_store.Woche(m_jahr, m_kw, m_perNr);
+        woche = m_store.Woche(m_jahr, m_kw, m_perNr);
         // Lines and day times are kept under the number as the week table holds it.
-        const QString nr = m_woche ? m_woche->perNr : m_perNr;
+        const QString nr = woche ? woche->perNr : m_perNr;
+        if (m_tageszeiten) tage = m_store.Tage(m_jahr, m_kw, nr);
         m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, nr);
-        m_zeilen = ZeitErfStore::Zeilen(*m_zeilenDs);
-        if (m_tageszeiten) m_tage = m_store.Tage(m_jahr, m_kw, nr);
+        // Two lines on one position (left by an older version): each gets a place of its own.
+        if (woche && woche->status < 2 && !ReadOnly() && doppelt(ZeitErfStore::Zeilen(*m_zeilenDs)) &&
+            m_store.OrdneZeilen(m_jahr, woche->id, nr, m_kw))
+            m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, nr);
+    } else {
+        m_zeilenDs->close();
     }
+    m_feiertage = feiertage;
+    m_woche = woche;
+    m_zeilen = m_zeilenDs->isOpen() ? ZeitErfStore::Zeilen(*m_zeilenDs) : std::vector<ZefZeile>{};
+    m_tage = tage;
     if (!m_woche) {
         const QString text = QString("Zur Personalnummer <%1> gibt es keine Wochendaten der Kalenderwoche %2/%3. "
                                      "Die Woche kann nicht bearbeitet werden.")
@@ -628,7 +695,6 @@ void TZeitErfDlg::LadeWoche()
     ZeigeZeilen();
     Neuberechnen();
     Freigaben();
-    m_laden = false;
 }
 
 void TZeitErfDlg::ZeigeKoepfe()
@@ -671,8 +737,19 @@ void TZeitErfDlg::ZeigeTage()
 
 void TZeitErfDlg::ZeigeZeilen()
 {
+    // Each line in the row of its position; a line whose position another line holds as well
+    // (the week could not be put in order just now) in the next free row, never hidden.
+    m_zeilenZeile.assign(m_zeilen.size(), -1);
+    QSet<int> belegt;
     int letzte = kZeilenAnfang - 1;
-    for (const ZefZeile& z : m_zeilen) letzte = std::max(letzte, z.pos + kZeilenStart);
+    for (size_t i = 0; i < m_zeilen.size(); ++i) {
+        int r = m_zeilen[i].pos + kZeilenStart;
+        if (r < kZeilenStart) continue;
+        while (belegt.contains(r)) ++r;
+        belegt.insert(r);
+        m_zeilenZeile[i] = r;
+        letzte = std::max(letzte, r);
+    }
     m_bind->clear();
     Sg1->clearRows(kZeilenStart, Sg1->rowCount() - kZeilenStart);
     // Lines beyond the last row are shown: the grid grows.
@@ -681,7 +758,7 @@ void TZeitErfDlg::ZeigeZeilen()
     const bool gebunden = m_zeilenDs->isOpen() && m_zeilenDs->rowCount() == int(m_zeilen.size());
     for (size_t i = 0; i < m_zeilen.size(); ++i) {
         const ZefZeile& z = m_zeilen[i];
-        const int r = z.pos + kZeilenStart;
+        const int r = m_zeilenZeile[i];
         if (r < kZeilenStart) continue;
         QStringList t;
         t << z.proNummer << z.proBezeichnung << z.ppoPos << z.bezeichnung << zelle(Decimal(z.azeit, 2));
@@ -732,14 +809,23 @@ bool TZeitErfDlg::ZeilenSichern()
 {
     if (!m_bind->isModified()) return true;
     if (!ZeilenOffen() || !m_woche) {
+        // Typed into a week that was approved or booked meanwhile (the sheet read it again after
+        // a booking run): said so, then the week as it is stored.
+        if (m_woche && m_woche->status >= 2 && !ReadOnly()) MsgBox::error(ZeitErfStore::WocheZuText(m_woche->status), this);
         LadeWoche();
         return true;
     }
+    // A read that met a lost connection may have left the lines' dataset closed: the lines are
+    // read again, the typed cells stay in the grid and are written over the values they replaced.
+    if (!m_zeilenDs->isOpen()) m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, m_woche->perNr);
     m_schreibErgebnis = ZeitErfStore::Ergebnis::Geschrieben;
     // The grid moves its current cell while the save puts rows right: that is no leaving of a line.
     m_sichern = true;
-    const bool ok = m_bind->save();
-    m_sichern = false;
+    bool ok = false;
+    {
+        const Zurueck zurueck{m_sichern};
+        ok = m_bind->save();
+    }
     // Written: the line as stored now and the week's totals from it. Refused because the week was
     // approved or the line deleted meanwhile (said so): the week as it is now. Changed meanwhile
     // the typed values stay, to be written knowingly when the line is left or typed again.
@@ -1056,8 +1142,8 @@ bool TZeitErfDlg::ZeilenOffen() const { return m_woche && m_woche->status < 2 &&
 
 const ZefZeile* TZeitErfDlg::ZeileIn(int row) const
 {
-    for (const ZefZeile& z : m_zeilen)
-        if (z.pos + kZeilenStart == row) return &z;
+    for (size_t i = 0; i < m_zeilen.size() && i < m_zeilenZeile.size(); ++i)
+        if (m_zeilenZeile[i] == row) return &m_zeilen[i];
     return nullptr;
 }
 
@@ -1076,6 +1162,8 @@ void TZeitErfDlg::Sg1DblClick(int row, int col)
     dlg.PPOID = z && !z->ppoId.isNull() ? int(z->ppoId.toInt()) : 0;
     if (TMainForm::ExecModal(dlg) != QDialog::Accepted || dlg.PPOID <= 0) return;
     if (z) m_store.SetzePosition(m_jahr, m_woche->id, z->id, z->ppoId, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    // At the first position free when it is written: a line another workstation put into this
+    // row meanwhile keeps it, and both show after the week is read again.
     else m_store.NeueZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart, dlg.PPOID, dlg.PPOBEZEICHNUNG);
     LadeWoche();
 }

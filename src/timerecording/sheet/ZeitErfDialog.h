@@ -107,6 +107,8 @@ public:
     void BeendenClick();
     // Reads the shown week afresh (row, lines, day times, holidays) and recomputes the totals.
     void LadeWoche();
+    // Week rows changed by another window of this program: the shown week is read again.
+    void WochenGeaendert();
     // Carries the balances forward from the shown week when its totals were written.
     void SichernUndUebertragen();
     // Before a re-login: what was typed into the lines is written first.
@@ -166,6 +168,7 @@ private:
     QString m_gemeldet;   // the number and year whose missing week rows were told already
     std::optional<ZefWoche> m_woche;
     std::vector<ZefZeile> m_zeilen;
+    std::vector<int> m_zeilenZeile;   // the grid row of each line
     std::vector<ZefTag> m_tage;
     QSet<QDate> m_feiertage;
     std::array<Decimal, 7> m_tagStunden{};

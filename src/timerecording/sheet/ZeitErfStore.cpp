@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
+#include "platform/MsgBox.h"
 
 namespace {
 
@@ -316,8 +317,8 @@ bool ZeitErfStore::SchreibeSummen(int jahr, qint64 zefId, const Decimal& ist, co
 // Time lines
 
 namespace {
-// The week was approved or booked meanwhile.
-struct WocheZuFehler {};
+// The week was approved or booked meanwhile (its status now; -1 when its row is gone).
+struct WocheZuFehler { int status; };
 // The line is gone, or its cell no longer holds what the sheet showed.
 struct ZeileFehler { bool weg; };
 }
@@ -327,18 +328,35 @@ void ZeitErfStore::PruefeOffen(const QString& zefTabelle, qint64 zefId)
     // Read with a lock of the row, so that a status change elsewhere waits for this save or fails it.
     zdb::Query q(m_dm.IB1, "SELECT ZEF_STATUS FROM " + zefTabelle + " WHERE ZEF_ID = ? WITH LOCK");
     q.bind(0, zefId);
-    if (!q.open() || q.field(0).toInt() >= 2) throw WocheZuFehler{};
+    if (!q.open()) throw WocheZuFehler{-1};
+    if (q.field(0).toInt() >= 2) throw WocheZuFehler{int(q.field(0).toInt())};
+}
+
+QString ZeitErfStore::WocheZuText(int status)
+{
+    if (status == 3)
+        return "Die Woche wurde zwischenzeitlich verbucht (Status \"Verrechnet\") und kann nicht mehr geändert "
+               "werden. Die Eingabe wurde nicht gespeichert.";
+    if (status == 2)
+        return "Die Woche wurde zwischenzeitlich geprüft (Status \"Geprüft\") und kann nicht mehr geändert werden. "
+               "Die Eingabe wurde nicht gespeichert.";
+    return "Die Wochendaten sind nicht mehr vorhanden. Die Eingabe wurde nicht gespeichert.";
 }
 
 ZeitErfStore::Ergebnis ZeitErfStore::Schreibe(const std::function<void()>& work)
 {
     Ergebnis e = Ergebnis::Geschrieben;
+    int status = -1;
     const auto r = m_dm.RunSave([&] {
+        // A week approved or booked meanwhile is no conflict with another's edit: nothing of the
+        // unit stays, and the user is told why (not X-3).
+        zdb::Savepoint teil(m_dm.IB1);
         try {
             work();
-        } catch (const WocheZuFehler&) {
+            teil.release();
+        } catch (const WocheZuFehler& f) {
             e = Ergebnis::WocheZu;
-            throw zdb::Error("Die Woche ist nicht mehr offen.");
+            status = f.status;
         } catch (const ZeileFehler& f) {
             e = f.weg ? Ergebnis::Weg : Ergebnis::Geaendert;
             if (f.weg) throw zdb::Error("Die Zeile ist nicht mehr da.", {zdb::Error::RowMissing});
@@ -346,15 +364,33 @@ ZeitErfStore::Ergebnis ZeitErfStore::Schreibe(const std::function<void()>& work)
         }
     }, "Die Zeile wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
     if (r != TDM1::SaveResult::Saved && e == Ergebnis::Geschrieben) e = Ergebnis::Geaendert;
+    if (e == Ergebnis::WocheZu) MsgBox::error(WocheZuText(status));
     return e;
 }
 
+int ZeitErfStore::FreiePosition(const QString& zpoTabelle, const QString& perNr, int kw, int ab)
+{
+    QSet<int> belegt;
+    zdb::Query q(m_dm.IB1, "SELECT ZPO_POS FROM " + zpoTabelle + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS >= ?");
+    q.bind(0, perNr).bind(1, kw).bind(2, ab);
+    for (q.open(); !q.eof(); q.next()) belegt.insert(int(q.field(0).toInt()));
+    int pos = std::max(0, ab);
+    while (belegt.contains(pos)) ++pos;
+    return pos;
+}
+
 ZeitErfStore::Ergebnis ZeitErfStore::NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId,
-                                                const QString& text, qint64* neueId)
+                                                const QString& text, qint64* neueId, int* neuePos)
 {
     const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
     return Schreibe([&] {
+        // The week row is locked first: every change of the week's lines takes that lock, so the
+        // position found free here stays free until this unit is committed. Another workstation
+        // may have put a line where this sheet still showed an empty row: the new one takes the
+        // next free position.
         PruefeOffen(zt, zefId);
+        pos = FreiePosition(pt, perNr, kw, pos);
+        if (neuePos) *neuePos = pos;
         for (int versuch = 0;; ++versuch) {
             const qint64 id = m_dm.MaxId(pt, "ZPO_ID");
             try {
@@ -371,6 +407,48 @@ ZeitErfStore::Ergebnis ZeitErfStore::NeueZeile(int jahr, qint64 zefId, const QSt
             }
         }
     });
+}
+
+bool ZeitErfStore::OrdneZeilen(int jahr, qint64 zefId, const QString& perNr, int kw)
+{
+    const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+    bool geordnet = false;
+    try {
+        zdb::Savepoint unit(m_dm.IB1);
+        PruefeOffen(zt, zefId);
+        struct Z { qint64 id; int pos; };
+        std::vector<Z> zeilen;
+        zdb::Query q(m_dm.IB1, "SELECT ZPO_ID, ZPO_POS FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? "
+                               "ORDER BY ZPO_POS, ZPO_ID");
+        q.bind(0, perNr).bind(1, kw);
+        for (q.open(); !q.eof(); q.next()) zeilen.push_back({q.field(0).toInt(), int(q.field(1).toInt())});
+        q.close();
+        QSet<int> belegt;
+        for (const Z& z : zeilen) belegt.insert(z.pos);
+        QSet<int> vergeben;
+        for (const Z& z : zeilen) {
+            if (!vergeben.contains(z.pos) && z.pos >= 0) {
+                vergeben.insert(z.pos);
+                continue;
+            }
+            // The older line keeps the place; this one takes the first free one after it.
+            int pos = std::max(0, z.pos);
+            while (belegt.contains(pos) || vergeben.contains(pos)) ++pos;
+            vergeben.insert(pos);
+            belegt.insert(pos);
+            zdb::execute(m_dm.IB1, "UPDATE " + pt + " SET ZPO_POS = ? WHERE ZPO_ID = ?", {pos, z.id});
+            geordnet = true;
+        }
+        unit.commit();
+    } catch (const WocheZuFehler&) {
+        return false;
+    } catch (const zdb::Error& e) {
+        // Another workstation holds the week just now: the sheet shows the lines apart and tries
+        // again when it reads the week the next time.
+        if (!e.isConflict()) throw;
+        return false;
+    }
+    return geordnet;
 }
 
 ZeitErfStore::Ergebnis ZeitErfStore::SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId,

@@ -112,9 +112,17 @@ public:
     // ---- time lines. Every write checks again, in its statement, that the week's stored status
     // is below 2; a line's cell is found by its key and the value the sheet showed.
     enum class Ergebnis { Geschrieben, WocheZu, Geaendert, Weg };
-    // A new line at a position of the week with the position's name as work text and factor 1.00.
+    // A new line with the position's name as work text and factor 1.00, at the first position
+    // from pos on that is free when it is written (another workstation may have filled the row
+    // this sheet showed empty); neuePos gets the position taken.
     Ergebnis NeueZeile(int jahr, qint64 zefId, const QString& perNr, int kw, int pos, int ppoId, const QString& text,
-                       qint64* neueId = nullptr);
+                       qint64* neueId = nullptr, int* neuePos = nullptr);
+    // Lines of the week that share a position (written so by an older version on two
+    // workstations): each after the first moves to the first free position after its own. True
+    // when a line moved; false also when the week is closed or held by another workstation.
+    bool OrdneZeilen(int jahr, qint64 zefId, const QString& perNr, int kw);
+    // What the user is told when a week was approved or booked meanwhile (status 2 or 3).
+    static QString WocheZuText(int status);
     // Another position (and its name as work text) for a line.
     Ergebnis SetzePosition(int jahr, qint64 zefId, qint64 zpoId, const zdb::Value& altePpoId, int ppoId, const QString& text);
     // One cell of a line: a day (0..6 Monday..Sunday) or one of "ZPO_BEZEICHNUNG", "ZPO_SPKM", "ZPO_SPBAHN",
@@ -160,6 +168,8 @@ public:
 private:
     // Throws (X-3 through the save) when the week is no longer open.
     void PruefeOffen(const QString& zefTabelle, qint64 zefId);
+    // The first position from ab on that no line of the week holds.
+    int FreiePosition(const QString& zpoTabelle, const QString& perNr, int kw, int ab);
     Ergebnis Schreibe(const std::function<void()>& work);
     void SchreibeZelle(const QString& zefTabelle, const QString& zpoTabelle, qint64 zefId, const Zelle& z,
                        const Decimal& kmAnsatz);

@@ -1,5 +1,6 @@
 // No error ends the program: the guard around every event, a lost connection, ending on a
 // signal, and the small faults of the main window and the password change that a user meets first.
+#include "support/DbHelpers.h"
 #include "core/app/ZeltoApp.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
@@ -78,7 +79,9 @@ TEST(ErrorGuard, AnErrorInATimerIsShownToo)
 }
 
 // The administrator ends the program's attachment while a window holds an edit: the next action
-// says the connection is lost and keeps the edit; the one after reconnects and saves it.
+// finds the database there, attaches again before it acts and saves without a word. A database
+// still away at the click is said to be lost and the edit stays; the click after it is back
+// saves it.
 TEST_F(UsersTest, ALostConnectionKeepsTheEditAndTheSaveSucceedsAfterReconnecting)
 {
     addGroup(2, "Zeichner", {}, {});
@@ -95,19 +98,29 @@ TEST_F(UsersTest, ALostConnectionKeepsTheEditAndTheSaveSucceedsAfterReconnecting
     endOtherAttachments(*db);
     MsgBox::clearShown();
     QTest::mouseClick(sichern, Qt::LeftButton);
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"))
-        << MsgBox::shown().first().text.toStdString();
-    EXPECT_TRUE(ZeltoApplication::connectionLost());
-    EXPECT_EQ(d->EdSegName->text(), "Konstrukteure");
-    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Zeichner");
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_FALSE(ZeltoApplication::connectionLost());
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
+
+    type(d->EdSegName, "Zeichnerinnen");
+    {
+        testdb::DatenbankWeg weg(*db, tdb->path(), DM1->DBProf);
+        MsgBox::clearShown();
+        QTest::mouseClick(sichern, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"))
+            << MsgBox::shown().first().text.toStdString();
+        EXPECT_TRUE(ZeltoApplication::connectionLost());
+        EXPECT_EQ(d->EdSegName->text(), "Zeichnerinnen");
+    }
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
 
     MsgBox::clearShown();
     QTest::mouseClick(sichern, Qt::LeftButton);
     EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_FALSE(ZeltoApplication::connectionLost());
-    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Konstrukteure");
-    EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Konstrukteure");
+    EXPECT_EQ(dbValue("SELECT SEG_NAME FROM SEGDATEN WHERE SEG_ID = 2").toString(), "Zeichnerinnen");
+    EXPECT_EQ(d->FindNode(K::KGruppe, 2)->text(0), "Zeichnerinnen");
 }
 
 // The connection is lost just as a new group or user is begun: the new row is not left behind
@@ -125,11 +138,13 @@ TEST_F(UsersTest, ALostConnectionAtNewLeavesNoHalfBegunRow)
                           Fall{K::KBenutzerListe, K::KBenutzer, "BENDATEN WHERE BEN_ID"}}) {
         SCOPED_TRACE(f.tabelle);
         select(d, f.liste, 0);
-        endOtherAttachments(*db);
-        MsgBox::clearShown();
-        QTest::mouseClick(neu, Qt::LeftButton);
-        ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <"));
+        {
+            testdb::DatenbankWeg weg(*db, tdb->path(), DM1->DBProf);
+            MsgBox::clearShown();
+            QTest::mouseClick(neu, Qt::LeftButton);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <"));
+        }
 
         MsgBox::clearShown();
         QTest::mouseClick(neu, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "core/data/Nummern.h"
 #include "support/LoginSupport.h"
 #include "core/data/DmZefDb.h"
+#include "support/DbHelpers.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QApplication>
@@ -506,25 +507,24 @@ TEST_F(SettingsTest, TheInternalNumberFollowsOnlyToAFreeNumberAndTakesItsCosts)
               (QList<qint64>{103, 105, 106, 107, 108}));
 }
 
-// The server goes away while the dialog holds an edit: "Sichern" says in German that the
-// connection is lost and keeps the dialog with the edit; the next "Sichern" attaches again and saves.
+// The server goes away while the dialog holds an edit: "Sichern" while it is away says in German
+// that the connection is lost and keeps the dialog with the edit; the next "Sichern" once it is
+// back attaches again and saves.
 TEST_F(SettingsTest, ALostConnectionKeepsTheEditsAndTheNextSichernSavesThem)
 {
     auto d = open();
     type(edit(*d, 10), "Nach dem Neustart AG");
     typeRow(*d, 1, "41", "01.01.2030", "31.12.2030");
     {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
-        tr.commit();
+        testdb::DatenbankWeg weg(*db, tdb->path(), DM1->DBProf);
+        MsgBox::clearShown();
+        sichern(*d);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank")) << MsgBox::shown().first().text.toStdString();
+        EXPECT_FALSE(MsgBox::shown().first().text.contains("Error")) << MsgBox::shown().first().text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(edit(*d, 10)->text(), "Nach dem Neustart AG");
     }
-    MsgBox::clearShown();
-    sichern(*d);
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank")) << MsgBox::shown().first().text.toStdString();
-    EXPECT_FALSE(MsgBox::shown().first().text.contains("Error")) << MsgBox::shown().first().text.toStdString();
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(edit(*d, 10)->text(), "Nach dem Neustart AG");
     EXPECT_NE(sys(10).toString(), "Nach dem Neustart AG");
 
     MsgBox::clearShown();

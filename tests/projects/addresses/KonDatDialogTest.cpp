@@ -20,6 +20,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtCore/QProcess>
 #include "core/forms/WindowParts.h"
+#include "support/DbHelpers.h"
 #include <QtGui/QScreen>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -840,16 +841,14 @@ TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNo
     }
     anderer("UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1");
     {
-        zdb::Transaction tr(*db);
-        zdb::execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
-        tr.commit();
+        // The database away at the double click: said so, and never an empty or stale editor.
+        testdb::DatenbankWeg weg(*db, tdb->path(), DM1->DBProf);
+        MsgBox::clearShown();
+        doppelklick();
+        ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
+        EXPECT_TRUE(MsgBox::shownTexts().first().startsWith("Die Verbindung zur Datenbank")) << MsgBox::shownTexts().join("|").toStdString();
+        for (const QString& g : gezeigt) EXPECT_EQ(g, "Alpha AG|Olten");
     }
-    MsgBox::clearShown();
-    doppelklick();
-    ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
-    EXPECT_TRUE(MsgBox::shownTexts().first().startsWith("Die Verbindung zur Datenbank")) << MsgBox::shownTexts().join("|").toStdString();
-    // Attached again within the same double click or not: never an empty or stale editor.
-    for (const QString& g : gezeigt) EXPECT_EQ(g, "Alpha AG|Olten");
 
     MsgBox::clearShown();
     gezeigt.clear();

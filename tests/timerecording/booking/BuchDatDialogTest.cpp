@@ -11,6 +11,9 @@
 #include "support/PrintSupport.h"
 #include "timerecording/booking/BuchDatDialog.h"
 #include "timerecording/booking/FehlListDialog.h"
+#include "timerecording/sheet/ZeitErfDialog.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
@@ -240,6 +243,38 @@ TEST_F(BuchDatDialogTest, DoubleClickOnABookedWeekAsksAndUndoesItsBooking)
         EXPECT_EQ(anzahl("SELECT COUNT(*) FROM P4711KOSTEN WHERE PKO_KW = 25"), 0);
         EXPECT_EQ(anzahl("SELECT COUNT(*) FROM J2025KOSTEN WHERE JKO_KW = 24"), 1);
     });
+}
+
+// The week sheet stays open while the office books: after the run it shows its week booked, after
+// the reset open again, and takes typing there at once.
+TEST_F(BuchDatDialogTest, TheOpenWeekSheetShowsItsWeekBookedAndResetByTheWindow)
+{
+    zeile(2025, 1, "100", 25, 0, 10, "8.00");
+    status(2025, "100", 25, 2);
+    AktPwPerNr = "100";
+    ZefModus = 0;
+    AktMenNr = 12;
+    Men[12].MenRw = Men[12].MenRo = true;
+    QPointer<TZeitErfDlg> blatt = new TZeitErfDlg(nullptr);
+    blatt->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(blatt->KW(), 25);
+    ASSERT_EQ(blatt->CbStatus->currentText(), "Geprüft");
+    mitFenster([&](TBuchDatDlg& d) {
+        klick(d.BtnVerbuchen);
+        ASSERT_EQ(statusVon(2025, "100", 25), 3);
+        EXPECT_EQ(blatt->CbStatus->currentText(), "Verrechnet");
+        EXPECT_FALSE(blatt->CbStatus->isEnabled());
+        klick(d.BtnZurueck);
+        MsgBox::queueAnswer(MsgBox::mrYes);
+        doppelklick(d, 5, zeileVon(d, "100"));
+        ASSERT_EQ(statusVon(2025, "100", 25), 0);
+        EXPECT_EQ(blatt->CbStatus->currentText(), "In Bearbeitung");
+        EXPECT_TRUE(blatt->CbStatus->isEnabled());
+        EXPECT_TRUE(blatt->PmLoeschen->isEnabled());
+    });
+    delete blatt.data();
+    ZefModus = -1;
 }
 
 TEST_F(BuchDatDialogTest, RunFromTheWindowShowsItsStepsAndItsErrorList)

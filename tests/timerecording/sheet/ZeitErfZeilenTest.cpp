@@ -217,11 +217,13 @@ TEST_F(ZeitErfZeilenTest, AnotherWorkstationChangingTheLineOrApprovingTheWeekMea
     EXPECT_EQ(g->cell(20, 3), "");
     EXPECT_EQ(g->rowCount(), 25);
 
-    // Approved there: the write is refused, the sheet shows the week closed and takes no typing.
+    // Approved there: the write is refused and said so (no X-3: nobody changed the line), the
+    // sheet shows the week closed and takes no typing.
     MsgBox::clearShown();
     anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
     tippe(2, 11, "5");
-    EXPECT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ZeitErfStore::WocheZuText(2)});
+    EXPECT_TRUE(ZeitErfStore::WocheZuText(2).contains("\"Geprüft\""));
     EXPECT_EQ(zpo("ZPO_TSO", 1), "null");
     EXPECT_EQ(fenster->CbStatus->currentText(), "Geprüft");
     EXPECT_EQ(g->cell(11, 2), "");
