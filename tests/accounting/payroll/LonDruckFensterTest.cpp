@@ -1,6 +1,7 @@
 // The payroll window's print command with the real print dialogs: on a run in check "Vorschau"
 // leaves the run where it is, "Drucken" completes it and the window moves it under "Erledigt";
 // on a completed run the transfer list's dialog opens.
+#include "FirmFiller.h"
 #include "PayPrintSupport.h"
 #include "accounting/payroll/LonDatDialog.h"
 #include "accounting/payroll/LonDruck.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "support/MainWindowSupport.h"
 #include "support/TreeSupport.h"
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -123,6 +125,39 @@ TEST_F(LonDruckFenster, PrintingARunFromTheWindowCompletesAndMovesItAPreviewDoes
         EXPECT_EQ(p.RB1->text(), "  März 2025 / Auszahlung: 31.03.2025 drucken");
         QTest::mouseClick(p.BtnAbbrechen, Qt::LeftButton);
     });
+}
+
+// Pictures for a look by eye, under Xvfb with ZELTO_SHOT set to a folder (skipped otherwise):
+// the payroll window on firm-scale staff with a run of 200 payslips and the print dialog on it.
+TEST_F(LonDruckFenster, PictureOfTheWindowAndItsPrintDialogOnFirmScaleStaff)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT not set";
+    haupt.stop();
+    sql("DELETE FROM LOLDATEN");
+    sql("DELETE FROM LGNDATEN");
+    sql("DELETE FROM LONDATEN");
+    sql("DELETE FROM MABDATEN");
+    sql("DELETE FROM GRPDATEN");
+    firm::FirmFiller(tdb->path()).fill(firm::Staff);
+    lauf(1, "Monatslauf März", QDateTime(QDate(2025, 3, 31), QTime(14, 30)), 1);
+    sql("INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID, LOL_MONATSLOHNT, LOL_MONATSLOHN, LOL_BRUTTOLOHN, "
+        "LOL_ANSAHV, LOL_ABZPAHV, LOL_ABZBAHV, LOL_ABZUEGE, LOL_NETTOLOHN) "
+        "SELECT MAB_ID, 1, MAB_ID, 'Monatslohn', 6000, 6000, 6000, 5.3, 318, 318, 5682 FROM MABDATEN");
+    ASSERT_TRUE(haupt.start());
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* lauf = d->FindNode(TLonDatDlg::KLaufOffen, 1);
+    ASSERT_NE(lauf, nullptr);
+    lauf->setExpanded(true);
+    ASSERT_TRUE(ClickNode(d->TV1, lauf));
+    EXPECT_TRUE(SaveWindowShot(*haupt.form, d, QDir(ordner).filePath("lohnfenster.png")));
+    drucke<TPrinterLonDlg>(d, lauf, [&](TPrinterLonDlg& p) {
+        LetItSettle();
+        EXPECT_TRUE(p.grab().save(QDir(ordner).filePath("lohnfenster-druck.png")));
+        QTest::mouseClick(p.BtnVorschau, Qt::LeftButton);
+    });
+    EXPECT_EQ(PrnPrevDlg->PP1->totalPages(), 200);
 }
 
 }  // namespace
