@@ -1,13 +1,11 @@
-// The payroll window's print command opens the print dialog of the selected node's kind.
+#include "accounting/payroll/LonDruckDialoge.h"
 #include "accounting/payroll/LonDruck.h"
 #include "accounting/payroll/PrinterAhvDialog.h"
 #include "accounting/payroll/PrinterLLiDialog.h"
 #include "accounting/payroll/PrinterLonDialog.h"
 #include "accounting/payroll/PrinterLuwDialog.h"
 
-namespace {
-
-void ZeigeDruckDialog(QWidget* owner, const LonDruckAuftrag& a)
+void ZeigeLonDruckDialog(QWidget* owner, const LonDruckAuftrag& a)
 {
     switch (a.Kind) {
     case 12: {
@@ -41,8 +39,9 @@ void ZeigeDruckDialog(QWidget* owner, const LonDruckAuftrag& a)
     }
 }
 
+namespace {
 struct LonDruckDialoge {
-    LonDruckDialoge() { LonDruck::Dialog = ZeigeDruckDialog; }
+    LonDruckDialoge() { LonDruck::Dialog = ZeigeLonDruckDialog; }
 } registriert;
 
 }  // namespace

@@ -216,6 +216,11 @@ TEST_F(LonDruckenTest, TheAnnualReportListsEveryoneEmployedOrPaidInTheYear)
     mitarbeiter(7, "Later", "7", "756.0000.0000.07", "1995-01-01");
     eintritt(7, "2026-02-01", nullptr);
     eintritt(1, nullptr, nullptr);   // no entry date: before the year
+    mitarbeiter(8, "Next year", "8", "756.0000.0000.08", "1985-03-03");
+    eintritt(8, "2015-05-01", "2026-01-31");
+    anstellung(5, 8, "50", "2015-05-01", nullptr);
+    mitarbeiter(9, "New Year", "9", "756.0000.0000.09", "1999-09-09");
+    eintritt(9, "2010-01-01", "2025-01-01");   // one day in the year is a day employed
 
     lauf(10, "Schlusszahlung", QDateTime(QDate(2025, 1, 10), QTime(9, 0)), 2);
     abrechnung(10, 10, 5, {"LOL_ANSAHV=6500", "LOL_ANSNBU=6500", "LOL_NETTOLOHN=6000"});
@@ -236,6 +241,9 @@ TEST_F(LonDruckenTest, TheAnnualReportListsEveryoneEmployedOrPaidInTheYear)
         {"Left", {"756.0000.0000.04", "Left", "05.05.1970", "80 %", "01.01.2025", "30.06.2025"}},
         // Left before the year, paid in it: listed with the amounts.
         {"Final pay", {"756.0000.0000.05", "Final pay", "07.07.1960", chf("6500"), chf("6500")}},
+        // Left in the next year: the whole year; an open period counts.
+        {"Next year", {"756.0000.0000.08", "Next year", "03.03.1985", "50 %", "01.01.2025", "31.12.2025"}},
+        {"New Year", {"756.0000.0000.09", "New Year", "09.09.1999", "01.01.2025", "01.01.2025"}},
         // A run on 31 December at 14:30 counts in its year; 1 January of the next year does not.
         {"Keller Anna", {"756.1234.5678.97", "Keller Anna", "12.04.1980", "01.01.2025", "31.12.2025", chf("7500"), chf("7500")}},
     };

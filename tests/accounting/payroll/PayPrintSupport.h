@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         Dm1Test::SetUp();
-        druck = std::make_unique<PrintForTests>();
+        if (mitDruckFormen) druck = std::make_unique<PrintForTests>();
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
         LonDruckStore::Jetzt = [] { return QDateTime(QDate(2025, 6, 2), QTime(9, 0)); };
         setting(10, "Muster Ingenieure AG");
@@ -132,4 +132,5 @@ protected:
     }
 
     std::unique_ptr<PrintForTests> druck;
+    bool mitDruckFormen = true;   // false where the main window brings its own
 };
