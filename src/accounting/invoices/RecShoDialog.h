@@ -16,7 +16,7 @@ class InvoicePreview;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -67,7 +67,7 @@ public:
     QComboBox* CBRechTyp = nullptr;
     QCheckBox *CBRahmen = nullptr, *CBPosAnz = nullptr;
     QLineEdit* EdTitel = nullptr;
-    QDateEdit *DTPVon = nullptr, *DTPBis = nullptr;
+    DateEdit *DTPVon = nullptr, *DTPBis = nullptr;
     QLabel *LblMontag = nullptr, *LblSonntag = nullptr;
     QTimer* Timer1 = nullptr;
 

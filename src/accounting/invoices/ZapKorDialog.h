@@ -3,7 +3,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
 
-class QDateEdit;
+class DateEdit;
 class QPushButton;
 
 class TZapKorDlg : public QDialog {
@@ -11,7 +11,7 @@ class TZapKorDlg : public QDialog {
 public:
     explicit TZapKorDlg(QWidget* owner);
     QDate Datum;
-    QDateEdit* DTPDatum = nullptr;
+    DateEdit* DTPDatum = nullptr;
     QPushButton *BtnHeute = nullptr, *BtnUebernehmen = nullptr, *BtnAbbrechen = nullptr;
 
 protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace zdb { class DataSet; }
+class DateEdit;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -42,7 +43,7 @@ public:
     QComboBox* CbKopAuswahl;
     QPushButton* BtnKategorie;
     QComboBox* CbStatus;
-    QLineEdit *EdDatum, *EdNDatum;
+    DateEdit *EdDatum, *EdNDatum;
     QComboBox *CbB11, *CbB12, *CbB13, *CbB21, *CbB22, *CbB23, *CbB24, *CbB25, *CbB31, *CbB32, *CbB33, *CbB34;
     QPlainTextEdit* MeBemerkung;
 

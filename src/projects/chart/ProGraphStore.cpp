@@ -13,14 +13,7 @@ constexpr int kStellen = 4;
 Decimal dezimal(const zdb::Value& v, int scale = 2) { return v.isNull() ? Decimal(0, scale) : v.toDecimal(scale); }
 
 // x / n, rounded half away from zero to ten-thousandths.
-Decimal geteilt(const Decimal& x, int n)
-{
-    const qint64 u = x.rescaled(kStellen).units();
-    qint64 q = u / n;
-    const qint64 r = u % n;
-    if (2 * (r < 0 ? -r : r) >= n) q += (u < 0 ? -1 : 1);
-    return Decimal(q, kStellen);
-}
+Decimal geteilt(const Decimal& x, int n) { return x.rescaled(kStellen).dividedBy(Decimal::fromInt(n), kStellen); }
 
 int monatsNummer(const QDate& d) { return d.year() * 12 + d.month() - 1; }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
+class DateEdit;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,8 +26,8 @@ public:
     int AktProId = 0;
     QStringList LP;                 // PPO_ID of the hidden positions
 
-    QLineEdit* Ed1;
-    QLineEdit* Ed2;
+    DateEdit* Ed1;
+    DateEdit* Ed2;
     QRadioButton* RB1;
     QRadioButton* RB2;
     QRadioButton* RB20;

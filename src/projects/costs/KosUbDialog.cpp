@@ -215,7 +215,7 @@ void TKosUbDlg::Spaltenbreiten()
     if (Sg1->verticalHeader()->length() > hoehe || Sg1->verticalScrollBar()->isVisible())
         W -= Sg1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Sg1->verticalScrollBar());
     // A date is never cut: column 0 holds at least a whole one.
-    const int datum = Sg1->fontMetrics().horizontalAdvance(KosUbStore::DatumText(QDate(2000, 12, 28))) + 12;
+    const int datum = Sg1->fontMetrics().horizontalAdvance(ValueKind::dateText(QDate(2000, 12, 28))) + 12;
     const int w0 = std::max(int(0.07 * W), datum), w1 = int(0.21 * W), w3 = int(0.08 * W), w4 = int(0.10 * W),
               w5 = int(0.14 * W);
     Sg1->setColumnWidth(0, w0);

@@ -41,15 +41,7 @@ Decimal ProKosStore::Prozent(const Decimal& bestellungen, const Decimal& marge)
 {
     if (bestellungen.isZero()) return Decimal(0, 2);
     if (marge.isZero()) return Decimal::fromInt(100, 2);
-    // Both at one scale: per cent in hundredths = marge * 100 * 100 / orders.
-    const int s = std::max(bestellungen.scale(), marge.scale());
-    const __int128 b = bestellungen.rescaled(s).units();
-    const __int128 zaehler = __int128(marge.rescaled(s).units()) * 10000;
-    __int128 q = zaehler / b;
-    const __int128 r = zaehler % b;
-    const __int128 rb = r < 0 ? -r : r, bb = b < 0 ? -b : b;
-    if (2 * rb >= bb) q += ((zaehler < 0) != (b < 0)) ? -1 : 1;
-    return Decimal(qint64(q), 2);
+    return (marge * Decimal::fromInt(100)).dividedBy(bestellungen, 2);
 }
 
 ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)

@@ -4,6 +4,7 @@
 // cost is the hours at the internal hourly rate.
 #include "projects/orders/EntryPage.h"
 
+class DateEdit;
 class ProDlkStore;
 class QComboBox;
 class QLineEdit;
@@ -15,7 +16,8 @@ public:
     explicit TProDlkFrm(TProDatDlg& dlg);
     ~TProDlkFrm() override;
 
-    QLineEdit *DlkEd1 = nullptr, *DlkEd2 = nullptr, *DlkEd4 = nullptr;
+    DateEdit *DlkEd1 = nullptr, *DlkEd2 = nullptr;
+    QLineEdit* DlkEd4 = nullptr;
     QPushButton *BtnStartdatum = nullptr, *BtnEndDatum = nullptr;
     QPlainTextEdit* DlkMemo = nullptr;
     QComboBox *DlkEd3 = nullptr, *DlkCB0 = nullptr, *DlkCB1 = nullptr;

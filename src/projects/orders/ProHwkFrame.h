@@ -5,6 +5,7 @@
 #include "platform/Decimal.h"
 #include "projects/orders/EntryPage.h"
 
+class DateEdit;
 class ProDlkStore;
 class QComboBox;
 class QLabel;
@@ -17,7 +18,8 @@ public:
     explicit TProHwkFrm(TProDatDlg& dlg);
     ~TProHwkFrm() override;
 
-    QLineEdit *HwKEd3 = nullptr, *HwkEd2 = nullptr, *EdSumme = nullptr;
+    DateEdit* HwKEd3 = nullptr;
+    QLineEdit *HwkEd2 = nullptr, *EdSumme = nullptr;
     QPushButton *BtnDatum = nullptr, *BtnHwkLieferant = nullptr;
     QPlainTextEdit* HwkMemo = nullptr;
     QComboBox *HwkEd1 = nullptr, *HwkCB0 = nullptr, *HWkCb1 = nullptr;

@@ -6,7 +6,7 @@
 #include <QtCore/QDate>
 
 class QAction;
-class QDateEdit;
+class DateEdit;
 class QMenuBar;
 class QTimer;
 class QToolBar;
@@ -24,7 +24,7 @@ public:
     QMenuBar* MainMenu = nullptr;
     QAction *MnuBeenden = nullptr, *MnuNavigation = nullptr, *MnuDatenDrucken = nullptr;
     QToolBar* ToolBar1 = nullptr;
-    QDateEdit *DTPVon = nullptr, *DTPBis = nullptr;
+    DateEdit *DTPVon = nullptr, *DTPBis = nullptr;
     QAction *BtnZwischenablage = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
     StringGrid* Sg1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -9,6 +9,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QGroupBox>
 
+class DateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -19,8 +20,8 @@ public:
 
     QLabel* LStart;
     QLabel* LEnde;
-    QLineEdit* Ed1;   // "Startdatum :"
-    QLineEdit* Ed2;   // "Enddatum :"
+    DateEdit* Ed1;   // "Startdatum :"
+    DateEdit* Ed2;   // "Enddatum :"
 
     // Shows the two dates.
     void Zeige(const QDate& von, const QDate& bis);

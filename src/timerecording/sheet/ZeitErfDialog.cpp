@@ -53,16 +53,8 @@ QString zelle(const Decimal& d) { return ValueKind::numberText(d, 2, QLocale::c(
 QString zahl(const std::optional<Decimal>& d) { return d ? zelle(*d) : QString(); }
 QString gruppiert(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
-// a / b to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b)
-{
-    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
-    if (nb == 0) return Decimal(0, 2);
-    __int128 z = __int128(za) * 100 * 2;
-    __int128 q = z / nb;
-    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
-    return Decimal(qint64(q), 2);
-}
+// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
+Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
 
 // Worked time of a day row in hours (seconds dropped).
 Decimal stundenAus(const QTime& t)

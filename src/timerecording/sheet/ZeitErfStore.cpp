@@ -268,10 +268,8 @@ Decimal ZeitErfStore::StundenProTag(const QDate& tag)
 {
     const std::optional<Decimal> woche = m_dm.WochenStunden(tag);
     if (!woche) return Decimal(10, 0);
-    // Weekly hours / 5, exact to the hundredth.
-    const Decimal w = woche->rescaled(2);
-    const qint64 u = w.units();
-    return Decimal((u * 2 + (u >= 0 ? 5 : -5)) / 10, 2);
+    // Weekly hours / 5 to the hundredth.
+    return woche->rescaled(2).dividedBy(Decimal::fromInt(5), 2);
 }
 
 bool ZeitErfStore::SetzeStatus(int jahr, qint64 zefId, int alt, int neu, int grenze, const zdb::Value& pruefer,
