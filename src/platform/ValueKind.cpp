@@ -228,6 +228,12 @@ QString ValueKind::timeText(const QTime& t)
     return t.toString("hh:mm");
 }
 
+QString ValueKind::durationText(int minutes)
+{
+    const int m = std::abs(minutes);
+    return QString("%1%2:%3").arg(minutes < 0 ? "-" : "").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
+}
+
 std::optional<QTime> ValueKind::parseTime(const QString& typed, bool allow24, QString* complaint)
 {
     if (complaint) complaint->clear();

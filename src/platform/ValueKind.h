@@ -80,6 +80,9 @@ public:
     // ---- the one time-of-day formatter and parser
     // "hh:mm"; no time is empty text.
     static QString timeText(const QTime& t);
+    // A length of time in minutes as "hh:mm", the hours as many as there are ("37:30"), with "-"
+    // before a negative one.
+    static QString durationText(int minutes);
     // Reads a typed time of day: "8" (8:00), "8.5" or "8,5" (8:30), "830" or "0830" (8:30),
     // "8:30", "08:30". With allow24 "24:00" reads as 23:59:59.999, the end of the day. nullopt
     // when the text is empty (complaint empty) or no time (complaint said).

@@ -202,3 +202,11 @@ TEST(TimeKind, TimesOfDayAreReadInTheirUsualForms)
     EXPECT_EQ(ValueKind::timeOfDay().complaint("25"),
               "<25> ist keine gültige Zeit: die Stunden müssen unter 24 und die Minuten unter 60 liegen (hh:mm).");
 }
+
+TEST(TimeKind, LengthsOfTimeShowTheirHoursInFull)
+{
+    EXPECT_EQ(ValueKind::durationText(0), "00:00");
+    EXPECT_EQ(ValueKind::durationText(8 * 60 + 5), "08:05");
+    EXPECT_EQ(ValueKind::durationText(37 * 60 + 30), "37:30");   // a week's hours
+    EXPECT_EQ(ValueKind::durationText(-75), "-01:15");
+}

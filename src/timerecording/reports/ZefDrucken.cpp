@@ -179,11 +179,7 @@ namespace {
 
 const QColor kFeiertag(0xC0, 0xDC, 0xC0);   // $C0DCC0
 
-QString hhmm(int minuten)
-{
-    const int m = std::abs(minuten);
-    return QString("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
-}
+QString hhmm(int minuten) { return ValueKind::durationText(std::abs(minuten)); }
 int minutenAus(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
 
 // One document of reports: the page head of the report being drawn follows every page break.

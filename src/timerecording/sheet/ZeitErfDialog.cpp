@@ -64,7 +64,7 @@ Decimal stundenAus(const QTime& t)
     return geteilt(Decimal::fromInt(min, 0), Decimal::fromInt(60, 0));
 }
 
-QString hhmm(const QTime& t) { return t.isValid() ? t.toString("hh:mm") : QString(); }
+QString hhmm(const QTime& t) { return ValueKind::timeText(t); }
 
 // The lines grid's typed columns and what each writes.
 constexpr int kSpalteText = 3;
@@ -310,9 +310,6 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
     SgGlaz->setCanEditHook([this](int col, int row) {
         return row >= 1 && row <= 5 && col >= 1 && col <= 7 && ZeilenOffen() && ZefModus != 2;
     });
-    SgGlaz->setEditorHook([](int, int, QWidget* editor) {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setInputMask("00:00;_");
-    });
     connect(SgGlaz, &StringGrid::cellEdited, this, [this](int col, int row) { ausDerAnsicht([&] { SgGlazEdited(col, row); }); });
     SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmTagLoeschen = new QAction(SgGlaz);
@@ -335,7 +332,10 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
         SgGlaz->setColWidth(c, 50);
         SgGlaz->setColAlignment(c, Qt::AlignCenter);
     }
-    SgGlaz->setFixedHeight(SgGlaz->defaultRowHeight() * 7 + 6);
+    // The day heads take two lines ("Di." over "15.1"): one line of 50 pixels cuts them.
+    const int kopfHoehe = SgGlaz->fontMetrics().lineSpacing() * 2 + 6;
+    SgGlaz->setFixedRowHeight(0, kopfHoehe);
+    SgGlaz->setFixedHeight(SgGlaz->defaultRowHeight() * 6 + kopfHoehe + 6);
     SgGlaz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SgGlaz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lay->addWidget(SgGlaz);
@@ -700,7 +700,7 @@ void TZeitErfDlg::ZeigeKoepfe()
                              QString::number(d.month());
         Sg1->setCell(5 + i, 0, kopf);
         Sg1->setCell(5 + i, 1, (m_feiertage.contains(d) || i == 6) ? "FT" : QString());
-        SgGlaz->setCell(1 + i, 0, kopf.section('\n', 0, 0) + " " + QString::number(d.day()) + "." + QString::number(d.month()));
+        SgGlaz->setCell(1 + i, 0, kopf);
     }
     Sg1->setFixedRowHeight(0, 40);
 }
@@ -1206,8 +1206,6 @@ void TZeitErfDlg::SgGlazEdited(int col, int row)
 {
     if (m_laden || row < 1 || row > 5 || col < 1 || col > 7 || !ZeilenOffen() || ZefModus == 2) return;
     const QString text = SgGlaz->cell(col, row);
-    QString inhalt = text;
-    inhalt.remove(' ').remove(':').remove('_');
     const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(col - 1);
     const ZefTag* alt = nullptr;
     for (const ZefTag& t : m_tage)
@@ -1215,12 +1213,11 @@ void TZeitErfDlg::SgGlazEdited(int col, int row)
     const QTime alteZeit = !alt ? QTime()
                            : row == 1 ? alt->start : row == 2 ? alt->mittag : row == 3 ? alt->ende
                            : row == 4 ? alt->kplus : alt->kminus;
-    const std::optional<QTime> neu = ZeitErfStore::ZeitAus(text);
+    QString klage;
+    const std::optional<QTime> neu = ValueKind::parseTime(text, false, &klage);
     if (!neu) {
         // Nothing typed is nothing to store; anything else must be a time of the day.
-        if (!inhalt.isEmpty())
-            MsgBox::error("<" + MsgBox::shorten(text, 20) + "> ist keine gültige Zeit: die Stunden müssen unter 24 "
-                          "und die Minuten unter 60 liegen (hh:mm).", this);
+        if (!klage.isEmpty()) MsgBox::error(klage, this);
         LadeWoche();
         return;
     }

@@ -617,19 +617,6 @@ int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& per
 // ---------------------------------------------------------------------------------------------
 // Day times
 
-std::optional<QTime> ZeitErfStore::ZeitAus(const QString& text)
-{
-    QString t = text;
-    t.remove(' ');
-    const int doppel = t.indexOf(':');
-    if (doppel < 1 || doppel > 2 || t.size() - doppel - 1 != 2) return std::nullopt;
-    bool okH = false, okM = false;
-    const int h = t.left(doppel).toInt(&okH);
-    const int m = t.mid(doppel + 1).toInt(&okM);
-    if (!okH || !okM || h < 0 || h >= 24 || m < 0 || m >= 60) return std::nullopt;
-    return QTime(h, m);
-}
-
 QTime ZeitErfStore::TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
                                const QTime& minus)
 {
