@@ -2,7 +2,7 @@
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
-#include "support/DateCases.h"
+#include "support/DateSupport.h"
 #include "support/GridSupport.h"
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -3,7 +3,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/DateEdit.h"
 #include "platform/MsgBox.h"
-#include "support/DateCases.h"
+#include "support/DateSupport.h"
 #include "support/AppFixture.h"
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

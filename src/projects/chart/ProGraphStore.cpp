@@ -1,4 +1,5 @@
 #include "projects/chart/ProGraphStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
@@ -256,7 +257,7 @@ std::vector<ProGraphMonat> ProGraphStore::LadeVerlauf(int proId)
     for (const Extern& e : externe)
         if (ProGraphMonat* m = zeile(e.datum)) {
             m->Hardware += e.betrag;
-            if (aufwand && e.mitSatz) m->Bestelleingang += KosUbStore::MitZuschlag(e.betrag, e.satz);
+            if (aufwand && e.mitSatz) m->Bestelleingang += Surcharge::asShareOfPrice(e.betrag, e.satz);
         }
 
     for (const Buchung& b : auftraege)

@@ -55,7 +55,7 @@ public:
             const QString t = zeilen.zelle(r, c);
             if ((tag == "E" || tag == "S1") && c >= 3 && c <= 5 && !t.isEmpty()) {
                 if (const std::optional<Decimal> d = ValueKind::parseAmount(t, 6, 18))
-                    return (c == 5 ? MFormat.currencySymbol() + " " : QString()) + KosUbStore::Tausender2(*d) + "  ";
+                    return (c == 5 ? MFormat.currencySymbol() + " " : QString()) + ValueKind::amountText(*d, 2, MFormat) + "  ";
             }
             return t;
         }

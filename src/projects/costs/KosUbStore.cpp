@@ -1,4 +1,5 @@
 #include "projects/costs/KosUbStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
@@ -282,23 +283,10 @@ QList<KosProjekt> KosUbStore::Projekte(bool ohneAbgeschlossene)
 
 QString KosUbStore::Zahl2(const Decimal& d) { return ValueKind::numberText(d, 2, MFormat); }
 
-QString KosUbStore::Tausender2(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 QString KosUbStore::Waehrung(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat); }
 
-Decimal KosUbStore::MitZuschlag(const Decimal& betrag, int s)
-{
-    if (s == 0) return betrag;
-    const qint64 u = betrag.rescaled(2).units();   // hundredths
-    if (s >= 100) return Decimal(u * (100 + s), 4);   // (1 + s/100) * x
-    // x / (1 - s/100) = x * 100 / (100 - s), to ten-thousandths, half away from zero.
-    const qint64 zaehler = u * 100 * 100;
-    const qint64 nenner = 100 - s;
-    qint64 q = zaehler / nenner;
-    const qint64 r = zaehler % nenner;
-    if (2 * (r < 0 ? -r : r) >= nenner) q += (zaehler < 0 ? -1 : 1);
-    return Decimal(q, 4);
-}
+
 
 // ---------------------------------------------------------------------------------------------
 // The overview
@@ -373,7 +361,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     l.bisTag = l.bis.toJulianDay();
     KosZeilen& zeilen = u.Zeilen;
     zeilen.m_locale = MFormat;
-    zeilen.m_datumsFormat = ValueKind::dateFormat(MFormat);
+    zeilen.m_datumsFormat = ValueKind::dateFormat();
     zeilen.m_dezimalPunkt = MFormat.decimalPoint();
     zeilen.m_texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
 
@@ -495,7 +483,7 @@ void KosUbStore::LiesExterneKosten(Lauf& l)
             e.text = qint32(texte.size()) - 1;
             e.pos = *it;
             const Decimal betrag = dezimal(q.field(3));
-            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
+            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? Surcharge::asShareOfPrice(betrag, p.hwSatz) : betrag;
             p.kosten += e.kosten;
             ++p.anzahl;
             eintraege.push_back(e);
@@ -819,7 +807,7 @@ void KosUbStore::BaueZeilen(Lauf& l)
         if (versteckt.contains(p.id) || p.anzahl == 0) continue;
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
-                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + Tausender2(p.geplant));
+                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + ValueKind::amountText(p.geplant, 2, MFormat));
         titel[6] = "T1";
         fest(titel);
         if (p.dl)

@@ -132,10 +132,7 @@ public:
 
     // ---- texts of numbers as the overview shows them
     static QString Zahl2(const Decimal& d);            // two decimals, user's separator
-    static QString Tausender2(const Decimal& d);       // with thousands separators
     static QString Waehrung(const Decimal& d);         // currency format, two decimals
-    // The amount of an external cost with the position's surcharge rate s (in percent).
-    static Decimal MitZuschlag(const Decimal& betrag, int s);
 
     // ---- spreadsheet export: the lines into sheet "Projektkosten" from A1; false on failure.
     static bool ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler = nullptr);

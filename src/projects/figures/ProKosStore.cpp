@@ -1,4 +1,5 @@
 #include "projects/figures/ProKosStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
 #include <QtCore/QHash>
@@ -14,11 +15,6 @@ bool istDl(const zdb::Value& v)
     return s == "T" || s == "1" || s == "Y" || s == "J";
 }
 
-// amount x (1 + surcharge / 100), exact: the surcharge is a whole per cent.
-Decimal mitZuschlag(const Decimal& betrag, qint64 zuschlag)
-{
-    return Decimal(betrag.rescaled(2).units() * (100 + zuschlag), 4);
-}
 
 struct Gebucht {
     Decimal kosten{0, 2}, stunden{0, 2};
@@ -128,11 +124,11 @@ ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)
         } else if (auto it = extern_.constFind(id); it != extern_.constEnd()) {
             if (it->angefallenDa) {
                 l.Istkosten = it->angefallen;
-                if (nachAufwand) l.Bestellungen = mitZuschlag(it->angefallen, zuschlag);
+                if (nachAufwand) l.Bestellungen = Surcharge::added(it->angefallen.rescaled(2), int(zuschlag));
             }
             if (it->offenDa) {
                 l.Offen = it->offen;
-                if (nachAufwand) l.Bestellungen += mitZuschlag(it->offen, zuschlag);
+                if (nachAufwand) l.Bestellungen += Surcharge::added(it->offen.rescaled(2), int(zuschlag));
             }
         }
         l.Gesamt = l.Istkosten + l.Offen;

@@ -1,7 +1,11 @@
 #pragma once
-// The typed dates every kind of date field must read alike (the date kind, a bound field, a grid
-// cell, the date editor): each case with the date it reads as, or none when it is refused.
+// Dates typed as a user types them: the typed dates every kind of date field must read alike (the
+// date kind, a bound field, a grid cell, the date editor), each with the date it reads as or none
+// when it is refused; and a date typed over the whole of the one a field shows.
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <vector>
 
 struct DateCase {
@@ -34,4 +38,16 @@ inline std::vector<DateCase> DateCases()
         {"15", QDate(), false},                       // a day alone
         {"1.2.3.4", QDate(), false},
     };
+}
+
+// Selects the whole date the field shows and types the new one over it key by key (no Delete
+// first, as a user does it), then leaves the field with Tab.
+inline void TypeOverDate(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    if (e->hasFocus()) e->clearFocus();   // the last field of its window: the entry ends all the same
+    QCoreApplication::processEvents();
 }
