@@ -30,3 +30,22 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A cell's whole text selected in its editor and typed over key by key, without Delete first, as
+// a user types a new date over the one a cell shows; Enter takes it.
+inline void TypeOverCell(StringGrid* g, int col, int row, const QString& text)
+{
+    g->setCurrentCell(row, col);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) ed = e;
+    ASSERT_NE(ed, nullptr) << col << "/" << row;
+    ed->selectAll();
+    QTest::keyClicks(ed, text);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
