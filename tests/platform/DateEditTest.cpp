@@ -28,6 +28,19 @@ void typeOver(DateEdit& e, const QString& text)
     QApplication::processEvents();
 }
 
+// A date field shown in an active window of its own, holding a date.
+class DateEditTest : public ::testing::Test {
+protected:
+    void zeige(const QDate& d)
+    {
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.setDate(d);
+        MsgBox::clearShown();
+    }
+    DateEdit e;
+};
+
 } // namespace
 
 TEST(DateKind, EveryFormOfADateReadsTheSameInTheKindTheEditorAndAGridCell)
@@ -92,12 +105,9 @@ TEST(DateKind, DatesAreShownInTheUsersShortFormatWithFourDigitsAndReadBack)
     EXPECT_EQ(ValueKind::dateText(QDate()), "");
 }
 
-TEST(DateEdit, ADateTypedOverASelectedDateTakesEveryPartOfTheNewOne)
+TEST_F(DateEditTest, ADateTypedOverASelectedDateTakesEveryPartOfTheNewOne)
 {
-    DateEdit e;
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.setDate(QDate(2024, 3, 15));
+    zeige(QDate(2024, 3, 15));
     QSignalSpy geaendert(&e, &DateEdit::dateChanged);
     typeOver(e, "30.11.2026");
     EXPECT_EQ(e.date(), QDate(2026, 11, 30));
@@ -111,15 +121,10 @@ TEST(DateEdit, ADateTypedOverASelectedDateTakesEveryPartOfTheNewOne)
     EXPECT_EQ(geaendert.size(), 3);
 }
 
-TEST(DateEdit, ABadDateIsToldOnceAndKeptForMending)
+TEST_F(DateEditTest, ABadDateIsToldOnceAndKeptForMending)
 {
-    DateEdit e;
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.setDate(QDate(2026, 1, 5));
+    zeige(QDate(2026, 1, 5));
     QSignalSpy geaendert(&e, &DateEdit::dateChanged);
-    geaendert.clear();
-    MsgBox::clearShown();
     typeOver(e, "31.02.2025");
     QTest::keyClick(&e, Qt::Key_Return);   // ending the entry again tells nothing new
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{x97("31.02.2025")});
@@ -132,12 +137,9 @@ TEST(DateEdit, ABadDateIsToldOnceAndKeptForMending)
     EXPECT_EQ(geaendert.size(), 1);
 }
 
-TEST(DateEdit, TheCalendarDropsDownWithTheDateAndAPickFillsTheField)
+TEST_F(DateEditTest, TheCalendarDropsDownWithTheDateAndAPickFillsTheField)
 {
-    DateEdit e;
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.setDate(QDate(2026, 2, 10));
+    zeige(QDate(2026, 2, 10));
     e.setFocus();
     QTest::keyClick(&e, Qt::Key_F4);
     ASSERT_TRUE(e.isCalendarShown());
