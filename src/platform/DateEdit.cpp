@@ -130,6 +130,7 @@ void DateEdit::showCalendar()
         lay->setContentsMargins(1, 1, 1, 1);
         m_calendar = new QCalendarWidget(m_popup);
         m_calendar->setObjectName("DateEditCalendar");
+        m_calendar->setFont(font());   // the window's font, as the field has it
         m_calendar->setLocale(locale());
         m_calendar->setFirstDayOfWeek(Qt::Monday);
         m_calendar->setGridVisible(true);

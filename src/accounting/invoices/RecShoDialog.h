@@ -10,13 +10,13 @@
 #include <QtCore/QHash>
 #include <QtWidgets/QDialog>
 #include <memory>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
 class InvoicePreview;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class DateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;

@@ -2,8 +2,8 @@
 // "Rechnungsdatum anpassen....": the invoice date of an invoice.
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QPushButton;
 
 class TZapKorDlg : public QDialog {

@@ -4,9 +4,9 @@
 // positions the datasets, sets AktKonId / AktKopId, shows the editor and reads the flags back.
 #include <QtWidgets/QDialog>
 #include <vector>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
-class DateEdit;
 class QAction;
 class QComboBox;
 class QGroupBox;

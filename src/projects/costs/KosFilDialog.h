@@ -5,8 +5,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QComboBox;
 class QLineEdit;
 class QPushButton;

@@ -4,8 +4,8 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
 #include <functional>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QComboBox;
 class QLineEdit;
 class QPushButton;

@@ -3,8 +3,8 @@
 // be done, with description, period, employee, planned hours, status and cost position; their
 // cost is the hours at the internal hourly rate.
 #include "projects/orders/EntryPage.h"
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class ProDlkStore;
 class QComboBox;
 class QLineEdit;

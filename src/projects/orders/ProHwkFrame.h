@@ -4,8 +4,8 @@
 // entries; an entry can move to a position of another open project.
 #include "platform/Decimal.h"
 #include "projects/orders/EntryPage.h"
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class ProDlkStore;
 class QComboBox;
 class QLabel;

@@ -5,9 +5,9 @@
 #include "projects/window/ProFrame.h"
 #include <memory>
 #include <vector>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
-class DateEdit;
 class GridBinding;
 class ProTplStore;
 class QAction;

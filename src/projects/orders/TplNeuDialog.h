@@ -2,8 +2,8 @@
 // "Neues (Teil) Projekt erfassen...": asks the name and the date of a new order.
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QLineEdit;
 class QPushButton;
 

@@ -4,9 +4,9 @@
 // to the clipboard as text. Nothing is edited here.
 #include "core/forms/ChildWindow.h"
 #include <QtCore/QDate>
+#include "platform/DateEdit.h"
 
 class QAction;
-class DateEdit;
 class QMenuBar;
 class QTimer;
 class QToolBar;

@@ -9,9 +9,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
-class DateEdit;
 class ProDatStore;
 class RecordBinding;
 class QComboBox;

@@ -6,9 +6,9 @@
 #include "timerecording/absences/ResDatStore.h"
 #include <QtWidgets/QDialog>
 #include <functional>
+#include "platform/DateEdit.h"
 
 class QComboBox;
-class DateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;

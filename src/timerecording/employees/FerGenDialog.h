@@ -4,8 +4,8 @@
 // full-time employee. Every row can be changed and computed again by hand.
 #include "platform/Decimal.h"
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -10,8 +10,8 @@
 #include <QtGui/QIcon>
 #include <memory>
 #include <vector>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;

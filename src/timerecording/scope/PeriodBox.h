@@ -8,8 +8,8 @@
 //     if (!p->Uebernehmen(SDatum, EDatum)) return; // X-97 for each bad date; the dialog stays open
 #include <QtCore/QDate>
 #include <QtWidgets/QGroupBox>
+#include "platform/DateEdit.h"
 
-class DateEdit;
 class QLabel;
 class QLineEdit;
 

@@ -8,6 +8,7 @@
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
+#include "platform/DateEdit.h"
 #include "platform/PasswordHash.h"
 #include "platform/ValueKind.h"
 #include "platform/StringGrid.h"
