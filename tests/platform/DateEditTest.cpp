@@ -212,3 +212,22 @@ TEST(TimeKind, LengthsOfTimeShowTheirHoursInFull)
     EXPECT_EQ(ValueKind::durationText(37 * 60 + 30), "37:30");   // a week's hours
     EXPECT_EQ(ValueKind::durationText(-75), "-01:15");
 }
+
+// A picture of the dropped-down calendar, for a look by eye at its day names: run under Xvfb
+// with ZELTO_SHOT_CAL set to the file to write (skipped otherwise).
+TEST_F(DateEditTest, ScreenshotOfTheCalendar)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT_CAL");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_CAL not set";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    DateEdit feld;
+    feld.show();
+    QApplication::setActiveWindow(&feld);
+    feld.setDate(QDate(2026, 1, 15));
+    feld.showCalendar();
+    for (int k = 0; k < 20; ++k) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(feld.calendar()->window()->grab().save(datei));
+}
