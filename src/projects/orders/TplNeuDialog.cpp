@@ -22,6 +22,8 @@ TTplNeuDlg::TTplNeuDlg(QWidget* owner) : QDialog(owner)
     TplEd1->setMaxLength(100);
     TplEd2 = new DateEdit(gb);
     TplEd2->setObjectName("TplEd2");
+    // A text that is no date is not told here: "Übernehmen" keeps the dialog open on it.
+    TplEd2->setTellsBadInput(false);
     BtnDatum = new QPushButton("...", gb);
     BtnDatum->setObjectName("BtnDatum");
     BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
@@ -77,9 +79,13 @@ void TTplNeuDlg::BtnDatumClick()
 void TTplNeuDlg::BtnUebernehmenClick()
 {
     if (!BtnUebernehmen->isEnabled()) return;
-    // A text that is no date is named and stays to be mended.
-    if (!TplEd2->checkDate()) return;
+    // A text that is no date keeps the dialog open, the field ready to be typed over.
     const QDate d = TplEd2->date();
+    if (!d.isValid()) {
+        TplEd2->setFocus();
+        TplEd2->selectAll();
+        return;
+    }
     Bezeichnung = TplEd1->text().trimmed();
     Datum = d;
     accept();
