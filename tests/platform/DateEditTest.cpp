@@ -74,11 +74,15 @@ TEST(DateKind, EveryFormOfADateReadsTheSameInTheKindTheEditorAndAGridCell)
         EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
         // A bad date stays as typed, a good one shows in the user's format.
         EXPECT_EQ(edit.text(), c.accepted ? ValueKind::dateText(c.date) : QString(c.typed));
-        // A grid cell bound to a date column.
-        TypeIntoCell(&grid, 1, 1, c.typed);
+        // A grid cell bound to a date column: a bad date is told and the cell keeps its date.
+        grid.setCell(1, 1, "15.03.2024");
+        MsgBox::clearShown();
+        if (QString(c.typed).isEmpty()) TypeIntoCell(&grid, 1, 1, c.typed);   // emptied with Delete
+        else TypeOverCell(&grid, 1, 1, c.typed);
         bool gut = false;
-        EXPECT_EQ(gb.value(1, 1, &gut).toDate(), c.date);
-        EXPECT_EQ(gut, c.accepted);
+        EXPECT_EQ(gb.value(1, 1, &gut).toDate(), c.accepted ? c.date : QDate(2024, 3, 15));
+        EXPECT_TRUE(gut);
+        EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
     }
 }
 
