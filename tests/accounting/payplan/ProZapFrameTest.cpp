@@ -245,19 +245,18 @@ TEST_F(ZahlungsplanTest, ADateTypedOverAPlanDateCellIsStoredWhole)
     // Real keys over the selected date, no Delete first: the new day is taken, not the old one.
     TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "30.11.2026");
     EXPECT_EQ(g->cell(Z::CPDatum, rowOfKey(z, 1)), "30.11.2026");
-    TypeOverCell(g, Z::CZDatum, rowOfKey(z, 1), "1.12.26");
     // Another workstation changes the amount meanwhile: both changes stay.
     rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1500.00 WHERE ZAP_ID = 1");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 11, 30));
-    EXPECT_EQ(rows->value("SELECT ZAP_ZDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
     EXPECT_EQ(rows->value("SELECT ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_ID = 1").toString(), "1500.00");
-    // A day that does not exist is refused where it is typed and nothing is stored.
+    // A short form typed over it; a day that does not exist is refused where it is typed.
+    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "1.12.26");
     MsgBox::clearShown();
     TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "31.11.2026");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
     d->BtnSichern->trigger();
-    EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
 }

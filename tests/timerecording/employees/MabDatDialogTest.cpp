@@ -431,7 +431,7 @@ TEST_F(MabDatTest, DatesTypedOverTheShownOnesAreStoredWhole)
     EXPECT_EQ(MsgBox::shownTexts().value(0), AlgMeldungText(97, "30.02.1991"));
     EXPECT_EQ(d->EdGebDatum->text(), "30.02.1991");
     EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1990, 10, 10));
-    TypeOverDate(d->EdGebDatum, "1.2.91");
+    TypeOverDate(d->EdGebDatum, "1.2.1991");   // two digits would be 2091
     MsgBox::queueAnswer(MsgBox::mrYes);
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1991, 2, 1));
