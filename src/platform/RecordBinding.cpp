@@ -1,4 +1,5 @@
 #include "platform/RecordBinding.h"
+#include "platform/DateEdit.h"
 #include "platform/db/Columns.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
@@ -8,7 +9,6 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
@@ -19,8 +19,6 @@ using zdb::Value;
 
 // The colour of read-only fields.
 const QColor kCream(255, 251, 240);
-// A date edit shows no date at this date, its lowest.
-const QDate kNoDate(100, 1, 1);
 
 bool sameKey(const Value& a, const Value& b)
 {
@@ -206,32 +204,6 @@ private:
     ValueKind m_kind;
 };
 
-class DateEditField : public FieldBinding {
-public:
-    DateEditField(RecordBinding& o, QDateEdit* w, const QString& c) : FieldBinding(o, w, c), m_w(w)
-    {
-        w->setDisplayFormat("dd.MM.yyyy");
-        w->setMinimumDate(kNoDate);
-        w->setSpecialValueText(" ");
-        QObject::connect(w, &QDateEdit::dateChanged, &m_owner, [this] { edited(); });
-        w->installEventFilter(&m_owner);
-    }
-    Value read(bool* ok) const override
-    {
-        if (ok) *ok = true;
-        return m_w->date() == kNoDate ? Value() : Value(m_w->date());
-    }
-    void show(const Value& v) override
-    {
-        const QDate d = v.toDate();
-        m_w->setDate(d.isValid() ? d : kNoDate);
-    }
-    bool same(const Value& a, const Value& b) const override { return a.toDate() == b.toDate(); }
-
-private:
-    QDateEdit* m_w;
-};
-
 } // namespace
 
 // ---- FieldBinding
@@ -324,7 +296,11 @@ FieldBinding& RecordBinding::bindCheck(QCheckBox* w, const QString& c, const zdb
     return add<CheckField>(w, c, on, off);
 }
 FieldBinding& RecordBinding::bindDate(QLineEdit* w, const QString& c) { return add<KindField>(w, c, ValueKind::date()); }
-FieldBinding& RecordBinding::bindDate(QDateEdit* w, const QString& c) { return add<DateEditField>(w, c); }
+FieldBinding& RecordBinding::bindDate(DateEdit* w, const QString& c)
+{
+    w->setTellsBadInput(false);
+    return add<KindField>(static_cast<QLineEdit*>(w), c, ValueKind::date());
+}
 FieldBinding& RecordBinding::bindDecimal(QLineEdit* w, const QString& c, int places, int precision)
 {
     return add<KindField>(w, c, ValueKind::amount(places, precision));
@@ -541,18 +517,6 @@ void RecordBinding::cancel()
     showRow(false);
     applyReadOnly();
     updateModified();
-}
-
-bool RecordBinding::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    auto* d = qobject_cast<QDateEdit*>(o);
-    if (!d || d->isReadOnly() || (key != Qt::Key_Delete && key != Qt::Key_Backspace)) return false;
-    const QLineEdit* text = d->findChild<QLineEdit*>();
-    if (!text || text->selectedText() != text->text()) return false;
-    d->setDate(kNoDate);
-    return true;
 }
 
 void RecordBinding::setReadOnly(bool on)

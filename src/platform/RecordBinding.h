@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+class DateEdit;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPalette;
 class QPlainTextEdit;
@@ -83,11 +83,10 @@ public:
     FieldBinding& bindTextCombo(QComboBox* w, const QString& column);
     // A check box storing on when ticked and off when clear ("T"/"F", 1/0, "1"/"0").
     FieldBinding& bindCheck(QCheckBox* w, const QString& column, const zdb::Value& on, const zdb::Value& off);
-    // A date typed as "TT.MM.JJJJ" into an edit; empty is no date.
+    // A date typed into an edit, read by the date kind; empty is no date.
     FieldBinding& bindDate(QLineEdit* w, const QString& column);
-    // A date edit; its lowest date shows empty and stands for no date (Delete over the whole
-    // text empties it).
-    FieldBinding& bindDate(QDateEdit* w, const QString& column);
+    // The date field with its calendar; the binding tells bad text, not the field.
+    FieldBinding& bindDate(DateEdit* w, const QString& column);
     // An exact decimal number with the given number of places (money: 2) in a column of
     // `precision` digits (NUMERIC(12,2): 12).
     FieldBinding& bindDecimal(QLineEdit* w, const QString& column, int places = 2, int precision = 18);
@@ -144,10 +143,6 @@ signals:
     void modifiedChanged(bool modified);
     // The user changed a field.
     void fieldEdited(const QString& column);
-
-protected:
-    // A date edit is emptied by Delete or Backspace over its whole text.
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class FieldBinding;

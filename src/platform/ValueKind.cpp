@@ -9,29 +9,116 @@ using zdb::Value;
 // Typed text in a message: long enough to recognise, never a screenful.
 QString kurz(const QString& t) { return t.size() > 40 ? t.left(40) + "…" : t; }
 
-// "T.M.JJJJ", "T.M.JJ" (20JJ) or "T.M." / "T.M" (this year); empty is no date.
+// The order of day, month and year in a date format and the character between them.
+struct DatumsMuster {
+    QChar trenner = '.';
+    char folge[3] = {'d', 'M', 'y'};
+};
+
+DatumsMuster musterAus(const QString& format)
+{
+    DatumsMuster m;
+    int n = 0;
+    QChar zuletzt;
+    for (QChar c : format) {
+        const char a = c.toLatin1();
+        if ((a == 'd' || a == 'M' || a == 'y') && c != zuletzt) {
+            if (n == 3) return DatumsMuster();
+            m.folge[n++] = a;
+        } else if (a != 'd' && a != 'M' && a != 'y' && n > 0 && n < 3 && !c.isSpace()) {
+            m.trenner = c;
+        }
+        zuletzt = c;
+    }
+    const QString f = QString(QChar(m.folge[0])) + m.folge[1] + m.folge[2];
+    if (n != 3 || !f.contains('d') || !f.contains('M') || !f.contains('y')) return DatumsMuster();
+    return m;
+}
+
+bool nurZiffern(const QString& t, int hoechstens)
+{
+    if (t.isEmpty() || t.size() > hoechstens) return false;
+    for (QChar c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Reads "d<sep>M<sep>y", "d<sep>M<sep>" and "d<sep>M" in the pattern's order; no year is this
+// year, a two-digit year is 20yy. An invalid QDate when the text is not such a date.
+QDate leseMitMuster(const QString& t, const DatumsMuster& m)
+{
+    QStringList p = t.split(m.trenner);
+    if (p.size() == 3 && p[2].isEmpty()) p.removeLast();   // "15.4."
+    if (p.size() < 2 || p.size() > 3) return {};
+    // Without a year the other two keep their order.
+    QList<char> folge;
+    for (char c : m.folge)
+        if (p.size() == 3 || c != 'y') folge << c;
+    int tag = 0, monat = 0, jahr = QDate::currentDate().year();
+    for (int i = 0; i < p.size(); ++i) {
+        const QString& teil = p[i];
+        if (folge[i] == 'y') {
+            if (!nurZiffern(teil, 4) || teil.size() == 3 || teil.size() == 1) return {};
+            jahr = teil.toInt() + (teil.size() == 2 ? 2000 : 0);
+        } else {
+            if (!nurZiffern(teil, 2)) return {};
+            (folge[i] == 'd' ? tag : monat) = teil.toInt();
+        }
+    }
+    return QDate(jahr, monat, tag);
+}
+
 QDate leseDatum(const QString& text, bool* ok)
 {
     const QString t = text.trimmed();
     *ok = true;
     if (t.isEmpty()) return {};
-    *ok = false;
-    const QStringList p = t.split('.');
-    if (p.size() < 2 || p.size() > 3 || (p.size() == 3 && p[2].isEmpty() && !t.endsWith('.'))) return {};
-    int n[3] = {0, 0, QDate::currentDate().year()};
-    for (int i = 0; i < p.size(); ++i) {
-        if (i == 2 && p[2].isEmpty()) break;   // "15.4." means this year
-        bool ziffern = !p[i].isEmpty() && p[i].size() <= 4;
-        for (QChar c : p[i]) ziffern = ziffern && c.isDigit();
-        if (!ziffern) return {};
-        n[i] = p[i].toInt();
-        if (i == 2 && p[2].size() <= 2) n[2] += 2000;
-        if (i == 2 && p[2].size() == 3) return {};
-    }
-    const QDate d(n[2], n[1], n[0]);
+    // The house rule first (day.month.year), then the user's short format.
+    QDate d = leseMitMuster(t, DatumsMuster());
+    if (!d.isValid()) d = leseMitMuster(t, musterAus(QLocale().dateFormat(QLocale::ShortFormat)));
     *ok = d.isValid();
     return d;
 }
+
+// "8", "8.5", "830", "08:30"; minutes since midnight or -1. 24:00 is 1440.
+int leseZeit(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(',', '.');
+    int h = -1, m = -1;
+    const int doppel = int(t.indexOf(':'));
+    const int punkt = int(t.indexOf('.'));
+    if (doppel >= 0) {
+        const QString hs = t.left(doppel), ms = t.mid(doppel + 1);
+        if (!nurZiffern(hs, 2) || !nurZiffern(ms, 2) || ms.size() != 2) return -1;
+        h = hs.toInt();
+        m = ms.toInt();
+    } else if (punkt >= 0) {
+        // Hours with a fraction: 8.5 is half past eight, 8.25 a quarter past, rounded to the minute.
+        const QString hs = t.left(punkt), fs = t.mid(punkt + 1);
+        if (!(hs.isEmpty() || nurZiffern(hs, 2)) || !nurZiffern(fs, 4)) return -1;
+        h = hs.toInt();
+        qint64 bruch = fs.toLongLong(), teiler = 1;
+        for (int i = 0; i < fs.size(); ++i) teiler *= 10;
+        m = int((bruch * 60 * 2 + teiler) / (2 * teiler));
+        if (m == 60) { ++h; m = 0; }
+    } else if (nurZiffern(t, 4)) {
+        if (t.size() <= 2) {
+            h = t.toInt();
+            m = 0;
+        } else {
+            h = t.left(t.size() - 2).toInt();
+            m = t.right(2).toInt();
+        }
+    } else {
+        return -1;
+    }
+    if (h < 0 || m < 0 || m > 59 || h > 24 || (h == 24 && m > 0)) return -1;
+    return h * 60 + m;
+}
+
+// The last moment of a day: the TIME column's stand-in for 24:00.
+const QTime kTagesende(23, 59, 59, 999);
 
 bool leseGanzzahl(const QString& text, qint64* out)
 {
@@ -87,6 +174,81 @@ ValueKind ValueKind::amount(int scale, int precision) { return ValueKind(Type::A
 ValueKind ValueKind::integer() { return ValueKind(Type::Integer, 0, 10, 0); }
 ValueKind ValueKind::date() { return ValueKind(Type::Date, 0, 0, 0); }
 ValueKind ValueKind::text(int maxLength) { return ValueKind(Type::Text, 0, 0, maxLength); }
+ValueKind ValueKind::timeOfDay(bool allow24)
+{
+    ValueKind k(Type::Time, 0, 0, 0);
+    k.m_allow24 = allow24;
+    return k;
+}
+
+QString ValueKind::dateFormat(const QLocale& locale)
+{
+    QString f = locale.dateFormat(QLocale::ShortFormat);
+    if (f.contains("MMM") || f.contains("ddd") || !f.contains('d') || !f.contains('M') || !f.contains('y'))
+        return "dd.MM.yyyy";
+    // A two-digit year would be read back as 19yy elsewhere, and is ambiguous on paper.
+    if (!f.contains("yyyy")) f.replace("yy", "yyyy");
+    return f;
+}
+
+QString ValueKind::dateText(const QDate& d, const QLocale& locale)
+{
+    return d.isValid() ? locale.toString(d, dateFormat(locale)) : QString();
+}
+
+QString ValueKind::dateTimeText(const QDateTime& dt, bool seconds, const QLocale& locale)
+{
+    if (!dt.isValid()) return {};
+    return dateText(dt.date(), locale) + " " + dt.time().toString(seconds ? "hh:mm:ss" : "hh:mm");
+}
+
+QString ValueKind::badDateText(const QString& typed)
+{
+    // Message X-97 of the general catalogue, word for word.
+    return QString("(Meldung X-97) <%1> ist kein gültiges Datumsformat !").arg(kurz(typed.trimmed()));
+}
+
+std::optional<QDate> ValueKind::parseDate(const QString& typed, QString* complaint)
+{
+    if (complaint) complaint->clear();
+    bool ok = true;
+    const QDate d = leseDatum(typed, &ok);
+    if (!ok) {
+        if (complaint) *complaint = badDateText(typed);
+        return std::nullopt;
+    }
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QString ValueKind::timeText(const QTime& t)
+{
+    if (!t.isValid()) return {};
+    if (t == kTagesende) return "24:00";
+    return t.toString("hh:mm");
+}
+
+QString ValueKind::durationText(int minutes)
+{
+    const int m = std::abs(minutes);
+    return QString("%1%2:%3").arg(minutes < 0 ? "-" : "").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
+}
+
+std::optional<QTime> ValueKind::parseTime(const QString& typed, bool allow24, QString* complaint)
+{
+    if (complaint) complaint->clear();
+    if (typed.trimmed().isEmpty()) return std::nullopt;
+    const int m = leseZeit(typed);
+    if (m < 0 || (m == 24 * 60 && !allow24)) {
+        if (complaint)
+            *complaint = QString("<%1> ist keine gültige Zeit: die Stunden müssen unter %2 und die Minuten unter 60 "
+                                 "liegen (hh:mm).")
+                             .arg(kurz(typed.trimmed()))
+                             .arg(allow24 ? "24 (oder 24:00)" : "24");
+        return std::nullopt;
+    }
+    return m == 24 * 60 ? kTagesende : QTime(m / 60, m % 60);
+}
 
 std::optional<Decimal> ValueKind::parseAmount(const QString& typed, int scale, int precision, QString* complaint)
 {
@@ -164,6 +326,12 @@ zdb::Value ValueKind::parse(const QString& typed, bool* ok) const
         if (ok) *ok = gut;
         return gut && d.isValid() ? Value(d) : Value();
     }
+    case Type::Time: {
+        if (t.isEmpty()) return {};
+        const std::optional<QTime> z = parseTime(t, m_allow24);
+        if (ok) *ok = z.has_value();
+        return z ? Value(*z) : Value();
+    }
     }
     return {};
 }
@@ -186,9 +354,14 @@ QString ValueKind::complaint(const QString& typed) const
         return t.isEmpty() || leseGanzzahl(t, &n) ? QString() : QString("'%1' ist kein gültiger Integerwert.").arg(kurz(t));
     }
     case Type::Date: {
-        bool gut = true;
-        leseDatum(t, &gut);
-        return gut ? QString() : QString("'%1' ist kein gültiges Datum.").arg(kurz(t));
+        QString klage;
+        parseDate(t, &klage);
+        return klage;
+    }
+    case Type::Time: {
+        QString klage;
+        parseTime(t, m_allow24, &klage);
+        return klage;
     }
     }
     return {};
@@ -200,10 +373,8 @@ QString ValueKind::display(const zdb::Value& v) const
     switch (m_type) {
     case Type::Amount: return v.toDecimal(m_scale).toString();
     case Type::Integer: return QString::number(v.toInt());
-    case Type::Date: {
-        const QDate d = v.toDate();
-        return d.isValid() ? d.toString("dd.MM.yyyy") : QString();
-    }
+    case Type::Date: return dateText(v.toDate());
+    case Type::Time: return timeText(v.toTime());
     case Type::Text: return v.toString();
     }
     return {};
@@ -217,6 +388,7 @@ bool ValueKind::same(const zdb::Value& a, const zdb::Value& b) const
     case Type::Amount: return a.toDecimal(m_scale) == b.toDecimal(m_scale);
     case Type::Integer: return a.toInt() == b.toInt();
     case Type::Date: return a.toDate() == b.toDate();
+    case Type::Time: return timeText(a.toTime()) == timeText(b.toTime());
     case Type::Text: break;
     }
     return a.toString() == b.toString();

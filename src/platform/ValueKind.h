@@ -4,17 +4,21 @@
 // reads typed text as the column stores it, says in German why a text cannot be taken, shows a
 // stored value for typing again and tells whether two stored values are the same.
 //
-// This is the one place where the program reads typed amounts and writes amounts as text: every
-// edit field, grid, print and list uses amountText / currencyText and the amount kind's parse.
+// This is the one place where the program reads typed amounts, dates and times of day and writes
+// them as text: every edit field, grid, print and list uses amountText / currencyText, dateText /
+// timeText and the kinds' parse.
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <optional>
 
 class ValueKind {
 public:
-    enum class Type { Amount, Integer, Date, Text };
+    enum class Type { Amount, Integer, Date, Text, Time };
     ValueKind() = default;   // text without a limit
 
     // An exact number with `scale` places in a column of `precision` digits in all
@@ -23,8 +27,12 @@ public:
     static ValueKind amount(int scale = 2, int precision = 18);
     // A whole number of an INTEGER column.
     static ValueKind integer();
-    // A date typed as "T.M.JJJJ", "T.M.JJ" (20JJ) or "T.M." (this year).
+    // A date typed as "T.M.JJJJ", "T.M.JJ" (20JJ), "T.M." (this year) or in the user's short date
+    // format (parseDate).
     static ValueKind date();
+    // A time of day typed as "8", "8.5", "830", "08:30" (parseTime); stored as a TIME. With
+    // allow24 "24:00" (the end of a day) is taken too and stored as 23:59:59.999.
+    static ValueKind timeOfDay(bool allow24 = false);
     // Text of a column of maxLength characters (0: no limit); longer text is refused.
     static ValueKind text(int maxLength = 0);
 
@@ -54,6 +62,32 @@ public:
     // The same with the currency where the locale's pattern puts it: "CHF 1'234.50", "-CHF 5.00".
     static QString currencyText(const Decimal& d, int places = 2, const QLocale& locale = QLocale());
 
+    // ---- the one date formatter and parser
+    // The user's short date format with a four-digit year ("dd.MM.yyyy" in Switzerland); a
+    // format that names the month in words (the C locale's) gives "dd.MM.yyyy".
+    static QString dateFormat(const QLocale& locale = QLocale());
+    // A date as lists, prints, captions and files show it; no date is empty text.
+    static QString dateText(const QDate& d, const QLocale& locale = QLocale());
+    // A date and its time of day ("17.12.2026 10:25:33"; without seconds "17.12.2026 10:25").
+    static QString dateTimeText(const QDateTime& dt, bool seconds = true, const QLocale& locale = QLocale());
+    // Reads a typed date: "1.2.26", "01.02.2026", "1.2." and "15.4." (this year), and the same
+    // in the user's short date format with its own separator and order. Two-digit years are
+    // 2000-2099. nullopt when the text is empty (complaint empty) or no date (complaint: X-97).
+    static std::optional<QDate> parseDate(const QString& typed, QString* complaint = nullptr);
+    // The message for a text that is no date: X-97 of the general catalogue.
+    static QString badDateText(const QString& typed);
+
+    // ---- the one time-of-day formatter and parser
+    // "hh:mm"; no time is empty text.
+    static QString timeText(const QTime& t);
+    // A length of time in minutes as "hh:mm", the hours as many as there are ("37:30"), with "-"
+    // before a negative one.
+    static QString durationText(int minutes);
+    // Reads a typed time of day: "8" (8:00), "8.5" or "8,5" (8:30), "830" or "0830" (8:30),
+    // "8:30", "08:30". With allow24 "24:00" reads as 23:59:59.999, the end of the day. nullopt
+    // when the text is empty (complaint empty) or no time (complaint said).
+    static std::optional<QTime> parseTime(const QString& typed, bool allow24 = false, QString* complaint = nullptr);
+
     // ---- the one amount parser
     // Reads a typed amount: point or comma as decimal separator; the apostrophe, blanks and the
     // locale's group separator between groups of three digits. nullopt (and the complaint)
@@ -69,4 +103,5 @@ private:
     int m_scale = 0;
     int m_precision = 0;
     int m_maxLength = 0;
+    bool m_allow24 = false;
 };

@@ -8,7 +8,7 @@
 #include "accounting/payplan/ProZapFrame.h"
 #include "accounting/payplan/RecNeuDialog.h"
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
+#include "platform/DateEdit.h"
 #include <QtWidgets/QTabBar>
 
 class AccountingTest : public PositionsTest {

@@ -211,7 +211,7 @@ TEST_F(GridBindingTest, BadInputIsRefusedInTheCellWithTheKindsText)
         {CBetrag, "100000000000", "'100000000000' ist zu gross: höchstens 10 Stellen vor dem Komma."},   // beyond NUMERIC(12,2)
         {CBetrag, "1.234", "'1.234' hat mehr als 2 Nachkommastellen."},
         {CTage, "4.5", "'4.5' ist kein gültiger Integerwert."},
-        {CDatum, "31.02.2026", "'31.02.2026' ist kein gültiges Datum."},
+        {CDatum, "31.02.2026", "(Meldung X-97) <31.02.2026> ist kein gültiges Datumsformat !"},
     };
     const int r = rowOf(1);
     for (const Fall& f : faelle) {

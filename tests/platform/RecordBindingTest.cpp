@@ -1,14 +1,15 @@
 #include "platform/RecordBinding.h"
 #include "core/data/DM1.h"
 #include "core/messages/MessAlgText.h"
+#include "platform/DateEdit.h"
 #include "platform/MsgBox.h"
+#include "support/DateSupport.h"
 #include "support/AppFixture.h"
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -41,7 +42,7 @@ protected:
         auto* l = new QVBoxLayout(page.get());
         for (QWidget* w : std::initializer_list<QWidget*>{name = new QLineEdit, info = new QPlainTextEdit,
                  status = new QComboBox, art = new QComboBox, aktiv = new QCheckBox("aktiv"), flag = new QCheckBox("Flag"),
-                 datum = new QLineEdit, datum2 = new QDateEdit, betrag = new QLineEdit, tage = new QLineEdit})
+                 datum = new QLineEdit, datum2 = new DateEdit, betrag = new QLineEdit, tage = new QLineEdit})
             l->addWidget(w);
         status->addItem("Neu", 1);
         status->addItem("Offen", 2);
@@ -124,7 +125,7 @@ protected:
     QPlainTextEdit* info;
     QComboBox *status, *art;
     QCheckBox *aktiv, *flag;
-    QDateEdit* datum2;
+    DateEdit* datum2;
 };
 
 TEST_F(RecordBindingTest, TypedValuesAreSavedExactlyToTheRecordShownAndNowhereElse)
@@ -318,9 +319,9 @@ TEST_F(RecordBindingTest, BadDatesAndNumbersAreRefusedWhereTheyAreTyped)
     ASSERT_TRUE(rb.loadByKey(1));
     struct Fall { QLineEdit* edit; const char* typed; const char* message; };
     const Fall faelle[] = {
-        {datum, "31.02.2026", "'31.02.2026' ist kein gültiges Datum."},     // no such day
-        {datum, "1.13.26", "'1.13.26' ist kein gültiges Datum."},           // no such month
-        {datum, "heute", "'heute' ist kein gültiges Datum."},
+        {datum, "31.02.2026", "(Meldung X-97) <31.02.2026> ist kein gültiges Datumsformat !"},   // no such day
+        {datum, "1.13.26", "(Meldung X-97) <1.13.26> ist kein gültiges Datumsformat !"},         // no such month
+        {datum2, "heute", "(Meldung X-97) <heute> ist kein gültiges Datumsformat !"},            // told by the binding alone
         {betrag, "12,3x", "'12,3x' ist kein gültiger Gleitkommawert."},
         {betrag, "1.234", "'1.234' hat mehr als 2 Nachkommastellen."},      // would be rounded away unseen
         {tage, "4.5", "'4.5' ist kein gültiger Integerwert."},
@@ -404,3 +405,30 @@ TEST_F(RecordBindingTest, ANewRowIsSavedWithWhatWasTyped)
 }
 
 } // namespace
+
+TEST_F(RecordBindingTest, EveryFormOfADateReadsInABoundDateFieldAsTheDateKindReadsIt)
+{
+    ASSERT_TRUE(rb.loadByKey(1));
+    for (const DateCase& c : DateCases()) {
+        SCOPED_TRACE(c.typed);
+        MsgBox::clearShown();
+        // Typed over the stored date, the whole of it selected.
+        datum2->setFocus();
+        datum2->selectAll();
+        QTest::keyClicks(datum2, c.typed);
+        if (QString(c.typed).isEmpty()) QTest::keyClick(datum2, Qt::Key_Delete);
+        QTest::keyClick(datum2, Qt::Key_Return);
+        QApplication::processEvents();
+        bool ok = false;
+        EXPECT_EQ(rb.field("DATUM2")->read(&ok).toDate(), c.date);
+        EXPECT_EQ(ok, c.accepted);
+        EXPECT_EQ(MsgBox::shownTexts().size(), c.accepted ? 0 : 1);   // told once, by the binding
+        if (!c.accepted) {
+            EXPECT_FALSE(rb.save());
+        } else {
+            ASSERT_TRUE(rb.save());
+            EXPECT_EQ(stored(1, "DATUM2").toDate(), c.date);
+        }
+        rb.cancel();
+    }
+}

@@ -67,7 +67,7 @@ TEST(ValueKind, NumbersDatesAndTextsAreReadByTheirKind)
         EXPECT_EQ(f.kind.complaint(f.getippt).isEmpty(), f.ok);
     }
     EXPECT_EQ(ValueKind::integer().complaint("4.5"), "'4.5' ist kein gültiger Integerwert.");
-    EXPECT_EQ(ValueKind::date().complaint("heute"), "'heute' ist kein gültiges Datum.");
+    EXPECT_EQ(ValueKind::date().complaint("heute"), "(Meldung X-97) <heute> ist kein gültiges Datumsformat !");
     // Same values by kind: 12.5 and 12.50 are one amount; no text and "" are one text.
     EXPECT_TRUE(ValueKind::amount().same(Value(Decimal(125, 1)), Value(Decimal(1250, 2))));
     EXPECT_FALSE(ValueKind::amount().same(Value(), Value(Decimal(0, 2))));

@@ -7,7 +7,8 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
-inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
+// Opens the cell's editor with F2 as a user does and returns it with its whole text selected.
+inline QLineEdit* OpenCellEditor(StringGrid* g, int col, int row)
 {
     g->setCurrentCell(row, col);
     g->setFocus();
@@ -16,9 +17,13 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
     QLineEdit* ed = nullptr;
     for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
         if (!e->isHidden()) ed = e;
-    ASSERT_NE(ed, nullptr) << col << "/" << row;
-    ed->selectAll();
-    QTest::keyClick(ed, Qt::Key_Delete);
+    if (ed) ed->selectAll();
+    return ed;
+}
+
+// Types the text key by key and takes it with Enter.
+inline void TakeCellEntry(QLineEdit* ed, const QString& text)
+{
     for (QChar ch : text) {
         if (ch.unicode() < 128) QTest::keyClick(ed, char(ch.unicode()));
         else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -29,4 +34,21 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
+{
+    QLineEdit* ed = OpenCellEditor(g, col, row);
+    ASSERT_NE(ed, nullptr) << col << "/" << row;
+    QTest::keyClick(ed, Qt::Key_Delete);
+    TakeCellEntry(ed, text);
+}
+
+// A cell's whole text typed over key by key, without Delete first, as a user types a new date
+// over the one a cell shows.
+inline void TypeOverCell(StringGrid* g, int col, int row, const QString& text)
+{
+    QLineEdit* ed = OpenCellEditor(g, col, row);
+    ASSERT_NE(ed, nullptr) << col << "/" << row;
+    TakeCellEntry(ed, text);
 }

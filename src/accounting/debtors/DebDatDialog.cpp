@@ -34,7 +34,6 @@ constexpr int kHilfeNr = 51;
 constexpr int kErsteZeile = 2;
 const QColor kRot(255, 0, 0);
 
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; }
 QString geld(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat); }
 
@@ -234,7 +233,7 @@ void TDebDatDlg::LadeListe()
         for (int i = 0; i < n; ++i) {
             const DebRechnung& r = m_liste.Rechnungen[size_t(i)];
             SgDat->setRowTexts(kErsteZeile + i,
-                               {kurz(r.Faellig), kurz(r.ZDatum), QString::number(r.Verfallen) + " Tage", r.RechNr, r.Mahnung(),
+                               {ValueKind::dateText(r.Faellig), ValueKind::dateText(r.ZDatum), QString::number(r.Verfallen) + " Tage", r.RechNr, r.Mahnung(),
                                 zahl(r.Betrag), r.ProNr, r.Projekt, r.Kunde, r.Ueberfaellig ? "red" : "",
                                 QString::number(r.ZapId)});
         }
@@ -261,7 +260,7 @@ void TDebDatDlg::Kopf()
     }
     LT1->setText(kunde ? kunde->Firma : QString("Alle Kunden"));
     LT2->setText(kunde ? kunde->Ort() : QString());
-    Lt3->setText(kurz(Filter.StartDatum) + " bis " + kurz(Filter.EndDatum));
+    Lt3->setText(ValueKind::dateText(Filter.StartDatum) + " bis " + ValueKind::dateText(Filter.EndDatum));
     QString ma = "Alle Mitarbeiter";
     if (Filter.MaTyp == 1) {
         const QString n = store.Abteilung(Filter.MaId);

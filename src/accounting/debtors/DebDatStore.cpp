@@ -12,7 +12,6 @@ namespace {
 
 QDate datum(const zdb::Value& v) { return v.isNull() ? QDate() : v.toDate(); }
 QString text(const zdb::Value& v) { return v.isNull() ? QString() : v.toString(); }
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
 
 // A customer key as the filter holds it; -1 for a text that is no key.
 qint64 schluessel(const QString& t)
@@ -38,9 +37,9 @@ std::function<QDateTime()> DebDatStore::Jetzt = [] { return QDateTime::currentDa
 QString DebRechnung::Mahnung() const
 {
     if (!M1.isValid()) return "--";
-    if (M3.isValid()) return "M3-" + kurz(M3);
-    if (M2.isValid()) return "M2-" + kurz(M2);
-    return "M1-" + kurz(M1);
+    if (M3.isValid()) return "M3-" + ValueKind::dateText(M3);
+    if (M2.isValid()) return "M2-" + ValueKind::dateText(M2);
+    return "M1-" + ValueKind::dateText(M1);
 }
 
 std::vector<DebKunde> DebDatStore::Kunden()
@@ -229,7 +228,7 @@ DebFilter DebDatStore::LeseFilter(const QString& path)
 bool DebDatStore::SchreibeFilter(const QString& path, const DebFilter& f)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return LineFile::write(path, {"StartDatum = " + kurz(f.StartDatum), "EndDatum = " + kurz(f.EndDatum),
+    return LineFile::write(path, {"StartDatum = " + ValueKind::dateText(f.StartDatum), "EndDatum = " + ValueKind::dateText(f.EndDatum),
                                   "AnzTyp = " + QString::number(f.AnzTyp), "AktKnrId = " + f.AktKnrId,
                                   "MaTyp = " + QString::number(f.MaTyp), "MaId = " + f.MaId});
 }

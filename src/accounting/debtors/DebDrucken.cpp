@@ -15,7 +15,6 @@ namespace {
 constexpr int kZeile = 50;         // line height
 constexpr int kKopfband = 107;     // height of the column head band
 
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
 QString geld(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat); }
 
 // The page's columns: left edges and widths, from the margins.
@@ -81,7 +80,7 @@ void DruckeDebitorenliste(int ATyp, const QString& KnrNr, int MaTyp, const QStri
         int y = 0;
         PrnBriefkopf("Debitorenliste", y);
         const QString namen[] = {"Zeitbereich :", "Filter :", "Mitarbeiter:", "Kunden:"};
-        const QString werte[] = {kurz(SDatum) + " - " + kurz(EDatum), ansicht, mitarbeiter, kunden};
+        const QString werte[] = {ValueKind::dateText(SDatum) + " - " + ValueKind::dateText(EDatum), ansicht, mitarbeiter, kunden};
         for (int i = 0; i < 4; ++i) {
             PrnText(RandLinks, y + 54 * i, 9, fsNone, namen[i], alLinks);
             PrnText(RandLinks + 400, y + 54 * i, 9, fsNone, werte[i], alLinks);

@@ -14,7 +14,6 @@
 namespace {
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "    "; }
 QString tage(const std::optional<Decimal>& d) { return d ? zahl(*d) : QString("--    "); }
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
 }
 
 TDebInfDlg::TDebInfDlg(QWidget* owner) : QDialog(owner)
@@ -54,7 +53,7 @@ void TDebInfDlg::showEvent(QShowEvent* e)
 
 void TDebInfDlg::FormActivate()
 {
-    setWindowTitle("Übersicht Zahlungseingang vom " + kurz(StartDatum) + " bis " + kurz(EndDatum));
+    setWindowTitle("Übersicht Zahlungseingang vom " + ValueKind::dateText(StartDatum) + " bis " + ValueKind::dateText(EndDatum));
     Lade();
     SgDat->setSelectedRow(1);
     Spaltenbreiten();

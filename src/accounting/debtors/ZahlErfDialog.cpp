@@ -22,7 +22,6 @@ constexpr int kHilfeNr = 58;
 constexpr int kErsteZeile = 2;
 const QColor kRot(255, 0, 0);
 
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
 
 }  // namespace
 
@@ -118,7 +117,7 @@ void TZahlErfDlg::LadeListe()
             const ZahlOffen& o = m_offen[size_t(i)];
             m_betragBreite = std::max(m_betragBreite, fm.horizontalAdvance(ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ") + 8);
             Sg1->setRowTexts(kErsteZeile + i,
-                             {o.RechNr, kurz(o.Faellig), QString(), ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ",
+                             {o.RechNr, ValueKind::dateText(o.Faellig), QString(), ValueKind::currencyText(o.Betrag, 2, MFormat) + "  ",
                               o.Ueberfaellig ? QString::number(o.Verfallen) + " Tage" : QString("--"), " " + o.Projekt,
                               " " + o.Kunde, QString::number(o.ZapId), o.Ueberfaellig ? "r" : ""});
         }
@@ -140,9 +139,9 @@ void TZahlErfDlg::ZelleGeaendert(int col, int row)
         datum = art.parse(text).toDate();
         // A payment cannot come before its invoice, nor from the future.
         if (datum < m_offen[i].IDatum)
-            klage = "Das Zahlungsdatum " + kurz(datum) + " liegt vor dem Rechnungsdatum " + kurz(m_offen[i].IDatum) + ".";
+            klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt vor dem Rechnungsdatum " + ValueKind::dateText(m_offen[i].IDatum) + ".";
         else if (datum > ZahlErfStore::Jetzt().date())
-            klage = "Das Zahlungsdatum " + kurz(datum) + " liegt in der Zukunft.";
+            klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt in der Zukunft.";
     }
     m_zeigt = true;
     if (!klage.isEmpty()) {
@@ -150,7 +149,7 @@ void TZahlErfDlg::ZelleGeaendert(int col, int row)
         Sg1->setCell(col, row, m_angenommen[i]);
         Sg1->setSelectedCell(col, row);
     } else {
-        m_angenommen[i] = datum.isValid() ? kurz(datum) : QString();
+        m_angenommen[i] = datum.isValid() ? ValueKind::dateText(datum) : QString();
         Sg1->setCell(col, row, m_angenommen[i]);
     }
     m_zeigt = false;

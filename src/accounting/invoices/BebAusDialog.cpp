@@ -30,7 +30,7 @@ void TBebAusDlg::Fuellen()
 {
     int jahr = 0;
     KW = TDBZef::DatumToKw(Datum, jahr);
-    setWindowTitle("Liste der Verrechnungen innerhalb des Projekts (bis " + Datum.toString("dd.MM.yyyy") + ")");
+    setWindowTitle("Liste der Verrechnungen innerhalb des Projekts (bis " + ValueKind::dateText(Datum) + ")");
     PpoId = PpoPos = BebProz = 0;
     BebIst = BebMax = Decimal(0, 2);
     Text.clear();

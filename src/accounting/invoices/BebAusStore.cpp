@@ -1,4 +1,5 @@
 #include "accounting/invoices/BebAusStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
@@ -45,8 +46,8 @@ QString BebAusStore::BisWoche(const QDate& bis)
 
 Decimal BebAusStore::MitZuschlag(const Decimal& betrag, int hwSatz)
 {
-    // (1 + surcharge / 100) x amount, to the cent.
-    return (Decimal::fromInt(100 + hwSatz, 0) * betrag * Decimal(1, 2)).rescaled(2);
+    // To the cent.
+    return Surcharge::added(betrag, hwSatz).rescaled(2);
 }
 
 std::vector<BebAusStore::Position> BebAusStore::Positionen(int proId)

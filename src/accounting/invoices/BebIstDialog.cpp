@@ -28,8 +28,8 @@ void TBebIstDlg::Fuellen()
     int jahr = 0;
     KwVon = TDBZef::DatumToKw(VonDatum, jahr);
     KwBis = TDBZef::DatumToKw(BisDatum, jahr);
-    setWindowTitle("Liste der Verrechnungen innerhalb des Projekts (vom " + VonDatum.toString("dd.MM.yyyy") + " bis " +
-                   BisDatum.toString("dd.MM.yyyy") + ")");
+    setWindowTitle("Liste der Verrechnungen innerhalb des Projekts (vom " + ValueKind::dateText(VonDatum) + " bis " +
+                   ValueKind::dateText(BisDatum) + ")");
     PpoId = PpoPos = 0;
     Anzahl = EPreis = Decimal(0, 2);
     Text.clear();

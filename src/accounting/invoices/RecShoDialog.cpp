@@ -1,4 +1,5 @@
 #include "accounting/invoices/RecShoDialog.h"
+#include "platform/DateEdit.h"
 #include "accounting/invoices/BebAusDialog.h"
 #include "accounting/invoices/BebIstDialog.h"
 #include "accounting/invoices/InvoicePreview.h"
@@ -27,7 +28,6 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -228,10 +228,8 @@ void TRecShoDlg::Aufbauen()
     EdTitel->setObjectName("EdTitel");
     EdTitel->setMaxLength(60);
     auto datumFeld = [g2](const char* name) {
-        auto* d = new QDateEdit(g2);
+        auto* d = new DateEdit(g2);
         d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("dd.MM.yyyy");
         return d;
     };
     DTPVon = datumFeld("DTPVon");
@@ -380,8 +378,8 @@ void TRecShoDlg::Aufbauen()
     connect(EdTitel, &QLineEdit::editingFinished, this, [this] {
         if (m_titelOffen && !m_schliesst) TitelSichern();
     });
-    connect(DTPVon, &QDateEdit::dateChanged, this, [this] { PeriodeGeaendert(true); });
-    connect(DTPBis, &QDateEdit::dateChanged, this, [this] { PeriodeGeaendert(false); });
+    connect(DTPVon, &DateEdit::dateChanged, this, [this] { PeriodeGeaendert(true); });
+    connect(DTPBis, &DateEdit::dateChanged, this, [this] { PeriodeGeaendert(false); });
     connect(CBRahmen, &QCheckBox::clicked, this, [this](bool an) { FlagGeaendert("ZAP_ANZRAHMEN", an); });
     connect(CBPosAnz, &QCheckBox::clicked, this, [this](bool an) { FlagGeaendert("ZAP_ANZPOS", an); });
     // Every key typed into quantity or price gives the amount at once.
@@ -483,7 +481,7 @@ void TRecShoDlg::Hinweise()
     const bool sonntag = DTPBis->date().dayOfWeek() == 7;
     LblMontag->setVisible(!montag);
     LblSonntag->setVisible(!sonntag);
-    DTPBis->setStyleSheet(sonntag ? QString() : QStringLiteral("QDateEdit { color: #ff0000; }"));
+    DTPBis->setStyleSheet(sonntag ? QString() : QStringLiteral("QLineEdit { color: #ff0000; }"));
 }
 
 void TRecShoDlg::Freigaben()
@@ -652,8 +650,17 @@ void TRecShoDlg::PeriodeGeaendert(bool start)
     if (m_laden) return;
     Hinweise();
     if (m_nurLesen) return;
+    DateEdit* feld = start ? DTPVon : DTPBis;
+    const QString spalte = start ? "ZAP_AVERDATUM" : "ZAP_LVERDATUM";
+    // The period has both ends: an emptied field shows the stored date again.
+    if (!feld->date().isValid()) {
+        const QSignalBlocker b(feld);
+        feld->setDate(m_kopf.value(spalte).toDate());
+        Hinweise();
+        return;
+    }
     // Stored as chosen; a start that is no Monday or an end that is no Sunday is only warned of.
-    SchreibeKopf(start ? "ZAP_AVERDATUM" : "ZAP_LVERDATUM", (start ? DTPVon : DTPBis)->date());
+    SchreibeKopf(spalte, feld->date());
 }
 
 void TRecShoDlg::FlagGeaendert(const QString& spalte, bool an)
@@ -779,7 +786,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         }
         tag = r.zapId;
         preis = r.betrag;
-        text = "Abzug: Akontozahlung " + r.titel + " vom " + r.datum.toString("dd.MM.yyyy");
+        text = "Abzug: Akontozahlung " + r.titel + " vom " + ValueKind::dateText(r.datum);
         betrag = RecShoStore::Betrag(Decimal::fromInt(1, 2), r.betrag, faktor);
     }
 

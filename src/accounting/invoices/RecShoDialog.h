@@ -10,13 +10,13 @@
 #include <QtCore/QHash>
 #include <QtWidgets/QDialog>
 #include <memory>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
 class InvoicePreview;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -67,7 +67,7 @@ public:
     QComboBox* CBRechTyp = nullptr;
     QCheckBox *CBRahmen = nullptr, *CBPosAnz = nullptr;
     QLineEdit* EdTitel = nullptr;
-    QDateEdit *DTPVon = nullptr, *DTPBis = nullptr;
+    DateEdit *DTPVon = nullptr, *DTPBis = nullptr;
     QLabel *LblMontag = nullptr, *LblSonntag = nullptr;
     QTimer* Timer1 = nullptr;
 

@@ -1,8 +1,8 @@
 #include "accounting/invoices/ZapKorDialog.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "platform/DateEdit.h"
 #include "shared/VarGlobal.h"
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -12,10 +12,8 @@ TZapKorDlg::TZapKorDlg(QWidget* owner) : QDialog(owner)
     setObjectName("ZapKorDlg");
     setWindowTitle("Rechnungsdatum anpassen....");
     auto* g = new QGridLayout(this);
-    DTPDatum = new QDateEdit(this);
+    DTPDatum = new DateEdit(this);
     DTPDatum->setObjectName("DTPDatum");
-    DTPDatum->setCalendarPopup(true);
-    DTPDatum->setDisplayFormat("dd.MM.yyyy");
     BtnHeute = new QPushButton("Aktuelles Datum setzen", this);
     BtnHeute->setObjectName("BtnHeute");
     BtnUebernehmen = new QPushButton("Übernehmen", this);
@@ -29,6 +27,8 @@ TZapKorDlg::TZapKorDlg(QWidget* owner) : QDialog(owner)
     g->addWidget(BtnAbbrechen, 1, 2);
     connect(BtnHeute, &QPushButton::clicked, this, [this] { DTPDatum->setDate(QDate::currentDate()); });
     connect(BtnUebernehmen, &QPushButton::clicked, this, [this] {
+        // An invoice date is required: no date or a bad one keeps the dialog open.
+        if (!DTPDatum->checkDate()) return;
         Datum = DTPDatum->date();
         accept();
     });

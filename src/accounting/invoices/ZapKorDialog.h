@@ -2,8 +2,8 @@
 // "Rechnungsdatum anpassen....": the invoice date of an invoice.
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
-class QDateEdit;
 class QPushButton;
 
 class TZapKorDlg : public QDialog {
@@ -11,7 +11,7 @@ class TZapKorDlg : public QDialog {
 public:
     explicit TZapKorDlg(QWidget* owner);
     QDate Datum;
-    QDateEdit* DTPDatum = nullptr;
+    DateEdit* DTPDatum = nullptr;
     QPushButton *BtnHeute = nullptr, *BtnUebernehmen = nullptr, *BtnAbbrechen = nullptr;
 
 protected:

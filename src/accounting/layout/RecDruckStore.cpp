@@ -10,24 +10,13 @@ namespace {
 
 const char* const kMahnSpalte[3] = {"ZAP_M1DATUM", "ZAP_M2DATUM", "ZAP_M3DATUM"};
 
-// The user's short date format with a four-digit year; a format that names the month in words
-// (as the C locale's) gives day.month.year.
-QString kurzFormat()
-{
-    QString f = MFormat.dateFormat(QLocale::ShortFormat);
-    if (f.contains("MMM") || f.contains("ddd") || !f.contains('d') || !f.contains('M') || !f.contains('y'))
-        return "dd.MM.yyyy";
-    if (!f.contains("yyyy")) f.replace("yy", "yyyy");
-    return f;
-}
-
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : QString::number(v.toInt()); }
 
 } // namespace
 
 RecDruckStore::RecDruckStore(zdb::Transaction& tr) : m_tr(tr) {}
 
-QString RecDruckStore::Datum(const QDate& d) { return d.isValid() ? d.toString(kurzFormat()) : QString(); }
+QString RecDruckStore::Datum(const QDate& d) { return ValueKind::dateText(d); }
 
 RecDaten RecDruckStore::Laden(int zapId)
 {

@@ -18,7 +18,7 @@ public:
     bool notify(QObject* receiver, QEvent* e) override;
 
     // Qt's own dialogs in German (Qt's translations), and under a C or POSIX locale the Swiss
-    // German formats (CHF, ’ between thousands, dd.MM.yyyy).
+    // German formats (CHF, ’ between thousands, day.month.year).
     static void UseGermanTexts(QCoreApplication* app);
 
     // The German text shown for an error (the catalogue's message where one fits).

@@ -1,4 +1,5 @@
 #include "core/data/DmProDb.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DM1.h"
 #include "platform/WaitForOther.h"
 #include "shared/VarGlobal.h"
@@ -318,12 +319,11 @@ Decimal TDBPro::PositionsWert(const zdb::Value& ansatzWert, const zdb::Value& hw
                               const Decimal* extern_, const Decimal* geplant)
 {
     const Decimal ansatz = dec(ansatzWert);
-    const Decimal zuschlag = Decimal::fromInt(100 + hwSatz.toInt(0), 0);
     // Exact products, added as they are: rounding each term would put the cents of every
     // position into the total.
     Decimal s(0, 2);
     if (stunden) s += ansatz * *stunden;
-    if (extern_) s += zuschlag * *extern_ * Decimal(1, 2);
+    if (extern_) s += Surcharge::added(*extern_, int(hwSatz.toInt(0)));
     if (geplant) s += ansatz * *geplant;
     return s;
 }

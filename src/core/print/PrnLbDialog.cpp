@@ -1,4 +1,5 @@
 #include "core/print/PrnLbDialog.h"
+#include "platform/ValueKind.h"
 #include <QtCore/QDate>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFont>
@@ -7,17 +8,8 @@
 
 namespace {
 
-// A date cell as the lists write it: dd.mm.yyyy, or dd.mm.yy meaning 20yy. Invalid: no date.
-QDate cellDate(const QString& s)
-{
-    const QString t = s.trimmed();
-    QDate d = QDate::fromString(t, "d.M.yyyy");
-    if (!d.isValid()) {
-        d = QDate::fromString(t, "d.M.yy");
-        if (d.isValid() && d.year() < 2000) d = d.addYears(100);
-    }
-    return d;
-}
+// A date cell as the lists write it, read by the date kind. Invalid: no date.
+QDate cellDate(const QString& s) { return ValueKind::parseDate(s).value_or(QDate()); }
 
 } // namespace
 

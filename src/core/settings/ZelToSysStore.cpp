@@ -151,19 +151,7 @@ std::optional<QString> ZelToSysStore::Wert(int nr) const
 
 // ---------------------------------------------------------------- weekly hours as typed
 
-QDate ZelToSysStore::LeseDatum(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* f : {"d.M.yyyy", "dd.MM.yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    // A two-digit year means 20yy.
-    const QDate d = QDate::fromString(t, "d.M.yy");
-    return d.isValid() ? QDate(2000 + d.year() % 100, d.month(), d.day()) : QDate();
-}
-
-QString ZelToSysStore::DatumText(const QDate& d) { return d.isValid() ? d.toString("dd.MM.yyyy") : QString(); }
+QDate ZelToSysStore::LeseDatum(const QString& text) { return ValueKind::parseDate(text).value_or(QDate()); }
 
 QString ZelToSysStore::StundenText(const Decimal& std) { return ValueKind::numberText(std, 2, QLocale::c()); }
 
@@ -325,7 +313,7 @@ void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
         const Woche* geladen = nullptr;
         for (const Woche& w : m_woc) if (w.id == z.id) geladen = &w;
         if (!geladen) continue;
-        const QString was = DatumText(geladen->von) + " - " + DatumText(geladen->bis);
+        const QString was = ValueKind::dateText(geladen->von) + " - " + ValueKind::dateText(geladen->bis);
         if (alt == m_wocAlt.end()) throw Abbruch{Ergebnis::Geloescht, was};
         if (leer) {
             // An emptied row is deleted; one already gone is what was wanted.

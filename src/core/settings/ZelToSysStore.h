@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ValueKind.h"
 // The data side of the settings dialog: the numbered settings, the absence types, the company's
 // weekly hours, the internal project's number and its cost positions, read afresh when the dialog opens and
 // saved as one unit (everything that changed is stored, or nothing). A save writes only what
@@ -45,8 +46,7 @@ public:
     static std::vector<bool> PruefePositionen(const std::vector<Gkp>& zeilen);
 
     // ---- the weekly hours as typed
-    static QDate LeseDatum(const QString& text);          // dd.MM.yyyy; two-digit years are 20yy
-    static QString DatumText(const QDate& d);
+    static QDate LeseDatum(const QString& text);          // by the date kind; invalid when no date
     static QString StundenText(const Decimal& std);        // two decimals, point
     // A complete row with a valid number of hours (0 to 100) and dates, first day not after last.
     static bool LeseWoche(const WocZeile& z, Woche& w);

@@ -598,8 +598,8 @@ void TZelToSysDlg::LadeWochen()
     int r = 1;
     for (const ZelToSysStore::Woche& w : wochen) {
         SgWoc->setCell(KStd, r, ZelToSysStore::StundenText(w.std));
-        SgWoc->setCell(KVon, r, ZelToSysStore::DatumText(w.von));
-        SgWoc->setCell(KBis, r, ZelToSysStore::DatumText(w.bis));
+        SgWoc->setCell(KVon, r, ValueKind::dateText(w.von));
+        SgWoc->setCell(KBis, r, ValueKind::dateText(w.bis));
         SgWoc->setCell(KId, r, QString::number(w.id));
         ++r;
     }
@@ -849,8 +849,8 @@ void TZelToSysDlg::MnuWocLoeschenClick()
         for (const ZelToSysStore::Woche& w : m_store->Wochen())
             if (w.id == id) {
                 SgWoc->setCell(KStd, r, ZelToSysStore::StundenText(w.std));
-                SgWoc->setCell(KVon, r, ZelToSysStore::DatumText(w.von));
-                SgWoc->setCell(KBis, r, ZelToSysStore::DatumText(w.bis));
+                SgWoc->setCell(KVon, r, ValueKind::dateText(w.von));
+                SgWoc->setCell(KBis, r, ValueKind::dateText(w.bis));
             }
         break;
     }

@@ -1,4 +1,6 @@
 #include "projects/addresses/EdiKonDialog.h"
+#include "platform/ValueKind.h"
+#include "platform/DateEdit.h"
 #include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
@@ -182,8 +184,13 @@ void TEdiKonDlg::BuildUi()
     auto* gf = new QFormLayout(gAllg);
     CbStatus = kriterium(DBKon->IBQLfs, "LFS");
     CbStatus->setObjectName("CbStatus");
-    EdDatum = feld(gAllg, "EdDatum");
-    EdNDatum = feld(gAllg, "EdNDatum");
+    EdDatum = new DateEdit(gAllg);
+    EdDatum->setObjectName("EdDatum");
+    EdNDatum = new DateEdit(gAllg);
+    EdNDatum->setObjectName("EdNDatum");
+    // A bad date is named once, when the page is saved.
+    EdDatum->setTellsBadInput(false);
+    EdNDatum->setTellsBadInput(false);
     gf->addRow("Beurteilungsstatus:", CbStatus);
     gf->addRow("Beurteilungsdatum:", EdDatum);
     gf->addRow("Nächste Beurteilung:", EdNDatum);
@@ -355,7 +362,7 @@ void TEdiKonDlg::LadeGruppe(zdb::DataSet* ds)
                                        : DBKon->IBQLfb.field("LFB_ID").toInt() == AktKonId;
         if (da) {
             const zdb::Value v = ds->field(b.spalte);
-            t = v.isNull() ? QString() : b.datum ? v.toDate().toString("dd.MM.yyyy")
+            t = v.isNull() ? QString() : b.datum ? ValueKind::dateText(v.toDate())
                 : qobject_cast<QComboBox*>(b.w) ? QString::number(v.toInt()) : v.toString();
         }
         SetWidgetText(b.w, t);
@@ -437,9 +444,10 @@ bool TEdiKonDlg::Posten(zdb::DataSet* ds, bool& ok)
     // Dates are checked before anything is written.
     for (const Bindung& b : m_bind)
         if (b.ds == ds && b.datum) {
-            const QString t = WidgetText(b.w).trimmed();
-            if (!t.isEmpty() && !QDate::fromString(t, "d.M.yyyy").isValid()) {
-                MsgBox::error(AlgMeldungText(97), this);
+            QString klage;
+            ValueKind::parseDate(WidgetText(b.w), &klage);
+            if (!klage.isEmpty()) {
+                MsgBox::error(klage, this);
                 PC1->setCurrentIndex(1);
                 b.w->setFocus();
                 ok = false;
@@ -458,7 +466,7 @@ bool TEdiKonDlg::Posten(zdb::DataSet* ds, bool& ok)
         if (t == b.alt) continue;
         zdb::Value v;
         if (t.trimmed().isEmpty()) v = zdb::Value();
-        else if (b.datum) v = QDate::fromString(t.trimmed(), "d.M.yyyy");
+        else if (b.datum) v = ValueKind::parseDate(t).value_or(QDate());
         else if (qobject_cast<QComboBox*>(b.w)) v = t.toInt();
         else v = t;
         ds->setField(b.spalte, v);

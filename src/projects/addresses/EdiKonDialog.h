@@ -4,6 +4,7 @@
 // positions the datasets, sets AktKonId / AktKopId, shows the editor and reads the flags back.
 #include <QtWidgets/QDialog>
 #include <vector>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
 class QAction;
@@ -42,7 +43,7 @@ public:
     QComboBox* CbKopAuswahl;
     QPushButton* BtnKategorie;
     QComboBox* CbStatus;
-    QLineEdit *EdDatum, *EdNDatum;
+    DateEdit *EdDatum, *EdNDatum;
     QComboBox *CbB11, *CbB12, *CbB13, *CbB21, *CbB22, *CbB23, *CbB24, *CbB25, *CbB31, *CbB32, *CbB33, *CbB34;
     QPlainTextEdit* MeBemerkung;
 

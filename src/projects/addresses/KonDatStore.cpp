@@ -1,4 +1,5 @@
 #include "projects/addresses/KonDatStore.h"
+#include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include <QtCore/QHash>
@@ -12,8 +13,8 @@ const int kStandardFelder[] = {1, 11, 3, 4, 5, 6, 7};
 QString text(const zdb::Value& v)
 {
     if (v.isNull()) return {};
-    if (v.type() == zdb::Value::Type::Date) return v.toDate().toString("dd.MM.yyyy");
-    if (v.type() == zdb::Value::Type::Timestamp) return v.toDateTime().toString("dd.MM.yyyy hh:mm");
+    if (v.type() == zdb::Value::Type::Date) return ValueKind::dateText(v.toDate());
+    if (v.type() == zdb::Value::Type::Timestamp) return ValueKind::dateTimeText(v.toDateTime(), false);
     return v.toString().trimmed();
 }
 

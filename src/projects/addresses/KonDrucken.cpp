@@ -1,4 +1,5 @@
 #include "projects/addresses/KonDrucken.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
@@ -20,7 +21,7 @@ namespace {
 PrintPreview& PP() { return *PrnPrevDlg->PP1; }
 
 QString t(const zdb::Value& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-QString datum(const zdb::Value& v) { return v.isNull() ? QString() : v.toDate().toString("dd.MM.yyyy"); }
+QString datum(const zdb::Value& v) { return ValueKind::dateText(v.toDate()); }
 
 // Width of a text in 0.1 mm at this font.
 int breite(const QString& text, int size, bool bold)

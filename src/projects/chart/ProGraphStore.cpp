@@ -1,4 +1,5 @@
 #include "projects/chart/ProGraphStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
@@ -13,14 +14,7 @@ constexpr int kStellen = 4;
 Decimal dezimal(const zdb::Value& v, int scale = 2) { return v.isNull() ? Decimal(0, scale) : v.toDecimal(scale); }
 
 // x / n, rounded half away from zero to ten-thousandths.
-Decimal geteilt(const Decimal& x, int n)
-{
-    const qint64 u = x.rescaled(kStellen).units();
-    qint64 q = u / n;
-    const qint64 r = u % n;
-    if (2 * (r < 0 ? -r : r) >= n) q += (u < 0 ? -1 : 1);
-    return Decimal(q, kStellen);
-}
+Decimal geteilt(const Decimal& x, int n) { return x.rescaled(kStellen).dividedBy(Decimal::fromInt(n), kStellen); }
 
 int monatsNummer(const QDate& d) { return d.year() * 12 + d.month() - 1; }
 
@@ -263,7 +257,7 @@ std::vector<ProGraphMonat> ProGraphStore::LadeVerlauf(int proId)
     for (const Extern& e : externe)
         if (ProGraphMonat* m = zeile(e.datum)) {
             m->Hardware += e.betrag;
-            if (aufwand && e.mitSatz) m->Bestelleingang += KosUbStore::MitZuschlag(e.betrag, e.satz);
+            if (aufwand && e.mitSatz) m->Bestelleingang += Surcharge::asShareOfPrice(e.betrag, e.satz);
         }
 
     for (const Buchung& b : auftraege)

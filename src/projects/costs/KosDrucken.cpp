@@ -1,4 +1,5 @@
 #include "projects/costs/KosDrucken.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
@@ -76,7 +77,7 @@ void PrnKosten(int ProId, int AnzTyp, int KosTyp, int MaTyp, const QString& MaTy
     KosUbStore store(DM1->IB1);
     Kopf k;
     k.titel = AnzTyp == 0 ? "Kosten- und Stundenübersicht intern" : "Aufwandsübersicht/Verrechnungen an Kunden";
-    k.zeitraum = KosUbStore::DatumText(SDatum) + "-" + KosUbStore::DatumText(EDatum);
+    k.zeitraum = ValueKind::dateText(SDatum) + "-" + ValueKind::dateText(EDatum);
     QString firma, projekt;
     store.ProjektTexte(ProId, firma, projekt);
     k.kunde = firma + " / " + projekt;

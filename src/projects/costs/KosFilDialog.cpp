@@ -1,4 +1,6 @@
 #include "projects/costs/KosFilDialog.h"
+#include "platform/DateEdit.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/messages/MessAlgText.h"
@@ -28,10 +30,13 @@ TKosFilDlg::TKosFilDlg(QWidget* owner) : QDialog(owner)
     };
 
     auto* gbDaten = new QGroupBox("Daten", this);
-    Ed1 = new QLineEdit(gbDaten);
+    Ed1 = new DateEdit(gbDaten);
     Ed1->setObjectName("Ed1");
-    Ed2 = new QLineEdit(gbDaten);
+    Ed2 = new DateEdit(gbDaten);
     Ed2->setObjectName("Ed2");
+    // Both dates are checked by "Übernehmen", each bad one named there.
+    Ed1->setTellsBadInput(false);
+    Ed2->setTellsBadInput(false);
     auto* fl = new QFormLayout(gbDaten);
     fl->addRow("Startdatum :", Ed1);
     fl->addRow("Enddatum :", Ed2);
@@ -137,8 +142,8 @@ void TKosFilDlg::showEvent(QShowEvent* e)
 
 void TKosFilDlg::FormActivate()
 {
-    Ed1->setText(KosUbStore::DatumText(SDatum));
-    Ed2->setText(KosUbStore::DatumText(EDatum));
+    Ed1->setDate(SDatum);
+    Ed2->setDate(EDatum);
     RB1->setChecked(AnzTyp == 0);
     RB2->setChecked(AnzTyp == 1);
     (KosTyp == 1 ? RB21 : KosTyp == 2 ? RB22 : RB20)->setChecked(true);
@@ -207,13 +212,13 @@ void TKosFilDlg::AlleAbwaehlen()
 void TKosFilDlg::BtnUebernehemenClick()
 {
     bool ok = true;
-    const QDate s = KosUbStore::DatumLesen(Ed1->text());
+    const QDate s = Ed1->date();
     if (s.isValid()) SDatum = s;
     else {
         ok = false;
         MsgBox::error(AlgMeldungText(97, Ed1->text()), this);
     }
-    const QDate e = KosUbStore::DatumLesen(Ed2->text());
+    const QDate e = Ed2->date();
     if (e.isValid()) EDatum = e;
     else {
         ok = false;

@@ -5,6 +5,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,8 +26,8 @@ public:
     int AktProId = 0;
     QStringList LP;                 // PPO_ID of the hidden positions
 
-    QLineEdit* Ed1;
-    QLineEdit* Ed2;
+    DateEdit* Ed1;
+    DateEdit* Ed2;
     QRadioButton* RB1;
     QRadioButton* RB2;
     QRadioButton* RB20;

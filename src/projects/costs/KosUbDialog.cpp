@@ -55,7 +55,7 @@ public:
             const QString t = zeilen.zelle(r, c);
             if ((tag == "E" || tag == "S1") && c >= 3 && c <= 5 && !t.isEmpty()) {
                 if (const std::optional<Decimal> d = ValueKind::parseAmount(t, 6, 18))
-                    return (c == 5 ? MFormat.currencySymbol() + " " : QString()) + KosUbStore::Tausender2(*d) + "  ";
+                    return (c == 5 ? MFormat.currencySymbol() + " " : QString()) + ValueKind::amountText(*d, 2, MFormat) + "  ";
             }
             return t;
         }
@@ -215,7 +215,7 @@ void TKosUbDlg::Spaltenbreiten()
     if (Sg1->verticalHeader()->length() > hoehe || Sg1->verticalScrollBar()->isVisible())
         W -= Sg1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Sg1->verticalScrollBar());
     // A date is never cut: column 0 holds at least a whole one.
-    const int datum = Sg1->fontMetrics().horizontalAdvance(KosUbStore::DatumText(QDate(2000, 12, 28))) + 12;
+    const int datum = Sg1->fontMetrics().horizontalAdvance(ValueKind::dateText(QDate(2000, 12, 28))) + 12;
     const int w0 = std::max(int(0.07 * W), datum), w1 = int(0.21 * W), w3 = int(0.08 * W), w4 = int(0.10 * W),
               w5 = int(0.14 * W);
     Sg1->setColumnWidth(0, w0);

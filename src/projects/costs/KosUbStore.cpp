@@ -1,4 +1,5 @@
 #include "projects/costs/KosUbStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
@@ -40,17 +41,6 @@ QString profilDatei(const QString& name)
         for (const QString& e : ordner.entryList(QDir::Files))
             if (e.compare(voll, Qt::CaseInsensitive) == 0) return ordner.filePath(e);
     return ordner.filePath(voll);
-}
-
-// The user's short date format with a four-digit year; a format that names the month in words
-// (the C locale's "d MMM yyyy") is replaced by day.month.year, so that files read back everywhere.
-QString kurzFormat()
-{
-    QString f = MFormat.dateFormat(QLocale::ShortFormat);
-    if (f.contains("MMM") || f.contains("ddd") || !f.contains('d') || !f.contains('M') || !f.contains('y'))
-        return "dd.MM.yyyy";
-    if (!f.contains("yyyy")) f.replace("yy", "yyyy");
-    return f;
 }
 
 // ---- numbers
@@ -111,24 +101,6 @@ KosUbStore::KosUbStore(zdb::Transaction& tr) : m_tr(tr) {}
 QString KosUbStore::KosFilterDatei() { return profilDatei("KosFilter.Ini"); }
 QString KosUbStore::PosFilterDatei() { return profilDatei("PosFilter.Ini"); }
 
-QString KosUbStore::DatumText(const QDate& d) { return MFormat.toString(d, kurzFormat()); }
-
-QDate KosUbStore::DatumLesen(const QString& text)
-{
-    // Day, month and year in the order of the user's short date format; day and month may come
-    // with one digit, and a year of one or two digits means 20yy.
-    static const QRegularExpression form("^(\\d{1,4})\\D(\\d{1,4})\\D(\\d{1,4})$");
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch()) return {};
-    const QString f = kurzFormat();
-    const int pd = int(f.indexOf('d')), pm = int(f.indexOf('M')), py = int(f.indexOf('y'));
-    auto stelle = [&](int p) { return 1 + (p > pd) + (p > pm) + (p > py); };
-    const QString tag = m.captured(stelle(pd)), monat = m.captured(stelle(pm)), jahr = m.captured(stelle(py));
-    if (tag.size() > 2 || monat.size() > 2 || jahr.size() == 3) return {};
-    const int j = jahr.size() == 4 ? jahr.toInt() : 2000 + jahr.toInt();
-    return QDate(j, monat.toInt(), tag.toInt());
-}
-
 void KosUbStore::LadeFilter(KosFilter& f)
 {
     f = KosFilter();
@@ -149,13 +121,13 @@ void KosUbStore::LadeFilter(KosFilter& f)
             else fehler = true;
         };
         if (z.startsWith("StartDatum")) {
-            const QDate d = DatumLesen(wert);
+            const QDate d = ValueKind::parseDate(wert).value_or(QDate());
             if (d.isValid()) f.StartDatum = d;
             else fehler = true;
         } else if (z.startsWith("EndDatum")) {
             if (wert.isEmpty()) f.EndDatum = Jetzt();
             else {
-                const QDate d = DatumLesen(wert);
+                const QDate d = ValueKind::parseDate(wert).value_or(QDate());
                 if (d.isValid()) f.EndDatum = QDateTime(d, QTime(0, 0));
                 else fehler = true;
             }
@@ -198,8 +170,8 @@ void KosUbStore::SichereFilter(const KosFilter& f) const
     QDir().mkpath(profilOrdner());
     const QDate ende = f.EndDatum.date();
     const QStringList LF{
-        "StartDatum = " + DatumText(f.StartDatum),
-        "EndDatum = " + (ende == Jetzt().date() ? QString() : DatumText(ende)),
+        "StartDatum = " + ValueKind::dateText(f.StartDatum),
+        "EndDatum = " + (ende == Jetzt().date() ? QString() : ValueKind::dateText(ende)),
         "AnzTyp = " + QString::number(f.AnzTyp),
         "AktProId = " + QString::number(f.AktProId),
         "MaTyp = " + QString::number(f.MaTyp),
@@ -311,23 +283,10 @@ QList<KosProjekt> KosUbStore::Projekte(bool ohneAbgeschlossene)
 
 QString KosUbStore::Zahl2(const Decimal& d) { return ValueKind::numberText(d, 2, MFormat); }
 
-QString KosUbStore::Tausender2(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 QString KosUbStore::Waehrung(const Decimal& d) { return ValueKind::currencyText(d, 2, MFormat); }
 
-Decimal KosUbStore::MitZuschlag(const Decimal& betrag, int s)
-{
-    if (s == 0) return betrag;
-    const qint64 u = betrag.rescaled(2).units();   // hundredths
-    if (s >= 100) return Decimal(u * (100 + s), 4);   // (1 + s/100) * x
-    // x / (1 - s/100) = x * 100 / (100 - s), to ten-thousandths, half away from zero.
-    const qint64 zaehler = u * 100 * 100;
-    const qint64 nenner = 100 - s;
-    qint64 q = zaehler / nenner;
-    const qint64 r = zaehler % nenner;
-    if (2 * (r < 0 ? -r : r) >= nenner) q += (zaehler < 0 ? -1 : 1);
-    return Decimal(q, 4);
-}
+
 
 // ---------------------------------------------------------------------------------------------
 // The overview
@@ -402,7 +361,7 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     l.bisTag = l.bis.toJulianDay();
     KosZeilen& zeilen = u.Zeilen;
     zeilen.m_locale = MFormat;
-    zeilen.m_datumsFormat = kurzFormat();
+    zeilen.m_datumsFormat = ValueKind::dateFormat();
     zeilen.m_dezimalPunkt = MFormat.decimalPoint();
     zeilen.m_texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
 
@@ -432,7 +391,7 @@ void KosUbStore::LiesKopf(Lauf& l)
         if (!u.NachAufwand && f.AnzTyp == 1) f.AnzTyp = 0;
         u.LT1 = pq.field("KNR_ID").isNull() ? FirmaSetting() : pq.field("KNR_FIRMA").toString();
         u.LT2 = pq.field("PRO_BEZEICHNUNG").toString();
-        u.Lt3 = DatumText(f.StartDatum) + " bis " + DatumText(f.EndDatum.date());
+        u.Lt3 = ValueKind::dateText(f.StartDatum) + " bis " + ValueKind::dateText(f.EndDatum.date());
         if (f.MaTyp == 0) u.LT4 = "Alle Mitarbeiter";
         else if (f.MaTyp == 1) {
             bool da = false;
@@ -524,7 +483,7 @@ void KosUbStore::LiesExterneKosten(Lauf& l)
             e.text = qint32(texte.size()) - 1;
             e.pos = *it;
             const Decimal betrag = dezimal(q.field(3));
-            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? MitZuschlag(betrag, p.hwSatz) : betrag;
+            e.kosten = (u.NachAufwand && p.hwSatz != 0) ? Surcharge::asShareOfPrice(betrag, p.hwSatz) : betrag;
             p.kosten += e.kosten;
             ++p.anzahl;
             eintraege.push_back(e);
@@ -848,7 +807,7 @@ void KosUbStore::BaueZeilen(Lauf& l)
         if (versteckt.contains(p.id) || p.anzahl == 0) continue;
         KosZeile titel;
         titel[0] = " Pos. " + p.pos + " " + p.bez +
-                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + Tausender2(p.geplant));
+                   (u.NachAufwand ? QString(" / Verr. nach Aufwand") : " / geplant  sFr. " + ValueKind::amountText(p.geplant, 2, MFormat));
         titel[6] = "T1";
         fest(titel);
         if (p.dl)

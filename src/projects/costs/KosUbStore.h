@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ValueKind.h"
 // The data side of the project cost overview: the user's filter (its two files in the shared
 // "Profiles" folder), the overview's lines computed from the cost, time-line and external-cost
 // tables, the lists of the filter dialog and the project choice, and the spreadsheet export.
@@ -113,8 +114,6 @@ public:
     // Writes both files; a failure is ignored.
     void SichereFilter(const KosFilter& f) const;
     // Dates in the filter file: four-digit years; a two-digit year read back means 20yy.
-    static QString DatumText(const QDate& d);
-    static QDate DatumLesen(const QString& text);
 
     // ---- the overview; corrects f.AnzTyp for a project not billed by effort.
     KosUebersicht ZeigeKosten(KosFilter& f);
@@ -133,10 +132,7 @@ public:
 
     // ---- texts of numbers as the overview shows them
     static QString Zahl2(const Decimal& d);            // two decimals, user's separator
-    static QString Tausender2(const Decimal& d);       // with thousands separators
     static QString Waehrung(const Decimal& d);         // currency format, two decimals
-    // The amount of an external cost with the position's surcharge rate s (in percent).
-    static Decimal MitZuschlag(const Decimal& betrag, int s);
 
     // ---- spreadsheet export: the lines into sheet "Projektkosten" from A1; false on failure.
     static bool ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler = nullptr);

@@ -1,4 +1,5 @@
 #include "projects/figures/ProKosFrame.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
@@ -32,7 +33,7 @@ TProKosFrm::TProKosFrm(QWidget* parent) : TProFrame(parent)
     SgKos->viewport()->installEventFilter(this);
 }
 
-QString TProKosFrm::Zahl(const Decimal& d) { return KosUbStore::Tausender2(d) + " "; }
+QString TProKosFrm::Zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + " "; }
 
 void TProKosFrm::InitFrame()
 {

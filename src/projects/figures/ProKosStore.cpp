@@ -1,4 +1,5 @@
 #include "projects/figures/ProKosStore.h"
+#include "core/data/Surcharge.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
 #include <QtCore/QHash>
@@ -14,11 +15,6 @@ bool istDl(const zdb::Value& v)
     return s == "T" || s == "1" || s == "Y" || s == "J";
 }
 
-// amount x (1 + surcharge / 100), exact: the surcharge is a whole per cent.
-Decimal mitZuschlag(const Decimal& betrag, qint64 zuschlag)
-{
-    return Decimal(betrag.rescaled(2).units() * (100 + zuschlag), 4);
-}
 
 struct Gebucht {
     Decimal kosten{0, 2}, stunden{0, 2};
@@ -41,15 +37,7 @@ Decimal ProKosStore::Prozent(const Decimal& bestellungen, const Decimal& marge)
 {
     if (bestellungen.isZero()) return Decimal(0, 2);
     if (marge.isZero()) return Decimal::fromInt(100, 2);
-    // Both at one scale: per cent in hundredths = marge * 100 * 100 / orders.
-    const int s = std::max(bestellungen.scale(), marge.scale());
-    const __int128 b = bestellungen.rescaled(s).units();
-    const __int128 zaehler = __int128(marge.rescaled(s).units()) * 10000;
-    __int128 q = zaehler / b;
-    const __int128 r = zaehler % b;
-    const __int128 rb = r < 0 ? -r : r, bb = b < 0 ? -b : b;
-    if (2 * rb >= bb) q += ((zaehler < 0) != (b < 0)) ? -1 : 1;
-    return Decimal(qint64(q), 2);
+    return (marge * Decimal::fromInt(100)).dividedBy(bestellungen, 2);
 }
 
 ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)
@@ -136,11 +124,11 @@ ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)
         } else if (auto it = extern_.constFind(id); it != extern_.constEnd()) {
             if (it->angefallenDa) {
                 l.Istkosten = it->angefallen;
-                if (nachAufwand) l.Bestellungen = mitZuschlag(it->angefallen, zuschlag);
+                if (nachAufwand) l.Bestellungen = Surcharge::added(it->angefallen.rescaled(2), int(zuschlag));
             }
             if (it->offenDa) {
                 l.Offen = it->offen;
-                if (nachAufwand) l.Bestellungen += mitZuschlag(it->offen, zuschlag);
+                if (nachAufwand) l.Bestellungen += Surcharge::added(it->offen.rescaled(2), int(zuschlag));
             }
         }
         l.Gesamt = l.Istkosten + l.Offen;

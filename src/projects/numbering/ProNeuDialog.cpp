@@ -1,4 +1,5 @@
 #include "projects/numbering/ProNeuDialog.h"
+#include "platform/DateEdit.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/Settings.h"
@@ -23,14 +24,6 @@
 #include <stdexcept>
 
 std::function<QDate()> TProNeuDlg::Heute = [] { return QDate::currentDate(); };
-
-QString KurzDatumFormat()
-{
-    QString f = MFormat.dateFormat(QLocale::ShortFormat);
-    // A two-digit year would be read as 19xx.
-    if (!f.contains("yyyy")) f.replace("yy", "yyyy");
-    return f;
-}
 
 namespace {
 
@@ -63,8 +56,10 @@ TProNeuDlg::TProNeuDlg(QWidget* owner) : QDialog(owner)
     CBNr_Zahl->hide();
     Ed1 = new QLineEdit(box);
     Ed1->setObjectName("Ed1");
-    Ed2 = new QLineEdit(box);
+    Ed2 = new DateEdit(box);
     Ed2->setObjectName("Ed2");
+    // "Eröffnen" names a bad date.
+    Ed2->setTellsBadInput(false);
     Ed2->setAlignment(Qt::AlignRight);
     BtnDatum = new QToolButton(box);
     BtnDatum->setObjectName("BtnDatum");
@@ -182,7 +177,7 @@ void TProNeuDlg::Ed2KeyUp()
 
 void TProNeuDlg::BtnDatumClick()
 {
-    Ed2->setText(MFormat.toString(Heute(), KurzDatumFormat()));
+    Ed2->setDate(Heute());
     Ed2KeyUp();
 }
 
@@ -190,15 +185,7 @@ void TProNeuDlg::BtnSichernClick()
 {
     const int i = CBNR_Text->currentIndex();
     if (i < 0 || i >= CBNr_Zahl->count()) return;
-    const QString text = Ed2->text().trimmed();
-    QDate d = MFormat.toDate(text, KurzDatumFormat());
-    // Day and month may be typed with one digit, the year with two (20yy).
-    const QString kurz = QString(KurzDatumFormat()).replace("dd", "d").replace("MM", "M");
-    if (!d.isValid()) d = MFormat.toDate(text, kurz);
-    if (!d.isValid()) {
-        d = MFormat.toDate(text, QString(kurz).replace("yyyy", "yy"));
-        if (d.isValid() && d.year() < 2000) d = d.addYears(100);
-    }
+    const QDate d = Ed2->date();
     if (!d.isValid()) {
         MsgBox::error(AlgMeldungText(97, Ed2->text()), this);
         return;

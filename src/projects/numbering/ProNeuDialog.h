@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
 #include <functional>
+#include "platform/DateEdit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +25,7 @@ public:
     QComboBox* CBNR_Text;   // the free numbers as texts
     QComboBox* CBNr_Zahl;   // (hidden) the same numbers in decimal
     QLineEdit* Ed1;         // name
-    QLineEdit* Ed2;         // contract date
+    DateEdit* Ed2;          // contract date
     QToolButton* BtnDatum;
     QPushButton* BtnSichern;
     QPushButton* Button2;
@@ -55,6 +56,3 @@ private:
     qint64 m_erste = 0, m_letzte = 0;
     bool m_aktiviert = false;
 };
-
-// The date format of the program's locale for typed and shown dates, always with four-digit years.
-QString KurzDatumFormat();

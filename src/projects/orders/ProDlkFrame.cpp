@@ -1,4 +1,6 @@
 #include "projects/orders/ProDlkFrame.h"
+#include "platform/ValueKind.h"
+#include "platform/DateEdit.h"
 #include "core/data/DM1.h"
 #include "core/forms/WindowParts.h"
 #include "core/data/DmProDb.h"
@@ -24,10 +26,10 @@ TProDlkFrm::TProDlkFrm(TProDatDlg& dlg)
     auto* top = new QVBoxLayout(this);
     auto* gbEdit = new QGroupBox("Editierfenster", this);
     auto* g = new QGridLayout(gbEdit);
-    DlkEd1 = new QLineEdit(gbEdit);
+    DlkEd1 = new DateEdit(gbEdit);
     DlkEd1->setObjectName("DlkEd1");
     BtnStartdatum = KnopfPunkte(gbEdit, "BtnStartdatum", "Aktuelles Datum als Startdatum setzen");
-    DlkEd2 = new QLineEdit(gbEdit);
+    DlkEd2 = new DateEdit(gbEdit);
     DlkEd2->setObjectName("DlkEd2");
     BtnEndDatum = KnopfPunkte(gbEdit, "BtnEndDatum", "Aktuelles Datum als Enddatum setzen");
     DlkMemo = new QPlainTextEdit(gbEdit);
@@ -119,7 +121,7 @@ void TProDlkFrm::NachLaden(const std::vector<QStringList>& zeilen)
     // Overdue services are red unless done.
     const QDate heute = QDate::currentDate();
     for (int i = 0; i < int(zeilen.size()); ++i) {
-        const QDate ende = QDate::fromString(zeilen[size_t(i)].value(0), "dd.MM.yyyy");
+        const QDate ende = ValueKind::parseDate(zeilen[size_t(i)].value(0)).value_or(QDate());
         if (!ende.isValid()) continue;
         const bool rot = ende < heute && zeilen[size_t(i)].value(1) != "Erledigt";
         SgDl->setRowFontColor(i + 1, rot ? QColor(255, 0, 0) : QColor(Qt::black));

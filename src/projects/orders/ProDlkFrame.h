@@ -3,6 +3,7 @@
 // be done, with description, period, employee, planned hours, status and cost position; their
 // cost is the hours at the internal hourly rate.
 #include "projects/orders/EntryPage.h"
+#include "platform/DateEdit.h"
 
 class ProDlkStore;
 class QComboBox;
@@ -15,7 +16,8 @@ public:
     explicit TProDlkFrm(TProDatDlg& dlg);
     ~TProDlkFrm() override;
 
-    QLineEdit *DlkEd1 = nullptr, *DlkEd2 = nullptr, *DlkEd4 = nullptr;
+    DateEdit *DlkEd1 = nullptr, *DlkEd2 = nullptr;
+    QLineEdit* DlkEd4 = nullptr;
     QPushButton *BtnStartdatum = nullptr, *BtnEndDatum = nullptr;
     QPlainTextEdit* DlkMemo = nullptr;
     QComboBox *DlkEd3 = nullptr, *DlkCB0 = nullptr, *DlkCB1 = nullptr;

@@ -1,4 +1,5 @@
 #include "projects/orders/ProDlkStore.h"
+#include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
 
@@ -13,8 +14,7 @@ std::vector<ProDlkStore::Eintrag> liste(zdb::Transaction& tr, const QString& sql
 }
 QString datum(const zdb::Value& v)
 {
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString("dd.MM.yyyy") : QString();
+    return ValueKind::dateText(v.toDate());
 }
 }
 

@@ -1,4 +1,5 @@
 #include "projects/orders/ProHwkFrame.h"
+#include "platform/DateEdit.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/forms/WindowParts.h"
@@ -32,7 +33,7 @@ TProHwkFrm::TProHwkFrm(TProDatDlg& dlg)
     auto* top = new QVBoxLayout(this);
     auto* gbEdit = new QGroupBox("Editierfenster", this);
     auto* g = new QGridLayout(gbEdit);
-    HwKEd3 = new QLineEdit(gbEdit);
+    HwKEd3 = new DateEdit(gbEdit);
     HwKEd3->setObjectName("HwKEd3");
     BtnDatum = KnopfPunkte(gbEdit, "BtnDatum", "Aktuelles Datum als Datum setzen");
     HwkMemo = new QPlainTextEdit(gbEdit);

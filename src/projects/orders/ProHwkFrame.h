@@ -4,6 +4,7 @@
 // entries; an entry can move to a position of another open project.
 #include "platform/Decimal.h"
 #include "projects/orders/EntryPage.h"
+#include "platform/DateEdit.h"
 
 class ProDlkStore;
 class QComboBox;
@@ -17,7 +18,8 @@ public:
     explicit TProHwkFrm(TProDatDlg& dlg);
     ~TProHwkFrm() override;
 
-    QLineEdit *HwKEd3 = nullptr, *HwkEd2 = nullptr, *EdSumme = nullptr;
+    DateEdit* HwKEd3 = nullptr;
+    QLineEdit *HwkEd2 = nullptr, *EdSumme = nullptr;
     QPushButton *BtnDatum = nullptr, *BtnHwkLieferant = nullptr;
     QPlainTextEdit* HwkMemo = nullptr;
     QComboBox *HwkEd1 = nullptr, *HwkCB0 = nullptr, *HWkCb1 = nullptr;

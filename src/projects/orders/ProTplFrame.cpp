@@ -1,4 +1,6 @@
 #include "projects/orders/ProTplFrame.h"
+#include "platform/ValueKind.h"
+#include "platform/DateEdit.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -59,7 +61,7 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     auto* gd = new QGridLayout(gbDaten);
     TplEd1 = new QLineEdit(gbDaten);
     TplEd1->setObjectName("TplEd1");
-    TplEd2 = new QLineEdit(gbDaten);
+    TplEd2 = new DateEdit(gbDaten);
     TplEd2->setObjectName("TplEd2");
     BtnDatum = new QPushButton("...", gbDaten);
     BtnDatum->setObjectName("BtnDatum");
@@ -262,7 +264,7 @@ void TProTplFrm::LadeTplDaten(int& RowNr, int ProId)
     for (int i = 0; i < int(auftraege.size()); ++i) {
         const auto& a = auftraege[size_t(i)];
         SgTpl->setRowHidden(i + 1, false);
-        SgTpl->setRowTexts(i + 1, {a.datum.isValid() ? a.datum.toString("dd.MM.yyyy") : QString(), " " + a.text,
+        SgTpl->setRowTexts(i + 1, {ValueKind::dateText(a.datum), " " + a.text,
                                    QString::number(a.nummer), QString::number(a.id)});
         if (a.id == AktTplId) RowNr = i + 1;
     }

@@ -5,6 +5,7 @@
 #include "projects/window/ProFrame.h"
 #include <memory>
 #include <vector>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
 class GridBinding;
@@ -26,7 +27,8 @@ public:
     int LokProId = 0;
     int AktTplId = -1;
 
-    QLineEdit *TplEd1 = nullptr, *TplEd2 = nullptr, *PBeb = nullptr, *PKos = nullptr;
+    QLineEdit *TplEd1 = nullptr, *PBeb = nullptr, *PKos = nullptr;
+    DateEdit* TplEd2 = nullptr;
     QPushButton* BtnDatum = nullptr;
     StringGrid *SgAe = nullptr, *SgTpl = nullptr;
     QMenu* PmTpl = nullptr;

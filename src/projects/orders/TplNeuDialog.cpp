@@ -1,6 +1,6 @@
 #include "projects/orders/TplNeuDialog.h"
 #include "core/forms/FmBldDialog.h"
-#include "shared/VarGlobal.h"
+#include "platform/DateEdit.h"
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -20,8 +20,10 @@ TTplNeuDlg::TTplNeuDlg(QWidget* owner) : QDialog(owner)
     TplEd1 = new QLineEdit(gb);
     TplEd1->setObjectName("TplEd1");
     TplEd1->setMaxLength(100);
-    TplEd2 = new QLineEdit(gb);
+    TplEd2 = new DateEdit(gb);
     TplEd2->setObjectName("TplEd2");
+    // A text that is no date is not told here: "Übernehmen" keeps the dialog open on it.
+    TplEd2->setTellsBadInput(false);
     BtnDatum = new QPushButton("...", gb);
     BtnDatum->setObjectName("BtnDatum");
     BtnDatum->setToolTip("Aktuelles Datum als Datum setzen");
@@ -70,28 +72,15 @@ void TTplNeuDlg::Pruefen()
 
 void TTplNeuDlg::BtnDatumClick()
 {
-    TplEd2->setText(QDate::currentDate().toString("dd.MM.yyyy"));
+    TplEd2->setDate(QDate::currentDate());
     Pruefen();
-}
-
-QDate TTplNeuDlg::LeseDatum(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* f : {"d.M.yyyy", "d.M.yy"}) {
-        QDate d = QDate::fromString(t, f);
-        if (d.isValid()) {
-            // Two-digit years mean 20yy.
-            if (QString(f).endsWith(".yy")) d = QDate(2000 + d.year() % 100, d.month(), d.day());
-            return d;
-        }
-    }
-    return MFormat.toDate(t, QLocale::ShortFormat);
 }
 
 void TTplNeuDlg::BtnUebernehmenClick()
 {
     if (!BtnUebernehmen->isEnabled()) return;
-    const QDate d = LeseDatum(TplEd2->text());
+    // A text that is no date keeps the dialog open, the field ready to be typed over.
+    const QDate d = TplEd2->date();
     if (!d.isValid()) {
         TplEd2->setFocus();
         TplEd2->selectAll();

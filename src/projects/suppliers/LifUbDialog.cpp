@@ -1,4 +1,5 @@
 #include "projects/suppliers/LifUbDialog.h"
+#include "platform/DateEdit.h"
 #include "core/data/DM1.h"
 #include "core/forms/ImageLists.h"
 #include "platform/Clock.h"
@@ -8,7 +9,6 @@
 #include "projects/suppliers/LifUbStore.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -27,12 +27,10 @@ constexpr int kBreiten[] = {85, 250, 280, 85, 450, 110};
 // Two decimals with the user's separator, then five blanks.
 QString betragText(const Decimal& d) { return ValueKind::numberText(d, 2, MFormat) + "     "; }
 
-QDateEdit* datumsfeld(QWidget* owner, const QString& name)
+DateEdit* datumsfeld(QWidget* owner, const QString& name)
 {
-    auto* d = new QDateEdit(owner);
+    auto* d = new DateEdit(owner);
     d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd.MM.yyyy");
     return d;
 }
 
@@ -113,8 +111,8 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
         w->close();
     });
     connect(BtnZwischenablage, &QAction::triggered, this, &TLifUbDlg::BtnZwischenablageClick);
-    connect(DTPVon, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
-    connect(DTPBis, &QDateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
+    connect(DTPVon, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
+    connect(DTPBis, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int) { Sortieren(col); });
     Sg1->viewport()->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Sg1->setFocus(); });
@@ -147,15 +145,15 @@ void TLifUbDlg::LadeListe()
     struct Cursor {
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } zurueck;
-    SetCaption("Leistungsbezüge bei Lieferanten vom " + KosUbStore::DatumText(StartDatum) + " bis " +
-               KosUbStore::DatumText(EndDatum));
+    SetCaption("Leistungsbezüge bei Lieferanten vom " + ValueKind::dateText(StartDatum) + " bis " +
+               ValueKind::dateText(EndDatum));
     Sg1->clearNormalCells();
     LifUbStore store(DM1->IB1);
     const std::vector<LifUbEintrag> l = store.Eintraege(StartDatum, EndDatum);
     if (!l.empty()) Sg1->setRowCount(int(l.size()) + 1);
     for (int i = 0; i < int(l.size()); ++i) {
         const LifUbEintrag& e = l[size_t(i)];
-        Sg1->setRowTexts(i + 1, {e.Lieferant, e.ProNummer, e.Kunde, e.Bezeichnung, KosUbStore::DatumText(e.Datum), e.Text,
+        Sg1->setRowTexts(i + 1, {e.Lieferant, e.ProNummer, e.Kunde, e.Bezeichnung, ValueKind::dateText(e.Datum), e.Text,
                                  betragText(e.Betrag), QString::number(e.HwkId),
                                  e.Datum.isValid() ? QString::number(e.Datum.toJulianDay()) : QString()});
     }
@@ -165,6 +163,13 @@ void TLifUbDlg::LadeListe()
 void TLifUbDlg::DatumChange()
 {
     if (m_laden) return;
+    // The list needs both ends of the period: an emptied field shows its date again.
+    if (!DTPVon->hasDate() || !DTPBis->hasDate()) {
+        const QSignalBlocker v(DTPVon), b(DTPBis);
+        DTPVon->setDate(StartDatum);
+        DTPBis->setDate(EndDatum);
+        return;
+    }
     StartDatum = DTPVon->date();
     EndDatum = DTPBis->date();
     LadeListe();

@@ -4,9 +4,9 @@
 // to the clipboard as text. Nothing is edited here.
 #include "core/forms/ChildWindow.h"
 #include <QtCore/QDate>
+#include "platform/DateEdit.h"
 
 class QAction;
-class QDateEdit;
 class QMenuBar;
 class QTimer;
 class QToolBar;
@@ -24,7 +24,7 @@ public:
     QMenuBar* MainMenu = nullptr;
     QAction *MnuBeenden = nullptr, *MnuNavigation = nullptr, *MnuDatenDrucken = nullptr;
     QToolBar* ToolBar1 = nullptr;
-    QDateEdit *DTPVon = nullptr, *DTPBis = nullptr;
+    DateEdit *DTPVon = nullptr, *DTPBis = nullptr;
     QAction *BtnZwischenablage = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
     StringGrid* Sg1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -1,4 +1,5 @@
 #include "projects/window/ProDatDialog.h"
+#include "platform/DateEdit.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -141,6 +142,13 @@ int seiteVonKind(int kind)
 QTreeWidgetItem* knoten(const QString& text, int kind, int data, QStyle* st, bool abgeschlossen = false)
 {
     return TTreeWindow::MakeNode(nullptr, text, kind, data, bild(kind, abgeschlossen, st));
+}
+
+DateEdit* datumsFeld(QWidget* parent, const char* name)
+{
+    auto* e = new DateEdit(parent);
+    e->setObjectName(name);
+    return e;
 }
 
 QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
@@ -435,10 +443,10 @@ QWidget* TProDatDlg::BuildProjektSeite()
     DBLookupComboBox5 = WindowParts::comboBox(ga, "DBLookupComboBox5");
     DBLookupComboBox2 = WindowParts::comboBox(ga, "DBLookupComboBox2");
     DBLookupComboBox1 = WindowParts::comboBox(ga, "DBLookupComboBox1");
-    DBEdit2 = feld(ga, "DBEdit2", 10);
-    DBEdit3 = feld(ga, "DBEdit3", 10);
-    DBEdit4 = feld(ga, "DBEdit4", 10);
-    DBEdit5 = feld(ga, "DBEdit5", 10);
+    DBEdit2 = datumsFeld(ga, "DBEdit2");
+    DBEdit3 = datumsFeld(ga, "DBEdit3");
+    DBEdit4 = datumsFeld(ga, "DBEdit4");
+    DBEdit5 = datumsFeld(ga, "DBEdit5");
     a->addWidget(new QLabel("Projektbez. :", ga), 0, 0);
     a->addWidget(DBEdit1, 0, 1, 1, 3);
     a->addWidget(new QLabel("Projektleiter :", ga), 1, 0);
@@ -479,8 +487,8 @@ QWidget* TProDatDlg::BuildProjektSeite()
     SB3->setToolTip("Rechnugsadresse auswählen");
     DBEdit8 = feld(gk, "DBEdit8", 5);
     DBEdit8->setAlignment(Qt::AlignRight);
-    DBEdit7 = feld(gk, "DBEdit7", 10);
-    for (QLineEdit* d : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7}) {
+    DBEdit7 = datumsFeld(gk, "DBEdit7");
+    for (DateEdit* d : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7}) {
         d->setPlaceholderText("[Datum]");
         d->setAlignment(Qt::AlignRight);
     }

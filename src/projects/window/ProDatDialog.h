@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
 class ProDatStore;
@@ -67,8 +68,8 @@ public:
     QComboBox *CBKnrBeratung = nullptr, *CBKnrAusfuehrung = nullptr;
 
     // The project's general page.
-    QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit5 = nullptr,
-              *DBEdit6 = nullptr, *DBEdit7 = nullptr, *DBEdit8 = nullptr, *DBAdvEdit1 = nullptr;
+    QLineEdit *DBEdit1 = nullptr, *DBEdit6 = nullptr, *DBEdit8 = nullptr, *DBAdvEdit1 = nullptr;
+    DateEdit *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit5 = nullptr, *DBEdit7 = nullptr;
     QComboBox *DBLookupComboBox1 = nullptr, *DBLookupComboBox2 = nullptr, *DBLookupComboBox3 = nullptr,
               *DBLookupComboBox4 = nullptr, *DBLookupComboBox5 = nullptr;
     QLabel* LWar1 = nullptr;

@@ -1,11 +1,11 @@
 #include "timerecording/absences/PlanAbsEdit.h"
+#include "platform/DateEdit.h"
 #include "core/app/MainForm.h"
 #include "core/forms/FmBldDialog.h"
 #include <QtCore/QDateTime>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -35,10 +35,8 @@ TAbsPlannerItemEditForm::TAbsPlannerItemEditForm(QWidget* owner) : QDialog(owner
     CBAbsTyp = new QComboBox(this);
     CBAbsTyp->setObjectName("CBAbsTyp");
     auto datum = [this](const char* name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new DateEdit(this);
         d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("dd.MM.yyyy");
         return d;
     };
     auto zeit = [this](const char* name) {
@@ -91,12 +89,12 @@ TAbsPlannerItemEditForm::TAbsPlannerItemEditForm(QWidget* owner) : QDialog(owner
 
     connect(BtnOk, &QPushButton::clicked, this, &TAbsPlannerItemEditForm::OkClick);
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(StartDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(StartDate, &DateEdit::dateChanged, this, [this](const QDate& d) {
         UpdatePastWarning();
-        if (d > EndDate->date()) EndDate->setDate(d);
+        if (d.isValid() && EndDate->date().isValid() && d > EndDate->date()) EndDate->setDate(d);
     });
     connect(StartTime, &QTimeEdit::timeChanged, this, [this] { UpdatePastWarning(); });
-    connect(EndDate, &QDateEdit::dateChanged, this, [this] { UpdatePastWarning(); });
+    connect(EndDate, &DateEdit::dateChanged, this, [this] { UpdatePastWarning(); });
     TFmBldDlg::InitFormFonts(this);
 }
 
@@ -170,6 +168,9 @@ void TAbsPlannerItemEditForm::OkClick()
 {
     // Without the write right OK only closes: nothing is stored.
     if (!m_readOnly && BeiOk) {
+        // An absence has a start and an end day: no date or a bad one keeps the form open.
+        for (DateEdit* d : {StartDate, EndDate})
+            if (!d->checkDate()) return;
         Absenz a = Item;
         FormToItem(a);
         if (!BeiOk(a)) return;

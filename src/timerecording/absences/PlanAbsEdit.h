@@ -6,9 +6,9 @@
 #include "timerecording/absences/ResDatStore.h"
 #include <QtWidgets/QDialog>
 #include <functional>
+#include "platform/DateEdit.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,7 +23,7 @@ public:
 
     QLabel* WarningPanel = nullptr;
     QComboBox* CBAbsTyp = nullptr;
-    QDateEdit *StartDate = nullptr, *EndDate = nullptr;
+    DateEdit *StartDate = nullptr, *EndDate = nullptr;
     QTimeEdit *StartTime = nullptr, *EndTime = nullptr;
     QPlainTextEdit* Notes = nullptr;
     QPushButton *BtnOk = nullptr, *BtnAbbrechen = nullptr;

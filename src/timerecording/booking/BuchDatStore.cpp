@@ -1,4 +1,5 @@
 #include "timerecording/booking/BuchDatStore.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
@@ -230,7 +231,7 @@ void BuchungsLauf::Ermitteln()
     m_datum = jetzt.date();
     m_wochen.clear();
     d->fehler.clear();
-    m_report = QStringList{"Fehlerreport vom " + jetzt.toString("dd.MM.yyyy hh:mm:ss"), "**********************************", " "};
+    m_report = QStringList{"Fehlerreport vom " + ValueKind::dateTimeText(jetzt), "**********************************", " "};
     m_fehler1 = m_fehler2 = m_verbucht = m_wochenVerbucht = 0;
     m_abgebrochen = false;
     m_gesperrt = !Sperren();

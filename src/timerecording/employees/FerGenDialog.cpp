@@ -3,6 +3,7 @@
 #include "core/forms/ImageLists.h"
 #include "core/forms/WindowParts.h"
 #include "core/data/Settings.h"
+#include "platform/DateEdit.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/employees/FerGenStore.h"
@@ -14,15 +15,6 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
-const char* kDatum = "dd.MM.yyyy";
-
-QDate datum(const QLineEdit* e)
-{
-    const QString t = e->text().trimmed();
-    QDate d = QDate::fromString(t, kDatum);
-    if (!d.isValid()) d = QDate::fromString(t, "d.M.yyyy");
-    return d;
-}
 std::optional<Decimal> zahl(const QLineEdit* e, int stellen)
 {
     if (e->text().trimmed().isEmpty()) return std::nullopt;
@@ -73,9 +65,11 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
         EA[n]->setValidator(new QIntValidator(0, 100, EA[n]));
         g->addWidget(EA[n], r, 2);
         g->addWidget(new QLabel("%", this), r, 3);
-        ESDat[n] = feld("ESDat" + k, false);
-        EEDat[n] = feld("EEDat" + k, false);
-        for (QLineEdit* e : {ESDat[n], EEDat[n]}) {
+        ESDat[n] = new DateEdit(this);
+        ESDat[n]->setObjectName("ESDat" + k);
+        EEDat[n] = new DateEdit(this);
+        EEDat[n]->setObjectName("EEDat" + k);
+        for (DateEdit* e : {ESDat[n], EEDat[n]}) {
             e->setAlignment(Qt::AlignCenter);
             e->setPlaceholderText("TT.MM.JJJJ");
         }
@@ -97,7 +91,7 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
         SB[n]->setObjectName("SB" + k);
         g->addWidget(SB[n], r, 9);
         connect(SB[n], &QPushButton::clicked, this, [this, n] { RechneZeile(n); });
-        for (QLineEdit* e : {EWA[n], EA[n], ESDat[n], EEDat[n]})
+        for (QLineEdit* e : std::initializer_list<QLineEdit*>{EWA[n], EA[n], ESDat[n], EEDat[n]})
             connect(e, &QLineEdit::textChanged, this, [this, n] {
                 if (!m_setzt) LeereZeile(n);
             });
@@ -169,8 +163,8 @@ void TFerGenDlg::FormActivate()
         const FerGen::Periode& p = perioden[size_t(n)];
         EWA[n]->setText(text(p.wochenStunden));
         EA[n]->setText(QString::number(p.prozent.toInt()));
-        ESDat[n]->setText(p.von.toString(kDatum));
-        EEDat[n]->setText(p.bis.toString(kDatum));
+        ESDat[n]->setDate(p.von);
+        EEDat[n]->setDate(p.bis);
     }
     m_setzt = false;
     for (int n = 0; n < int(perioden.size()) && n < 3; ++n) RechneZeile(n);
@@ -189,7 +183,7 @@ void TFerGenDlg::RechneZeile(int n)
     const std::optional<Decimal> ea = zahl(EA[n], 0);
     const int wochen = FA100->text().trimmed().toInt();
     std::optional<FerGen::Anspruch> a;
-    if (ewa && ea) a = FerGen::Rechne(wochen, *ewa, *ea, datum(ESDat[n]), datum(EEDat[n]));
+    if (ewa && ea) a = FerGen::Rechne(wochen, *ewa, *ea, ESDat[n]->date(), EEDat[n]->date());
     m_setzt = true;
     for (QLineEdit* e : {FAS[n], FAT[n]}) {
         QPalette p = e->palette();
@@ -228,8 +222,8 @@ void TFerGenDlg::Summen()
 
 void TFerGenDlg::EndeVerlassen(int n)
 {
-    const QDate d = datum(EEDat[n]);
+    const QDate d = EEDat[n]->date();
     if (!d.isValid() || (d.month() == 12 && d.day() == 31)) return;
-    ESDat[n + 1]->setText(d.addDays(1).toString(kDatum));
-    EEDat[n + 1]->setText(QDate(d.addDays(1).year(), 12, 31).toString(kDatum));
+    ESDat[n + 1]->setDate(d.addDays(1));
+    EEDat[n + 1]->setDate(QDate(d.addDays(1).year(), 12, 31));
 }

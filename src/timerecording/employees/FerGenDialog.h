@@ -4,6 +4,7 @@
 // full-time employee. Every row can be changed and computed again by hand.
 #include "platform/Decimal.h"
 #include <QtWidgets/QDialog>
+#include "platform/DateEdit.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,8 @@ public:
 
     QLineEdit* FA100 = nullptr;
     QLabel* Lstatus = nullptr;
-    QLineEdit *EWA[3] = {}, *EA[3] = {}, *ESDat[3] = {}, *EEDat[3] = {};
+    QLineEdit *EWA[3] = {}, *EA[3] = {};
+    DateEdit *ESDat[3] = {}, *EEDat[3] = {};
     QLineEdit *AD[3] = {}, *FAS[3] = {}, *FAT[3] = {};
     QPushButton* SB[3] = {};
     QLineEdit *ASS = nullptr, *SAS = nullptr, *SAT = nullptr;

@@ -4,14 +4,8 @@
 
 namespace FerGen {
 namespace {
-// a / b rounded half away from zero (b > 0).
-qint64 geteilt(__int128 a, __int128 b)
-{
-    const bool neg = a < 0;
-    if (neg) a = -a;
-    const __int128 q = (2 * a + b) / (2 * b);
-    return neg ? -qint64(q) : qint64(q);
-}
+// a hundredths / b to the hundredth, rounded half away from zero.
+Decimal geteilt(qint64 hundertstel, qint64 b) { return Decimal(hundertstel, 2).dividedBy(Decimal::fromInt(b), 2); }
 qint64 hundertstel(const Decimal& d) { return d.rescaled(2).units(); }
 }
 
@@ -46,13 +40,13 @@ Decimal WochenStunden(const QDate& von, const QDate& bis)
 {
     if (!von.isValid() || !bis.isValid() || bis < von) return Decimal();
     const std::vector<TDM1::WochenZeit> zeiten = DM1->WochenZeiten();
-    __int128 summe = 0;   // weekly hours of each day, in hundredths
+    qint64 summe = 0;   // weekly hours of each day, in hundredths
     qint64 tage = 0;
     for (QDate d = von; d <= bis; d = d.addDays(1), ++tage) {
         const std::optional<Decimal> w = TDM1::WochenStunden(zeiten, d);
         summe += w ? hundertstel(*w) : kStundenOhneWochenzeit * 5 * 100;
     }
-    return Decimal(geteilt(summe, tage), 2);
+    return geteilt(summe, tage);
 }
 
 std::optional<Anspruch> Rechne(int wochen, const Decimal& wochenStunden, const Decimal& prozent, const QDate& von,
@@ -69,9 +63,9 @@ std::optional<Anspruch> Rechne(int wochen, const Decimal& wochenStunden, const D
     Anspruch a;
     a.tage = d;
     // hours = weeks x ewa/100 x ea/10000 x d/n, in hundredths: weeks x ewa x ea x d / (10000 x n)
-    a.stunden = Decimal(geteilt(__int128(wochen) * ewa * ea * d, __int128(10000) * n), 2);
+    a.stunden = geteilt(qint64(wochen) * ewa * ea * d, qint64(10000) * n);
     // days = hours / (ewa / 5) = 5 x weeks x ea/10000 x d/n, in hundredths: 5 x weeks x ea x d / (100 x n)
-    a.tageAnspruch = Decimal(geteilt(__int128(5) * wochen * ea * d, __int128(100) * n), 2);
+    a.tageAnspruch = geteilt(qint64(5) * wochen * ea * d, qint64(100) * n);
     return a;
 }
 

@@ -1,4 +1,5 @@
 #include "timerecording/employees/MabDatDialog.h"
+#include "platform/DateEdit.h"
 
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
@@ -268,11 +269,12 @@ QWidget* TMabDatDlg::BaueAnstellung()
     auto* w = new QWidget;
 
     auto* g = new QGridLayout(w);
-    auto datum = [&](const char* name, const char* knopf, const QString& hint, QLineEdit*& ed, QPushButton*& btn) {
+    auto datum = [&](const char* name, const char* knopf, const QString& hint, DateEdit*& ed, QPushButton*& btn) {
         auto* box = new QWidget(w);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        ed = feld(box, name, 10);
+        ed = new DateEdit(box);
+        ed->setObjectName(name);
         ed->setPlaceholderText("TT.MM.JJJJ");
         btn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), box);
         btn->setObjectName(knopf);
@@ -388,7 +390,8 @@ QWidget* TMabDatDlg::BauePrivat()
     zeile("PLZ / Ort:", plzOrt);
     zeile("Tel. Privat:", EdPrivTel = feld(w, "EdPrivTel", 30));
     zeile("Mobiltelefon::", EdNatel = feld(w, "EdNatel", 30));
-    EdGebDatum = feld(w, "EdGebDatum", 10);
+    EdGebDatum = new DateEdit(w);
+    EdGebDatum->setObjectName("EdGebDatum");
     EdGebDatum->setPlaceholderText("TT.MM.JJJJ");
     zeile("Geburtsdatum:", EdGebDatum);
     CbZvs = WindowParts::comboBox(w, "CbZvs");

@@ -10,6 +10,7 @@
 #include <QtGui/QIcon>
 #include <memory>
 #include <vector>
+#include "platform/DateEdit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -51,7 +52,7 @@ public:
     // department and employee
     QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
     // employment
-    QLineEdit *EdEintritt = nullptr, *EdAustritt = nullptr, *EdStartZef = nullptr;
+    DateEdit *EdEintritt = nullptr, *EdAustritt = nullptr, *EdStartZef = nullptr;
     QPushButton *BtnEintritt = nullptr, *BtnAustritt = nullptr, *BtnStartZef = nullptr;
     QCheckBox* CbAktiv = nullptr;
     QLineEdit *EdPerNr = nullptr, *EdAnstellung = nullptr, *EdEmail = nullptr, *EdTel = nullptr;
@@ -60,7 +61,8 @@ public:
     // private
     QComboBox *CbAnr = nullptr, *CbZvs = nullptr;
     QLineEdit *EdBeruf = nullptr, *EdStrasse = nullptr, *EdPlz = nullptr, *EdOrt = nullptr, *EdPrivTel = nullptr;
-    QLineEdit *EdNatel = nullptr, *EdGebDatum = nullptr, *EdAhv = nullptr, *EdKk = nullptr, *EdNation = nullptr;
+    DateEdit* EdGebDatum = nullptr;
+    QLineEdit *EdNatel = nullptr, *EdAhv = nullptr, *EdKk = nullptr, *EdNation = nullptr;
     QLineEdit *EdKtRef = nullptr, *EdBewill = nullptr;
     // bank
     QLineEdit *EdBank = nullptr, *EdBankStr = nullptr, *EdBankOrt = nullptr, *EdBankKonto = nullptr, *EdBankIban = nullptr;

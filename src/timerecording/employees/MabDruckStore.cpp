@@ -1,11 +1,12 @@
 #include "timerecording/employees/MabDruckStore.h"
+#include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "platform/db/Database.h"
 #include <QtCore/QHash>
 
 namespace MabDruckStore {
 
-QString Datum(const QDate& d) { return d.isValid() ? d.toString("dd.MM.yyyy") : QString(); }
+QString Datum(const QDate& d) { return ValueKind::dateText(d); }
 
 namespace {
 QString prozentText(const zdb::Value& v)

@@ -38,15 +38,8 @@ void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QCol
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
-// a / b to the hundredth, half away from zero.
-Decimal geteilt(const Decimal& a, const Decimal& b)
-{
-    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
-    if (nb == 0) return Decimal(0, 2);
-    __int128 q = __int128(za) * 200 / nb;
-    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
-    return Decimal(qint64(q), 2);
-}
+// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
+Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
 
 // The twelve columns of the year list: left edges and the right edge of the last.
 struct JahrSpalten {
@@ -170,7 +163,7 @@ void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool
             if (!w.ferNeu.isNull()) PrnText(s.rechts(8) - 30, y, 7, fsNone, zahl(geteilt(w.ferNeu.toDecimal(2), teiler)), alRechts);
             PrnText(s.mitte(9), y, 7, fsNone, UZeitBezStore::StatusText(w.status), alMitte);
             if (!w.pruedat.isNull())
-                PrnText(s.mitte(10), y, 7, fsNone, MFormat.toString(w.pruedat.toDateTime(), "dd.MM.yyyy hh:mm:ss"), alMitte);
+                PrnText(s.mitte(10), y, 7, fsNone, ValueKind::dateTimeText(w.pruedat.toDateTime()), alMitte);
             PrnText(s.links(11) + 40, y, 7, fsNone, w.pruefer.toString(), alLinks);
             r.Y += 50;
             ++zaehler;
@@ -186,11 +179,7 @@ namespace {
 
 const QColor kFeiertag(0xC0, 0xDC, 0xC0);   // $C0DCC0
 
-QString hhmm(int minuten)
-{
-    const int m = std::abs(minuten);
-    return QString("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
-}
+QString hhmm(int minuten) { return ValueKind::durationText(std::abs(minuten)); }
 int minutenAus(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
 
 // One document of reports: the page head of the report being drawn follows every page break.

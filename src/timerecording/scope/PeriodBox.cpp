@@ -1,4 +1,5 @@
 #include "timerecording/scope/PeriodBox.h"
+#include "platform/DateEdit.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
@@ -11,13 +12,14 @@ PeriodBox::PeriodBox(QWidget* parent) : QGroupBox("Daten", parent)
     setObjectName("GBDaten");
     LStart = new QLabel("Startdatum :", this);
     LEnde = new QLabel("Enddatum :", this);
-    Ed1 = new QLineEdit(this);
+    Ed1 = new DateEdit(this);
     Ed1->setObjectName("Ed1");
-    Ed2 = new QLineEdit(this);
+    Ed2 = new DateEdit(this);
     Ed2->setObjectName("Ed2");
-    for (QLineEdit* e : {Ed1, Ed2}) {
+    // The dates are checked when the dialog takes them, each bad one named there.
+    for (DateEdit* e : {Ed1, Ed2}) {
         e->setMaxLength(20);
-        e->setMinimumWidth(110);
+        e->setTellsBadInput(false);
     }
     auto* gl = new QGridLayout(this);
     gl->addWidget(LStart, 0, 0);
@@ -29,24 +31,20 @@ PeriodBox::PeriodBox(QWidget* parent) : QGroupBox("Daten", parent)
 
 void PeriodBox::Zeige(const QDate& von, const QDate& bis)
 {
-    const ValueKind datum = ValueKind::date();
-    Ed1->setText(datum.display(zdb::Value(von)));
-    Ed2->setText(datum.display(zdb::Value(bis)));
+    Ed1->setDate(von);
+    Ed2->setDate(bis);
 }
 
 bool PeriodBox::Uebernehmen(QDate& von, QDate& bis)
 {
-    const ValueKind datum = ValueKind::date();
     bool gut = true;
     for (auto [ed, ziel] : {std::pair{Ed1, &von}, std::pair{Ed2, &bis}}) {
-        bool ok = false;
-        const zdb::Value v = datum.parse(ed->text(), &ok);
-        if (!ok || v.isNull()) {
+        if (!ed->hasDate()) {
             MsgBox::error(AlgMeldungText(97, ed->text()), window());
             gut = false;
             continue;
         }
-        *ziel = v.toDate();
+        *ziel = ed->date();
     }
     return gut;
 }

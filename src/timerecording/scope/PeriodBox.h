@@ -8,6 +8,7 @@
 //     if (!p->Uebernehmen(SDatum, EDatum)) return; // X-97 for each bad date; the dialog stays open
 #include <QtCore/QDate>
 #include <QtWidgets/QGroupBox>
+#include "platform/DateEdit.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,8 +20,8 @@ public:
 
     QLabel* LStart;
     QLabel* LEnde;
-    QLineEdit* Ed1;   // "Startdatum :"
-    QLineEdit* Ed2;   // "Enddatum :"
+    DateEdit* Ed1;   // "Startdatum :"
+    DateEdit* Ed2;   // "Enddatum :"
 
     // Shows the two dates.
     void Zeige(const QDate& von, const QDate& bis);

@@ -53,16 +53,8 @@ QString zelle(const Decimal& d) { return ValueKind::numberText(d, 2, QLocale::c(
 QString zahl(const std::optional<Decimal>& d) { return d ? zelle(*d) : QString(); }
 QString gruppiert(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
-// a / b to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b)
-{
-    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
-    if (nb == 0) return Decimal(0, 2);
-    __int128 z = __int128(za) * 100 * 2;
-    __int128 q = z / nb;
-    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
-    return Decimal(qint64(q), 2);
-}
+// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
+Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
 
 // Worked time of a day row in hours (seconds dropped).
 Decimal stundenAus(const QTime& t)
@@ -72,7 +64,7 @@ Decimal stundenAus(const QTime& t)
     return geteilt(Decimal::fromInt(min, 0), Decimal::fromInt(60, 0));
 }
 
-QString hhmm(const QTime& t) { return t.isValid() ? t.toString("hh:mm") : QString(); }
+QString hhmm(const QTime& t) { return ValueKind::timeText(t); }
 
 // The lines grid's typed columns and what each writes.
 constexpr int kSpalteText = 3;
@@ -318,9 +310,6 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
     SgGlaz->setCanEditHook([this](int col, int row) {
         return row >= 1 && row <= 5 && col >= 1 && col <= 7 && ZeilenOffen() && ZefModus != 2;
     });
-    SgGlaz->setEditorHook([](int, int, QWidget* editor) {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setInputMask("00:00;_");
-    });
     connect(SgGlaz, &StringGrid::cellEdited, this, [this](int col, int row) { ausDerAnsicht([&] { SgGlazEdited(col, row); }); });
     SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmTagLoeschen = new QAction(SgGlaz);
@@ -343,7 +332,10 @@ void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
         SgGlaz->setColWidth(c, 50);
         SgGlaz->setColAlignment(c, Qt::AlignCenter);
     }
-    SgGlaz->setFixedHeight(SgGlaz->defaultRowHeight() * 7 + 6);
+    // The day heads take two lines ("Di." over "15.1"): one line of 50 pixels cuts them.
+    const int kopfHoehe = SgGlaz->fontMetrics().lineSpacing() * 2 + 6;
+    SgGlaz->setFixedRowHeight(0, kopfHoehe);
+    SgGlaz->setFixedHeight(SgGlaz->defaultRowHeight() * 6 + kopfHoehe + 6);
     SgGlaz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SgGlaz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lay->addWidget(SgGlaz);
@@ -708,7 +700,7 @@ void TZeitErfDlg::ZeigeKoepfe()
                              QString::number(d.month());
         Sg1->setCell(5 + i, 0, kopf);
         Sg1->setCell(5 + i, 1, (m_feiertage.contains(d) || i == 6) ? "FT" : QString());
-        SgGlaz->setCell(1 + i, 0, kopf.section('\n', 0, 0) + " " + QString::number(d.day()) + "." + QString::number(d.month()));
+        SgGlaz->setCell(1 + i, 0, kopf);
     }
     Sg1->setFixedRowHeight(0, 40);
 }
@@ -1214,8 +1206,6 @@ void TZeitErfDlg::SgGlazEdited(int col, int row)
 {
     if (m_laden || row < 1 || row > 5 || col < 1 || col > 7 || !ZeilenOffen() || ZefModus == 2) return;
     const QString text = SgGlaz->cell(col, row);
-    QString inhalt = text;
-    inhalt.remove(' ').remove(':').remove('_');
     const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(col - 1);
     const ZefTag* alt = nullptr;
     for (const ZefTag& t : m_tage)
@@ -1223,12 +1213,11 @@ void TZeitErfDlg::SgGlazEdited(int col, int row)
     const QTime alteZeit = !alt ? QTime()
                            : row == 1 ? alt->start : row == 2 ? alt->mittag : row == 3 ? alt->ende
                            : row == 4 ? alt->kplus : alt->kminus;
-    const std::optional<QTime> neu = ZeitErfStore::ZeitAus(text);
+    QString klage;
+    const std::optional<QTime> neu = ValueKind::parseTime(text, false, &klage);
     if (!neu) {
         // Nothing typed is nothing to store; anything else must be a time of the day.
-        if (!inhalt.isEmpty())
-            MsgBox::error("<" + MsgBox::shorten(text, 20) + "> ist keine gültige Zeit: die Stunden müssen unter 24 "
-                          "und die Minuten unter 60 liegen (hh:mm).", this);
+        if (!klage.isEmpty()) MsgBox::error(klage, this);
         LadeWoche();
         return;
     }

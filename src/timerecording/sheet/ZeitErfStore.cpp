@@ -268,10 +268,8 @@ Decimal ZeitErfStore::StundenProTag(const QDate& tag)
 {
     const std::optional<Decimal> woche = m_dm.WochenStunden(tag);
     if (!woche) return Decimal(10, 0);
-    // Weekly hours / 5, exact to the hundredth.
-    const Decimal w = woche->rescaled(2);
-    const qint64 u = w.units();
-    return Decimal((u * 2 + (u >= 0 ? 5 : -5)) / 10, 2);
+    // Weekly hours / 5 to the hundredth.
+    return woche->rescaled(2).dividedBy(Decimal::fromInt(5), 2);
 }
 
 bool ZeitErfStore::SetzeStatus(int jahr, qint64 zefId, int alt, int neu, int grenze, const zdb::Value& pruefer,
@@ -618,19 +616,6 @@ int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& per
 
 // ---------------------------------------------------------------------------------------------
 // Day times
-
-std::optional<QTime> ZeitErfStore::ZeitAus(const QString& text)
-{
-    QString t = text;
-    t.remove(' ');
-    const int doppel = t.indexOf(':');
-    if (doppel < 1 || doppel > 2 || t.size() - doppel - 1 != 2) return std::nullopt;
-    bool okH = false, okM = false;
-    const int h = t.left(doppel).toInt(&okH);
-    const int m = t.mid(doppel + 1).toInt(&okM);
-    if (!okH || !okM || h < 0 || h >= 24 || m < 0 || m >= 60) return std::nullopt;
-    return QTime(h, m);
-}
 
 QTime ZeitErfStore::TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
                                const QTime& minus)

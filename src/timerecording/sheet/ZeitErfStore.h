@@ -152,8 +152,6 @@ public:
     int VorwocheUebernehmen(int jahr, qint64 zefId, const QString& perNr, int kw, Ergebnis* ergebnis = nullptr);
 
     // ---- day times
-    // "hh:mm" (blanks ignored) with hours below 24 and minutes below 60; nullopt otherwise.
-    static std::optional<QTime> ZeitAus(const QString& text);
     // Worked time of a day: end - lunch - start + plus - minus, not below 0:00 (empty = 0:00).
     static QTime TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
                             const QTime& minus);

@@ -33,15 +33,8 @@ QString zahl(const Decimal& d)
 }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
-// a / b to the hundredth, half away from zero.
-Decimal geteilt(const Decimal& a, const Decimal& b)
-{
-    const qint64 za = a.rescaled(2).units(), nb = b.rescaled(2).units();
-    if (nb == 0) return Decimal(0, 2);
-    __int128 q = __int128(za) * 200 / nb;
-    q = q >= 0 ? (q + 1) / 2 : (q - 1) / 2;
-    return Decimal(qint64(q), 2);
-}
+// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
+Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
 
 }  // namespace
 
@@ -230,7 +223,7 @@ void TUZeitBezDlg::LadeGitter()
           << QString::number(w.kw) << zahl(w.soll) << zahl(w.ist) << (w.hatAuszahlung() ? zahl(w.abz) : QString())
           << QString() << zahl(w.glazAlt) << zahl(w.glazNeu) << ferien(w.ferAlt) << ferien(w.ferNeu)
           << UZeitBezStore::StatusText(w.status)
-          << (w.pruedat.isNull() ? QString() : MFormat.toString(w.pruedat.toDateTime(), "dd.MM.yyyy hh:mm:ss"))
+          << (w.pruedat.isNull() ? QString() : ValueKind::dateTimeText(w.pruedat.toDateTime()))
           << w.pruefer.toString() << QString::number(w.id) << (w.hatAuszahlung() ? zahl(w.abz) : QString());
         SgDat->setRowTexts(r, t);
         auto* knopf = new QPushButton(w.hatAuszahlung() ? QString::fromUtf8("Rückgängig") : QString("Auszahlen"));

@@ -59,9 +59,8 @@ Decimal UZeitBezStore::StundenProTag(const QDate& montag) const
 {
     for (const auto& [zeit, stunden] : m_wochenStunden) {
         if (zeit.first > montag || zeit.second < montag) continue;
-        // Weekly hours / 5, exact to the hundredth.
-        const qint64 u = stunden.rescaled(2).units();
-        return Decimal((u * 2 + (u >= 0 ? 5 : -5)) / 10, 2);
+        // Weekly hours / 5 to the hundredth.
+        return stunden.rescaled(2).dividedBy(Decimal::fromInt(5), 2);
     }
     return Decimal(10, 0);
 }

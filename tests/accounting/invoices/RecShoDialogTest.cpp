@@ -1,5 +1,7 @@
 #include "accounting/AccountingSupport.h"
 #include "accounting/invoices/RecShoStore.h"
+#include "core/messages/MessAlgText.h"
+#include "support/DateSupport.h"
 
 namespace {
 class RechnungTest : public AccountingTest {
@@ -180,4 +182,45 @@ TEST(RechnungsPeriode, TheDefaultEndIsTheSundayOfThePreviousWeek)
               Decimal::parse("2000.00"));
     EXPECT_EQ(RecShoStore::Betrag(Decimal::parse("33.33"), Decimal::parse("10.00"), Decimal::parse("0.0100")),
               Decimal::parse("3.33"));
+}
+
+TEST_F(RechnungTest, APeriodDateTypedOverTheShownOneIsStoredWholeAndAChangeElsewhereIsNotOverwritten)
+{
+    ASSERT_TRUE(loginAdmin());
+    edit([&](TRecShoDlg& e) {
+        QCoreApplication::processEvents();
+        auto gespeichert = [&](const char* spalte) {
+            return rows->value(QString("SELECT %1 FROM ZAPDATEN WHERE ZAP_ID = 2").arg(spalte)).toDate();
+        };
+        // Typed over a selected date with real keys: every part of the new date is taken.
+        TypeOverDate(e.DTPVon, "15.03.2024");
+        EXPECT_EQ(gespeichert("ZAP_AVERDATUM"), QDate(2024, 3, 15));
+        TypeOverDate(e.DTPVon, "30.11.2026");
+        EXPECT_EQ(e.DTPVon->date(), QDate(2026, 11, 30));
+        EXPECT_EQ(gespeichert("ZAP_AVERDATUM"), QDate(2026, 11, 30));
+        TypeOverDate(e.DTPBis, "6.12.26");
+        EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
+        EXPECT_TRUE(e.LblSonntag->isHidden());   // 6 December 2026 is a Sunday
+        // A bad date is named and nothing is stored; an emptied field shows the stored date again.
+        MsgBox::clearShown();
+        TypeOverDate(e.DTPBis, "31.11.2026");
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(97, "31.11.2026")});
+        EXPECT_EQ(e.DTPBis->text(), "31.11.2026");
+        EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
+        QApplication::processEvents();
+        e.DTPBis->setFocus();
+        e.DTPBis->selectAll();
+        QTest::keyClick(e.DTPBis, Qt::Key_Delete);
+        TypeOverDate(e.DTPBis, "");
+        EXPECT_EQ(e.DTPBis->date(), QDate(2026, 12, 6));
+        EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
+        // Another workstation moves the end meanwhile: X-3, its date stays; typed again, it is written.
+        rows->sql("UPDATE ZAPDATEN SET ZAP_LVERDATUM = '2026-12-13' WHERE ZAP_ID = 2");
+        MsgBox::clearShown();
+        TypeOverDate(e.DTPBis, "20.12.2026");
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+        EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 13));
+        TypeOverDate(e.DTPBis, "27.12.2026");
+        EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 27));
+    });
 }

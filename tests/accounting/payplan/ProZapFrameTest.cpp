@@ -234,3 +234,29 @@ TEST(ZahlungsplanFarben, AnUnpaidInvoiceIsOverdueFromItsDueDateOn)
         EXPECT_EQ(DueDate::overdue(f.rechnung, f.bezahlt, f.frist, heute), f.rot);
     }
 }
+
+TEST_F(ZahlungsplanTest, ADateTypedOverAPlanDateCellIsStoredWhole)
+{
+    entry(1, 1, "2024-03-15", "1000.00");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    StringGrid* g = z->SgZap;
+    // Real keys over the selected date, no Delete first: the new day is taken, not the old one.
+    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "30.11.2026");
+    EXPECT_EQ(g->cell(Z::CPDatum, rowOfKey(z, 1)), "30.11.2026");
+    // Another workstation changes the amount meanwhile: both changes stay.
+    rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1500.00 WHERE ZAP_ID = 1");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(rows->value("SELECT ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_ID = 1").toString(), "1500.00");
+    // A short form typed over it; a day that does not exist is refused where it is typed.
+    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "1.12.26");
+    MsgBox::clearShown();
+    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "31.11.2026");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
+    d->BtnSichern->trigger();
+    EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
+}

@@ -9,7 +9,7 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDateEdit>
+#include "platform/DateEdit.h"
 #include <QtWidgets/QHeaderView>
 
 namespace {

@@ -1,4 +1,6 @@
 #include "KosTestFixture.h"
+#include "platform/ValueKind.h"
+#include "core/data/Surcharge.h"
 #include "platform/LineFile.h"
 #include "support/XlsxLesen.h"
 #include <QtCore/QMap>
@@ -71,7 +73,7 @@ TEST_F(KosTest, OverviewSumsForPeriodViewScopeAndExpenses)
         EXPECT_EQ(s2[6], "S2");
         EXPECT_EQ(s2[0], " SUMME ALLE POSITIONEN");
         EXPECT_EQ(s2[3], QString(c.stunden) + " Std.  ");
-        EXPECT_TRUE(s2[5].contains(KosUbStore::Tausender2(d(c.kosten)))) << s2[5].toStdString();
+        EXPECT_TRUE(s2[5].contains(ValueKind::amountText(d(c.kosten), 2, MFormat))) << s2[5].toStdString();
         EXPECT_TRUE(s2[5].endsWith(' '));
         EXPECT_EQ(z[z.size() - 2], KosZeile());   // an empty line before the closing line
     }
@@ -169,7 +171,7 @@ TEST_F(KosTest, SurchargeAsTheViewSaysAndBeyondOneHundredPercent)
     };
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.s);
-        EXPECT_EQ(KosUbStore::MitZuschlag(d(c.betrag), c.s).toString(), c.ergebnis);
+        EXPECT_EQ(Surcharge::asShareOfPrice(d(c.betrag), c.s).toString(), c.ergebnis);
     }
 }
 
@@ -272,15 +274,17 @@ TEST_F(KosTest, FilterDatesReadBackInEveryLocale)
         {QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2025", QDate(2025, 3, 5)},
         {QLocale::c(), "05.03.2025", QDate(2025, 3, 5)},   // month in words: day.month.year instead
     };
+    const QLocale vorher;
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        MFormat = c.locale;
+        QLocale::setDefault(c.locale);
         const QDate d(2031, 12, 24);
-        EXPECT_TRUE(KosUbStore::DatumText(d).contains("2031"));
-        EXPECT_EQ(KosUbStore::DatumLesen(KosUbStore::DatumText(d)), d);
-        EXPECT_EQ(KosUbStore::DatumLesen(c.getippt), c.erwartet);
-        EXPECT_FALSE(KosUbStore::DatumLesen("31.02.2025").isValid());   // no such day in any order
+        EXPECT_TRUE(ValueKind::dateText(d).contains("2031"));
+        EXPECT_EQ(ValueKind::parseDate(ValueKind::dateText(d)), d);
+        EXPECT_EQ(ValueKind::parseDate(c.getippt), c.erwartet);
+        EXPECT_FALSE(ValueKind::parseDate("31.02.2025").has_value());   // no such day in any order
     }
+    QLocale::setDefault(vorher);
 }
 
 TEST_F(KosTest, FilterFileValuesThatNoLongerFitFallBack)

@@ -8,7 +8,9 @@
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessProText.h"
 #include "platform/MsgBox.h"
+#include "platform/DateEdit.h"
 #include "platform/PasswordHash.h"
+#include "platform/ValueKind.h"
 #include "platform/StringGrid.h"
 #include "projects/numbering/KnrNrDialog.h"
 #include "projects/numbering/ProNeuDialog.h"
@@ -158,7 +160,7 @@ protected:
             const int i = d.CBNr_Zahl->findText(QString::number(nummer));
             d.CBNR_Text->setCurrentIndex(i);
             d.CBNr_Zahl->setCurrentIndex(i);
-            d.Ed2->setText(MFormat.toString(datum, KurzDatumFormat()));
+            d.Ed2->setText(ValueKind::dateText(datum));
             QTest::keyClicks(d.Ed1, titel);
             d.BtnSichern->click();
             d.hide();

@@ -1,6 +1,8 @@
 // The absence planner as a user works it: a department's month, new absences through the editor,
 // moving along the row with a second workstation at work, rights, and the resource-plan print.
 #include "AbsenceSupport.h"
+#include "core/messages/MessAlgText.h"
+#include "support/DateSupport.h"
 #include "timerecording/absences/PrinterResDialog.h"
 #include "timerecording/absences/ResDrucken.h"
 #include "timerecording/absences/ResFabDialog.h"
@@ -452,3 +454,41 @@ TEST_F(AbsenceTest, ScreenshotOfThePlannerOnFirmScaleData)
 }
 
 } // namespace
+
+TEST_F(ResDatTest, AnEndDateTypedOverTheShownOneIsStoredWhole)
+{
+    TAbsPlannerItemEditForm::Jetzt = [] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)); };
+    absenz(1, 1, 0, am(2026, 12, 7), am(2026, 12, 10, 17));
+    TResDatDlg* d = oeffnePlaner();
+    ASSERT_NE(d, nullptr);
+    abteilungWaehlen(d, "Bau");
+    monat(d, 2026, 12);
+    int runde = 0;
+    dialog = [&](QDialog& dlg) {
+        auto* f = qobject_cast<TAbsPlannerItemEditForm*>(&dlg);
+        EXPECT_NE(f, nullptr);
+        if (!f) return 0;
+        ++runde;
+        EXPECT_EQ(f->EndDate->date(), QDate(2026, 12, 10));
+        if (runde == 1) {
+            // A bad date keeps the editor open with X-97; nothing is stored.
+            MsgBox::clearShown();
+            TypeOverDate(f->EndDate, "32.12.2026");
+            klick(f->BtnOk);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(97, "32.12.2026"));
+            klick(f->BtnAbbrechen);
+            return f->result();
+        }
+        // Real keys over the selected date: the new day is taken, not the old one.
+        TypeOverDate(f->EndDate, "11.12.2026");
+        EXPECT_EQ(f->EndDate->date(), QDate(2026, 12, 11));
+        klick(f->BtnOk);
+        return f->result();
+    };
+    QTest::mouseDClick(d->Planner1->viewport(), Qt::LeftButton, {}, mitte(d, 1));
+    EXPECT_EQ(wert("SELECT ABS_ENDE FROM ABSDATEN WHERE ABS_ID = 1").toDateTime(), am(2026, 12, 10, 17));
+    QTest::mouseDClick(d->Planner1->viewport(), Qt::LeftButton, {}, mitte(d, 1));
+    EXPECT_EQ(runde, 2);
+    EXPECT_EQ(wert("SELECT ABS_ENDE FROM ABSDATEN WHERE ABS_ID = 1").toDateTime(), am(2026, 12, 11, 17));
+}

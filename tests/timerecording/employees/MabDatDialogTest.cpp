@@ -5,6 +5,7 @@
 #include "core/forms/OpenFile.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/GridBinding.h"
+#include "support/DateSupport.h"
 #include "support/GridSupport.h"
 #include "support/TreeSupport.h"
 #include "timerecording/employees/MabDatDialog.h"
@@ -393,6 +394,47 @@ TEST_F(MabDatTest, TheEmailFieldOpensOnlyAPlainAddress)
     }
     SetOpenUrlHandler(nullptr);
     MsgBox::queueAnswer(MsgBox::mrNo);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MabDatTest, DatesTypedOverTheShownOnesAreStoredWhole)
+{
+    abteilung(1, "Bau");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    anderer("UPDATE MABDATEN SET MAB_EINTRITT = '2024-03-15', MAB_GEBDATUM = '1990-10-10' WHERE MAB_ID = 1");
+    anderer("INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (1, 1, 100, '2024-03-15', NULL)");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    AutoSichern = true;
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
+    EXPECT_EQ(d->EdEintritt->text(), "15.03.2024");
+    // Real keys over the selected date, no Delete first: the typed day is taken, not the old one.
+    TypeOverDate(d->EdEintritt, "30.11.2026");
+    TypeOverCell(d->SgAns, 1, 1, "30.11.2026");
+    TypeOverCell(d->SgAns, 2, 1, "31.12.26");
+    // Another workstation changes another field meanwhile: both changes stay.
+    anderer("UPDATE MABDATEN SET MAB_PRIVORT = 'Thun' WHERE MAB_ID = 1");
+    MsgBox::clearShown();
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(wert("SELECT MAB_EINTRITT FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(wert("SELECT MAB_PRIVORT FROM MABDATEN WHERE MAB_ID = 1").toString(), "Thun");
+    EXPECT_EQ(perioden(1), QStringList{"100.00 30.11.2026 31.12.2026"});
+
+    // A day that does not exist is refused where it is typed, with the text kept; nothing is stored.
+    waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KPrivat));
+    MsgBox::clearShown();
+    TypeOverDate(d->EdGebDatum, "30.02.1991");
+    EXPECT_EQ(MsgBox::shownTexts().value(0), AlgMeldungText(97, "30.02.1991"));
+    EXPECT_EQ(d->EdGebDatum->text(), "30.02.1991");
+    EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1990, 10, 10));
+    TypeOverDate(d->EdGebDatum, "1.2.1991");   // two digits would be 2091
+    MsgBox::queueAnswer(MsgBox::mrYes);
+    klick(d->ToolBar1, d->BtnSichern);
+    EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1991, 2, 1));
 }
 
 }  // namespace

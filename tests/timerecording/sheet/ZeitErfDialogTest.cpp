@@ -457,3 +457,32 @@ TEST_F(ZeitErfDlgTest, WithoutTheWriteRightTheSheetOnlyShows)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of the sheet with day times, for a look by eye at the two-line day heads of the
+// day-times grid: run under Xvfb with ZELTO_SHOT_GLAZ set to the file to write (skipped otherwise).
+TEST_F(ZeitErfDlgTest, ScreenshotOfTheDayTimes)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT_GLAZ");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_GLAZ not set";
+    mitarbeiter(6, "600", "Frei Fritz", 1, 3, QDate(2024, 1, 1));
+    zef->CheckZeitErfassTabellen(false, true);
+    AktPwPerNr = "600";
+    oeffne(0, 12);
+    ASSERT_TRUE(fenster->SgGlaz->isVisible());
+    fenster->resize(1280, 800);
+    for (int k = 0; k < 20; ++k) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    // Every day head shows its whole day name and date.
+    const QFontMetrics fm(fenster->SgGlaz->font());
+    for (int c = 1; c <= 7; ++c)
+        for (const QString& zeile : fenster->SgGlaz->cell(c, 0).split('\n'))
+            EXPECT_LE(fm.horizontalAdvance(zeile), fenster->SgGlaz->columnWidth(c)) << zeile.toStdString();
+    EXPECT_GE(fenster->SgGlaz->rowHeight(0), 2 * fm.lineSpacing());
+    ASSERT_TRUE(fenster->grab().save(datei));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "SheetSupport.h"
+#include "platform/ValueKind.h"
 #include "core/messages/MessAlgText.h"
 #include "timerecording/sheet/ZeitErfStore.h"
 
@@ -137,12 +138,13 @@ TEST_F(ZeitErfStoreTest, DayTimesAndTheirSums)
         {"08:00", "08:00"}, {" 7:30", "07:30"}, {"23:59", "23:59"},
         {"24:00", nullptr},   // hours below 24 only
         {"12:60", nullptr},   // minutes below 60 only
-        {"12:_5", nullptr},   // a blank digit of the mask
+        {"12:_5", nullptr},   // a blank digit
         {"", nullptr}, {"abc", nullptr},
+        {"0830", "08:30"}, {"8", "08:00"}, {"8.5", "08:30"},   // the short forms of the time kind
     };
     for (const Fall& f : eingaben) {
         SCOPED_TRACE(f.text);
-        const auto t = ZeitErfStore::ZeitAus(f.text);
+        const auto t = ValueKind::parseTime(f.text);
         EXPECT_EQ(t ? t->toString("hh:mm") : QString(), f.zeit ? QString(f.zeit) : QString());
     }
     EXPECT_EQ(ZeitErfStore::TagesSumme(QTime(8, 0), QTime(0, 45), QTime(17, 15), {}, {}), QTime(8, 30));

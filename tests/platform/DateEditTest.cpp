@@ -1,0 +1,237 @@
+#include "platform/DateEdit.h"
+#include "platform/GridBinding.h"
+#include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
+#include "support/DateSupport.h"
+#include "support/GridSupport.h"
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString x97(const char* typed) { return QString("(Meldung X-97) <%1> ist kein gültiges Datumsformat !").arg(QString(typed).trimmed()); }
+
+// Types into the field as a user does: the old date selected, the new text typed over it key by
+// key, Return.
+void typeOver(DateEdit& e, const QString& text)
+{
+    e.setFocus();
+    e.selectAll();
+    if (text.isEmpty()) QTest::keyClick(&e, Qt::Key_Delete);
+    QTest::keyClicks(&e, text);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// A date field shown in an active window of its own, holding a date.
+class DateEditTest : public ::testing::Test {
+protected:
+    void zeige(const QDate& d)
+    {
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.setDate(d);
+        MsgBox::clearShown();
+    }
+    DateEdit e;
+};
+
+} // namespace
+
+TEST(DateKind, EveryFormOfADateReadsTheSameInTheKindTheEditorAndAGridCell)
+{
+    DateEdit edit;
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    StringGrid grid(2, 3);
+    grid.setFixedRows(1);
+    grid.setEditable(true);
+    GridBinding gb(&grid);
+    gb.bind(1, "DATUM", ValueKind::date());
+    grid.show();
+
+    for (const DateCase& c : DateCases()) {
+        SCOPED_TRACE(c.typed);
+        // The kind.
+        QString klage;
+        const std::optional<QDate> d = ValueKind::parseDate(c.typed, &klage);
+        EXPECT_EQ(d.value_or(QDate()), c.date);
+        EXPECT_EQ(klage, c.accepted ? QString() : x97(c.typed));
+        EXPECT_EQ(ValueKind::date().complaint(c.typed), klage);
+        bool ok = false;
+        EXPECT_EQ(ValueKind::date().parse(c.typed, &ok).toDate(), c.date);
+        EXPECT_EQ(ok, c.accepted);
+        // The date editor, typed over a date with real keys.
+        edit.setDate(QDate(2024, 3, 15));
+        MsgBox::clearShown();
+        typeOver(edit, c.typed);
+        EXPECT_EQ(edit.date(), c.date);
+        EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
+        // A bad date stays as typed, a good one shows in the user's format.
+        EXPECT_EQ(edit.text(), c.accepted ? ValueKind::dateText(c.date) : QString(c.typed));
+        // A grid cell bound to a date column: a bad date is told and the cell keeps its date.
+        grid.setCell(1, 1, "15.03.2024");
+        MsgBox::clearShown();
+        if (QString(c.typed).isEmpty()) TypeIntoCell(&grid, 1, 1, c.typed);   // emptied with Delete
+        else TypeOverCell(&grid, 1, 1, c.typed);
+        bool gut = false;
+        EXPECT_EQ(gb.value(1, 1, &gut).toDate(), c.accepted ? c.date : QDate(2024, 3, 15));
+        EXPECT_TRUE(gut);
+        EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
+    }
+}
+
+TEST(DateKind, DatesAreShownInTheUsersShortFormatWithFourDigitsAndReadBack)
+{
+    struct Fall { QLocale locale; const char* text; };
+    const Fall faelle[] = {
+        {QLocale(QLocale::German, QLocale::Switzerland), "01.02.2026"},
+        {QLocale(QLocale::German, QLocale::Germany), "01.02.2026"},
+        {QLocale::c(), "01.02.2026"},                        // month in words there: the house form
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2/1/2026"},
+    };
+    const QLocale vorher;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.locale.name().toStdString());
+        EXPECT_EQ(ValueKind::dateText(QDate(2026, 2, 1), f.locale), f.text);
+        QLocale::setDefault(f.locale);
+        EXPECT_EQ(ValueKind::parseDate(f.text), QDate(2026, 2, 1));
+        EXPECT_EQ(ValueKind::parseDate("1.2.26"), QDate(2026, 2, 1));   // the house form everywhere
+        EXPECT_EQ(ValueKind::dateTimeText(QDateTime(QDate(2026, 2, 1), QTime(9, 5, 7)), true, f.locale),
+                  QString(f.text) + " 09:05:07");
+    }
+    QLocale::setDefault(vorher);
+    EXPECT_EQ(ValueKind::dateText(QDate()), "");
+}
+
+TEST_F(DateEditTest, ADateTypedOverASelectedDateTakesEveryPartOfTheNewOne)
+{
+    zeige(QDate(2024, 3, 15));
+    QSignalSpy geaendert(&e, &DateEdit::dateChanged);
+    typeOver(e, "30.11.2026");
+    EXPECT_EQ(e.date(), QDate(2026, 11, 30));
+    ASSERT_EQ(geaendert.size(), 1);   // once, when the entry ended, not for "3", "30", "30.1" ...
+    EXPECT_EQ(geaendert.at(0).at(0).toDate(), QDate(2026, 11, 30));
+    typeOver(e, "11.12.2026");
+    EXPECT_EQ(e.date(), QDate(2026, 12, 11));
+    // Emptied: no date, told once.
+    typeOver(e, "");
+    EXPECT_FALSE(e.date().isValid());
+    EXPECT_EQ(geaendert.size(), 3);
+}
+
+TEST_F(DateEditTest, ABadDateIsToldOnceAndKeptForMending)
+{
+    zeige(QDate(2026, 1, 5));
+    QSignalSpy geaendert(&e, &DateEdit::dateChanged);
+    typeOver(e, "31.02.2025");
+    QTest::keyClick(&e, Qt::Key_Return);   // ending the entry again tells nothing new
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{x97("31.02.2025")});
+    EXPECT_EQ(e.text(), "31.02.2025");
+    EXPECT_FALSE(e.date().isValid());
+    EXPECT_FALSE(e.isAcceptable());
+    EXPECT_TRUE(geaendert.isEmpty());
+    typeOver(e, "28.2.25");
+    EXPECT_EQ(e.text(), "28.02.2025");
+    EXPECT_EQ(geaendert.size(), 1);
+}
+
+TEST_F(DateEditTest, TheCalendarDropsDownWithTheDateAndAPickFillsTheField)
+{
+    zeige(QDate(2026, 2, 10));
+    e.setFocus();
+    QTest::keyClick(&e, Qt::Key_F4);
+    ASSERT_TRUE(e.isCalendarShown());
+    QCalendarWidget* kal = e.calendar();
+    EXPECT_EQ(kal->selectedDate(), QDate(2026, 2, 10));
+    EXPECT_EQ(kal->firstDayOfWeek(), Qt::Monday);
+    // Every short day name fits its column (a narrow popup showed Monday as "…").
+    auto* tabelle = kal->findChild<QTableView*>();
+    ASSERT_NE(tabelle, nullptr);
+    const QFontMetrics fm(tabelle->font());
+    for (int tag = 1; tag <= 7; ++tag) {
+        const int spalte = tag;   // column 0 holds the week numbers
+        EXPECT_GE(tabelle->columnWidth(spalte), fm.horizontalAdvance(kal->locale().dayName(tag, QLocale::ShortFormat)) + 4)
+            << tag;
+    }
+    QSignalSpy geaendert(&e, &DateEdit::dateChanged);
+    QTest::keyClick(kal->findChild<QTableView*>(), Qt::Key_Right);
+    QTest::keyClick(kal->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_FALSE(e.isCalendarShown());
+    EXPECT_EQ(e.date(), QDate(2026, 2, 11));
+    EXPECT_EQ(geaendert.size(), 1);
+    // A read-only field opens no calendar.
+    e.setReadOnly(true);
+    QTest::keyClick(&e, Qt::Key_F4);
+    EXPECT_FALSE(e.isCalendarShown());
+}
+
+TEST(TimeKind, TimesOfDayAreReadInTheirUsualForms)
+{
+    struct Fall { const char* typed; bool allow24; const char* text; bool accepted; };
+    const Fall faelle[] = {
+        {"8", false, "08:00", true},
+        {"8.5", false, "08:30", true},     // hours with a fraction
+        {"8,25", false, "08:15", true},
+        {"830", false, "08:30", true},
+        {"0830", false, "08:30", true},
+        {"08:30", false, "08:30", true},
+        {"8:30", false, "08:30", true},
+        {"23:59", false, "23:59", true},
+        {"0", false, "00:00", true},
+        {"", false, "", true},             // nothing typed
+        {"24:00", true, "24:00", true},    // the end of a day where a field allows it
+        {"24", true, "24:00", true},
+        {"24:00", false, "", false},
+        {"24:01", true, "", false},
+        {"8:60", false, "", false},
+        {"8:5", false, "", false},         // minutes have two digits
+        {"25", false, "", false},
+        {"12345", false, "", false},
+        {"acht", false, "", false},
+        {"__:__", false, "", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.typed);
+        const ValueKind k = ValueKind::timeOfDay(f.allow24);
+        bool ok = false;
+        const zdb::Value v = k.parse(f.typed, &ok);
+        EXPECT_EQ(ok, f.accepted);
+        EXPECT_EQ(k.display(v), f.text);
+        EXPECT_EQ(k.complaint(f.typed).isEmpty(), f.accepted);
+    }
+    EXPECT_EQ(ValueKind::timeOfDay().complaint("25"),
+              "<25> ist keine gültige Zeit: die Stunden müssen unter 24 und die Minuten unter 60 liegen (hh:mm).");
+}
+
+TEST(TimeKind, LengthsOfTimeShowTheirHoursInFull)
+{
+    EXPECT_EQ(ValueKind::durationText(0), "00:00");
+    EXPECT_EQ(ValueKind::durationText(8 * 60 + 5), "08:05");
+    EXPECT_EQ(ValueKind::durationText(37 * 60 + 30), "37:30");   // a week's hours
+    EXPECT_EQ(ValueKind::durationText(-75), "-01:15");
+}
+
+// A picture of the dropped-down calendar, for a look by eye at its day names: run under Xvfb
+// with ZELTO_SHOT_CAL set to the file to write (skipped otherwise).
+TEST_F(DateEditTest, ScreenshotOfTheCalendar)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT_CAL");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_CAL not set";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    DateEdit feld;
+    feld.show();
+    QApplication::setActiveWindow(&feld);
+    feld.setDate(QDate(2026, 1, 15));
+    feld.showCalendar();
+    for (int k = 0; k < 20; ++k) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(feld.calendar()->window()->grab().save(datei));
+}
