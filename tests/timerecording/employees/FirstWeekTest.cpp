@@ -9,6 +9,8 @@
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/messages/MessAlgText.h"
+#include "platform/LineFile.h"
+#include "platform/ValueKind.h"
 #include "platform/db/SchemaScript.h"
 #include "projects/costs/KosUbDialog.h"
 #include "projects/figures/ProKosFrame.h"
@@ -46,6 +48,8 @@ protected:
         dm->IBQSys.close();
         dm->IBQSys.open();
         ASSERT_TRUE(CompleteDemoFirm(*dm, *DBPro, *DBZef, heute));
+        // User 1, logged in before the demo was written, is Keller (1001) as in the demo.
+        AktPwPerNr = "1001";
         PfadDB = haupt.dir.path() + "/shared";
         QDir().mkpath(PfadDB);
         AutoSichern = false;
@@ -91,6 +95,17 @@ protected:
         d->TV1->scrollToItem(n);
         QCoreApplication::processEvents();
         ASSERT_TRUE(ClickNode(d->TV1, n));
+    }
+    // Typed key by key into a field, umlauts too.
+    static void schreibe(QLineEdit* ed, const QString& text)
+    {
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        for (QChar ch : text) {
+            if (ch.unicode() < 128) QTest::keyClick(ed, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
     }
     // A click and a double click on a grid cell, as the user does.
     static void doppelklick(QTableWidget* g, int row, int col)
@@ -223,7 +238,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     klick(m->ToolBar1, m->BtnNeu);
     QTreeWidgetItem* mab = m->TV1->currentItem();
     ASSERT_EQ(K::NodeKind(mab), K::KMitarbeiter);
-    tippen(m->EdMabName, "Zürcher Lea");
+    schreibe(m->EdMabName, "Zürcher Lea");
     m->CbZrf->setCurrentIndex(m->CbZrf->findText("Stunden pro Zeile"));
     ASSERT_EQ(m->CbZrf->currentText(), "Stunden pro Zeile");
     m->CbSts->setCurrentIndex(m->CbSts->findText("Ingenieur", Qt::MatchStartsWith));
@@ -276,15 +291,16 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(s->Sg1->cell(12, 2), "33.60");
     EXPECT_EQ(s->EdIst->text(), "42.00");
-    EXPECT_EQ(s->EdFerNeu->text(), "-8.40");   // no vacation credit yet: one day below zero
+    EXPECT_EQ(s->EdFerNeu->text(), "-1.00");   // in days of 8.4 hours: no credit yet, one day below zero
     // Handed in.
     s->CbStatus->setFocus();
     QTest::keyClick(s->CbStatus, Qt::Key_Down);
     EXPECT_EQ(summe("SELECT ZEF_STATUS FROM " + z + " WHERE ZEF_PERNR = '2001' AND ZEF_KW = ?", {kw}), "1");
     schliesse(s);
 
-    // 3. Approved and booked in the booking window.
-    EXPECT_EQ(buchen("2001", true), "3 Positionen verbucht");
+    // 3. Approved and booked in the booking window, with the week the demo had approved: her
+    //    hours, her expense and her vacation day (3), and Keller's and Huber's rows (4 each).
+    EXPECT_EQ(buchen("2001", true), "11 Positionen verbucht");
     EXPECT_EQ(summe("SELECT ZEF_STATUS FROM " + z + " WHERE ZEF_PERNR = '2001' AND ZEF_KW = ?", {kw}), "3");
     EXPECT_EQ(summe("SELECT SUM(PKO_STD) FROM P24001KOSTEN WHERE PKO_PERNR = '2001' AND PKO_SPESEN = 0"), "33.60");
     EXPECT_EQ(summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PERNR = '2001' AND PKO_SPESEN = 1"), "12.50");
@@ -300,22 +316,47 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     p->SelectNode(seite);
     auto* kos = qobject_cast<TProKosFrm*>(p->Frame(TProFrame::SeiteKostenuebersicht));
     ASSERT_NE(kos, nullptr);
-    const QString istBauprojekt = summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PPOID = 1");
+    // Her hours at the position's rate, beside those of the demo's two booked weeks.
+    EXPECT_EQ(summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PERNR = '2001' AND PKO_SPESEN = 0"), "4704.00");
+    const QString istBauprojekt = summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PPOID = 1 AND PKO_SPESEN = 0");
     QString zeile010;
     for (int r = 2; r < kos->SgKos->rowCount(); ++r)
         if (kos->SgKos->cell(0, r).startsWith("[010]")) zeile010 = kos->SgKos->cell(2, r).trimmed();
     EXPECT_EQ(zeile010, ValueKind::amountText(Decimal::parse(istBauprojekt), 2, MFormat)) << istBauprojekt.toStdString();
     schliesse(p);
 
-    // 5. The hours statistics count her hours.
+    // 5. The hours statistics count her vacation day on the vacation position, in the month
+    //    whose weeks hold her week.
     TZefStaDlg* sta = oeffneFenster<TZefStaDlg>(23);
     ASSERT_NE(sta, nullptr);
-    QStringList alles;
-    for (int r = 0; r < sta->Sg1->rowCount(); ++r) alles << sta->Sg1->rowTexts(r).join(";");
-    EXPECT_TRUE(alles.join("\n").contains("Zürcher Lea")) << alles.join("\n").toStdString();
+    int monat = -1, ferien = -1, von = 0, bis = 0;
+    for (int c = 2; c <= 13; ++c) {
+        const QStringList kw_ = sta->Sg1->cell(c, 1).mid(3).split('-');
+        if (kw_.size() == 2 && kw_[0].toInt() <= kw && kw <= kw_[1].toInt()) {
+            monat = c;
+            von = kw_[0].toInt();
+            bis = kw_[1].toInt();
+        }
+    }
+    for (int r = 2; r < sta->Sg1->rowCount(); ++r)
+        if (sta->Sg1->cell(0, r) == "[010]") ferien = r;
+    ASSERT_GE(monat, 0);
+    ASSERT_GE(ferien, 0);
+    EXPECT_EQ(sta->Sg1->cell(1, ferien), "Ferien");
+    // Hers and the demo's vacation day of the week it approved, booked in the same run.
+    const QString ferienMonat = summe("SELECT SUM(JKO_STD) FROM " + jk + " WHERE JKO_PPOID = 8 AND JKO_SPESEN = 0 "
+                                      "AND JKO_KW BETWEEN ? AND ?", {von, bis});
+    EXPECT_EQ(summe("SELECT SUM(JKO_STD) FROM " + jk + " WHERE JKO_PPOID = 8 AND JKO_PERNR = '2001'"), "8.40");
+    EXPECT_EQ(sta->Sg1->cell(monat, ferien).trimmed(), ValueKind::amountText(Decimal::parse(ferienMonat), 2, MFormat));
     schliesse(sta);
 
-    // 6. The cost overview lists the project with its booked costs.
+    // 6. The cost overview, with the project and period the user chose before (the filter
+    //    file the window keeps per user), lists her hours on the project.
+    QDir().mkpath(PfadDB + "/Profiles");
+    LineFile::write(PfadDB + "/Profiles/" + AktPwPerNr + "KosFilter.Ini",
+                    {"StartDatum = " + montag.addDays(-28).toString("dd.MM.yyyy"),
+                     "EndDatum = " + montag.addDays(6).toString("dd.MM.yyyy"), "AnzTyp = 0", "AktProId = 1", "MaTyp = 0",
+                     "MaId = 0", "KosTyp = 0"});
     QString uebersicht;
     TMainForm::ExecModal = [&](QDialog& d) {
         auto* ko = qobject_cast<TKosUbDlg*>(&d);
@@ -328,7 +369,8 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     };
     navItem(13)->Click();
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-    EXPECT_TRUE(uebersicht.contains("24001")) << uebersicht.toStdString();
+    EXPECT_TRUE(uebersicht.contains(";Zürcher Lea;Pläne Bauprojekt;") || uebersicht.contains(";Zürcher Lea;Bauprojekt;"))
+        << uebersicht.toStdString();
 
     // 7. The vacation day is in her balance, and in the carried-forward weeks after it.
     EXPECT_EQ(summe("SELECT ZEF_FERIST FROM " + z + " WHERE ZEF_PERNR = '2001' AND ZEF_KW = ?", {kw}), "8.40");
