@@ -11,11 +11,15 @@ if [ ! -f data/zelto.fdb ]; then
   # The account that runs the demo logs in without a password (setting 4).
   build/bin/zelto-newdb "$ROOT/data/zelto.fdb" --system-login --scripts "$ROOT/db"
   # The example firm, so that a new user sees working windows at once.
-  if ! isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$ROOT/data/zelto.fdb"; then
+  if ! isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$ROOT/data/zelto.fdb" ||
+     ! build/bin/zelto-demo "$ROOT/data/zelto.fdb"; then
     echo "The example firm could not be written into data/zelto.fdb." >&2
     rm -f "$ROOT/data/zelto.fdb"
     exit 1
   fi
+else
+  # A database of an older version gets the rows every new one holds (the internal project).
+  build/bin/zelto-newdb --upgrade "$ROOT/data/zelto.fdb" --scripts "$ROOT/db"
 fi
 # The example invoice template set, so that a new installation prints an invoice at once; files
 # already there (a firm's own templates) stay as they are.

@@ -5,7 +5,7 @@
 #  - lets it listen on ADDRESS:PORT (default 127.0.0.1:3050; for the workstations of an office give
 #    this server's address in the office network, e.g. --bind 192.168.1.10, or 0.0.0.0 for all);
 #  - creates the system's database from db/ at PATH (default /var/lib/firebird/3.0/data/zelto.fdb)
-#    when it does not exist yet, with the program's login LOGIN as its first user (default: the
+#    when it does not exist yet (else adds the rows it lacks), with the program's login LOGIN as its first user (default: the
 #    account running this script; its program password is the login name until changed);
 #  - creates the database user NAME (default ZELTO) that the workstations log in as: not the server's
 #    administrator, with the rights the program needs. Its password is read from ZELTO_DB_PASSWORD
@@ -75,7 +75,8 @@ ISC_PASSWORD=$(. /etc/firebird/3.0/SYSDBA.password; echo "$ISC_PASSWORD")
 export ISC_USER ISC_PASSWORD
 CONN="$PROBE/$PORT:$DBPATH"
 if [ -e "$DBPATH" ]; then
-  echo "Database: $DBPATH exists, kept as it is"
+  build/bin/zelto-newdb --upgrade "$CONN" --scripts "$PWD/db"
+  echo "Database: $DBPATH exists, kept as it is (rows a new database holds added where missing)"
 else
   build/bin/zelto-newdb "$CONN" "$ADMIN" --scripts "$PWD/db"
   echo "Database: $DBPATH created (program login \"$ADMIN\", password \"$ADMIN\" until changed)"

@@ -1,7 +1,11 @@
 -- A small example firm for the demo database of scripts/run.sh (not for real use: scripts/newdb.sh
 -- makes an empty database): the firm's settings and number bands, rates, two departments with
--- five employees, companies with contact persons, customers with projects, their positions, an
--- order with amounts, planned services and external costs.
+-- five employees, the company's weekly hours, the internal project's positions and the public
+-- holidays of every year, companies with contact persons, customers with projects, their
+-- positions, an order with amounts, planned services and external costs.
+-- The rows that depend on today (the yearly time tables with their target hours, three weeks of
+-- time lines, the holidays that move with Easter, absences) are written afterwards by
+-- zelto-demo, through the program's own time-recording code.
 -- User 1 (the demo's login) is the employee with the personnel number 1001.
 
 UPDATE SYSDATEN SET SYS_PARWERT = 'Muster Ingenieure AG' WHERE SYS_ID = 10;
@@ -13,6 +17,22 @@ UPDATE SYSDATEN SET SYS_PARWERT = 'Berner Kantonalbank' WHERE SYS_ID = 16;
 UPDATE SYSDATEN SET SYS_PARWERT = 'CH93 0076 2011 6238 5295 7' WHERE SYS_ID = 17;
 UPDATE SYSDATEN SET SYS_PARWERT = 'CHE-123.456.789 MWST' WHERE SYS_ID = 18;
 UPDATE SYSDATEN SET SYS_PARWERT = '8.1' WHERE SYS_ID = 24;
+UPDATE SYSDATEN SET SYS_PARWERT = '0.70' WHERE SYS_ID = 25;
+-- Time recording with the customer projects; weeks without hours leave the flextime balance as it
+-- is; the time tables begin with the demo's first year.
+UPDATE SYSDATEN SET SYS_PARWERT = '1' WHERE SYS_ID = 5;
+UPDATE SYSDATEN SET SYS_PARWERT = '0' WHERE SYS_ID = 6;
+UPDATE SYSDATEN SET SYS_PARWERT = '2024' WHERE SYS_ID = 60;
+
+-- The company's weekly working hours from the demo's first year on.
+INSERT INTO WOCDATEN (WOC_ID, WOC_SDATUM, WOC_EDATUM, WOC_STD) VALUES (1, '2024-01-01', '2035-12-31', 42);
+
+-- Public holidays on the same day every year (those that move with Easter are written by zelto-demo).
+INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) VALUES (1, 'Neujahr', 1, 1, 0, 0);
+INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) VALUES (2, 'Berchtoldstag', 2, 1, 0, 1);
+INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) VALUES (3, 'Bundesfeier', 1, 8, 0, 0);
+INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) VALUES (4, 'Weihnachten', 25, 12, 0, 0);
+INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) VALUES (5, 'Stephanstag', 26, 12, 0, 1);
 -- Number bands: projects 24001 to 24999, customers K100 to K999.
 UPDATE SYSDATEN SET SYS_PARWERT = '24001' WHERE SYS_ID = 42;
 UPDATE SYSDATEN SET SYS_PARWERT = '24999' WHERE SYS_ID = 43;
@@ -35,19 +55,19 @@ INSERT INTO GRPDATEN (GRP_ID, GRP_NAME, GRP_LEITER) VALUES (1, 'Planung', 'Anna 
 INSERT INTO GRPDATEN (GRP_ID, GRP_NAME, GRP_LEITER) VALUES (2, 'Bauleitung', 'Peter Huber');
 INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, MAB_TEL,
   MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_STARTZEF)
-  VALUES (1, 'Keller Anna', 1, 1, 42, 3, '1', '1001', '031 555 10 01', 'a.keller@muster-ing.example', 2, '2015-04-01', '2024-01-01');
+  VALUES (1, 'Keller Anna', 1, 1, 42, 2, '1', '1001', '031 555 10 01', 'a.keller@muster-ing.example', 2, '2015-04-01', '2024-01-01');
 INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, MAB_TEL,
   MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_STARTZEF)
-  VALUES (2, 'Huber Peter', 2, 1, 42, 3, '1', '1002', '031 555 10 02', 'p.huber@muster-ing.example', 1, '2012-08-01', '2024-01-01');
+  VALUES (2, 'Huber Peter', 2, 1, 42, 2, '1', '1002', '031 555 10 02', 'p.huber@muster-ing.example', 1, '2012-08-01', '2024-01-01');
 INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, MAB_TEL,
   MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_STARTZEF)
-  VALUES (3, 'Meier Sandra', 1, 2, 42, 3, '1', '1003', '031 555 10 03', 's.meier@muster-ing.example', 2, '2019-02-01', '2024-01-01');
+  VALUES (3, 'Meier Sandra', 1, 2, 42, 2, '1', '1003', '031 555 10 03', 's.meier@muster-ing.example', 2, '2019-02-01', '2024-01-01');
 INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, MAB_TEL,
   MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_STARTZEF)
-  VALUES (4, 'Weber Thomas', 2, 2, 42, 3, '1', '1004', '031 555 10 04', 't.weber@muster-ing.example', 1, '2021-05-01', '2024-01-01');
+  VALUES (4, 'Weber Thomas', 2, 2, 42, 2, '1', '1004', '031 555 10 04', 't.weber@muster-ing.example', 1, '2021-05-01', '2024-01-01');
 INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_GRPID, MAB_STSID, MAB_AZEIT, MAB_ZRFID, MAB_AKTIV, MAB_PERNR, MAB_TEL,
   MAB_EMAIL, MAB_ANRID, MAB_EINTRITT, MAB_STARTZEF)
-  VALUES (5, 'Frei Monika', 1, 3, 42, 3, '1', '1005', '031 555 10 05', 'm.frei@muster-ing.example', 2, '2022-09-01', '2024-01-01');
+  VALUES (5, 'Frei Monika', 1, 3, 42, 2, '1', '1005', '031 555 10 05', 'm.frei@muster-ing.example', 2, '2022-09-01', '2024-01-01');
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (1, 1, 100, '2015-04-01', NULL);
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (2, 2, 100, '2012-08-01', NULL);
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (3, 3, 100, '2019-02-01', '2023-12-31');
@@ -114,6 +134,21 @@ INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (2, 2, 140);
 INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (3, 3, 165);
 INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (4, 5, 140);
 INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (5, 6, 105);
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (6, 7, 140);
+
+-- The internal project's positions (the project itself comes with every database), released for
+-- time recording; "Ferien" is the vacation position.
+UPDATE PRODATEN SET PRO_BEZEICHNUNG = 'Interne Aufwände' WHERE PRO_ID = 0;
+INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (8, 0, '010', 'Ferien', 'T');
+INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (9, 0, '020', 'Krankheit', 'F');
+INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (10, 0, '030', 'Unfall', 'F');
+INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (11, 0, '040', 'Militär', 'F');
+INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (12, 0, '050', 'Administration', 'F');
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (7, 8);
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (8, 9);
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (9, 10);
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (10, 11);
+INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (11, 12);
 
 -- The order of the school project with its amounts per position, and a supplement.
 INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (1, 1, 1, 'Hauptauftrag', '2024-03-15');

@@ -19,7 +19,8 @@ GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m
         if (const Column* c = columnAt(col)) {
             auto* ed = qobject_cast<QLineEdit*>(editor);
             if (ed && c->kind.type() == ValueKind::Type::Text && c->kind.maxLength() > 0) ed->setMaxLength(c->kind.maxLength());
-            if (ed && c->kind.type() == ValueKind::Type::Amount) ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (ed && (c->kind.type() == ValueKind::Type::Amount || c->kind.type() == ValueKind::Type::Hours))
+                ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         if (m_editorHook) m_editorHook(col, row, editor);
     });
@@ -239,9 +240,17 @@ QList<int> GridBinding::changedRows() const
 
 // ---- typing
 
+QString GridBinding::complaintAt(int row, const Column& c, const QString& text) const
+{
+    const QString klage = c.kind.complaint(text);
+    if (klage.isEmpty() || !m_cellName) return klage;
+    const QString name = m_cellName(c.col, row);
+    return name.isEmpty() ? klage : name + ": " + klage;
+}
+
 bool GridBinding::refuse(int row, const Column& c)
 {
-    const QString text = c.kind.complaint(m_grid->cell(c.col, row));
+    const QString text = complaintAt(row, c, m_grid->cell(c.col, row));
     if (text.isEmpty()) return false;
     MsgBox::error(text, m_grid);
     m_grid->setSelectedCell(c.col, row);
@@ -254,12 +263,14 @@ void GridBinding::cellEdited(int col, int row)
     const Column* c = columnAt(col);
     if (c && row >= firstRow()) {
         const QString text = m_grid->cell(col, row);
-        const QString klage = c->kind.complaint(text);
+        const QString klage = complaintAt(row, *c, text);
         m_showing = true;
         if (!klage.isEmpty()) {
-            // Refused where it is typed: the cell shows what it held before.
+            // Refused where it is typed: the cell shows what it held before, or keeps the typed
+            // text to be mended.
             MsgBox::error(klage, m_grid);
-            m_grid->setCell(col, row, m_before);
+            if (m_keepsRefused) m_grid->setSelectedCell(col, row);
+            else m_grid->setCell(col, row, m_before);
         } else if (c->kind.type() != ValueKind::Type::Text) {
             // The value in the column's own form ("12,5" as "12.50").
             showColumn(*c, row, readColumn(*c, row));

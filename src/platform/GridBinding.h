@@ -62,6 +62,13 @@ public:
     // whose rows are deleted by a command of their own, after their delete test).
     void setDeletesClearedRows(bool on) { m_deletesCleared = on; }
 
+    // How a message about a cell names it ("Montag, Zeile 3"): the complaint follows the name.
+    // Without it the complaint stands alone.
+    void setCellName(std::function<QString(int col, int row)> name) { m_cellName = std::move(name); }
+    // On: a refused cell keeps the typed text, to be mended (it is not written and is told again
+    // at the save). Off (default): the cell shows what it held before.
+    void setKeepsRefusedText(bool on) { m_keepsRefused = on; }
+
     // The grid's edit hooks pass through the binding: read-only mode and the kinds come first.
     void setCanEditHook(StringGrid::CanEditFn fn) { m_canEdit = std::move(fn); }
     void setEditorHook(StringGrid::EditorFn fn) { m_editorHook = std::move(fn); }
@@ -148,6 +155,7 @@ private:
     void afterFailed(int onlyRow);
     void cellEdited(int col, int row);
     bool refuse(int row, const Column& c);
+    QString complaintAt(int row, const Column& c, const QString& text) const;
     void updateModified();
 
     StringGrid* m_grid;
@@ -160,6 +168,8 @@ private:
     int m_requiredCol = -1;
     std::function<bool(int)> m_clearedTest;
     bool m_deletesCleared = true;
+    bool m_keepsRefused = false;
+    std::function<QString(int, int)> m_cellName;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_showing = false;

@@ -332,6 +332,12 @@ zdb::Value ValueKind::parse(const QString& typed, bool* ok) const
         if (ok) *ok = z.has_value();
         return z ? Value(*z) : Value();
     }
+    case Type::Hours: {
+        if (t.isEmpty()) return {};
+        const std::optional<Decimal> d = parseHours(t, m_maximum, m_scale, m_precision);
+        if (!d && ok) *ok = false;
+        return d ? Value(*d) : Value();
+    }
     }
     return {};
 }
@@ -363,6 +369,11 @@ QString ValueKind::complaint(const QString& typed) const
         parseTime(t, m_allow24, &klage);
         return klage;
     }
+    case Type::Hours: {
+        QString klage;
+        parseHours(t, m_maximum, m_scale, m_precision, &klage);
+        return klage;
+    }
     }
     return {};
 }
@@ -372,6 +383,7 @@ QString ValueKind::display(const zdb::Value& v) const
     if (v.isNull()) return {};
     switch (m_type) {
     case Type::Amount: return v.toDecimal(m_scale).toString();
+    case Type::Hours: return v.toDecimal(m_scale).toString();
     case Type::Integer: return QString::number(v.toInt());
     case Type::Date: return dateText(v.toDate());
     case Type::Time: return timeText(v.toTime());
@@ -386,6 +398,7 @@ bool ValueKind::same(const zdb::Value& a, const zdb::Value& b) const
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     switch (m_type) {
     case Type::Amount: return a.toDecimal(m_scale) == b.toDecimal(m_scale);
+    case Type::Hours: return a.toDecimal(m_scale) == b.toDecimal(m_scale);
     case Type::Integer: return a.toInt() == b.toInt();
     case Type::Date: return a.toDate() == b.toDate();
     case Type::Time: return timeText(a.toTime()) == timeText(b.toTime());
@@ -414,4 +427,60 @@ QString ValueKind::currencyText(const Decimal& d, int places, const QLocale& loc
     if (p < 0 || locale.currencySymbol().isEmpty()) return locale.currencySymbol() + " " + amountText(d, places, locale);
     QString s = muster;
     return s.replace(p, eins.size(), amountText(minus ? -d : d, places, locale));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hours
+
+ValueKind ValueKind::hours(int maximum, int scale, int precision)
+{
+    ValueKind k(Type::Hours, scale, std::min(precision, 18), 0);
+    k.m_maximum = std::max(0, maximum);
+    return k;
+}
+
+std::optional<Decimal> ValueKind::parseHours(const QString& typed, int maximum, int scale, int precision,
+                                             QString* complaint)
+{
+    if (complaint) complaint->clear();
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const auto nein = [&](const QString& text) -> std::optional<Decimal> {
+        if (complaint) *complaint = text;
+        return std::nullopt;
+    };
+    const QString z = kurz(t);
+    if (t.startsWith('-'))
+        return nein(QString("'%1' ist nicht möglich: der Wert kann nicht negativ sein.").arg(z));
+    if (t.contains(':'))
+        return nein(QString("'%1' ist keine Stundenzahl: Stunden werden als Dezimalzahl eingegeben, "
+                            "eine halbe Stunde als 0.5 oder 0,5.").arg(z));
+    // Digits, then at most one decimal separator (point or comma) behind a digit, then digits.
+    int vorne = 0, hinten = 0;
+    bool trenner = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (trenner) ++hinten;
+            else if (vorne > 0 || c != '0') ++vorne;   // leading zeros take no place
+        } else if ((c == '.' || c == ',') && !trenner && i > 0) {
+            trenner = true;
+        } else {
+            return nein(QString("'%1' ist keine gültige Zahl: erlaubt sind Ziffern und ein Dezimalpunkt "
+                                "(oder Komma) nach einer Ziffer, z.B. 7.5 oder 7,5.").arg(z));
+        }
+    }
+    if (hinten > scale) return nein(QString("'%1' hat mehr als %2 Nachkommastellen.").arg(z).arg(scale));
+    const int erlaubt = std::max(0, std::min(precision, 18) - scale);
+    if (vorne > erlaubt)
+        return nein(QString("'%1' ist zu gross: höchstens %2 Stellen vor dem Komma.").arg(z).arg(erlaubt));
+    QString zahl = t;
+    zahl.replace(',', '.');
+    if (zahl.endsWith('.')) zahl.chop(1);
+    bool ok = false;
+    const Decimal d = Decimal::parse(zahl, &ok);
+    if (!ok) return nein(QString("'%1' ist keine gültige Zahl.").arg(z));
+    if (maximum > 0 && d > Decimal::fromInt(maximum, 0))
+        return nein(QString("'%1' ist zu viel: höchstens %2 Stunden.").arg(z).arg(maximum));
+    return d.rescaled(scale);
 }

@@ -18,7 +18,7 @@
 
 class ValueKind {
 public:
-    enum class Type { Amount, Integer, Date, Text, Time };
+    enum class Type { Amount, Integer, Date, Text, Time, Hours };
     ValueKind() = default;   // text without a limit
 
     // An exact number with `scale` places in a column of `precision` digits in all
@@ -35,6 +35,16 @@ public:
     static ValueKind timeOfDay(bool allow24 = false);
     // Text of a column of maxLength characters (0: no limit); longer text is refused.
     static ValueKind text(int maxLength = 0);
+
+    // ---- hours
+    // Hours (and the expenses typed beside them) as a decimal number: digits with at most one
+    // decimal point, which may be typed as a comma ("7,5" is 7.50), behind a digit. No sign, no
+    // grouping, no exponent, no "hh:mm"; at most `scale` places, at most `maximum` (0: only the
+    // column's digits limit the value) in a column of `precision` digits.
+    static ValueKind hours(int maximum = 24, int scale = 2, int precision = 12);
+    static std::optional<Decimal> parseHours(const QString& typed, int maximum, int scale, int precision,
+                                             QString* complaint = nullptr);
+    int maximum() const { return m_maximum; }
 
     Type type() const { return m_type; }
     int scale() const { return m_scale; }
@@ -104,4 +114,5 @@ private:
     int m_precision = 0;
     int m_maxLength = 0;
     bool m_allow24 = false;
+    int m_maximum = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/db/SchemaScript.h"
 #include "support/TestDatabase.h"
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 using namespace zdb;
@@ -126,6 +127,67 @@ TEST(DbCreate, DatabaseIsBuiltInProcessFromTheScripts)
     Transaction tr(db);
     EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM ABTDATEN").toInt(), 9);
     EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID IN (4, 60, 61, 90)").toInt(), 4);
+}
+
+TEST_F(DbTest, EveryNewDatabaseHoldsTheInternalProjectAndTheUpgradeAddsItWhereItIsMissing)
+{
+    auto zeile = [&] {
+        Transaction tr(*db);
+        Query q(tr, "SELECT PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_KNRID FROM PRODATEN WHERE PRO_ID = 0");
+        if (!q.open()) return QString("keine");
+        return QString("%1|%2|%3|%4").arg(q.field(0).toString(), q.field(1).toString(), q.field(2).toString(),
+                                          q.field(3).isNull() ? QString("ohne Kunde") : q.field(3).toString());
+    };
+    auto aendere = [&](const QString& sql) {
+        Transaction tr(*db);
+        execute(tr, sql);
+        tr.commit();
+    };
+    // What the rest of the database holds: upgrading must leave it as it is.
+    auto rest = [&] {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT (SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0) || '/' || "
+                               "(SELECT LIST(SYS_PARWERT, ',') FROM SYSDATEN) || '/' || (SELECT COUNT(*) FROM PPODATEN) || '/' || "
+                               "(SELECT COUNT(*) FROM BENDATEN) FROM RDB$DATABASE").toString();
+    };
+    // Open (status below 5), no customer, number 0: the week report lists its lines.
+    EXPECT_EQ(zeile(), "0|Interne Aufwände|2|ohne Kunde");
+
+    struct Fall { const char* vorher; const char* erwartet; const char* warum; };
+    const Fall faelle[] = {
+        {"DELETE FROM PRODATEN WHERE PRO_ID = 0", "0|Interne Aufwände|2|ohne Kunde", "an older database without it"},
+        {"UPDATE PRODATEN SET PRO_NUMMER = 77, PRO_BEZEICHNUNG = 'Gemeinkosten' WHERE PRO_ID = 0", "77|Gemeinkosten|2|ohne Kunde",
+         "the firm's own number and name stay"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        aendere(f.vorher);
+        aendere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (5, 26001, 'Schulhaus')");
+        const QString davor = rest();
+        EXPECT_EQ(upgradeFromScripts(*db, dbScriptDir()), 1);
+        EXPECT_EQ(zeile(), f.erwartet);
+        EXPECT_EQ(rest(), davor);
+        upgradeFromScripts(*db, dbScriptDir());   // a second run changes nothing
+        EXPECT_EQ(zeile(), f.erwartet);
+        aendere("DELETE FROM PRODATEN WHERE PRO_ID = 5");
+    }
+
+    // Number 0 taken by a customer project: the internal project gets the one above the highest.
+    aendere("DELETE FROM PRODATEN WHERE PRO_ID = 0");
+    aendere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (5, 0, 'Null')");
+    aendere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (6, 26001, 'Schulhaus')");
+    upgradeFromScripts(*db, dbScriptDir());
+    EXPECT_EQ(zeile(), "26002|Interne Aufwände|2|ohne Kunde");
+
+    // The same through the tool that scripts/upgrade.sh runs.
+    aendere("DELETE FROM PRODATEN");
+    db->close();
+    QProcess p;
+    p.start(binDir() + "/zelto-newdb", {"--upgrade", tdb->path(), "--scripts", dbScriptDir()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    db = tdb->attach();
+    EXPECT_EQ(zeile(), "0|Interne Aufwände|2|ohne Kunde");
 }
 
 TEST(DbCreate, MissingDatabaseIsAConnectionFailure)

@@ -231,6 +231,32 @@ TEST_F(GridBindingTest, BadInputIsRefusedInTheCellWithTheKindsText)
     EXPECT_EQ(stored(1, "BETRAG"), "1234.50");
 }
 
+TEST_F(GridBindingTest, ARefusedTextCanStayInItsNamedCellAndIsNeverWritten)
+{
+    gb->setKeepsRefusedText(true);
+    gb->setCellName([this](int col, int row) { return QString("Spalte %1 von %2").arg(col).arg(grid->cell(CName, row)); });
+    const int r = rowOf(1);
+    type(CBetrag, r, "12x");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Spalte 1 von Alpha: '12x' ist kein gültiger Gleitkommawert."});
+    EXPECT_EQ(grid->cell(CBetrag, r), "12x");
+    EXPECT_TRUE(gb->isModified());
+    // The save tells it again and writes nothing of the grid, the good edits of other rows neither.
+    type(CName, rowOf(2), "Bravo");
+    MsgBox::clearShown();
+    EXPECT_FALSE(gb->save());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Spalte 1 von Alpha: '12x' ist kein gültiger Gleitkommawert."});
+    EXPECT_EQ(stored(1, "BETRAG"), "1234.50");
+    EXPECT_EQ(stored(2, "NAME"), "Beta");
+    // Mended, both are written.
+    MsgBox::clearShown();
+    type(CBetrag, r, "12,5");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_EQ(grid->cell(CBetrag, r), "12.50");
+    EXPECT_TRUE(gb->save());
+    EXPECT_EQ(stored(1, "BETRAG"), "12.50");
+    EXPECT_EQ(stored(2, "NAME"), "Bravo");
+}
+
 TEST_F(GridBindingTest, ReadOnlyGridsCannotBeEditedAndSaveNothing)
 {
     gb->setReadOnly(true);

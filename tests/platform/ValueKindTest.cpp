@@ -96,3 +96,47 @@ TEST(ValueKind, AmountTextIsGroupedInTheUsersFormatAndReadsBack)
     const QString minus = ValueKind::currencyText(Decimal::parse("-5"), 2, ch);
     EXPECT_TRUE(minus.contains('-') && minus.contains("5.00")) << minus.toStdString();
 }
+
+TEST(ValueKind, HoursAreADecimalNumberWithPointOrCommaUpToTheDaysLimit)
+{
+    const ValueKind tag = ValueKind::hours();   // up to 24 in a NUMERIC(12,2) column
+    struct Fall { const char* getippt; const char* wert; const char* klage; };
+    const Fall faelle[] = {
+        {"7,5", "7.50", ""},                        // the comma is the decimal point
+        {"7.5", "7.50", ""},
+        {"7,", "7.00", ""},
+        {"007.25", "7.25", ""},
+        {"24", "24.00", ""},
+        {"0", "0.00", ""},
+        {"", "", ""},                               // nothing typed: no value, no complaint
+        {",5", "", "keine gültige Zahl"},           // the separator only behind a digit
+        {"1,000.50", "", "keine gültige Zahl"},     // no grouping
+        {"1.2.3", "", "keine gültige Zahl"},
+        {"+3", "", "keine gültige Zahl"},
+        {"1e12", "", "keine gültige Zahl"},
+        {"abc", "", "keine gültige Zahl"},
+        {"-3", "", "nicht negativ"},
+        {":30", "", "Dezimalzahl"},
+        {"7:30", "", "Dezimalzahl"},
+        {"24.01", "", "höchstens 24 Stunden"},
+        {"25", "", "höchstens 24 Stunden"},
+        {"0.005", "", "mehr als 2 Nachkommastellen"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        bool ok = false;
+        const Value v = tag.parse(QString::fromUtf8(f.getippt), &ok);
+        const QString klage = QString::fromUtf8(f.klage);
+        EXPECT_EQ(ok, klage.isEmpty());
+        EXPECT_EQ(tag.display(v), QString::fromUtf8(f.wert));
+        const QString gesagt = tag.complaint(QString::fromUtf8(f.getippt));
+        if (klage.isEmpty()) EXPECT_TRUE(gesagt.isEmpty()) << gesagt.toStdString();
+        else EXPECT_TRUE(gesagt.startsWith("'" + QString::fromUtf8(f.getippt) + "'") && gesagt.contains(klage))
+            << gesagt.toStdString();
+    }
+    // Without a daily limit (expenses) only the column's digits count.
+    const ValueKind spesen = ValueKind::hours(0);
+    EXPECT_EQ(spesen.display(spesen.parse("9999999999,99")), "9999999999.99");
+    EXPECT_TRUE(spesen.complaint("10000000000").contains("höchstens 10 Stellen"));
+    EXPECT_TRUE(spesen.same(Value(Decimal::parse("7.5")), spesen.parse("7,50")));
+}

@@ -94,6 +94,20 @@ void createDatabaseFromScripts(Database& db, const QString& connection, const QS
         if (!file.open(QIODevice::ReadOnly)) throw Error("Skript kann nicht gelesen werden: " + file.fileName());
         runSqlScript(db, QString::fromUtf8(file.readAll()), f);
     }
+    upgradeFromScripts(db, scriptDir);
+}
+
+int upgradeFromScripts(Database& db, const QString& scriptDir)
+{
+    // A new database and an upgraded one get their seed rows from the same steps.
+    QDir dir(QDir(scriptDir).filePath("upgrade"));
+    const QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly)) throw Error("Skript kann nicht gelesen werden: " + file.fileName());
+        runSqlScript(db, QString::fromUtf8(file.readAll()), "upgrade/" + f);
+    }
+    return int(files.size());
 }
 
 } // namespace zdb

@@ -73,30 +73,14 @@ constexpr int kSpalteId = 20;
 const char* const kZpoSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
 bool zahlSpalte(int col) { return (col >= 5 && col <= 11) || col == kSpalteKm || (col >= 16 && col <= 18); }
 
-// Typing a number into a cell: digits and control keys; the point only behind a digit and only
-// once; every other character is dropped. Pasted text is not filtered here: the cell refuses it
-// with a message when its editing ends.
-class ZahlFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        auto* ed = qobject_cast<QLineEdit*>(o);
-        if (!ed || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
-        const QString t = k->text();
-        if (t.isEmpty() || t.at(0) < QChar(' ') || t.at(0) == QChar(0x7f)) return false;
-        if (t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128) return false;
-        if (t == ".") {
-            // What stays of the cell when the typed point replaces the selection.
-            QString bleibt = ed->text();
-            if (ed->hasSelectedText()) bleibt.remove(ed->selectionStart(), ed->selectedText().size());
-            if (!bleibt.isEmpty() && !bleibt.contains('.')) return false;
-        }
-        return true;
-    }
-};
+// How each typed column reads its text: a day's hours up to 24, expenses without a daily limit,
+// both as decimal numbers with point or comma; the work text up to its column's length.
+ValueKind kindOf(int col)
+{
+    if (col >= 5 && col <= 11) return ValueKind::hours(24, 2, 12);
+    if (zahlSpalte(col)) return ValueKind::hours(0, 2, 12);
+    return ValueKind::text(60);
+}
 
 // Runs a save that Qt's item view started (an edit that ends, the current cell that moves): a
 // failure (a lost connection) goes to the program's guard from here instead of unwinding through
@@ -398,20 +382,19 @@ void TZeitErfDlg::BaueZeilen(QVBoxLayout* lay)
     // A line whose cells are all emptied stays: lines go only by "Zeile löschen".
     m_bind->setDeletesClearedRows(false);
     m_bind->bind(kSpalteText, "ZPO_BEZEICHNUNG", ValueKind::text(60));
-    for (int i = 0; i < 7; ++i) m_bind->bind(5 + i, kZpoSpalten[i], ValueKind::amount(2, 12));
-    m_bind->bind(kSpalteKm, "ZPO_SPKM", ValueKind::amount(2, 12));
-    m_bind->bind(16, "ZPO_SPBAHN", ValueKind::amount(2, 12));
-    m_bind->bind(17, "ZPO_SPESSEN", ValueKind::amount(2, 12));
-    m_bind->bind(18, "ZPO_SPREP", ValueKind::amount(2, 12));
+    for (int i = 0; i < 7; ++i) m_bind->bind(5 + i, kZpoSpalten[i], kindOf(5 + i));
+    m_bind->bind(kSpalteKm, "ZPO_SPKM", kindOf(kSpalteKm));
+    m_bind->bind(16, "ZPO_SPBAHN", kindOf(16));
+    m_bind->bind(17, "ZPO_SPESSEN", kindOf(17));
+    m_bind->bind(18, "ZPO_SPREP", kindOf(18));
+    // What cannot be taken stays in its cell with a message that names it, to be mended.
+    m_bind->setKeepsRefusedText(true);
+    m_bind->setCellName([this](int col, int row) { return ZellenName(col, row); });
     m_bind->setSaver([this](zdb::DataSet& ds) { return ZeilenSchreiben(ds); });
     m_bind->afterShowRow = [this](int row) { ZeilenSummen(row); };
     m_bind->setCanEditHook([this](int col, int row) {
         return (col == kSpalteText || zahlSpalte(col)) && !Sg1->cell(kSpalteId, row).isEmpty() && ZeilenOffen() &&
                (ZefModus == 0 || ZefModus == 1);
-    });
-    auto* filter = new ZahlFilter(Sg1);
-    m_bind->setEditorHook([filter](int col, int, QWidget* editor) {
-        if (zahlSpalte(col)) editor->installEventFilter(filter);
     });
     connect(m_bind.get(), &GridBinding::cellChanged, this,
             [this](int col, int row) { ausDerAnsicht([&] { ZelleGeaendert(col, row); }); });
@@ -764,12 +747,37 @@ void TZeitErfDlg::ZeigeZeilen()
     }
 }
 
+QString TZeitErfDlg::ZellenName(int col, int row) const
+{
+    QString spalte;
+    if (col >= 5 && col <= 11) {
+        const QDate d = Kw::StartDatum(m_jahr, m_kw).addDays(col - 5);
+        spalte = MFormat.dayName(d.dayOfWeek(), QLocale::LongFormat) + " " + d.toString("d.M.");
+    } else if (zahlSpalte(col)) {
+        spalte = "Spesen " + Sg1->cell(col, 1);
+    } else {
+        spalte = Sg1->cell(col, 1);
+    }
+    QString zeile = "Zeile " + QString::number(row - kZeilenStart + 1);
+    const QString nr = Sg1->cell(0, row), pos = Sg1->cell(2, row);
+    if (!nr.isEmpty()) zeile += " (" + nr + (pos.isEmpty() ? QString() : " / " + pos) + ")";
+    return spalte + ", " + zeile;
+}
+
 void TZeitErfDlg::ZeilenSummen(int row)
 {
+    // Cells that hold what could not be taken count as nothing, as they are stored.
     auto summe = [&](int von, int bis) {
         Decimal s(0, 2);
-        for (int c = von; c <= bis; ++c)
-            if (auto d = ValueKind::parseAmount(Sg1->cell(c, row), 2, 18)) s += *d;
+        for (int c = von; c <= bis; ++c) {
+            if (zahlSpalte(c)) {
+                bool ok = true;
+                const zdb::Value v = m_bind->value(row, c, &ok);
+                if (ok && !v.isNull()) s += v.toDecimal(2);
+            } else if (auto d = ValueKind::parseHours(Sg1->cell(c, row), 0, 2, 18)) {
+                s += *d;
+            }
+        }
         return zelle(s);
     };
     Sg1->setCell(12, row, summe(5, 11));
@@ -782,17 +790,6 @@ void TZeitErfDlg::ZeilenSummen(int row)
 void TZeitErfDlg::ZelleGeaendert(int col, int row)
 {
     if (m_laden || row < kZeilenStart) return;
-    if (zahlSpalte(col)) {
-        bool ok = true;
-        const zdb::Value v = m_bind->value(row, col, &ok);
-        if (ok && !v.isNull() && v.toDecimal(2).units() < 0) {
-            // Hours and expenses are never negative (a pasted "-8"): refused where typed.
-            MsgBox::error("<" + MsgBox::shorten(Sg1->cell(col, row), 20) + "> ist hier nicht möglich: "
-                          "Stunden und Spesen können nicht negativ sein.", this);
-            m_bind->setValue(row, col, m_bind->loadedValue(row, col));
-            return;
-        }
-    }
     ZeilenSummen(row);
     ZeilenSichern();
 }
@@ -810,6 +807,12 @@ bool TZeitErfDlg::ZeilenSichern()
     // A read that met a lost connection may have left the lines' dataset closed: the lines are
     // read again, the typed cells stay in the grid and are written over the values they replaced.
     if (!m_zeilenDs->isOpen()) m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, m_woche->perNr);
+    // A cell that holds what cannot be taken is told again and nothing of the lines is written;
+    // the grid goes back to that cell, which is no leaving of a line either.
+    m_sichern = true;
+    const bool lesbar = m_bind->check();
+    m_sichern = false;
+    if (!lesbar) return false;
     m_schreibErgebnis = ZeitErfStore::Ergebnis::Geschrieben;
     // The grid moves its current cell while the save puts rows right: that is no leaving of a line.
     m_sichern = true;
@@ -836,8 +839,7 @@ bool TZeitErfDlg::ZeilenSchreiben(zdb::DataSet& ds)
         zeilen << id;
         auto spalte = [&](int col, const char* name) {
             const zdb::Value alt = m_bind->loadedValue(r, col), neu = m_bind->value(r, col);
-            const ValueKind kind = col == kSpalteText ? ValueKind::text(60) : ValueKind::amount(2, 12);
-            if (!kind.same(alt, neu)) zellen.push_back({id, name, alt, neu});
+            if (!kindOf(col).same(alt, neu)) zellen.push_back({id, name, alt, neu});
         };
         spalte(kSpalteText, "ZPO_BEZEICHNUNG");
         for (int i = 0; i < 7; ++i) spalte(5 + i, kZpoSpalten[i]);

@@ -147,6 +147,8 @@ private:
     bool ZeilenSchreiben(zdb::DataSet& ds);
     void ZelleGeaendert(int col, int row);
     void ZeilenSummen(int row);
+    // How a message names a typed cell: its column (the day with its date) and its line.
+    QString ZellenName(int col, int row) const;
 
     ZeitErfStore m_store;
     std::unique_ptr<zdb::DataSet> m_zeilenDs;

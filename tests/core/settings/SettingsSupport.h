@@ -27,7 +27,7 @@ protected:
         DBMab = new TDBMab(*dm);
         DBPro = new TDBPro(*dm);
         // The firm's internal project, whose number setting 44 names.
-        zdb::Query(dm->IB1, "INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) "
+        zdb::Query(dm->IB1, "UPDATE OR INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) "
                             "VALUES (0, 0, 'Gemeinkosten intern', 2)").exec();
         dm->IB1.commitRetaining();
         AktMenNr = 5;

@@ -22,6 +22,9 @@ protected:
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
         DBPro = pro = new TDBPro(*dm);
         DBZef = zef = new TDBZef(*dm);
+        // The cases choose among the customer projects: without the internal project that every
+        // database holds.
+        ausfuehren("DELETE FROM PRODATEN WHERE PRO_ID = 0");
         zef->Jetzt = [this] { return jetzt; };
         // Time-line tables of 2024 to 2026; 2023 has none.
         ausfuehren("UPDATE SYSDATEN SET SYS_PARWERT = '2024' WHERE SYS_ID = 60");

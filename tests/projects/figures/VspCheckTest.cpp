@@ -25,6 +25,13 @@ const QDate kEnde(2024, 2, 29);
 
 class VspCheckTest : public FiguresTest {
 protected:
+    // The internal project that every database holds is an open project without billing mode
+    // too; these cases count the customer projects alone.
+    void SetUp() override
+    {
+        FiguresTest::SetUp();
+        sql("DELETE FROM PRODATEN WHERE PRO_ID = 0");
+    }
     // Five projects: 1 fixed price with figures (11100 expected), 2 billed by effort, 3 closed,
     // 4 open without anything and without a cost table yet, 5 in progress with one booked row.
     void projekte()

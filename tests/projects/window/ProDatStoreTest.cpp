@@ -64,7 +64,7 @@ TEST_F(ProDatStoreTest, ANewProjectComesWithItsMainOrderAndATakenNumberIsRefused
     EXPECT_FALSE(store->NeuesProjekt(1, 26001, "Doppelt", QDate(2026, 3, 2), "Hauptauftrag"));
     rows->sql("CREATE TABLE P26009KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)");
     EXPECT_FALSE(store->NeuesProjekt(1, 26009, "Alt", QDate(2026, 3, 2), "Hauptauftrag"));
-    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN"), 1);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0"), 1);   // besides the internal project
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM TPLDATEN"), 1);
 
     // A key taken by another workstation between reading the highest key and inserting.
@@ -200,7 +200,7 @@ TEST_F(ProDatStoreTest, SearchFindsTheFirstProjectWhoseNumberContainsTheText)
     EXPECT_EQ(t->nummer, 25012);
     EXPECT_FALSE(store->SucheProjekt("999"));
     EXPECT_FALSE(store->SucheProjekt("1'; DELETE FROM PRODATEN; --"));
-    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN"), 2);
+    EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0"), 2);
 }
 
 TEST_F(ProDatStoreTest, StateLinesAreReadAndWrittenAsTheSystemKeepsThem)

@@ -35,7 +35,7 @@ protected:
         mitarbeiter(3, "300", "Chappuis Carl", 2, 1, QDate(2024, 1, 1));   // records no time
         ausfuehren("INSERT INTO SEGDATEN (SEG_ID, SEG_NAME) VALUES (77, 'Prüfer')");
         ausfuehren("INSERT INTO BENDATEN (BEN_ID, BEN_NAME, BEN_SEGID, BEN_PERNR) VALUES (50, 'Zaugg Zora', 77, '900')");
-        ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) VALUES (0, 1, 'Intern', 1, 1)");
+        ausfuehren("UPDATE OR INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) VALUES (0, 1, 'Intern', 1, 1)");
         ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) VALUES (5, 4711, 'Schulhaus', 1, 5)");
         position(1, 0, "010", "Administration", "F");
         position(2, 0, "090", "Ferien", "T");

@@ -123,50 +123,87 @@ TEST_F(ZeitErfZeilenTest, EightHoursAWeekWithFactorAndExpensesTypedKeptAndCarrie
     EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "10.00");
 }
 
-TEST_F(ZeitErfZeilenTest, OnlyNumbersGetIntoTheNumberCells)
+TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
 {
-    struct Fall { const char* getippt; const char* gezeigt; const char* warum; };
+    // Monday of the school project's line, typed key by key. A refused text stays in its cell with
+    // a message that names the cell; what was stored before stays stored.
+    const QString zelle = "Montag 16.6., Zeile 1 (4711 / 010): ";
+    struct Fall { const char* getippt; const char* gezeigt; const char* gespeichert; const char* meldung; const char* warum; };
     const Fall faelle[] = {
-        {"8,5", "85.00", "the comma is dropped"},
-        {"x.5", "5.00", "a letter is dropped; a point as the first character too"},
-        {"1.2.5", "1.25", "a second point is dropped"},
-        {"7.5", "7.50", "a plain number"},
+        {"7,5", "7.50", "7.50", nullptr, "the comma is the decimal point, not dropped (was 75)"},
+        {"7.5", "7.50", "7.50", nullptr, "the point as before"},
+        {"7,", "7.00", "7.00", nullptr, "a separator with nothing behind it"},
+        {",5", ",5", "7.00", "keine gültige Zahl", "a separator needs a digit before it, as the point always did"},
+        {"1,000.50", "1,000.50", "7.00", "keine gültige Zahl", "grouped: two separators"},
+        {"-3", "-3", "7.00", "nicht negativ", "no negative hours (was 3)"},
+        {":30", ":30", "7.00", "Dezimalzahl", "no hh:mm (was 30)"},
+        {"1e12", "1e12", "7.00", "keine gültige Zahl", "no exponent (was 112)"},
+        {"abc", "abc", "7.00", "keine gültige Zahl", "letters"},
+        {"25", "25", "7.00", "höchstens 24 Stunden", "more than a day has"},
+        {"24", "24.00", "24.00", nullptr, "a whole day"},
+        {"0.005", "0.005", "24.00", "mehr als 2 Nachkommastellen", "places the column does not keep"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
+        MsgBox::clearShown();
         tippe(2, 5, f.getippt);
         EXPECT_EQ(g->cell(5, 2), f.gezeigt);
+        EXPECT_EQ(zpo("ZPO_TMO", 1), f.gespeichert);
+        if (!f.meldung) {
+            EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+            EXPECT_EQ(fenster->EdIst->text(), QString(f.gezeigt));
+            EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), f.gespeichert);
+        } else {
+            ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
+            EXPECT_TRUE(MsgBox::shownTexts().first().startsWith(zelle)) << MsgBox::shownTexts().first().toStdString();
+            EXPECT_TRUE(MsgBox::shownTexts().first().contains(QString::fromUtf8(f.meldung)))
+                << MsgBox::shownTexts().first().toStdString();
+            // The refused cell counts for nothing: the totals are those of the stored values.
+            EXPECT_EQ(fenster->EdIst->text(), QString(f.gespeichert));
+        }
     }
-    EXPECT_EQ(zpo("ZPO_TMO", 1), "7.50");
-    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 
-    // Pasted text that is no number is refused in the cell with a message; nothing is stored.
-    QGuiApplication::clipboard()->setText("acht Stunden");
-    klicke(2, 6);
-    QTest::keyClick(g, Qt::Key_F2);
-    QLineEdit* ed = editor();
-    ASSERT_NE(ed, nullptr);
-    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(ed, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(MsgBox::shownTexts(), QStringList{"'acht Stunden' ist kein gültiger Gleitkommawert."});
-    EXPECT_EQ(g->cell(6, 2), "");
+    // Mended by typing over it.
+    MsgBox::clearShown();
+    tippe(2, 5, "8");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(zpo("ZPO_TMO", 1), "8.00");
+
+    // Leaving the line with a refused text in it: told again once, nothing written, the text
+    // stays until it is mended.
+    MsgBox::clearShown();
+    tippe(2, 6, "8.5.");
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    MsgBox::clearShown();
+    klicke(3, 5);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_TRUE(MsgBox::shownTexts().first().startsWith("Dienstag 17.6., Zeile 1 (4711 / 010): "));
+    EXPECT_EQ(g->cell(6, 2), "8.5.");
     EXPECT_EQ(zpo("ZPO_TDI", 1), "null");
+    MsgBox::clearShown();
+    tippe(2, 6, "8,25");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(zpo("ZPO_TDI", 1), "8.25");
+    EXPECT_EQ(zpo("ZPO_TSUMME", 1), "16.25");
     EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
 
-    // A pasted negative number neither.
+    // The expenses read the same way, without a daily limit.
     MsgBox::clearShown();
-    QGuiApplication::clipboard()->setText("-4");
-    klicke(2, 6);
-    QTest::keyClick(g, Qt::Key_F2);
-    ed = editor();
-    ASSERT_NE(ed, nullptr);
-    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(ed, Qt::Key_Return);
-    QApplication::processEvents();
+    tippe(3, 16, "12,5");
+    tippe(3, 17, "1250");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(zpo("ZPO_SPBAHN", 2), "12.50");
+    EXPECT_EQ(zpo("ZPO_SPESSEN", 2), "1250.00");
+    tippe(3, 18, "-3");
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
-    EXPECT_TRUE(MsgBox::shownTexts().first().contains("nicht negativ"));
-    EXPECT_EQ(zpo("ZPO_TDI", 1), "null");
+    EXPECT_TRUE(MsgBox::shownTexts().first().startsWith(QString::fromUtf8("Spesen Reprä., Zeile 2 (1 / 010): ")))
+        << MsgBox::shownTexts().first().toStdString();
+    EXPECT_EQ(zpo("ZPO_SPREP", 2), "null");
+    MsgBox::clearShown();
+    tippe(3, 18, "3");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(zpo("ZPO_SPREP", 2), "3.00");
+    EXPECT_EQ(zpo("ZPO_SPSUMME", 2), "1265.50");
 
     // Rows without a line and the computed columns take no typing.
     for (auto [row, col] : {std::pair{4, 5}, {2, 12}, {2, 15}, {2, 4}, {2, 0}}) {

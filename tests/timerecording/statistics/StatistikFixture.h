@@ -36,7 +36,7 @@ protected:
         mitarbeiter(3, "Carla Frei", "201", 2, true);
         mitarbeiter(4, "Dora Alt", "301", 2, false);
 
-        ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (0, 0, 'Intern', 1)");
+        ausfuehren("UPDATE OR INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (0, 0, 'Intern', 1)");
         ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (1, 5001, 'Schulhaus', 1)");
         position(1, 0, "010", "Administration");
         position(2, 0, "020", "Weiterbildung");
