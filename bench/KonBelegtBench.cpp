@@ -38,10 +38,14 @@ int main(int argc, char** argv)
             DM1->IB1.commitRetaining();
             return BenchMs(t);
         };
-        bar("SELECT KOP_ID FROM KOP_BELEGT");
-        bar("SELECT KON_ID FROM KON_BELEGT");
-        const double barKop = bar("SELECT KOP_ID FROM KOP_BELEGT");
-        const double barKon = bar("SELECT KON_ID FROM KON_BELEGT");
+        // The floor is the same union the module runs, bare; the views, which probe every row of
+        // the address book, are printed beside it for comparison.
+        bar(TDBKon::KopBelegtSql);
+        bar(TDBKon::KonBelegtSql);
+        const double barKop = bar(TDBKon::KopBelegtSql);
+        const double barKon = bar(TDBKon::KonBelegtSql);
+        const double viewKop = bar("SELECT KOP_ID FROM KOP_BELEGT");
+        const double viewKon = bar("SELECT KON_ID FROM KON_BELEGT");
 
         QElapsedTimer t;
         t.start();
@@ -54,8 +58,9 @@ int main(int argc, char** argv)
         std::printf("companies %d, contact persons %d; in use: %lld persons, %lld companies\n", umfang.companies,
                     umfang.companies * umfang.personsPerCompany, static_cast<long long>(FmBldDlg->LBKop.size()),
                     static_cast<long long>(FmBldDlg->LBKon.size()));
-        BenchFigur("contact persons in use", tKop, barKop, "SELECT KOP_ID FROM KOP_BELEGT, every row fetched");
-        BenchFigur("companies in use", tKon, barKon, "SELECT KON_ID FROM KON_BELEGT, every row fetched");
+        BenchFigur("contact persons in use", tKop, barKop, "the same union of the referring columns, bare");
+        BenchFigur("companies in use", tKon, barKon, "the same union of the referring columns, bare");
+        std::printf("for comparison, the views bare: KOP_BELEGT %.1f ms, KON_BELEGT %.1f ms\n", viewKop, viewKon);
         if (!kopOk || !konOk) std::printf("the in-use sets could not be read\n");
         BenchEnde();
     } catch (const std::exception& e) {

@@ -144,20 +144,33 @@ bool TDBKon::LadeBelegt(const QString& sql, const zdb::DataSet& alle, const QStr
     return ok;
 }
 
+// The companies the view KON_BELEGT names, kept to companies that exist: the view probes five
+// tables for every company of the address book.
+const char* const TDBKon::KonBelegtSql =
+    "SELECT K.KON_ID FROM KONDATEN K JOIN ("
+    "SELECT HWK_KONID AS ID FROM HWKDATEN "
+    "UNION SELECT PRO_RECKONID FROM PRODATEN "
+    "UNION SELECT P.KOP_KONID FROM KOPDATEN P JOIN PRODATEN R ON R.PRO_RECKOPID = P.KOP_ID "
+    "UNION SELECT PAD_ADRID FROM PROADRDATEN "
+    "UNION SELECT P.KOP_KONID FROM KOPDATEN P JOIN PROADRDATEN A ON A.PAD_KOPID = P.KOP_ID"
+    ") U ON U.ID = K.KON_ID";
+
+// The persons a project or a project address names (the view KOP_BELEGT's set): the view probes
+// both tables for every person of the address book.
+const char* const TDBKon::KopBelegtSql =
+    "SELECT PRO_RECKOPID FROM PRODATEN WHERE PRO_RECKOPID IS NOT NULL "
+    "UNION SELECT PAD_KOPID FROM PROADRDATEN WHERE PAD_KOPID IS NOT NULL";
+
 bool TDBKon::LadeDelKon()
 {
     m_konGeladen = true;
-    return LadeBelegt("SELECT KON_ID FROM KON_BELEGT", IBQKon, "KON_ID", m_konBelegt,
+    return LadeBelegt(KonBelegtSql, IBQKon, "KON_ID", m_konBelegt,
                       FmBldDlg ? &FmBldDlg->LBKon : nullptr, m_alleKonBelegt);
 }
 
 bool TDBKon::LadeDelKop()
 {
-    // The persons a project or a project address names (the view KOP_BELEGT's set), read from those
-    // two tables at once: the view probes both for every person of the address book.
-    return LadeBelegt("SELECT PRO_RECKOPID FROM PRODATEN WHERE PRO_RECKOPID IS NOT NULL "
-                      "UNION SELECT PAD_KOPID FROM PROADRDATEN WHERE PAD_KOPID IS NOT NULL",
-                      IBQKop, "KOP_ID", m_kopBelegt,
+    return LadeBelegt(KopBelegtSql, IBQKop, "KOP_ID", m_kopBelegt,
                       FmBldDlg ? &FmBldDlg->LBKop : nullptr, m_alleKopBelegt);
 }
 

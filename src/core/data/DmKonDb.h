@@ -37,6 +37,10 @@ public:
     // Fills FmBldDlg->LBKon with the companies in use (one query). When they cannot be read,
     // every company counts as in use, so that no delete is offered wrongly; returns false then.
     bool LadeDelKon();
+    // The statements of the two in-use sets (the views KON_BELEGT and KOP_BELEGT read from the
+    // referring columns at once).
+    static const char* const KonBelegtSql;
+    static const char* const KopBelegtSql;
     // The same for the contact persons in FmBldDlg->LBKop.
     bool LadeDelKop();
     // Whether a company / contact person counts as in use by the last load. The companies are

@@ -54,6 +54,31 @@ TEST_F(KonDbTest, CompaniesAndPersonsInUse)
     }
 }
 
+// The set read from the referring columns is the view's set, project address lists included, and
+// holds no key of a project without company (0) or of a company that is gone.
+TEST_F(KonDbTest, TheCompaniesInUseAreTheViewsSet)
+{
+    for (int id = 1; id <= 7; ++id) firma(id, QString("Firma %1").arg(id));
+    person(31, 3, "Adressliste");
+    person(41, 4, "Rechnung");
+    person(61, 6, "Frei");
+    projekt(1, 1);
+    projekt(2, 0, 41);
+    fremdkosten(1, 2);
+    anderer("INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_ADRID) VALUES (1, 1, 1, 5)");
+    anderer("INSERT INTO PROADRDATEN (PAD_ID, PAD_PRONR, PAD_POS, PAD_KOPID) VALUES (2, 1, 2, 31)");
+    neuLaden();
+    ASSERT_TRUE(kon->LadeDelKon());
+    QStringList view;
+    for (int id = 1; id <= 7; ++id)
+        if (wert("SELECT COUNT(*) FROM KON_BELEGT WHERE KON_ID = ?", {id}).toInt() > 0) view << QString::number(id);
+    EXPECT_EQ(view, (QStringList{"1", "2", "3", "4", "5"}));
+    QStringList gelesen = FmBldDlg->LBKon;
+    gelesen.sort();
+    EXPECT_EQ(gelesen, view);
+    for (int id : {0, 6, 7}) EXPECT_FALSE(kon->KonBelegt(id)) << id;
+}
+
 TEST_F(KonDbTest, TheAddressListsAndTheInUseSetAreReadAtTheirFirstUseNotAtStart)
 {
     // As start-up leaves the module: the lists count as open but have read nothing.
