@@ -68,7 +68,7 @@ void TBebAusDlg::Uebernehmen(int row)
         const BebAusStore::Fortschritt& f = m_zeilen[size_t(row - 1)];
         BebIst = f.kosten;
         BebMax = f.max;
-        BebProz = int(f.prozent.rescaled(0).toInt());
+        BebProz = f.ganzeProzent;
     }
     DlPos = SgBeb->cell(CDl, row) == "DL";
 }

@@ -118,9 +118,17 @@ std::vector<BebAusStore::Fortschritt> BebAusStore::FortschrittListe(int proNr, i
             f.kosten = MitZuschlag(fremd.value(key, kNull), p.hwSatz);
         }
         if (f.kosten > kNull && f.max > kNull) f.prozent = (f.kosten * Decimal::fromInt(100, 0)).dividedBy(f.max, 2);
+        f.ganzeProzent = GanzeProzent(f.kosten, f.max);
         l.push_back(f);
     }
     return l;
+}
+
+int BebAusStore::GanzeProzent(const Decimal& kosten, const Decimal& max)
+{
+    // From the exact quotient, rounded once: 42.496 % bills 42 %, although it shows as 42.50.
+    if (!(kosten > kNull && max > kNull)) return 0;
+    return int((kosten * Decimal::fromInt(100, 0)).dividedBy(max, 0).toInt());
 }
 
 bool BebAusStore::GesamtProzent(const std::vector<Fortschritt>& l, Decimal& max, Decimal& kosten, Decimal& prozent)
@@ -155,16 +163,15 @@ std::vector<BebAusStore::Aufwand> BebAusStore::AufwandListe(int proNr, int proId
         a.pos = p.pos;
         a.text = p.text;
         a.dl = p.dl;
+        if (!Angeboten(p, periode, fremd)) continue;
         if (p.dl) {
-            const auto g = periode.constFind(key);
-            if (g == periode.constEnd() || (g->stunden.isZero() && g->kosten.isZero())) continue;
-            a.anzahl = g->stunden;
+            const Gebucht g = periode.value(key);
+            a.anzahl = g.stunden;
             a.preis = p.satz;
             a.ohnePreis = !p.hatSatz;
-            a.kosten = g->kosten;
+            a.kosten = g.kosten;
         } else {
             const Decimal v = MitZuschlag(fremd.value(key, kNull), p.hwSatz);
-            if (v.isZero()) continue;
             a.anzahl = Decimal::fromInt(1, 2);
             a.preis = v;
             a.kosten = v;
@@ -187,11 +194,15 @@ QList<int> BebAusStore::AufwandKandidaten(int proNr, int proId, const QDate& von
     const QHash<int, Gebucht> periode = Gebuchte(proNr, Periode(von, bis));
     const QHash<int, Decimal> fremd = Fremdkosten(proId, von, bis);
     QList<int> k;
-    for (const Position& p : Positionen(proId)) {
-        if (ohne.contains(p.ppoId)) continue;
-        const auto g = periode.constFind(p.ppoId);
-        const bool kandidat = g != periode.constEnd() ? g->kosten > kNull : fremd.value(p.ppoId, kNull) > kNull;
-        if (kandidat) k << p.ppoId;
-    }
+    for (const Position& p : Positionen(proId))
+        if (!ohne.contains(p.ppoId) && Angeboten(p, periode, fremd)) k << p.ppoId;
     return k;
+}
+
+bool BebAusStore::Angeboten(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd)
+{
+    // What an effort invoice can bill of a position in the period: the hours of an hourly one
+    // (an expenses row alone is no work to bill), the external costs with surcharge of any other.
+    if (p.dl) return periode.value(p.ppoId).stunden > kNull;
+    return MitZuschlag(fremd.value(p.ppoId, kNull), p.hwSatz) > kNull;
 }

@@ -29,9 +29,13 @@ public:
         Decimal kosten{0, 2};
         bool ohneKosten = false;    // an hourly position without booked hours: its cell stays empty
         Decimal prozent{0, 2};      // kosten / max x 100; 0 unless both are above 0
+        int ganzeProzent = 0;       // what a pick bills: the exact share rounded once
     };
     // The keys in `keys` order that are positions of the project with ordered amounts.
     std::vector<Fortschritt> FortschrittListe(int proNr, int proId, const QDate& bis, const QList<int>& keys);
+    // Cost / ordered x 100 as a whole number, rounded half away from zero from the exact
+    // quotient; 0 unless both are above 0.
+    static int GanzeProzent(const Decimal& kosten, const Decimal& max);
     // Total cost / total ordered x 100 of the rows, or none (empty) unless both are above 0.
     static bool GesamtProzent(const std::vector<Fortschritt>& l, Decimal& max, Decimal& kosten, Decimal& prozent);
 
@@ -50,7 +54,7 @@ public:
     // The positions the editor offers, in position order, leaving out those in `ohne` (already
     // billed on the invoice): with ordered amounts (progress) ...
     QList<int> FortschrittKandidaten(int proId, const QSet<int>& ohne);
-    // ... or with costs booked in the period, or without booked rows but with external costs in it.
+    // ... or that the effort picker lists for the period (one rule for both).
     QList<int> AufwandKandidaten(int proNr, int proId, const QDate& von, const QDate& bis, const QSet<int>& ohne);
 
     // The booked rows of the period [von, bis] as a condition on PKO_JAHR and PKO_KW (numbers only).
@@ -73,6 +77,10 @@ private:
     // External costs of status 4 per position up to `bis` (from `von` when valid).
     QHash<int, Decimal> Fremdkosten(int proId, const QDate& von, const QDate& bis);
     static Decimal MitZuschlag(const Decimal& betrag, int hwSatz);
+    struct Gebucht;
+    // The effort picker lists the position and the editor offers it: an hourly position with
+    // hours in the period, any other with external costs (with surcharge) above 0 in it.
+    static bool Angeboten(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd);
     struct Gebucht {
         Decimal stunden{0, 2}, kosten{0, 2};
     };

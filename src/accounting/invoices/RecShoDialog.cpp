@@ -583,7 +583,8 @@ void TRecShoDlg::BetragRechnen()
     if (m_wechsel || !m_bind->hasRecord()) return;
     const Decimal anzahl = ValueKind::parseAmount(EdAnzahl->text(), 2, 13).value_or(Decimal(0, 2));
     const Decimal preis = ValueKind::parseAmount(EdPreis->text(), 2, 12).value_or(Decimal(0, 2));
-    const Decimal faktor = dez(m_ds->field("REC_FAKTOR"), 4);
+    const zdb::Value f = m_ds->field("REC_FAKTOR");
+    const Decimal faktor = f.isNull() ? RecShoStore::FaktorBeiAnlage(zahl(m_bind->value("REC_POSTYP")), ZapTyp) : f.toDecimal(4);
     m_bind->setValue("REC_BETRAG", RecShoStore::Betrag(anzahl, preis, faktor));
 }
 
@@ -699,7 +700,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
     // What the new position is made of, before it exists: a picker that is cancelled or finds
     // nothing makes none.
     zdb::Value tag, text, anzahl, preis, betrag, einheit;
-    Decimal faktor = fortschritt ? Decimal::parse("0.0100") : Decimal::parse("1.0000");
+    const Decimal faktor = RecShoStore::FaktorBeiAnlage(typ, ZapTyp);
     if (fortschritt) einheit = "%";
     const int aktTyp = m_bind->hasRecord() ? zahl(m_bind->value("REC_POSTYP")) : 0;
     if (typ != 5 && typ == aktTyp && ZapTyp == 0 && !TBAuswahl->isChecked() && m_bind->hasRecord() &&
@@ -710,10 +711,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         anzahl = m_bind->value("REC_ANZAHL");
         einheit = m_bind->value("REC_EINHEIT");
     }
-    if (typ == 4) {
-        faktor = Decimal::parse("0.0100");
-        einheit = "%";
-    }
+    if (typ == 4) einheit = "%";
     zdb::Value pos;
     if (typ == 3 && (fortschritt || (ZapTyp == 0 && TBAuswahl->isChecked()))) {
         // A billing position taken from the project: by work progress, or by the effort booked
@@ -763,7 +761,6 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         betrag = RecShoStore::Betrag(anzahl.toDecimal(4), preis.toDecimal(2), faktor);
     }
     if (typ == 5) {
-        faktor = Decimal::parse("-1.0000");
         anzahl = Decimal::fromInt(1, 2);
         const RecShoStore::Kopf k = store.LeseKopf(ZapId);
         const QDate vor = k.gefunden && !k["ZAP_IDATUM"].isNull() ? k["ZAP_IDATUM"].toDate() : QDate::currentDate();
@@ -786,7 +783,7 @@ void TRecShoDlg::PositionEinfuegen(int typ)
         }
         tag = r.zapId;
         preis = r.betrag;
-        text = "Abzug: Akontozahlung " + r.titel + " vom " + ValueKind::dateText(r.datum);
+        text = "Abzug: Akontozahlung " + r.bezeichnung() + " vom " + ValueKind::dateText(r.datum);
         betrag = RecShoStore::Betrag(Decimal::fromInt(1, 2), r.betrag, faktor);
     }
 

@@ -161,6 +161,13 @@ std::vector<int> RecShoStore::Sortiere(int zapId, bool aufsteigend)
     return keys;
 }
 
+Decimal RecShoStore::FaktorBeiAnlage(int posTyp, int zapTyp)
+{
+    if (posTyp == 5) return Decimal::parse("-1.0000");
+    if (posTyp == 4 || zapTyp == 1) return Decimal::parse("0.0100");
+    return Decimal::parse("1.0000");
+}
+
 Decimal RecShoStore::Betrag(const Decimal& anzahl, const Decimal& preis, const Decimal& faktor)
 {
     return (anzahl * preis * faktor).rescaled(2);

@@ -57,6 +57,9 @@ public:
         QDate datum;
         QString text, titel;
         Decimal betrag;
+        // How the invoice is named in the picker and on its deduction line: its title, else the
+        // entry's comment.
+        QString bezeichnung() const { return titel.trimmed().isEmpty() ? text : titel; }
     };
     std::vector<Rechnung> FruehereRechnungen(int proId, int zapId, const QDate& vor, const QSet<int>& ohne);
     Rechnung LeseRechnung(int zapId);
@@ -64,6 +67,10 @@ public:
     // REC_REI 0, 1, 2, ... in the order of REC_POS; the keys in that order.
     std::vector<int> Sortiere(int zapId, bool aufsteigend);
 
+    // The factor a new position of a type gets on an invoice of a type (ZAP_TYP): a deduction
+    // subtracts, incidental costs and everything on a progress invoice count in percent. A
+    // position stored without a factor is reckoned with this one, never with 0.
+    static Decimal FaktorBeiAnlage(int posTyp, int zapTyp);
     // Amount of a position: quantity x price x factor, to the cent.
     static Decimal Betrag(const Decimal& anzahl, const Decimal& preis, const Decimal& faktor);
 

@@ -24,7 +24,7 @@ void TZapAusDlg::Fuellen()
         const RecShoStore::Rechnung r = store.LeseRechnung(id);
         if (r.zapId == 0) continue;   // gone meanwhile
         const int z = SgZap->addRow();
-        SgZap->setRowTexts(z, {ValueKind::dateText(r.datum), r.text, ValueKind::currencyText(r.betrag) + "    ",
+        SgZap->setRowTexts(z, {ValueKind::dateText(r.datum), r.bezeichnung(), ValueKind::currencyText(r.betrag) + "    ",
                                QString::number(r.zapId)});
     }
 }

@@ -17,6 +17,9 @@
 #include "projects/window/ProDatDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDate>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QToolTip>
 #include <QtGui/QAction>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -88,6 +91,11 @@ TProZapFrm::TProZapFrm(TProDatDlg* dlg, QWidget* parent)
         PMZap->exec(SgZap->viewport()->mapToGlobal(p));
     });
     connect(SgZap, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { SgZapDblClick(col, row); });
+    // The widths follow the grid's own width, which the layout sets only after the frame's
+    // resize (and not at all while the page is hidden); the number column's cursor and hint
+    // follow the mouse.
+    SgZap->viewport()->installEventFilter(this);
+    SgZap->viewport()->setMouseTracking(true);
 
     m_ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQZap");
     m_bind = std::make_unique<GridBinding>(SgZap, this);
@@ -197,6 +205,41 @@ void TProZapFrm::resizeEvent(QResizeEvent* e)
 {
     TProFrame::resizeEvent(e);
     SpaltenBreiten();
+}
+
+QString TProZapFrm::RechNrHinweis()
+{
+    return "Bevor Rechnungsdaten erfasst werden können muss der Zahlungsplaneintrag gesichert werden!";
+}
+
+bool TProZapFrm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SgZap->viewport()) {
+        switch (e->type()) {
+        case QEvent::Resize:
+            SpaltenBreiten();
+            break;
+        case QEvent::MouseMove:
+        case QEvent::ToolTip: {
+            const QPoint p = e->type() == QEvent::ToolTip ? static_cast<QHelpEvent*>(e)->pos()
+                                                          : static_cast<QMouseEvent*>(e)->position().toPoint();
+            const int row = SgZap->rowAt(p.y()), col = SgZap->columnAt(p.x());
+            const bool eintrag = col == CRechNr && row >= kErsteZeile && !SgZap->cell(CPDatum, row).trimmed().isEmpty();
+            const bool gesichert = eintrag && !SgZap->cell(CZapId, row).trimmed().isEmpty();
+            if (e->type() == QEvent::MouseMove) {
+                // The hand: a double click opens the invoice of a stored entry.
+                if (gesichert) SgZap->viewport()->setCursor(Qt::PointingHandCursor);
+                else SgZap->viewport()->unsetCursor();
+                break;
+            }
+            if (eintrag && !gesichert) QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), RechNrHinweis(), SgZap);
+            else QToolTip::hideText();
+            return true;
+        }
+        default: break;
+        }
+    }
+    return TProFrame::eventFilter(o, e);
 }
 
 void TProZapFrm::SpaltenBreiten()
@@ -376,8 +419,9 @@ void TProZapFrm::OeffneRechnung(int row)
     LadeZapDaten(m_proNr, m_proId);
     const int r = m_bind->rowOfKey(zapId);
     if (r < kErsteZeile) return;   // deleted meanwhile
+    // The invoice date is in the reloaded row as stored: the editor wrote it only over the value it
+    // read, so writing its own copy here again would undo another workstation's date unseen.
     m_bind->setValue(r, CBetrag, ed.SummBetrag);
-    if (ed.RDatum.isValid()) m_bind->setValue(r, CIDatum, ed.RDatum.date());
     ZapSichern(m_proNr, m_proId, -1);
     Summen();
 }

@@ -54,8 +54,12 @@ public:
     // Double click on "Rechn. Nr.": a new invoice number for the entry, or its invoice editor.
     void SgZapDblClick(int col, int row);
 
+    // The hint of the number column on a row with a plan date that is not stored yet.
+    static QString RechNrHinweis();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void SpaltenBreiten();

@@ -353,3 +353,75 @@ TEST_F(PickerTest, APickedPositionOfAnInvoiceDeletedMeanwhileLandsNowhere)
     EXPECT_EQ(gezeigt, QStringList{"Der Zahlungsplaneintrag wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RECDATEN"), 1);
 }
+
+// What a progress pick bills is the exact share rounded once to a whole percent: 4'249.60 of
+// 10'000 shows as 42.50 but bills 42 %, 4'250.00 bills 43 %.
+TEST_F(PickerTest, TheShareBilledIsTheExactShareRoundedOnce)
+{
+    position(15, "5", "Statik", false, 0, 0, 0);
+    position(16, "6", "Akustik", false, 0, 0, 0);
+    rows->betrag(5, 1, 15, "10000.00");
+    rows->betrag(6, 1, 16, "10000.00");
+    rows->sql("DELETE FROM BEBDATEN WHERE BEB_PPOID NOT IN (15, 16)");
+    rechnung(1, "2026-01-05", "2026-03-08");
+    fremd(1, 15, 4, "2026-02-01", "4249.60");
+    fremd(2, 16, 4, "2026-02-01", "4250.00");
+    ASSERT_TRUE(loginAdmin());
+    AutoSichern = true;
+    QStringList gezeigt;
+    edit([&](TRecShoDlg& e) {
+        e.MnuEinfuegen[3]->trigger();
+        e.MnuEinfuegen[3]->trigger();
+    }, {picker<TBebAusDlg>([&](TBebAusDlg& d) { gezeigt << zeile(d.SgBeb, 1, 5).join('|') << zeile(d.SgBeb, 2, 5).join('|'); }, {1}),
+        picker<TBebAusDlg>([](TBebAusDlg&) {}, {1})});
+    EXPECT_EQ(gezeigt, (QStringList{"5|Statik|" + geld("10000") + "|" + geld("4249.60") + "|" + zahl("42.50"),
+                                    "6|Akustik|" + geld("10000") + "|" + geld("4250") + "|" + zahl("42.50")}));
+    EXPECT_EQ(positions(1), (QStringList{"1:0:1::::1.0000:::",
+                                         "3:5:2:42.0000:%:10000.00:0.0100:4200.00:15:Statik",
+                                         "3:6:3:43.0000:%:10000.00:0.0100:4300.00:16:Akustik"}));
+    struct Fall { const char *kosten, *max; int prozent; };
+    const Fall faelle[] = {
+        {"4249.60", "10000.00", 42}, {"4250.00", "10000.00", 43},
+        {"1.00", "3.00", 33},        // 33.33...
+        {"0.00", "100.00", 0}, {"50.00", "0.00", 0},   // nothing done, nothing ordered
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.kosten);
+        EXPECT_EQ(BebAusStore::GanzeProzent(Decimal::parse(f.kosten), Decimal::parse(f.max)), f.prozent);
+    }
+}
+
+// An effort invoice bills the hours of an hourly position and the external costs of any other:
+// hours booked on "Material", external costs of the hourly "Nachtrag" and an expense alone on the
+// hourly "Reserve" are nothing to bill; the editor offers exactly what the picker lists.
+TEST_F(PickerTest, TheEditorOffersExactlyWhatTheEffortPickerLists)
+{
+    rows->sql("UPDATE PRODATEN SET PRO_ZAMID = 5 WHERE PRO_ID = 1");
+    rechnung(0, "2026-03-02", "2026-03-15");
+    gebucht(12, 2026, 10, "5.00", "500.00");          // "Material": hours only
+    fremd(1, 14, 4, "2026-03-05", "300.00");          // "Nachtrag": external costs only
+    gebucht(13, 2026, 10, "40.00", "40.00", true);    // "Reserve": an expense only
+    ASSERT_TRUE(loginAdmin());
+    AutoSichern = true;
+    {
+        BebAusStore store(DM1->IB1);
+        const QDate von(2026, 3, 2), bis(2026, 3, 15);
+        EXPECT_TRUE(store.AufwandKandidaten(26001, 1, von, bis, {}).isEmpty());
+        EXPECT_TRUE(store.AufwandListe(26001, 1, von, bis, {11, 12, 13, 14}).empty());
+    }
+    edit([&](TRecShoDlg& e) {
+        MsgBox::clearShown();
+        e.MnuEinfuegen[3]->trigger();
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!"});
+    });
+    // With hours on "Bauleitung" and external costs on "Material" both are offered and listed.
+    gebucht(11, 2026, 11, "2.00", "200.00");
+    fremd(2, 12, 4, "2026-03-06", "100.00");
+    BebAusStore store(DM1->IB1);
+    const QList<int> k = store.AufwandKandidaten(26001, 1, QDate(2026, 3, 2), QDate(2026, 3, 15), {});
+    EXPECT_EQ(k, (QList<int>{11, 12}));
+    QList<int> gelistet;
+    for (const auto& a : store.AufwandListe(26001, 1, QDate(2026, 3, 2), QDate(2026, 3, 15), {11, 12, 13, 14}))
+        gelistet << a.ppoId;
+    EXPECT_EQ(gelistet, k);
+}

@@ -2,6 +2,10 @@
 #include "accounting/invoices/RecShoStore.h"
 #include "core/messages/MessAlgText.h"
 #include "support/DateSupport.h"
+#include "platform/db/SchemaScript.h"
+#include "accounting/invoices/ZapKorDialog.h"
+#include <QtWidgets/QToolBar>
+#include <QtCore/QFile>
 
 namespace {
 class RechnungTest : public AccountingTest {
@@ -163,6 +167,155 @@ TEST_F(RechnungTest, HeaderChangesOfTwoWorkstationsAreNotLostAndADeletedPosition
         EXPECT_EQ(rows->count("SELECT COUNT(*) FROM RECDATEN WHERE REC_TEXT = 'Text'"), 0);
         EXPECT_FALSE(e.Schluessel().contains(key));
     });
+}
+
+TEST_F(RechnungTest, APositionStoredWithoutFactorIsReckonedWithTheFactorOfItsType)
+{
+    ASSERT_TRUE(loginAdmin());
+    // Positions as older data has them: no factor. A deduction, incidental costs and two billing
+    // positions, one on this invoice (type 0) and one on a progress invoice.
+    const char* ins = "INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_ANZAHL, REC_EPREIS, "
+                      "REC_BETRAG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    rows->sql(ins, {1, 2, 1, 1, 3, Decimal::parse("120"), Decimal::parse("140.00"), Decimal::parse("16800.00")});
+    rows->sql(ins, {2, 2, 2, 2, 4, Decimal::parse("3"), Decimal::parse("26400.00"), Decimal::parse("792.00")});
+    rows->sql(ins, {3, 2, 3, 3, 5, Decimal::parse("1"), Decimal::parse("10000.00"), Decimal::parse("-10000.00")});
+    entry(3, 1, "2026-04-01", "0.00", "R-1002", "2026-04-10");
+    rows->sql("UPDATE ZAPDATEN SET ZAP_TYP = 1 WHERE ZAP_ID = 3");
+    rows->sql(ins, {4, 3, 1, 1, 3, Decimal::parse("40"), Decimal::parse("10000.00"), Decimal::parse("4000.00")});
+    AutoSichern = true;
+    struct Fall { int tab; const char* feld; const char* eingabe; const char* betrag; };
+    const Fall faelle[] = {
+        {0, "EdAnzahl", "121", "16940.00"},     // 121 x 140.00 x 1
+        {1, "EdAnzahl", "4", "1056.00"},        // 4 % of 26'400 (kept: P-120 answered No)
+        {2, "EdPreis", "12000", "-12000.00"},   // a deduction subtracts
+    };
+    edit([&](TRecShoDlg& e) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.betrag);
+            if (f.tab == 1) MsgBox::queueAnswer(MsgBox::mrNo);   // P-120
+            e.TabPos->setCurrentIndex(f.tab);
+            typeInto(e.findChild<QLineEdit*>(f.feld), f.eingabe);
+            EXPECT_EQ(e.EdBetrag->text(), f.betrag);
+        }
+        e.DatenSichernClick();
+    });
+    EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 1").toString(), "16940.00");
+    EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 2").toString(), "1056.00");
+    EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 3").toString(), "-12000.00");
+    // A billing position on a progress invoice counts in percent.
+    answerDialogs({editor([&](TRecShoDlg& e) {
+        typeInto(e.EdAnzahl, "50");
+        EXPECT_EQ(e.EdBetrag->text(), "5000.00");
+    })});
+    frame->SgZapDblClick(Z::CRechNr, rowOfKey(frame, 3));
+    EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 4").toString(), "5000.00");
+}
+
+TEST(RechnungsDemo, EveryDemoPositionHasTheFactorItsAmountWasReckonedWith)
+{
+    TestDatabase t;
+    auto db = t.attach();
+    QFile f(dbScriptDir() + "/demo/Beispielfirma.sql");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    zdb::runSqlScript(*db, QString::fromUtf8(f.readAll()), f.fileName());
+    zdb::Transaction tr(*db);
+    zdb::Query q(tr, "SELECT REC_ID, REC_POSTYP, REC_ANZAHL, REC_EPREIS, REC_FAKTOR, REC_BETRAG, ZAP_TYP FROM RECDATEN "
+                     "JOIN ZAPDATEN ON ZAP_ID = REC_ZAPID");
+    int n = 0;
+    for (q.open(); !q.eof(); q.next(), ++n) {
+        SCOPED_TRACE(q.field(0).toString().toStdString());
+        ASSERT_FALSE(q.field(4).isNull());
+        EXPECT_EQ(q.field(4).toDecimal(4), RecShoStore::FaktorBeiAnlage(q.field(1).toInt(), q.field(6).toInt()));
+        if (q.field(1).toInt() >= 3)
+            EXPECT_EQ(RecShoStore::Betrag(q.field(2).toDecimal(4), q.field(3).toDecimal(2), q.field(4).toDecimal(4)),
+                      q.field(5).toDecimal(2));
+    }
+    tr.commit();
+    EXPECT_GT(n, 0);
+}
+
+// The earlier-invoice picker names each invoice as its deduction line will: by its title, and
+// by the plan's comment where it has none.
+TEST_F(RechnungTest, AnEarlierInvoiceIsOfferedAndDeductedUnderItsTitle)
+{
+    entry(3, 1, "2026-02-01", "2000.00", "R-1003", "2026-02-15");
+    rows->sql("UPDATE ZAPDATEN SET ZAP_TEXT = 'Zweite Rate' WHERE ZAP_ID = 3");
+    ASSERT_TRUE(loginAdmin());
+    AutoSichern = true;
+    QStringList titel;
+    edit([&](TRecShoDlg& e) {
+        e.PositionEinfuegen(5);
+        e.PositionEinfuegen(5);
+    }, {[&](QDialog& dlg) {
+            auto& d = dynamic_cast<TZapAusDlg&>(dlg);
+            d.show();
+            for (int r = 1; r < d.SgZap->rowCount(); ++r) titel << d.SgZap->cell(TZapAusDlg::CDatum, r) + " " + d.SgZap->cell(1, r);
+            return pickInvoice(1)(dlg);
+        },
+        pickInvoice(3)});
+    EXPECT_EQ(titel, (QStringList{"01.02.2026 Akonto 1", "15.02.2026 Zweite Rate"}));
+    EXPECT_EQ(positions(2), (QStringList{"1:0:1::::1.0000:::",
+                                         "5:1:2:1.0000::5000.00:-1.0000:-5000.00:1:Abzug: Akontozahlung Akonto 1 vom 01.02.2026",
+                                         "5:2:3:1.0000::2000.00:-1.0000:-2000.00:3:Abzug: Akontozahlung Zweite Rate vom 15.02.2026"}));
+}
+
+// "Istdatum korrigieren": the stored invoice date is shown; a date typed and taken over is stored
+// and becomes the editor's invoice date; "Abbrechen" stores nothing; a date changed by another
+// workstation meanwhile is not overwritten unseen.
+TEST_F(RechnungTest, TheInvoiceDateIsCorrectedThroughItsDialog)
+{
+    ASSERT_TRUE(loginAdmin());
+    auto datum = [&] { return rows->value("SELECT ZAP_IDATUM FROM ZAPDATEN WHERE ZAP_ID = 2").toDate(); };
+    auto tippe = [](TZapKorDlg& d, const QString& tag) {
+        d.DTPDatum->setFocus();
+        d.DTPDatum->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(d.DTPDatum, tag);
+    };
+    QDate gezeigt, rdatum;
+    QStringList meldungen;
+    edit([&](TRecShoDlg& e) {
+        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);
+        rdatum = e.RDatum.date();
+        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);   // cancelled
+        rows->sql("UPDATE ZAPDATEN SET ZAP_IDATUM = '2026-03-20' WHERE ZAP_ID = 2");
+        MsgBox::clearShown();
+        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);
+        meldungen = MsgBox::shownTexts();
+    }, {[&](QDialog& dlg) {
+            auto& d = dynamic_cast<TZapKorDlg&>(dlg);
+            d.show();
+            gezeigt = d.DTPDatum->date();
+            tippe(d, "12");
+            QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        },
+        [&](QDialog& dlg) {
+            auto& d = dynamic_cast<TZapKorDlg&>(dlg);
+            d.show();
+            EXPECT_EQ(d.DTPDatum->date(), QDate(2026, 3, 12));
+            QTest::mouseClick(d.BtnHeute, Qt::LeftButton);
+            EXPECT_EQ(d.DTPDatum->date(), QDate::currentDate());
+            QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        },
+        [&](QDialog& dlg) {
+            // Shows what the other workstation stored.
+            auto& d = dynamic_cast<TZapKorDlg&>(dlg);
+            d.show();
+            EXPECT_EQ(d.DTPDatum->date(), QDate(2026, 3, 20));
+            tippe(d, "25");
+            rows->sql("UPDATE ZAPDATEN SET ZAP_IDATUM = '2026-03-21' WHERE ZAP_ID = 2");
+            QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        }});
+    EXPECT_EQ(gezeigt, QDate(2026, 3, 10));
+    EXPECT_EQ(rdatum, QDate(2026, 3, 12));
+    EXPECT_EQ(meldungen, QStringList{AlgMeldungText(3)});
+    // Neither the editor nor the plan that opened it writes over the other workstation's date.
+    EXPECT_EQ(datum(), QDate(2026, 3, 21));
 }
 
 TEST(RechnungsPeriode, TheDefaultEndIsTheSundayOfThePreviousWeek)

@@ -2,6 +2,11 @@
 #include "accounting/DueDate.h"
 #include "accounting/payplan/ProZapStore.h"
 #include "platform/ValueKind.h"
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QToolTip>
 
 using K = TProDatDlg;
 
@@ -259,4 +264,112 @@ TEST_F(ZahlungsplanTest, ADateTypedOverAPlanDateCellIsStoredWhole)
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
+
+// The plan's columns share the grid's width whenever it changes: when the project window opens
+// again on the plan's node, after another page, at another window size.
+TEST_F(ZahlungsplanTest, ColumnWidthsFollowTheGridWhereverThePlanIsShown)
+{
+    entry(1, 1, "2026-03-01", "1000.00");
+    ASSERT_TRUE(loginAdmin());
+    form->resize(1600, 1000);
+    form->show();
+    TProDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    d->parentWidget()->showMaximized();
+    Z* z = plan(d);
+    ASSERT_NE(z, nullptr);
+    auto pruefe = [&](const char* warum) {
+        SCOPED_TRACE(warum);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        StringGrid* g = z->SgZap;
+        const int breite = g->viewport()->width();
+        EXPECT_GT(breite, 300);
+        int summe = 0;
+        for (int c = 0; c < g->columnCount(); ++c) summe += g->colWidth(c);
+        for (int c : {Z::CPDatum, Z::CIDatum, Z::CBetrag, Z::CZDatum, Z::CRechNr}) EXPECT_EQ(g->colWidth(c), breite / 9) << c;
+        EXPECT_GT(g->colWidth(Z::CText), 3 * (breite / 9));
+        EXPECT_LE(summe, breite);
+    };
+    pruefe("first shown");
+    selectPage(d, 1, K::KKostenstruktur);
+    selectPage(d, 1, K::KZahlungsplan);
+    pruefe("after another page");
+    // Closed on the plan's node and opened again: it opens on the plan.
+    for (QMdiSubWindow* s : form->Mdi()->subWindowList()) s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    d = open();
+    ASSERT_NE(d, nullptr);
+    d->parentWidget()->showMaximized();
+    z = qobject_cast<Z*>(d->Frame(TProFrame::SeiteZahlungsplan));
+    EXPECT_TRUE(z->isVisible());
+    ASSERT_NE(z, nullptr);
+    pruefe("opened again");
+    form->resize(1280, 800);
+    pruefe("a smaller window");
+}
+
+// The number column: a hand over a stored entry (a double click opens its invoice), a hint over
+// an entry with a plan date that is not stored yet.
+TEST_F(ZahlungsplanTest, TheNumberColumnShowsAHandOrTheHintToSaveFirst)
+{
+    entry(1, 1, "2026-03-01", "1000.00");
+    ASSERT_TRUE(loginAdmin());
+    form->resize(1600, 1000);
+    form->show();
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    ASSERT_NE(z, nullptr);
+    StringGrid* g = z->SgZap;
+    typeCell(g, 3, Z::CPDatum, "1.6.2026");
+    QCoreApplication::processEvents();
+    auto mitte = [&](int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); };
+    auto zeigeAuf = [&](int row, int col) {
+        QMouseEvent e(QEvent::MouseMove, mitte(row, col), g->viewport()->mapToGlobal(mitte(row, col)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &e);
+        return g->viewport()->cursor().shape();
+    };
+    auto hinweis = [&](int row, int col) {
+        QToolTip::hideText();
+        for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(20);
+        QHelpEvent e(QEvent::ToolTip, mitte(row, col), g->viewport()->mapToGlobal(mitte(row, col)));
+        QCoreApplication::sendEvent(g->viewport(), &e);
+        QCoreApplication::processEvents();
+        const QString t = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return t;
+    };
+    EXPECT_EQ(zeigeAuf(2, Z::CRechNr), Qt::PointingHandCursor);
+    EXPECT_NE(zeigeAuf(3, Z::CRechNr), Qt::PointingHandCursor);   // not stored yet
+    EXPECT_NE(zeigeAuf(2, Z::CText), Qt::PointingHandCursor);
+    EXPECT_EQ(hinweis(3, Z::CRechNr), "Bevor Rechnungsdaten erfasst werden können muss der Zahlungsplaneintrag gesichert werden!");
+    EXPECT_EQ(hinweis(2, Z::CRechNr), QString());
+    EXPECT_EQ(hinweis(3, Z::CText), QString());
+}
+
+// A save that puts the entries into plan-date order again keeps the selection on the entry.
+TEST_F(ZahlungsplanTest, TheSelectionStaysOnTheEntryWhenASaveSortsThePlan)
+{
+    entry(1, 1, "2026-03-01", "1000.00");
+    entry(2, 1, "2026-06-01", "2000.00");
+    entry(3, 1, "2026-09-01", "3000.00");
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = nullptr;
+    Z* z = plan(d);
+    ASSERT_NE(z, nullptr);
+    StringGrid* g = z->SgZap;
+    // The last entry moves before the first.
+    typeCell(g, rowOfKey(z, 3), Z::CPDatum, "1.1.2026");
+    g->setCurrentCell(rowOfKey(z, 3), Z::CText);
+    d->BtnSichern->trigger();
+    EXPECT_EQ(g->cell(Z::CZapId, 2), "3");
+    EXPECT_EQ(g->cell(Z::CZapId, g->currentRow()), "3");
+    // A new entry typed at the end and saved: the selection follows it to its place.
+    const int neu = rowOfKey(z, 2) + 2;
+    typeCell(g, neu, Z::CPDatum, "1.4.2026");
+    typeCell(g, neu, Z::CText, "Neu");
+    g->setCurrentCell(neu, Z::CText);
+    d->BtnSichern->trigger();
+    EXPECT_EQ(g->cell(Z::CText, g->currentRow()), "Neu");
+    EXPECT_EQ(g->cell(Z::CPDatum, g->currentRow()), "01.04.2026");
 }
