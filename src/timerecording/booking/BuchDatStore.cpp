@@ -47,7 +47,7 @@ QString BuchEintrag::logZeile() const
                        QString::number(kw),
                        QString::number(zpoId),
                        text.isNull() ? QString() : text.toString(),
-                       gebucht ? (ppoId.isNull() ? QString() : QString::number(ppoId.toInt())) : QString("-1"),
+                       fehlerhaft ? QString("-1") : ppoId.isNull() ? QString() : QString::number(ppoId.toInt()),
                        faktor.toString(2),
                        menge.toString(2),
                        satz1.toString(2),
@@ -322,26 +322,29 @@ void BuchungsLauf::EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, 
             if (it != d->positionen.constEnd()) pos = &*it;
         }
         // The rates: the position's own, for an internal rate of exactly 1 the employee's, and
-        // the internal rate in place of a missing external one.
+        // the internal rate in place of a missing external one. A line without any rate (a
+        // vacation line of an employee without a rate) books its hours at rates 1 and 1.
         Decimal satz1 = kEins, satz2 = kEins;
-        bool satzGefunden = false;
         if (pos) {
-            if (auto s = satzVon(d->sts, pos->stsId)) satz1 = *s, satzGefunden = true;
-            if (auto s = satzVon(d->ets, pos->etsId)) satz2 = *s, satzGefunden = true;
+            if (auto s = satzVon(d->sts, pos->stsId)) satz1 = *s;
+            if (auto s = satzVon(d->ets, pos->etsId)) satz2 = *s;
         }
         if (satz1 == kEins)
-            if (auto s = satzVon(d->sts, mabSts)) satz1 = *s, satzGefunden = true;
+            if (auto s = satzVon(d->sts, mabSts)) satz1 = *s;
         if (satz2 == kEins) satz2 = satz1;
 
+        // Only a line that has nowhere to go holds its week.
+        bool schlecht = false;
         if (fehler) {
             QString grund;
             if (z.ppoId.isNull() || !d->freigegeben.contains(z.ppoId.toInt()))
                 grund = "Die Position ist nicht zur Zeiterfassung freigegeben.";
             else if (!pos || !pos->proNr)
                 grund = "Das Projekt der Position wurde nicht gefunden.";
-            else if (stunden && !satzGefunden)
-                grund = "Für die Position und den Mitarbeiter ist kein Stundensatz erfasst.";
-            if (!grund.isEmpty()) *fehler << Fehlerblock(w, z, grund);
+            if (!grund.isEmpty()) {
+                *fehler << Fehlerblock(w, z, grund);
+                schlecht = true;
+            }
         }
 
         BuchEintrag e;
@@ -353,6 +356,7 @@ void BuchungsLauf::EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, 
         e.ppoId = z.ppoId;
         e.faktor = Decimal(z.azeit.isNull() ? 100 : z.azeit.toInt(), 2);
         e.datum = m_datum;
+        e.fehlerhaft = schlecht;
         if (stunden) {
             e.menge = z.stunden.rescaled(2);
             e.satz1 = satz1;

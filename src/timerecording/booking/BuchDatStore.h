@@ -47,6 +47,7 @@ struct BuchEintrag {
     int art = 0;               // 0 hours, 1 expenses
     QDate datum;
     bool gebucht = false;
+    bool fehlerhaft = false;   // its line cannot be booked (it holds the week): "-1" in the log
     // Hours x rate 1 (rate 2 where rate 1 is 0) x factor; expenses x rate 1; two decimals.
     Decimal kosten() const;
     // The first eleven fields joined by ";", as the log file holds them.

@@ -15,6 +15,7 @@ const QStringList kJahr2025{
     "100;2025;3;1;11;2.00;6.50;95.00;150.00;0;1235.00",     // internal rate 1: the employee's 95, x 2.0
     "100;2025;3;2;10;1.00;12.50;1.00;1.00;1;12.50",         // no hours: only the expenses row
     "300;2025;5;3;13;1.00;4.00;80.00;80.00;0;320.00",       // no rates on the position: the employee's
+    "200;2025;7;4;13;1.00;3.00;1.00;1.00;0;3.00",           // no rate anywhere: rates 1 and 1
 };
 
 QStringList nur(const QStringList& zeilen, const QStringList& ppo)
@@ -38,9 +39,9 @@ TEST_F(BookingTest, RunBooksTheApprovedWeeksOfAllYearsIntoProjectAndYearTables)
     EXPECT_EQ(l.AnzahlWochen(), 7);
     EXPECT_EQ(l.AnzahlPositionen(), 9);
     EXPECT_EQ(l.FehlerErmitteln(), 1);
-    EXPECT_EQ(l.FehlerPruefen(), 2);
-    EXPECT_EQ(l.VerbuchtePositionen(), 6);
-    EXPECT_EQ(l.VerbuchteWochen(), 5);
+    EXPECT_EQ(l.FehlerPruefen(), 1);
+    EXPECT_EQ(l.VerbuchtePositionen(), 7);
+    EXPECT_EQ(l.VerbuchteWochen(), 6);
     EXPECT_FALSE(l.Abgebrochen());
 
     EXPECT_EQ(zeilenVon("J2024KOSTEN"), kJahr2024);
@@ -54,7 +55,7 @@ TEST_F(BookingTest, RunBooksTheApprovedWeeksOfAllYearsIntoProjectAndYearTables)
     const Woche wochen[] = {
         {2024, "100", 10, 3}, {2024, "200", 52, 3}, {2025, "100", 3, 3}, {2025, "300", 5, 3},
         {2025, "300", 6, 3},   // no lines: booked, nothing written
-        {2025, "200", 7, 2},   // a line without any rate: the whole week waits
+        {2025, "200", 7, 3},   // a line without any rate: booked at rates 1 and 1
         {2025, "100", 8, 2},   // a line on a position not released: its other line is not booked either
         {2025, "100", 9, 1},   // in check
         {2025, "999", 4, 2},   // unknown employee
@@ -67,14 +68,13 @@ TEST_F(BookingTest, RunBooksTheApprovedWeeksOfAllYearsIntoProjectAndYearTables)
     EXPECT_TRUE(report.contains("Folgende Position konnte nicht verbucht werden:\n - Mitarbeiter : Amsler Anna\n"
                                 " - Jahr        : 2025\n - Woche       : 8\n - Projekt     : 4712 Brücke\n"
                                 " - Position    : 030\n - Grund       : Die Position ist nicht zur Zeiterfassung freigegeben."));
-    EXPECT_TRUE(report.contains(" - Mitarbeiter : Brunner Beat\n - Jahr        : 2025\n - Woche       : 7"));
-    EXPECT_TRUE(report.contains("kein Stundensatz"));
+    EXPECT_FALSE(report.contains(" - Woche       : 7"));
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 
     // A second run finds the weeks that still wait and books nothing twice.
     BuchungsLauf zweiter(*dm, *pro, *zef);
     lauf(zweiter);
-    EXPECT_EQ(zweiter.AnzahlWochen(), 2);
+    EXPECT_EQ(zweiter.AnzahlWochen(), 1);
     EXPECT_EQ(zweiter.VerbuchtePositionen(), 0);
     EXPECT_EQ(zeilenVon("J2025KOSTEN"), kJahr2025);
 
@@ -113,7 +113,7 @@ TEST_F(BookingTest, RunStoppedInTheMiddleLeavesNoHalfBookedWeekAndTheNextRunComp
 
     BuchungsLauf zweiter(*dm, *pro, *zef);
     lauf(zweiter);
-    EXPECT_EQ(zweiter.VerbuchteWochen(), 3);
+    EXPECT_EQ(zweiter.VerbuchteWochen(), 4);
     EXPECT_EQ(zeilenVon("J2024KOSTEN"), kJahr2024);
     EXPECT_EQ(zeilenVon("J2025KOSTEN"), kJahr2025);
     EXPECT_EQ(zeilenVon("P4711KOSTEN").size(), 4);
@@ -170,7 +170,7 @@ TEST_F(BookingTest, WeekChangedOrHeldByAnotherWorkstationDuringTheRunIsNotBooked
     EXPECT_EQ(statusVon(2025, "300", 6), 2);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM J2025KOSTEN WHERE JKO_KW = 6"), 0);
     EXPECT_TRUE(report.contains(" - Mitarbeiter : Chappuis Carl\n - Jahr        : 2025\n - Woche       : 6"));
-    EXPECT_EQ(l.VerbuchteWochen(), 2);
+    EXPECT_EQ(l.VerbuchteWochen(), 3);
 }
 
 TEST_F(BookingTest, ARunIsRefusedWhileAnotherOneWorks)
@@ -197,11 +197,11 @@ TEST_F(BookingTest, ARunIsRefusedWhileAnotherOneWorks)
     erster.Pruefen();
     erster.Verbuchen();
     EXPECT_FALSE(erster.Gesperrt());
-    EXPECT_EQ(erster.VerbuchteWochen(), 5);
+    EXPECT_EQ(erster.VerbuchteWochen(), 6);
     BuchungsLauf dritter(*dm, *pro, *zef);
     lauf(dritter);
     EXPECT_FALSE(dritter.Gesperrt());
-    EXPECT_EQ(dritter.AnzahlWochen(), 2);
+    EXPECT_EQ(dritter.AnzahlWochen(), 1);
     EXPECT_EQ(dritter.VerbuchteWochen(), 0);
     EXPECT_EQ(zeilenVon("J2025KOSTEN"), kJahr2025);
 }
@@ -279,8 +279,11 @@ TEST_F(BookingTest, LogAndErrorFilesOfARunAreNamedAfterItsMoment)
     const QStringList zeilen = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(zeilen.size(), 9);
     EXPECT_EQ(zeilen[0], "100;2024;10;1;Arbeit 1;10;1.25;8.00;120.00;120.00;0");
-    // Entries of a week that was not booked carry the position -1.
-    EXPECT_TRUE(zeilen.contains("100;2025;8;6;Arbeit 6;-1;1.00;5.00;120.00;120.00;0"));
+    // Of a week that was not booked, only the line that holds it carries the position -1; its
+    // other line names its own position.
+    EXPECT_TRUE(zeilen.contains("100;2025;8;5;Arbeit 5;-1;1.00;2.00;95.00;95.00;0"));
+    EXPECT_TRUE(zeilen.contains("100;2025;8;6;Arbeit 6;10;1.00;5.00;120.00;120.00;0"));
+    EXPECT_TRUE(zeilen.contains("200;2025;7;4;Arbeit 4;13;1.00;3.00;1.00;1.00;0"));
     QFile err(l.ErrDatei());
     ASSERT_TRUE(err.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(err.readAll()).contains("Folgende Position konnte nicht verbucht werden:"));

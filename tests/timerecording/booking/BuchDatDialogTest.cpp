@@ -303,8 +303,8 @@ TEST_F(BuchDatDialogTest, RunFromTheWindowShowsItsStepsAndItsErrorList)
         EXPECT_EQ(d.LblFehler1->text(), "1");
         EXPECT_EQ(d.LblTabellen->text(), "angelegt");
         EXPECT_EQ(d.LblProStatus->text(), "fehlerhaft");
-        EXPECT_EQ(d.LblFehler2->text(), "2");
-        EXPECT_EQ(d.LblVerbucht->text(), "6 Positionen verbucht");
+        EXPECT_EQ(d.LblFehler2->text(), "1");
+        EXPECT_EQ(d.LblVerbucht->text(), "7 Positionen verbucht");
         EXPECT_EQ(d.PB1->value(), d.PB1->maximum());
         EXPECT_EQ(d.PB2->maximum(), 7);
         EXPECT_EQ(d.PB3->value(), 7);
@@ -370,7 +370,7 @@ TEST_F(BuchDatDialogTest, ARunWhileAnotherWorkstationsRunWorksIsRefusedWithAMess
         MsgBox::clearShown();
         klick(d.BtnVerbuchen);
         EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
-        EXPECT_EQ(d.LblVerbucht->text(), "6 Positionen verbucht");
+        EXPECT_EQ(d.LblVerbucht->text(), "7 Positionen verbucht");
     });
     EXPECT_EQ(statusVon(2024, "100", 10), 3);
 }
