@@ -4,6 +4,8 @@
 #include "accounting/AccountingSupport.h"
 #include "FirmFiller.h"
 #include "accounting/invoices/InvoicePicker.h"
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 namespace {
 class BildTest : public AccountingTest {
@@ -128,4 +130,30 @@ TEST_F(BildTest, ScreenshotOfTheInvoicePickersOnFirmScaleData)
     z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 900001));
     answerDialogs({editor(true, true), bild("aufwand"), bild("textimport")});
     z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 900002));
+}
+
+// The payment plan after the project window was closed on the plan's node and opened again (it
+// opens on the plan), at both window sizes, for a look by eye: ZELTO_SHOT_DIR names the folder.
+TEST_F(BildTest, ScreenshotOfThePlanAfterReopeningTheProjectWindow)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT_DIR");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_DIR not set";
+    Z* z = firma(firm::Addresses | firm::Customers | firm::Projects | firm::Invoices | firm::PayPlan, firm::kPlanProjectId);
+    ASSERT_NE(z, nullptr);
+    form->setMinimumSize(0, 0);
+    for (const QSize s : {QSize(1600, 1000), QSize(1280, 800)}) {
+        form->resize(s);
+        warte();
+        for (QMdiSubWindow* w : form->Mdi()->subWindowList()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TProDatDlg* d = open();
+        ASSERT_NE(d, nullptr);
+        d->parentWidget()->showMaximized();
+        warte();
+        z = qobject_cast<Z*>(d->Frame(TProFrame::SeiteZahlungsplan));
+        ASSERT_NE(z, nullptr);
+        EXPECT_TRUE(z->isVisible());
+        EXPECT_GT(z->SgZap->colWidth(Z::CPDatum), 80);
+        ASSERT_TRUE(form->grab().save(QString("%1/zahlungsplan-%2x%3.png").arg(ordner).arg(s.width()).arg(s.height())));
+    }
 }

@@ -727,6 +727,12 @@ void TMainForm::LadeForm(int n)
             sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
+            // The last child window gone: the background comes back.
+            connect(sub, &QObject::destroyed, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    if (MainForm == this && m_mdi->subWindowList().isEmpty()) SH1->show();
+                });
+            });
         }
         QApplication::restoreOverrideCursor();
         // The area activates only a shown window: show the new one first, then make it active,

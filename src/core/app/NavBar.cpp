@@ -88,10 +88,15 @@ protected:
         p.drawLine(r.topLeft(), r.topRight());
         const QRect img(6, (r.height() - kGroupImage) / 2, kGroupImage, kGroupImage);
         drawImage(p, img, m_image, m_index + 1, QColor(0x2a, 0x6a, 0xc0), true);
-        p.setFont(barFont(17, true));
         p.setPen(kHeadText);
         QRect text = r.adjusted(kGroupImage + 14, 0, -26, 0);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+        // A long title in a narrow bar (a scroll bar takes its part of the width) gets a
+        // smaller font before it would be cut.
+        int punkte = 17;
+        p.setFont(barFont(punkte, true));
+        while (punkte > 10 && p.fontMetrics().horizontalAdvance(m_caption) > text.width())
+            p.setFont(barFont(--punkte, true));
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(m_caption, Qt::ElideRight, text.width()));
         // The chevron: up when open, down when closed.
         p.setRenderHint(QPainter::Antialiasing);
         QPen pen(kHeadText, 2);

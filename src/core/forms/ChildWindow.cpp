@@ -8,6 +8,7 @@
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
@@ -48,11 +49,26 @@ bool TChildWindow::CloseApproved()
 
 void TChildWindow::closeEvent(QCloseEvent* e)
 {
+    // Closed already (its own "Beenden"): the frame that closes after it asks nothing again.
+    if (m_geschlossen) {
+        e->accept();
+        return;
+    }
     bool canClose = true;
     if (!m_approved) FormCloseQuery(canClose);
     m_approved = false;
-    if (canClose) e->accept();
-    else e->ignore();
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    m_geschlossen = true;
+    // Closed by itself rather than through its frame: the frame goes too, so that the main
+    // window gets its caption and its background back.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(sub, [sub] {
+            if (!sub->isHidden()) sub->close();   // hidden: the frame itself closed the window
+        }, Qt::QueuedConnection);
 }
 
 QColor TChildWindow::ReadOnlyColor() { return WindowParts::creme(); }

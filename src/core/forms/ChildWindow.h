@@ -51,5 +51,6 @@ private:
     bool m_schreibrecht;
     int m_hilfeNr = 0;
     bool m_approved = false;
+    bool m_geschlossen = false;   // the close was accepted
     QString m_caption;
 };

@@ -221,8 +221,8 @@ void TPrnPrevDlg::SB1Click()
 void TPrnPrevDlg::SB2Click()
 {
     if (PP1->totalPages() > 0 && !PP1->busy()) {
-        QString name = MsgBox::getSaveFileNameUnconfirmed(this, "Save As PDF", AktDokuDir,
-                                               "PDF Files (*.pdf);;All Files (*.*)");
+        QString name = MsgBox::getSaveFileNameUnconfirmed(this, "Als PDF speichern", AktDokuDir,
+                                               "PDF-Dateien (*.pdf);;Alle Dateien (*.*)");
         if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".pdf";
         if (!name.isEmpty() && QFileInfo::exists(name)
             && !MsgBox::confirm(QString("Die Datei \"%1\" existiert bereits.\nSoll sie ersetzt werden?").arg(name), this))

@@ -131,7 +131,7 @@ void PrnFusszeile(int SeiteNr)
         : QString("Seite %1/%2").arg(SeiteNr).arg(pp.totalPages());
     PrnText(RandLinks + (RandRechts - RandLinks) / 2, y, 7, fsNone, seite, alMitte);
     PrnText(RandRechts, y, 7, fsNone,
-            "Druckdatum:" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), alRechts);
+            "Druckdatum:" + MFormat.toString(QDate::currentDate(), QLocale::ShortFormat), alRechts);
 }
 
 void PrnText(int X, int Y, int Size, int Style, const QString& Text, int Align)

@@ -63,11 +63,13 @@ TProGraphDlg::TProGraphDlg(QWidget* owner) : QDialog(owner)
 
     MainMenu = new QMenuBar(this);
     QMenu* datei = MainMenu->addMenu("&Datei");
-    // Both items are there as the window always had them; neither does anything.
+    // "Graphik drucken" is there as the window always had it and does nothing (the toolbar
+    // prints); "Beenden" closes the window.
     MnuGraphikDrucken = datei->addAction("Graphik drucken");
     MnuGraphikDrucken->setObjectName("MnuGraphikDrucken");
     MnuBeenden = datei->addAction("Beenden");
     MnuBeenden->setObjectName("MnuBeenden");
+    connect(MnuBeenden, &QAction::triggered, this, &QDialog::close);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");

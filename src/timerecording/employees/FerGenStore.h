@@ -10,8 +10,9 @@
 
 namespace FerGen {
 
-// Hours of a day where no period of the firm's weekly hours covers it: a ten-hour day.
-constexpr qint64 kStundenOhneWochenzeit = 10;
+// Hours of a day where no period of the firm's weekly hours covers it: 200, so that the average
+// weekly hours and the entitlement in days show that the weekly hours are missing.
+constexpr qint64 kStundenOhneWochenzeit = 200;
 
 struct Periode {
     Decimal wochenStunden;   // average weekly hours of the firm over the period, two decimals

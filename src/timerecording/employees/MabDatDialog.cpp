@@ -760,8 +760,9 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         const bool da = ds.fetchRow(NodeData(n));
         m_grpBind->load();
         if (!da) {
-            KnotenWeg(n, grpWeg(n->text(0)));
-            return;
+            // Deleted by another workstation: the node stays and its page says so.
+            ZeigeLeer("Abteilung ist unbekannt ...");
+            break;
         }
         m_grpId = NodeData(n);
         PnlTitel->setText(QString("Name der Abteilung \"%1\" bearbeiten ....").arg(ds.field("GRP_NAME").toString()));
@@ -774,9 +775,8 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     case KBank: {
         const int id = NodeData(n);
         if (!LadeMitarbeiter(id)) {
-            QTreeWidgetItem* mab = kind == KMitarbeiter ? n : n->parent();
-            KnotenWeg(mab, mabWeg(mab ? mab->text(0) : QString()));
-            return;
+            ZeigeLeer("Mitarbeiter ist unbekannt ...");
+            break;
         }
         LadeAnstellungen(id);
         const QString name = DBMab->IBQMab.field("MAB_NAME").toString();
@@ -829,7 +829,8 @@ void TMabDatDlg::SetzeBefehle()
     bool neu = false, loeschen = false;
     switch (kind) {
     case KAbteilungen: neu = true; break;
-    case KAbteilung: neu = true; loeschen = m_grpId > 0 && n->childCount() == 0 && !m_verborgen.contains(m_grpId); break;
+    // A department gone meanwhile takes no new employee: there is nothing to store it under.
+    case KAbteilung: neu = m_grpId > 0; loeschen = m_grpId > 0 && n->childCount() == 0 && !m_verborgen.contains(m_grpId); break;
     case KMitarbeiter:
     case KAnstellung:
     case KPrivat:

@@ -284,11 +284,12 @@ void MabHistFrame::LadeFerienChart()
         const MabHistStore::Monat& m = (*monate)[i];
         const QDate x(m.jahr, m.monat, 15);
         // In days: the company's weekly hours of the month's 15th over five days; a month outside
-        // every period counts ten hours a day.
+        // every period is divided by -1, its hours shown negated, so that the missing weekly
+        // hours show.
         Decimal wert = m.stunden;
         if (m_z.inTagen && m.stunden > null) {
             const std::optional<Decimal> woche = TDM1::WochenStunden(zeiten, x);
-            const Decimal tag = woche && *woche > null ? woche->dividedBy(Decimal::fromInt(5), 4) : Decimal::fromInt(10);
+            const Decimal tag = woche && *woche > null ? woche->dividedBy(Decimal::fromInt(5), 4) : Decimal::fromInt(-1);
             wert = m.stunden.dividedBy(tag, 4);
         }
         monat1->append(wert.toDouble());

@@ -300,12 +300,20 @@ int berichtsKopf(const QString& titel, const QString& bereich, const QString& na
 
 void unterschriften(bool einProjekt)
 {
-    const int x = RandRechts - 850;
     const QString strich = "__________________________________";
-    PrnText(x, RandUnten - 225, 8, fsNone, "Datum:", alLinks);
-    PrnText(x, RandUnten - 175, 8, fsNone, "Unterschrift Mitarbeiter:", alLinks);
-    PrnText(x, RandUnten - 125, 8, fsNone, einProjekt ? "Unterschrift Kunde:" : "Unterschrift Vorgesetzter:", alLinks);
-    for (int y : {RandUnten - 225, RandUnten - 175, RandUnten - 125}) PrnText(RandRechts, y, 8, fsNone, strich, alRechts);
+    int strichBreite = 0;
+    for (int y : {RandUnten - 225, RandUnten - 175, RandUnten - 125})
+        PrnTextBreite(RandRechts, y, 8, false, strich, alRechts, strichBreite);
+    const std::pair<int, QString> texte[] = {
+        {RandUnten - 225, "Datum:"},
+        {RandUnten - 175, "Unterschrift Mitarbeiter:"},
+        {RandUnten - 125, einProjekt ? "Unterschrift Kunde:" : "Unterschrift Vorgesetzter:"}};
+    // The texts stand 850 left of the edge, further left where the font makes the longest
+    // reach its line: a gap of 4 mm stays.
+    int breitester = 0;
+    for (const auto& t : texte) breitester = std::max(breitester, PrnPrevDlg->PP1->textWidth(t.second));
+    const int x = std::min(RandRechts - 850, RandRechts - strichBreite - 40 - breitester);
+    for (const auto& [y, text] : texte) PrnText(x, y, 8, fsNone, text, alLinks);
 }
 
 void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,
@@ -502,11 +510,12 @@ void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr,
         PrnText(RandRechts - 5 * D, Y + 7, 9, fsNone, "Auto", alMitte);
         PrnText(mitte(1), Y + 62, 9, fsNone, "km", alMitte);
         PrnText(mitte(2), Y + 62, 9, fsNone, waehrung, alMitte);
-        const char* const oben[4] = {"Bahn-", "Aufent-", "Repräsen-", "Summen in"};
+        // "Summen in" and the currency over two lines: in one the heading is wider than its column.
+        const char* const oben[4] = {"Bahn-", "Aufent-", "Repräsen-", "Summen"};
         const char* const unten[3] = {"fahrt", "halt", "tation"};
         for (int k = 3; k <= 6; ++k) {
             PrnText(mitte(k), Y + 7, 9, fsNone, QString::fromUtf8(oben[k - 3]), alMitte);
-            PrnText(mitte(k), Y + 62, 9, fsNone, k < 6 ? QString::fromUtf8(unten[k - 3]) : waehrung, alMitte);
+            PrnText(mitte(k), Y + 62, 9, fsNone, k < 6 ? QString::fromUtf8(unten[k - 3]) : "in " + waehrung, alMitte);
         }
         Y += 107;
         for (int i = 1; i <= R + 1; ++i) PrnLinieH(RandLinks, Y + 50 * i, RandRechts, 1);

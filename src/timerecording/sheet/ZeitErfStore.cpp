@@ -267,7 +267,9 @@ QString ZeitErfStore::BenutzerName(int benId)
 Decimal ZeitErfStore::StundenProTag(const QDate& tag)
 {
     const std::optional<Decimal> woche = m_dm.WochenStunden(tag);
-    if (!woche) return Decimal(10, 0);
+    // No weekly hours for the week: a day of 100 hours, so that the balance in days shows at a
+    // glance that they are missing (40 hours show as 0.40 days).
+    if (!woche) return Decimal(100, 0);
     // Weekly hours / 5 to the hundredth.
     return woche->rescaled(2).dividedBy(Decimal::fromInt(5), 2);
 }

@@ -98,7 +98,7 @@ public:
     bool LueckenlosErfassen();
     // The user's BEN_NAME; empty when not found.
     QString BenutzerName(int benId);
-    // Hours of a working day: the company's weekly hours on the day / 5; 10 without a period.
+    // Hours of a working day: the company's weekly hours on the day / 5; 100 without a period.
     Decimal StundenProTag(const QDate& tag);
 
     // Sets the status of a week row, but only while the stored status is still `alt` and below

@@ -140,6 +140,9 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     Chart1->addAxis(AchseLinks, Qt::AlignLeft);
     Balken->attachAxis(AchseUnten);
     Balken->attachAxis(AchseLinks);
+    // Month names that are wider than a month's share of the plot stand upright instead of
+    // being cut ("September...." ).
+    connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF&) { MonateAufrichten(); });
     Chart1View = new QChartView(Chart1, this);
     Chart1View->setObjectName("Chart1View");
     Chart1View->setRenderHint(QPainter::Antialiasing);
@@ -359,6 +362,18 @@ void TZefStaDlg::ZeigeStatistik()
     setze(14, n + 15, jKosten, true);
 }
 
+void TZefStaDlg::MonateAufrichten()
+{
+    const QStringList monate = AchseUnten->categories();
+    if (monate.isEmpty()) return;
+    const QFontMetrics fm(AchseUnten->labelsFont());
+    int breitester = 0;
+    for (const QString& m : monate) breitester = std::max(breitester, fm.horizontalAdvance(m));
+    const qreal platz = Chart1->plotArea().width() / monate.size();
+    const int winkel = breitester + fm.averageCharWidth() <= platz ? 0 : -90;
+    if (AchseUnten->labelsAngle() != winkel) AchseUnten->setLabelsAngle(winkel);
+}
+
 void TZefStaDlg::FuelleChart()
 {
     const int n = AnzGkPos();
@@ -368,6 +383,7 @@ void TZefStaDlg::FuelleChart()
     const QLocale deutsch(QLocale::German);
     for (int m = 1; m <= 12; ++m) monate << deutsch.standaloneMonthName(m) + "." + jj;
     AchseUnten->setCategories(monate);
+    MonateAufrichten();
     double hoechster = 0;
     std::array<double, 12> summe{};
     auto werte = [&](QBarSet* set, const std::function<Decimal(size_t)>& wert) {

@@ -88,6 +88,7 @@ private:
     void BaueZeilen();
     void ZeigeStatistik();
     void FuelleChart();
+    void MonateAufrichten();
     void SpaltenBreiten();
     void PfeileSetzen();
     void SetzeTitel();

@@ -62,7 +62,9 @@ Decimal UZeitBezStore::StundenProTag(const QDate& montag) const
         // Weekly hours / 5 to the hundredth.
         return stunden.rescaled(2).dividedBy(Decimal::fromInt(5), 2);
     }
-    return Decimal(10, 0);
+    // No weekly hours for the week: the balance shows as its hours with the sign reversed, an
+    // odd figure that says they are missing.
+    return Decimal(-1, 0);
 }
 
 QString UZeitBezStore::StatusText(const zdb::Value& status)

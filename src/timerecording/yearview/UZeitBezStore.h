@@ -35,7 +35,7 @@ public:
     // The weeks 1 to the year's last (52 or 53) of the number, ordered by week; none when the
     // year lies outside the configured range or has no week table.
     std::vector<UZeitWoche> Wochen(int jahr, const QString& perNr);
-    // Hours of a working day in the week of `montag` (the company's weekly hours / 5); 10 where
+    // Hours of a working day in the week of `montag` (the company's weekly hours / 5); -1 where
     // no period covers it. Reads the weekly hours once per overview load.
     void LeseWochenStunden();
     Decimal StundenProTag(const QDate& montag) const;

@@ -16,6 +16,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -664,4 +665,48 @@ TEST_F(MainWinTest, DelayedLoginRunsOnceAfterShowAndActivation)
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_TRUE(form->Timer4->isActive());
     EXPECT_TRUE(form->NB1->Item("G4_1")->Shown());
+}
+
+// The navigation bar with every group open, so that it scrolls, at both window sizes, for a look
+// by eye: ZELTO_SHOT_DIR names the folder (skipped otherwise).
+TEST_F(MainWinTest, PictureOfTheScrollingBar)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT_DIR");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_DIR not set";
+    ASSERT_TRUE(LoginThroughDialog(*form, "admin", "admin"));
+    NavBar* nb = form->NB1;
+    for (int g = 0; g < nb->GroupCount(); ++g) nb->SetGroupExpanded(g, true);
+    form->show();
+    for (const QSize s : {QSize(1600, 1000), QSize(1280, 800)}) {
+        form->resize(s);
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        nb->verticalScrollBar()->setValue(nb->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(nb->verticalScrollBar()->isVisible());
+        ASSERT_TRUE(form->grab().save(QString("%1/navigation-%2x%3.png").arg(ordner).arg(s.width()).arg(s.height())));
+    }
+}
+
+// A child window closed through its own "Beenden" takes its frame along: the main window's
+// caption is its own again and the background comes back.
+TEST_F(MainWinTest, AChildWindowClosedByItselfGivesBackTheCaptionAndTheBackground)
+{
+    registerWindow(7);
+    AktSegId = addGroup(2, {7}, {7});
+    form->ZeigeAktSegDaten();
+    const QString titel = form->windowTitle();
+    form->NB1->Item("G1_3")->Click();
+    form->Mdi()->subWindowList().first()->showMaximized();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(form->Mdi()->subWindowList().size(), 1);
+    QWidget* fenster = form->Mdi()->subWindowList().first()->widget();
+    ASSERT_NE(fenster, nullptr);
+    fenster->close();   // as its "Beenden" does
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(form->Mdi()->subWindowList().isEmpty());
+    EXPECT_EQ(form->windowTitle(), titel);
+    EXPECT_FALSE(form->SH1->isHidden());
 }

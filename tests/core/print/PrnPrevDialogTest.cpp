@@ -184,7 +184,7 @@ TEST_F(PrintTest, SaveAsPdfAsksBeforeOverwriting)
     PrnPrevDlg->SB2->click();
     ASSERT_TRUE(QFile::exists(path("liste.pdf")));
     EXPECT_EQ(MsgBox::shown().size(), 1);   // only the file dialog
-    EXPECT_EQ(MsgBox::shown()[0].text, "Save As PDF");
+    EXPECT_EQ(MsgBox::shown()[0].text, "Als PDF speichern");
     EXPECT_EQ(printedPages(path("liste.pdf"), 3), QList<int>({1, 2, 3}));
 
     // an existing file: "Nein" keeps it

@@ -1,5 +1,6 @@
 // The project cost chart window: what it shows, moving its months, the clipboard and the print.
 #include "ChartFixture.h"
+#include <QtCore/QTimer>
 #include "core/app/MainForm.h"
 #include "core/print/PrnPrevDialog.h"
 #include "platform/MsgBox.h"
@@ -282,4 +283,20 @@ TEST_F(ProGraphDlgTest, OrderIntakeLabelsShowTheExactAmountInTheMoneyFormat)
         EXPECT_EQ(beschriftet, texte.size());
     }
     MFormat = QLocale();
+}
+
+TEST_F(ProGraphDlgTest, DateiBeendenClosesTheWindow)
+{
+    oeffne(2);
+    QCoreApplication::processEvents();
+    graph->MnuGraphikDrucken->trigger();   // does nothing, as it never did
+    EXPECT_TRUE(graph->isVisible());
+    // Opened modally as the project window does: "Beenden" in the "Datei" menu ends it.
+    int ergebnis = -1;
+    QTimer::singleShot(0, graph, [this] { graph->MnuBeenden->trigger(); });
+    QTimer::singleShot(3000, graph, [this] { if (graph->isVisible()) graph->done(42); });   // never stuck
+    graph->hide();
+    ergebnis = graph->exec();
+    EXPECT_EQ(ergebnis, int(QDialog::Rejected));
+    EXPECT_FALSE(graph->isVisible());
 }

@@ -90,11 +90,12 @@ TEST_F(FerGenTest, FourPeriodsAndDaysWithoutWeeklyHours)
     EXPECT_EQ(dlg->Lstatus->text(), QString::fromUtf8("Werte teilweise gültig aber unvollständig (manuell)!"));
     EXPECT_FALSE(dlg->BtnUebernehmen->isEnabled());
 
-    // The firm's weekly hours end on 30 June: the days after count as ten-hour days.
+    // The firm's weekly hours end on 30 June: the days after count with 200 hours a day, an odd
+    // figure that shows the weekly hours are missing.
     anderer("UPDATE WOCDATEN SET WOC_EDATUM = '2025-06-30'");
-    EXPECT_EQ(FerGen::WochenStunden(QDate(2025, 7, 1), QDate(2025, 7, 31)), d("50"));
-    // 181 days of 42 and 184 of 50 hours a week: (181 x 42 + 184 x 50) / 365 = 46.03
-    EXPECT_EQ(FerGen::WochenStunden(QDate(2025, 1, 1), QDate(2025, 12, 31)), d("46.03"));
+    EXPECT_EQ(FerGen::WochenStunden(QDate(2025, 7, 1), QDate(2025, 7, 31)), d("1000"));
+    // 181 days of 42 and 184 of 1000 hours a week: (181 x 42 + 184 x 1000) / 365 = 524.94
+    EXPECT_EQ(FerGen::WochenStunden(QDate(2025, 1, 1), QDate(2025, 12, 31)), d("524.94"));
 }
 
 TEST_F(FerGenTest, ARowChangedByHandIsComputedByItsButton)

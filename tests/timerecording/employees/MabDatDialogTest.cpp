@@ -438,3 +438,36 @@ TEST_F(MabDatTest, DatesTypedOverTheShownOnesAreStoredWhole)
 }
 
 }  // namespace
+
+// A department or an employee deleted by another workstation while the tree still shows it: its
+// node keeps its place and its page says that it is unknown; nothing can be added to it or
+// deleted from it.
+TEST_F(MabDatTest, ANodeWhoseRowIsGoneShowsTheUnknownPage)
+{
+    abteilung(1, "Bau");
+    abteilung(2, "Planung");
+    mitarbeiter(1, "Amsler Anna", 1, "A1");
+    TMabDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    anderer("DELETE FROM GRPDATEN WHERE GRP_ID = 2");
+    anderer("DELETE FROM MABDATEN WHERE MAB_ID = 1");
+    struct Fall { QTreeWidgetItem* knoten; const char* titel; const char* warum; };
+    const Fall faelle[] = {
+        {d->FindNode(K::KAbteilung, 2), "Abteilung ist unbekannt ...", "the department"},
+        {mabKnoten(d, "Amsler Anna"), "Mitarbeiter ist unbekannt ...", "the employee"},
+        {kind(mabKnoten(d, "Amsler Anna"), K::KPrivat), "Mitarbeiter ist unbekannt ...", "a page of the employee"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        waehle(d, f.knoten);
+        EXPECT_EQ(d->TV1->currentItem(), f.knoten);
+        EXPECT_EQ(d->PnlTitel->text(), f.titel);
+        EXPECT_EQ(d->PC1->currentWidget(), d->TsLeer);
+        EXPECT_FALSE(d->BtnNeu->isEnabled());
+        EXPECT_FALSE(d->BtnLoeschen->isEnabled());
+    }
+    // A department that is still there is shown as before.
+    waehle(d, d->FindNode(K::KAbteilung, 1));
+    EXPECT_EQ(d->PnlTitel->text(), "Name der Abteilung \"Bau\" bearbeiten ....");
+    EXPECT_TRUE(d->BtnNeu->isEnabled());
+}

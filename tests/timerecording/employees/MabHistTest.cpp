@@ -159,11 +159,11 @@ TEST_F(MabHistTest, ThreeYearsOfBalancesWithTheirCharts)
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->titleText(), "Stunden");
 
-    // In days: 40 weekly hours make 8 a day; where no company hours hold, 10 a day.
+    // In days: 40 weekly hours make 8 a day; where no company hours hold, the hours negated.
     struct Fall { const char* woc; double maerz, dezember, summeDez, summeJuni; const char* warum; };
     const Fall faelle[] = {
         {"40", 2, 5, 7, 1, "40 hours a week"},
-        {nullptr, 1.6, 4, 5.6, 0.8, "no weekly hours: ten hours a day"},
+        {nullptr, -16, -40, -56, -8, "no weekly hours: divided by -1"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);

@@ -152,6 +152,44 @@ TEST_F(ZefDruckenTest, ExpensesAndSurchargesOfAWeekAcrossNewYear)
     EXPECT_EQ(nebenan("Summe", 4), (QStringList{"8.00", "8.00", "16.00"}));
 }
 
+// What the reports print stays readable: the print date in the program's date format whatever
+// the session's locale, the signature texts clear of their lines, the expense headings inside
+// their columns.
+TEST_F(ZefDruckenTest, FooterDateSignaturesAndExpenseHeadingsAreReadable)
+{
+    const QLocale vorher, format = MFormat;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MFormat = QLocale(QLocale::German, QLocale::Switzerland);
+    linie(2025, 1, 1, 0, 3, {"8", "8"}, 125, "100", "12.50");
+    PrnLbDlg->LB0 = QStringList{"5", "0"};
+    DruckeZeiterfassung(1, 2025, "100", "Amsler Anna", true, true);
+    const QString heute = MFormat.toString(QDate::currentDate(), QLocale::ShortFormat);
+    QLocale::setDefault(vorher);
+    MFormat = format;
+    ASSERT_EQ(pp().totalPages(), 2);
+    EXPECT_NE(find("Druckdatum:" + heute, 1), nullptr) << heute.toStdString();
+
+    const QString strich = "__________________________________";
+    for (const char* text : {"Datum:", "Unterschrift Mitarbeiter:", "Unterschrift Vorgesetzter:"}) {
+        SCOPED_TRACE(text);
+        const PrintPreview::DrawnText* label = find(text, 1);
+        ASSERT_NE(label, nullptr);
+        const PrintPreview::DrawnText* linie = nullptr;
+        for (const auto& d : pp().textLog())
+            if (d.page == 1 && d.text == strich && std::abs(d.rect.top() - label->rect.top()) <= 1) linie = &d;
+        ASSERT_NE(linie, nullptr);
+        EXPECT_LE(label->rect.right() + 30, linie->rect.left());
+    }
+
+    // The expense columns are 18 mm wide.
+    for (const QString& text : {QString("Summen"), "in " + MFormat.currencySymbol(), QString("Repräsen-")}) {
+        SCOPED_TRACE(text.toStdString());
+        const PrintPreview::DrawnText* k = find(text, 2);
+        ASSERT_NE(k, nullptr);
+        EXPECT_LT(k->rect.width(), 170);
+    }
+}
+
 TEST_F(ZefDruckenTest, AStatementOverNewYearGivesEachWeekItsOwnDayTimesAndWeekRow)
 {
     // Frei (600) records day times. 23 December 2024 (week 52) to 12 January 2025 (week 2):
@@ -249,6 +287,26 @@ TEST_F(ZefDruckenTest, TheMonthlyDialogProposesThePreviousMonthAndTakesOneProjec
     dlg.CBSTag->setCurrentIndex(30);
     dlg.CBSMonat->setCurrentIndex(1);
     EXPECT_EQ(dlg.StartDatum(), QDate(2024, 2, 29));
+}
+
+// The week report and its expense report as pictures: ZELTO_SHOT_DIR names the folder.
+TEST_F(ZefDruckenTest, PicturesOfTheWeekAndExpenseReports)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT_DIR");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_DIR not set";
+    linie(2025, 1, 1, 0, 3, {"8", "8"}, 125, "100", "12.50");
+    linie(2025, 2, 1, 1, 1, {nullptr, nullptr, "4"}, 125, nullptr, "7.00");
+    PrnLbDlg->LB0 = QStringList{"5", "0"};
+    DruckeZeiterfassung(1, 2025, "100", "Amsler Anna", true, true);
+    ASSERT_EQ(pp().totalPages(), 2);
+    for (int seite : {1, 2}) {
+        QImage bild(1050, 1485, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        pp().renderPage(p, seite, 0.5);
+        p.end();
+        ASSERT_TRUE(bild.save(QString("%1/%2.png").arg(ordner, seite == 1 ? "wochenbericht" : "spesenabrechnung")));
+    }
 }
 
 }  // namespace

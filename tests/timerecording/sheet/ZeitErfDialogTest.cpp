@@ -46,7 +46,7 @@ TEST_F(ZeitErfDlgTest, OwnRecordingShowsTotalsPagesAndHandsInTheWeek)
         {"EdSoll", "40.00"}, {"EdIst", "24.00"},        // 16 on the project + 8 holiday
         {"EdGlazAlt", "10.00"}, {"EdGlazNeu", "-6.00"}, // 10 + 24 - 40
         {"EdGlazAend", "-16.00"},
-        {"EdFerAlt", "20.00"}, {"EdFerNeu", "19.20"},   // days of 10 h: no weekly hours stored
+        {"EdFerAlt", "2.00"}, {"EdFerNeu", "1.92"},     // no weekly hours stored: days of 100 h
         {"EdProd", "66.67"},                            // 16 of 24 h productive
     };
     for (const Erwartet& e : zuerst) {

@@ -304,3 +304,37 @@ TEST_F(StatistikTest, WithoutTheWriteRightTheCaptionSaysReadOnly)
 }
 
 } // namespace
+
+// The month labels are never cut: where a month's share of the plot is narrower than its name
+// ("September.25"), the names stand upright.
+TEST_F(StatistikTest, TheMonthNamesStandUprightWhereTheyDoNotFitSideBySide)
+{
+    oeffne();
+    QTest::mouseClick(fenster->ToolBar1->widgetForAction(fenster->BtnGraphik), Qt::LeftButton);
+    struct Fall { int breite; int winkel; const char* warum; };
+    const Fall faelle[] = {
+        {2400, 0, "wide: side by side"},
+        {900, -90, "narrow: upright"},
+        {2400, 0, "wide again"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        fenster->resize(f.breite, 700);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(fenster->AchseUnten->labelsAngle(), f.winkel);
+    }
+}
+
+// The chart at both window sizes, for a look by eye: ZELTO_SHOT_DIR names the folder.
+TEST_F(StatistikTest, PictureOfTheChart)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_SHOT_DIR");
+    if (ordner.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_DIR not set";
+    oeffne();
+    QTest::mouseClick(fenster->ToolBar1->widgetForAction(fenster->BtnGraphik), Qt::LeftButton);
+    for (const QSize s : {QSize(1600, 1000), QSize(1280, 800)}) {
+        fenster->resize(s - QSize(220, 60));   // the child window inside the main window's free area
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(fenster->grab().save(QString("%1/statistik-%2x%3.png").arg(ordner).arg(s.width()).arg(s.height())));
+    }
+}

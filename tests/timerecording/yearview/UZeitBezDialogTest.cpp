@@ -84,7 +84,7 @@ TEST_F(UZeitBezTest, PayoutsInWeekOneAndThirtyAreCarriedIntoTheFollowingWeeksAnd
     EXPECT_EQ(ueb->SgDat->rowCount(), 2 + 52);
     EXPECT_EQ(zelle(0, 1), "30.12.24 - 05.01.25");
     EXPECT_EQ(zelle(7, 1), "15.00");
-    EXPECT_EQ(zelle(8, 1), "20.00");   // 200 h holiday at 8 h a day (no weekly hours: 10 h a day)
+    EXPECT_EQ(zelle(8, 1), "-200.00");   // 200 h holiday; no weekly hours: shown as the hours negated
 
     struct Schritt { int kw; const char* eingabe; const char* knopf; };
     struct Erwartet { int kw; const char* abz; const char* glazAlt; const char* glazNeu; };
@@ -236,3 +236,27 @@ TEST_F(UZeitBezTest, TheYearListSumsThePayoutsAndCarriesThemFromPageToPage)
 }
 
 }  // namespace
+
+// The vacation balances in days: the weekly hours of the week's Monday over five days; a week
+// that no period covers (or only one of 0 hours) shows its hours with the sign reversed.
+TEST_F(UZeitBezTest, VacationDaysWithoutWeeklyHoursShowTheHoursNegated)
+{
+    ausfuehren("INSERT INTO WOCDATEN (WOC_ID, WOC_SDATUM, WOC_EDATUM, WOC_STD) VALUES (1, '2025-01-01', '2025-01-31', 40)");
+    ausfuehren("INSERT INTO WOCDATEN (WOC_ID, WOC_SDATUM, WOC_EDATUM, WOC_STD) VALUES (2, '2025-02-01', '2025-02-28', 0)");
+    ausfuehren("UPDATE Z25DATEN SET ZEF_FERALT = 200, ZEF_FERNEU = 192 WHERE ZEF_PERNR = '100' AND ZEF_KW IN (2, 7, 12)");
+    oeffneUeb();
+    ASSERT_TRUE(ueb->BtnTage->isChecked());
+    struct Fall { int kw; const char *alt, *neu; const char* warum; };
+    const Fall faelle[] = {
+        {2, "25.00", "24.00", "40 hours a week: 8 a day"},
+        {7, "-200.00", "-192.00", "a period of 0 hours does not count"},
+        {12, "-200.00", "-192.00", "no period"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(zelle(8, f.kw), f.alt);
+        EXPECT_EQ(zelle(9, f.kw), f.neu);
+    }
+    ueb->BtnTage->trigger();   // in hours
+    EXPECT_EQ(zelle(8, 12), "200.00");
+}
