@@ -300,20 +300,22 @@ int berichtsKopf(const QString& titel, const QString& bereich, const QString& na
 
 void unterschriften(bool einProjekt)
 {
-    const QString strich = "__________________________________";
-    int strichBreite = 0;
-    for (int y : {RandUnten - 225, RandUnten - 175, RandUnten - 125})
-        PrnTextBreite(RandRechts, y, 8, false, strich, alRechts, strichBreite);
+    const int x = RandRechts - 850;
     const std::pair<int, QString> texte[] = {
         {RandUnten - 225, "Datum:"},
         {RandUnten - 175, "Unterschrift Mitarbeiter:"},
         {RandUnten - 125, einProjekt ? "Unterschrift Kunde:" : "Unterschrift Vorgesetzter:"}};
-    // The texts stand 850 left of the edge, further left where the font makes the longest
-    // reach its line: a gap of 4 mm stays.
     int breitester = 0;
-    for (const auto& t : texte) breitester = std::max(breitester, PrnPrevDlg->PP1->textWidth(t.second));
-    const int x = std::min(RandRechts - 850, RandRechts - strichBreite - 40 - breitester);
-    for (const auto& [y, text] : texte) PrnText(x, y, 8, fsNone, text, alLinks);
+    for (const auto& [y, text] : texte) {
+        int b = 0;
+        PrnTextBreite(x, y, 8, false, text, alLinks, b);
+        breitester = std::max(breitester, b);
+    }
+    // The lines end at the right edge; where the font makes the longest text reach them they
+    // are shortened so that a gap of 4 mm stays.
+    QString strich = "__________________________________";
+    while (strich.size() > 5 && x + breitester + 40 + PrnPrevDlg->PP1->textWidth(strich) > RandRechts) strich.chop(1);
+    for (const auto& t : texte) PrnText(RandRechts, t.first, 8, fsNone, strich, alRechts);
 }
 
 void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,

@@ -169,14 +169,13 @@ TEST_F(ZefDruckenTest, FooterDateSignaturesAndExpenseHeadingsAreReadable)
     ASSERT_EQ(pp().totalPages(), 2);
     EXPECT_NE(find("Druckdatum:" + heute, 1), nullptr) << heute.toStdString();
 
-    const QString strich = "__________________________________";
     for (const char* text : {"Datum:", "Unterschrift Mitarbeiter:", "Unterschrift Vorgesetzter:"}) {
         SCOPED_TRACE(text);
         const PrintPreview::DrawnText* label = find(text, 1);
         ASSERT_NE(label, nullptr);
         const PrintPreview::DrawnText* linie = nullptr;
         for (const auto& d : pp().textLog())
-            if (d.page == 1 && d.text == strich && std::abs(d.rect.top() - label->rect.top()) <= 1) linie = &d;
+            if (d.page == 1 && d.text.startsWith("_____") && std::abs(d.rect.top() - label->rect.top()) <= 1) linie = &d;
         ASSERT_NE(linie, nullptr);
         EXPECT_LE(label->rect.right() + 30, linie->rect.left());
     }
