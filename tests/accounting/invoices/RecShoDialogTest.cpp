@@ -268,8 +268,8 @@ TEST_F(RechnungTest, TheInvoiceDateIsCorrectedThroughItsDialog)
     auto datum = [&] { return rows->value("SELECT ZAP_IDATUM FROM ZAPDATEN WHERE ZAP_ID = 2").toDate(); };
     auto tippe = [](TZapKorDlg& d, const QString& tag) {
         d.DTPDatum->setFocus();
-        d.DTPDatum->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d.DTPDatum, tag);
+        d.DTPDatum->selectAll();
+        QTest::keyClicks(d.DTPDatum, tag + ".03.2026");
     };
     QDate gezeigt, rdatum;
     QStringList meldungen;

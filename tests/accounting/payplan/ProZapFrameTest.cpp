@@ -264,6 +264,7 @@ TEST_F(ZahlungsplanTest, ADateTypedOverAPlanDateCellIsStoredWhole)
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
+}
 
 // The plan's columns share the grid's width whenever it changes: when the project window opens
 // again on the plan's node, after another page, at another window size.
