@@ -4,6 +4,7 @@
 #include "accounting/AccountingSupport.h"
 #include "FirmFiller.h"
 #include "accounting/invoices/InvoicePicker.h"
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -153,7 +154,7 @@ TEST_F(BildTest, ScreenshotOfThePlanAfterReopeningTheProjectWindow)
         z = qobject_cast<Z*>(d->Frame(TProFrame::SeiteZahlungsplan));
         ASSERT_NE(z, nullptr);
         EXPECT_TRUE(z->isVisible());
-        EXPECT_GT(z->SgZap->colWidth(Z::CPDatum), 80);
+        EXPECT_GE(z->SgZap->colWidth(Z::CPDatum), QFontMetrics(z->SgZap->font()).horizontalAdvance("00.00.0000"));
         ASSERT_TRUE(form->grab().save(QString("%1/zahlungsplan-%2x%3.png").arg(ordner).arg(s.width()).arg(s.height())));
     }
 }

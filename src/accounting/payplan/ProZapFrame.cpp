@@ -17,6 +17,7 @@
 #include "projects/window/ProDatDialog.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDate>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QToolTip>
@@ -245,7 +246,10 @@ bool TProZapFrm::eventFilter(QObject* o, QEvent* e)
 void TProZapFrm::SpaltenBreiten()
 {
     const int breite = SgZap->viewport()->width();
-    const int w = std::max(40, breite / 9);
+    // A ninth of the grid each, but never narrower than a date or an amount needs: in a narrow
+    // window the comment gives way first, then the grid scrolls sideways.
+    const QFontMetrics fm(SgZap->font());
+    const int w = std::max(breite / 9, fm.horizontalAdvance("00.00.0000") + 14);
     for (int c : {CPDatum, CIDatum, CBetrag, CZDatum, CRechNr}) SgZap->setColWidth(c, w);
     SgZap->setColWidth(CText, std::max(60, std::min(4 * w + 5, breite - 5 * w - 1)));
     for (int c : {CRechNrAlt, CZapId, CTyp}) SgZap->setColWidth(c, 0);

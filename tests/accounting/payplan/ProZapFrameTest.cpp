@@ -2,6 +2,7 @@
 #include "accounting/DueDate.h"
 #include "accounting/payplan/ProZapStore.h"
 #include "platform/ValueKind.h"
+#include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QMdiArea>
@@ -287,9 +288,10 @@ TEST_F(ZahlungsplanTest, ColumnWidthsFollowTheGridWhereverThePlanIsShown)
         EXPECT_GT(breite, 300);
         int summe = 0;
         for (int c = 0; c < g->columnCount(); ++c) summe += g->colWidth(c);
-        for (int c : {Z::CPDatum, Z::CIDatum, Z::CBetrag, Z::CZDatum, Z::CRechNr}) EXPECT_EQ(g->colWidth(c), breite / 9) << c;
-        EXPECT_GT(g->colWidth(Z::CText), 3 * (breite / 9));
-        EXPECT_LE(summe, breite);
+        const int w = std::max(breite / 9, QFontMetrics(g->font()).horizontalAdvance("00.00.0000") + 14);
+        for (int c : {Z::CPDatum, Z::CIDatum, Z::CBetrag, Z::CZDatum, Z::CRechNr}) EXPECT_EQ(g->colWidth(c), w) << c;
+        EXPECT_GE(g->colWidth(Z::CText), 60);
+        if (breite / 9 >= w) EXPECT_LE(summe, breite);
     };
     pruefe("first shown");
     selectPage(d, 1, K::KKostenstruktur);
