@@ -16,12 +16,19 @@
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 TStartUp::TStartUp() = default;
 
 TStartUp::~TStartUp()
 {
-    // Print forms and data modules live until the end; the main window is the last to go.
+    // The child windows go first: closed ones wait for a deletion that the ended event loop no
+    // longer runs, and a window must not outlive the data modules it works on. Then the print
+    // forms and data modules; the main window is the last to go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (MainForm)
+        for (QMdiSubWindow* w : MainForm->Mdi()->subWindowList()) delete w;
     FreePrintForms();
     delete DBZef; DBZef = nullptr;
     delete DBPro; DBPro = nullptr;

@@ -1,6 +1,9 @@
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/app/MainForm.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAlgText.h"
 #include "core/app/StartUp.h"
 #include "platform/MsgBox.h"
@@ -214,4 +217,27 @@ TEST_F(StartUpTest, AHugePathLineGivesItsMessageAtOnce)
     EXPECT_TRUE(shown.contains("/nirgends/xxx")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("xxx/ende.fdb")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(" … "));
+}
+
+// The program ends with the address book open as its close does: the child windows are closed
+// (each frees itself later), the event loop ends at once and the start's objects go as the
+// program's scope ends. No child window may outlive the data modules it was made on.
+TEST_F(StartUpTest, EndingWithTheAddressBookOpenFreesTheWindowBeforeTheDataModules)
+{
+    writeFile("User/PfadDB.CFG", tdb.path().toUtf8() + "\n" + cwd.filePath("shared").toUtf8());
+    QPointer<QWidget> adressbuch;
+    bool vorDenDaten = false;
+    {
+        TMainForm::RegisterZeltoForms();
+        TStartUp s;
+        ASSERT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::Started);
+        MainForm->LadeForm(7);
+        for (QMdiSubWindow* w : MainForm->Mdi()->subWindowList()) adressbuch = w->widget();
+        ASSERT_NE(adressbuch.data(), nullptr);
+        QObject::connect(adressbuch.data(), &QObject::destroyed, [&] { vorDenDaten = DM1 != nullptr; });
+        EXPECT_TRUE(MainForm->SchliesseKindFenster());
+    }
+    EXPECT_TRUE(adressbuch.isNull());
+    EXPECT_TRUE(vorDenDaten);
+    for (int n = 1; n <= MaxMen; ++n) TMainForm::UnregisterForm(n);   // the other tests register their own
 }
