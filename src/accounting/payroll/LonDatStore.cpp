@@ -309,9 +309,10 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         const int jahr = stichtag.year();
         const QString zTab = QString("Z%1DATEN").arg(jahr % 100, 2, 10, QChar('0'));
         if (zdb::relationExists(m_tr, zTab)) {
-            // One pass for the last weeks, then each one's row by the table's key.
-            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR AS P, MAX(ZEF_KW) AS K FROM " +
-                                   zTab + " WHERE ZEF_STATUS > 1 GROUP BY ZEF_PERNR) L JOIN " + zTab +
+            // One pass for the last weeks, then each one's row by the table's key. The grouping is by
+            // an expression, so that the engine scans and sorts instead of walking the key's index.
+            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR || '' AS P, MAX(ZEF_KW) AS K FROM " +
+                                   zTab + " WHERE ZEF_STATUS > 1 GROUP BY 1) L JOIN " + zTab +
                                    " Z ON Z.ZEF_PERNR = L.P AND Z.ZEF_KW = L.K");
             for (q.open(); !q.eof(); q.next())
                 wochen.insert(text(q.field(0)), {int(q.field(1).toInt()), q.field(2).toDecimal(2)});
