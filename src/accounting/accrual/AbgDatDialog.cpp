@@ -1,5 +1,6 @@
 #include "accounting/accrual/AbgDatDialog.h"
 #include "accounting/accrual/PrinterAbgDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -29,16 +30,12 @@ QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 
 QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
 {
-    QAction* a = bar->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(bar, name, icon, text);
 }
 
 QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
 {
-    QAction* a = menu->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(menu, name, text, icon);
 }
 
 }  // namespace

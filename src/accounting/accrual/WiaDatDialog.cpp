@@ -1,5 +1,6 @@
 #include "accounting/accrual/WiaDatDialog.h"
 #include "accounting/accrual/PrinterWiaDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -24,9 +25,7 @@ QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 
 QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
 {
-    QAction* a = bar->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(bar, name, icon, text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "accounting/debtors/PrinterDebDialog.h"
 #include "accounting/debtors/SucheRecDialog.h"
 #include "accounting/layout/PrinterManDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/ProfilDatei.h"
@@ -51,16 +52,12 @@ QLabel* wert(QWidget* parent, const char* name, int punkte = 0)
 
 QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
 {
-    QAction* a = bar->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(bar, name, icon, text);
 }
 
 QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
 {
-    QAction* a = menu->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(menu, name, text, icon);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "accounting/figures/FirUmsStore.h"
 #include "accounting/figures/PrinterUmsDialog.h"
 #include "accounting/figures/UmsDatStore.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
@@ -31,9 +32,7 @@ QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
 {
-    QAction* a = menu->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(menu, name, text, icon);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "accounting/debtors/DebKnrDialog.h"
 #include "accounting/figures/PrinterUmsDialog.h"
 #include "accounting/figures/UmsDetDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
@@ -109,16 +110,12 @@ QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
 {
-    QAction* a = bar->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(bar, name, icon, text);
 }
 
 QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
 {
-    QAction* a = menu->addAction(icon, text);
-    a->setObjectName(name);
-    return a;
+    return WindowParts::action(menu, name, text, icon);
 }
 
 // The figures of the rows, months 0..11 and the year at 12.

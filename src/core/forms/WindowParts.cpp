@@ -45,6 +45,20 @@ QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, co
     return a;
 }
 
+QAction* action(QMenu* menu, const char* name, const QString& text, const QIcon& icon)
+{
+    QAction* a = menu->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
+QAction* action(QToolBar* bar, const char* name, const QIcon& icon, const QString& text)
+{
+    QAction* a = bar->addAction(icon, text);
+    a->setObjectName(name);
+    return a;
+}
+
 QComboBox* comboBox(QWidget* parent, const char* name)
 {
     auto* c = new QComboBox(parent);

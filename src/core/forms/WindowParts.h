@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
+class QIcon;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
@@ -32,6 +33,9 @@ void setCreme(QWidget* w);
 QAction* action(QMenu* menu, const char* name, const QString& text);
 // A toolbar button with a standard icon and its object name.
 QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& text);
+// The same with an icon of the program's own lists (none: an entry without icon).
+QAction* action(QMenu* menu, const char* name, const QString& text, const QIcon& icon);
+QAction* action(QToolBar* bar, const char* name, const QIcon& icon, const QString& text);
 
 // A drop-down list with its object name.
 QComboBox* comboBox(QWidget* parent, const char* name);
