@@ -180,18 +180,21 @@ TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
         EXPECT_EQ(rows, 3 * weeks);
     }
     EXPECT_EQ(zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString().trimmed(), "2028");
-    // The snapshot of December: one row per project.
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ?",
+    // The snapshot of December: one row per project (the four and the internal project, which every
+    // database holds).
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ? AND VSP_PROID <> 0",
                                {QDate(2026, 12, 1), QDate(2026, 12, 31)}).toInt(), 4);
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT VSP_PROID) FROM VSPDATEN").toInt(), 4);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT VSP_PROID) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), 4);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = 0").toInt(), 1);
     tr.commit();
 
     // The first of the next month: nothing of the year to prepare, January recorded once.
     runWorkstations(2, "start", tdb.path(), "2027-02-01");
     zdb::Transaction tr2(*db);
-    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ?",
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ? AND VSP_PROID <> 0",
                                {QDate(2027, 1, 1), QDate(2027, 1, 31)}).toInt(), 4);
-    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN").toInt(), 8);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), 8);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = 0").toInt(), 2);
     EXPECT_EQ(zdb::selectValue(tr2, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString().trimmed(), "2028");
     tr2.commit();
 }
@@ -220,13 +223,14 @@ TEST(ServerNumbers, WorkstationsCreatingAtTheSameMomentNeverShareANumber)
     EXPECT_EQ(projects, 4 * 12);
     EXPECT_EQ(customers, 4 * 12);
     zdb::Transaction tr(*db);
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN").toInt(), projects);
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT PRO_NUMMER) FROM PRODATEN").toInt(), projects);
+    // Beside them only the internal project (0), which every database holds.
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0").toInt(), projects);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT PRO_NUMMER) FROM PRODATEN WHERE PRO_ID <> 0").toInt(), projects);
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM KNRDATEN").toInt(), customers + 1);
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT KNR_NUMMER) FROM KNRDATEN").toInt(), customers + 1);
     // Each project has its one main order, and nothing of a refused attempt stayed.
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM TPLDATEN").toInt(), projects);
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN P WHERE (SELECT COUNT(*) FROM TPLDATEN T "
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN P WHERE P.PRO_ID <> 0 AND (SELECT COUNT(*) FROM TPLDATEN T "
                                    "WHERE T.TPL_PROID = P.PRO_ID AND T.TPL_NUMMER = 0) <> 1").toInt(), 0);
     for (const QString& n : given)
         if (n.startsWith('P'))
