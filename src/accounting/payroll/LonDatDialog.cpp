@@ -470,26 +470,25 @@ void TLonDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     case KRoot: ZeigeLeer("Rootverzeichnis ...."); break;
     case KAbteilungen: ZeigeLeer("Abteilungen ...."); break;
     case KAbteilung: {
-        const zdb::Value name = zdb::selectValue(DM1->IB1, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?", {id});
-        if (name.isNull() && zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {id}).toInt() == 0) {
+        const std::optional<QString> name = m_store->AbteilungsName(id);
+        if (!name) {
             ZeigeLeer("Abteilung ist unbekannt ...");
             break;
         }
-        EdGrpName->setText(name.toString());
+        EdGrpName->setText(*name);
         PC1->setCurrentWidget(TSGrp);
-        TitelRechts->setText(QString("Name der Abteilung \"%1\" bearbeiten ....").arg(name.toString()));
+        TitelRechts->setText(QString("Name der Abteilung \"%1\" bearbeiten ....").arg(*name));
         break;
     }
     case KMitarbeiter:
     case KLohndaten: {
         druck = kind == KMitarbeiter ? "Lohnabrechnung pro Mitarbeiter / pro Jahr" : QString();
-        zdb::Query q(DM1->IB1, "SELECT MAB_NAME FROM MABDATEN WHERE MAB_ID = ?");
-        q.bind(0, id);
-        if (!q.open()) {
+        const std::optional<QString> gefunden = m_store->MitarbeiterName(id);
+        if (!gefunden) {
             ZeigeLeer("Mitarbeiter ist unbekannt ...");
             break;
         }
-        const QString name = q.field(0).toString();
+        const QString name = *gefunden;
         EdMabName->setText(name);
         if (kind == KMitarbeiter) {
             PC1->setCurrentWidget(TSMab);
@@ -560,7 +559,7 @@ void TLonDatDlg::SetzeBefehle()
 void TLonDatDlg::ZeigeLohn(QTreeWidgetItem* n)
 {
     const int mabId = NodeData(n);
-    const QDate geboren = zdb::selectValue(DM1->IB1, "SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = ?", {mabId}).toDate();
+    const QDate geboren = m_store->Geburtsdatum(mabId);
     m_alter = Lohn::AlterAm(geboren, LonDatStore::Jetzt().date());
     const int lonId = m_store->LonIdVon(mabId);
     if (lonId <= 0 || !m_lonBind->loadByKey(lonId)) {

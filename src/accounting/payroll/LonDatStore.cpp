@@ -118,6 +118,27 @@ int LonDatStore::LonIdVon(int mabId)
     return int(zdb::selectValue(m_tr, "SELECT LON_ID FROM LONDATEN WHERE LON_MABID = ?", {mabId}).toInt());
 }
 
+std::optional<QString> LonDatStore::AbteilungsName(int grpId)
+{
+    zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
+    q.bind(0, grpId);
+    if (!q.open()) return std::nullopt;
+    return q.field(0).toString();
+}
+
+std::optional<QString> LonDatStore::MitarbeiterName(int mabId)
+{
+    zdb::Query q(m_tr, "SELECT MAB_NAME FROM MABDATEN WHERE MAB_ID = ?");
+    q.bind(0, mabId);
+    if (!q.open()) return std::nullopt;
+    return q.field(0).toString();
+}
+
+QDate LonDatStore::Geburtsdatum(int mabId)
+{
+    return zdb::selectValue(m_tr, "SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = ?", {mabId}).toDate();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Runs
 

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zdb { class Transaction; }
@@ -70,6 +71,11 @@ public:
     int ErgaenzeLohnzeilen();
     // The wage row's key of an employee; 0 when there is none.
     int LonIdVon(int mabId);
+    // The name of a department or an employee; nullopt when the row is gone.
+    std::optional<QString> AbteilungsName(int grpId);
+    std::optional<QString> MitarbeiterName(int mabId);
+    // An employee's birth date; invalid when none is stored.
+    QDate Geburtsdatum(int mabId);
 
     // --- runs
     // A new run "Monatslauf" dated `jetzt` with every active employee as a member; its key.

@@ -362,7 +362,6 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     KosZeilen& zeilen = u.Zeilen;
     zeilen.m_locale = MFormat;
     zeilen.m_datumsFormat = ValueKind::dateFormat();
-    zeilen.m_dezimalPunkt = MFormat.decimalPoint();
     zeilen.m_texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
 
     if (u.Gefunden && !l.positionen.empty()) {
@@ -861,7 +860,7 @@ QString KosZeilen::zelle(size_t zeile, int spalte) const
     const Verweis& v = m_zeilen[zeile];
     if (v.eintrag < 0) return m_feste[size_t(v.fest)][size_t(spalte)];
     const Eintrag& e = m_eintraege[size_t(v.eintrag)];
-    auto zahl = [this](const Decimal& d) { return d.rescaled(2).toString().replace('.', m_dezimalPunkt); };
+    auto zahl = [this](const Decimal& d) { return ValueKind::numberText(d, 2, m_locale); };
     switch (spalte) {
     case 0: return m_locale.toString(QDate::fromJulianDay(e.tag), m_datumsFormat);
     case 1: return m_namen[size_t(e.name)];

@@ -68,7 +68,6 @@ private:
     KosVector<Eintrag> m_eintraege;
     std::vector<QString> m_namen, m_texte;
     QString m_datumsFormat;          // as the user's settings were when the lines were made
-    QString m_dezimalPunkt;
     QLocale m_locale;
 };
 
