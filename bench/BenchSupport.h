@@ -22,6 +22,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace bench_detail {
 struct Offscreen {
@@ -121,6 +122,14 @@ inline bool BenchBisGemalt(QWidget* w)
     while (!f.gemalt && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     w->removeEventFilter(&f);
     return f.gemalt;
+}
+
+// Lets the event loop run, sleeping between events, while laedt() holds: a window whose figures
+// come from a worker thread (the wait takes no processor time of its own).
+inline void BenchWarten(const std::function<bool()>& laedt)
+{
+    while (laedt()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
 }
 
 // The main window shown, so that its child windows can be painted, without what its first showing

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         frame->LadeKostenUebersicht(kProNr, kProId);
         QApplication::processEvents();
         const qint64 tLeer = t.elapsed();
-        while (frame->Laedt()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        BenchWarten([frame] { return frame->Laedt(); });
         QApplication::processEvents();
         const qint64 tSeite = t.elapsed();
         const int zeilenSeite = frame->SgKos->rowCount();

@@ -13,6 +13,7 @@
 #include "core/print/PrnPrevDialog.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/db/Database.h"
+#include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/ZefStaDialog.h"
 #include "timerecording/statistics/ZefStaStore.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
         BenchBisGemalt(fenster->Sg1->viewport());
         const Zeit tSichtbar = zeit(m);
         const bool warLeer = fenster->Laedt();
-        while (fenster->Laedt()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        BenchWarten([fenster] { return fenster->Laedt(); });
         const Zeit tFenster = zeit(m);
         // Closing while the figures are on their way: the read is cancelled in the engine.
         fenster->Rechne();
@@ -115,12 +116,12 @@ int main(int argc, char** argv)
         fenster = new TZefStaDlg(nullptr);
         fenster->resize(1500, 800);
         fenster->show();
-        while (fenster->Laedt()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        BenchWarten([fenster] { return fenster->Laedt(); });
         // With a file name as second argument: a picture of the window on these rows.
         if (argc > 2) {
             fenster->Filter = {1, "3"};
             fenster->Rechne();
-            while (fenster->Laedt()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            BenchWarten([fenster] { return fenster->Laedt(); });
             QApplication::processEvents();
             fenster->grab().save(QString::fromLocal8Bit(argv[2]));
             fenster->ZeigeGraphik(true);
