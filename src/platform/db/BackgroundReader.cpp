@@ -42,10 +42,13 @@ BackgroundReader::BackgroundReader(const QString& connection, QObject* parent)
 BackgroundReader::~BackgroundReader()
 {
     cancel();
-    // The last job of the worker: the attachment goes in the thread that used it.
+    // The last job of the worker: the attachment goes in the thread that used it, then the
+    // thread ends.
     std::shared_ptr<Shared> shared = m_shared;
-    QMetaObject::invokeMethod(m_worker, [shared] { shared->closeDb(); }, Qt::QueuedConnection);
-    m_thread->quit();
+    QMetaObject::invokeMethod(m_worker, [shared] {
+        shared->closeDb();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
     m_thread->wait();
     delete m_worker;
     delete m_thread;
