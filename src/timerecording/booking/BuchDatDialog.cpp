@@ -495,9 +495,12 @@ void TBuchDatDlg::BtnVerbuchenClick()
     QElapsedTimer takt;
     takt.start();
     lauf.Fortschritt = [&](int schritt, int wert, int max) {
-        QProgressBar* pb = schritt == 1 ? PB1 : schritt == 2 ? PB2 : PB3;
-        pb->setRange(0, std::max(1, max));
-        pb->setValue(std::min(wert, std::max(1, max)));
+        // Collecting (step 0) has no bar of its own; the window stays alive all the same.
+        if (schritt > 0) {
+            QProgressBar* pb = schritt == 1 ? PB1 : schritt == 2 ? PB2 : PB3;
+            pb->setRange(0, std::max(1, max));
+            pb->setValue(std::min(wert, std::max(1, max)));
+        }
         if (takt.elapsed() >= 50 || wert >= max) {
             QApplication::processEvents();
             takt.restart();

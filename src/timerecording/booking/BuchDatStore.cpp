@@ -267,45 +267,58 @@ void BuchungsLauf::Ermitteln()
     const int bis = jetzt.date().year();
     const int von = std::max(ZefStartJahr > 0 ? ZefStartJahr : 1999, bis - 99);
     for (int jahr = von; jahr <= bis; ++jahr) {
+        if (Fortschritt) Fortschritt(0, jahr - von, bis - von + 1);
         const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
         if (!m_zef.TabelleExistiert(zt)) continue;
-        const bool mitZeilen = m_zef.TabelleExistiert(pt);
-        // The lines of all approved weeks of the year in one go, grouped by week.
+        // The approved weeks of the year through the index on the status: a year without any
+        // (nearly all of a firm's history) costs this one look.
+        struct Kopf {
+            qint64 id;
+            QString perNr;
+            int kw;
+        };
+        std::vector<Kopf> koepfe;
+        q.setSql("SELECT ZEF_ID, ZEF_PERNR, ZEF_KW FROM " + zt + " WHERE ZEF_STATUS = 2 ORDER BY ZEF_PERNR, ZEF_KW");
+        for (q.open(); !q.eof(); q.next()) koepfe.push_back({q.field(0).toInt(), q.field(1).toString(), int(q.field(2).toInt())});
+        q.close();
+        if (koepfe.empty()) continue;
+        // Their lines in one go, grouped by week. The week side of the join is written so that
+        // the engine starts from the approved weeks (status index) and finds each week's lines
+        // by number and week, instead of reading the whole year's lines.
         QHash<QString, std::vector<Zeile>> zeilen;
-        if (mitZeilen) {
+        if (m_zef.TabelleExistiert(pt)) {
             q.setSql("SELECT P.ZPO_PERNR, P.ZPO_KW, P.ZPO_ID, P.ZPO_PPOID, P.ZPO_BEZEICHNUNG, P.ZPO_AZEIT, "
                      "P.ZPO_TSUMME, P.ZPO_SPSUMME FROM " + zt + " Z JOIN " + pt + " P "
-                     "ON P.ZPO_PERNR = Z.ZEF_PERNR AND P.ZPO_KW = Z.ZEF_KW WHERE Z.ZEF_STATUS = 2 "
+                     "ON P.ZPO_PERNR = Z.ZEF_PERNR || '' AND P.ZPO_KW = Z.ZEF_KW + 0 WHERE Z.ZEF_STATUS = 2 "
                      "ORDER BY P.ZPO_PERNR, P.ZPO_KW, P.ZPO_POS, P.ZPO_ID");
             for (q.open(); !q.eof(); q.next())
                 zeilen[q.field(0).toString() + '\n' + QString::number(q.field(1).toInt())].push_back(
                     {q.field(2).toInt(), q.field(3), q.field(4), q.field(5), zahl(q.field(6)), zahl(q.field(7))});
+            q.close();
         }
-        q.setSql("SELECT ZEF_ID, ZEF_PERNR, ZEF_KW FROM " + zt + " WHERE ZEF_STATUS = 2 ORDER BY ZEF_PERNR, ZEF_KW");
-        for (q.open(); !q.eof(); q.next()) {
-            const QString perNr = q.field(1).toString();
-            const Daten::Mab* m = d->mab(perNr);
+        for (const Kopf& k : koepfe) {
+            const Daten::Mab* m = d->mab(k.perNr);
             if (!m) {
-                m_report << " Der Mitarbeiter mit der Personalnummer " + perNr +
+                m_report << " Der Mitarbeiter mit der Personalnummer " + k.perNr +
                                 " ist in der Mitarbeiterverwaltung nicht erfasst !!";
                 ++m_fehler1;
                 continue;
             }
             BuchWoche w;
             w.jahr = jahr;
-            w.kw = int(q.field(2).toInt());
-            w.zefId = q.field(0).toInt();
-            w.perNr = perNr;
+            w.kw = k.kw;
+            w.zefId = k.id;
+            w.perNr = k.perNr;
             w.name = m->name;
             // The entries and, for the check step, the lines that cannot be booked.
             static const std::vector<Zeile> keine;
-            const auto z = zeilen.constFind(perNr + '\n' + QString::number(w.kw));
+            const auto z = zeilen.constFind(k.perNr + '\n' + QString::number(w.kw));
             d->fehler.emplace_back();
             EintraegeAus(w, z != zeilen.constEnd() ? *z : keine, &d->fehler.back());
             m_wochen.push_back(std::move(w));
         }
-        q.close();
     }
+    if (Fortschritt) Fortschritt(0, bis - von + 1, bis - von + 1);
 }
 
 void BuchungsLauf::EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, QStringList* fehler)
