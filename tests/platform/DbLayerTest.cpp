@@ -190,7 +190,7 @@ TEST_F(DbTest, EveryNewDatabaseHoldsTheInternalProjectAndTheUpgradeAddsItWhereIt
     EXPECT_EQ(zeile(), "0|Interne Aufwände|2|ohne Kunde");
 }
 
-TEST_F(DbTest, TheUpgradeGivesTheWeekTablesOfAnOlderDatabaseTheirStatusIndex)
+TEST_F(DbTest, TheUpgradeGivesTheYearlyTablesOfAnOlderDatabaseTheirIndexes)
 {
     // The indexes on the week status of a table: name list, in name order.
     auto indexe = [&](const QString& tabelle) {
@@ -229,8 +229,32 @@ TEST_F(DbTest, TheUpgradeGivesTheWeekTablesOfAnOlderDatabaseTheirStatusIndex)
     upgradeFromScripts(*db, dbScriptDir());   // a second run changes nothing
     for (const Fall& f : faelle) EXPECT_EQ(indexe(f.tabelle), f.erwartet) << f.warum;
     // The rows stay, and the approved week is found through the index.
-    Transaction tr(*db);
-    EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM Z19DATEN WHERE ZEF_STATUS = 2").toInt(), 1);
+    {
+        Transaction tr(*db);
+        EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM Z19DATEN WHERE ZEF_STATUS = 2").toInt(), 1);
+    }
+
+    // The cost tables of projects and years get a descending index on their key (the booking
+    // run's look-up of the highest key), where they have none.
+    auto absteigend = [&](const QString& tabelle) {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT LIST(N, ',') FROM (SELECT TRIM(I.RDB$INDEX_NAME) || ':' || TRIM(S.RDB$FIELD_NAME) AS N "
+                               "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                               "WHERE I.RDB$RELATION_NAME = ? AND I.RDB$INDEX_TYPE = 1 ORDER BY 1)",
+                           {tabelle})
+            .toString();
+    };
+    aendere("CREATE TABLE P4711KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY, PKO_STD NUMERIC(12,2))");
+    aendere("CREATE TABLE J2020KOSTEN (JKO_ID INTEGER NOT NULL PRIMARY KEY, JKO_STD NUMERIC(12,2))");
+    aendere("CREATE TABLE P4712KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)");
+    aendere("CREATE DESCENDING INDEX P4712_AB ON P4712KOSTEN (PKO_ID)");
+    aendere("CREATE TABLE PXKOSTEN (PKO_ID INTEGER)");
+    upgradeFromScripts(*db, dbScriptDir());
+    upgradeFromScripts(*db, dbScriptDir());
+    EXPECT_EQ(absteigend("P4711KOSTEN"), "P4711KOSTEN_IDDESC:PKO_ID");
+    EXPECT_EQ(absteigend("J2020KOSTEN"), "J2020KOSTEN_IDDESC:JKO_ID");
+    EXPECT_EQ(absteigend("P4712KOSTEN"), "P4712_AB:PKO_ID");
+    EXPECT_EQ(absteigend("PXKOSTEN"), "");
 }
 
 TEST(DbCreate, MissingDatabaseIsAConnectionFailure)
