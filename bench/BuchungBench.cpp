@@ -91,43 +91,50 @@ double boden(const QString& pfad, int von, int bis)
         bool gut = true;
         std::vector<Zeile> zeilen;
     };
-    std::vector<Woche> wochen;
     const Decimal eins(100, 2);
-    for (int jahr = von; jahr <= bis; ++jahr) {
-        const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
-        if (!zdb::relationExists(tr, zt)) continue;
-        if (zdb::selectValue(tr, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + zt + " WHERE ZEF_STATUS = 2)").toInt() == 0)
-            continue;
-        // Weeks, lines, positions, projects, rates and releases in one read.
-        zdb::Query q(tr, "SELECT Z.ZEF_ID, Z.ZEF_PERNR, Z.ZEF_KW, P.ZPO_ID, P.ZPO_BEZEICHNUNG, P.ZPO_PPOID, P.ZPO_AZEIT, "
-                         "P.ZPO_TSUMME, P.ZPO_SPSUMME, R.PRO_NUMMER, S.STS_ANSATZ, E.ETS_ANSATZ, MS.STS_ANSATZ, "
-                         "(SELECT COUNT(*) FROM ZEPDATEN F WHERE F.ZEP_PPOID = P.ZPO_PPOID), M.MAB_ID "
-                         "FROM " + zt + " Z LEFT JOIN " + pt + " P ON P.ZPO_PERNR = Z.ZEF_PERNR AND P.ZPO_KW = Z.ZEF_KW "
-                         "LEFT JOIN PPODATEN O ON O.PPO_ID = P.ZPO_PPOID LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID "
-                         "LEFT JOIN STSDATEN S ON S.STS_ID = O.PPO_STSID LEFT JOIN ETSDATEN E ON E.ETS_ID = O.PPO_ETSID "
-                         "LEFT JOIN MABDATEN M ON M.MAB_PERNR = Z.ZEF_PERNR LEFT JOIN STSDATEN MS ON MS.STS_ID = M.MAB_STSID "
-                         "WHERE Z.ZEF_STATUS = 2 ORDER BY Z.ZEF_PERNR, Z.ZEF_KW, P.ZPO_POS, P.ZPO_ID");
-        for (q.open(); !q.eof(); q.next()) {
-            if (q.field(14).isNull()) continue;   // unknown employee
-            const qint64 zefId = q.field(0).toInt();
-            if (wochen.empty() || wochen.back().zefId != zefId || wochen.back().jahr != jahr)
-                wochen.push_back({jahr, int(q.field(2).toInt()), zefId, q.field(1).toString(), true, {}});
-            Woche& w = wochen.back();
-            if (q.field(3).isNull()) continue;   // a week without lines
-            const Decimal std = dez(q.field(7)), sp = dez(q.field(8));
-            if (std <= Decimal(9, 3) && sp <= Decimal(9, 3)) continue;
-            if (q.field(13).toInt() == 0 || q.field(9).isNull()) {
-                w.gut = false;
+    std::vector<Woche> wochen;
+    auto lesenAlle = [&] {
+        wochen.clear();
+        for (int jahr = von; jahr <= bis; ++jahr) {
+            const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
+            if (!zdb::relationExists(tr, zt)) continue;
+            if (zdb::selectValue(tr, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + zt + " WHERE ZEF_STATUS = 2)").toInt() == 0)
                 continue;
+            // Weeks, lines, positions, projects, rates and releases in one read.
+            zdb::Query q(tr, "SELECT Z.ZEF_ID, Z.ZEF_PERNR, Z.ZEF_KW, P.ZPO_ID, P.ZPO_BEZEICHNUNG, P.ZPO_PPOID, P.ZPO_AZEIT, "
+                             "P.ZPO_TSUMME, P.ZPO_SPSUMME, R.PRO_NUMMER, S.STS_ANSATZ, E.ETS_ANSATZ, MS.STS_ANSATZ, "
+                             "(SELECT COUNT(*) FROM ZEPDATEN F WHERE F.ZEP_PPOID = P.ZPO_PPOID), M.MAB_ID "
+                             "FROM " + zt + " Z LEFT JOIN " + pt + " P ON P.ZPO_PERNR = Z.ZEF_PERNR AND P.ZPO_KW = Z.ZEF_KW "
+                             "LEFT JOIN PPODATEN O ON O.PPO_ID = P.ZPO_PPOID LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID "
+                             "LEFT JOIN STSDATEN S ON S.STS_ID = O.PPO_STSID LEFT JOIN ETSDATEN E ON E.ETS_ID = O.PPO_ETSID "
+                             "LEFT JOIN MABDATEN M ON M.MAB_PERNR = Z.ZEF_PERNR LEFT JOIN STSDATEN MS ON MS.STS_ID = M.MAB_STSID "
+                             "WHERE Z.ZEF_STATUS = 2 ORDER BY Z.ZEF_PERNR, Z.ZEF_KW, P.ZPO_POS, P.ZPO_ID");
+            for (q.open(); !q.eof(); q.next()) {
+                if (q.field(14).isNull()) continue;   // unknown employee
+                const qint64 zefId = q.field(0).toInt();
+                if (wochen.empty() || wochen.back().zefId != zefId || wochen.back().jahr != jahr)
+                    wochen.push_back({jahr, int(q.field(2).toInt()), zefId, q.field(1).toString(), true, {}});
+                Woche& w = wochen.back();
+                if (q.field(3).isNull()) continue;   // a week without lines
+                const Decimal std = dez(q.field(7)), sp = dez(q.field(8));
+                if (std <= Decimal(9, 3) && sp <= Decimal(9, 3)) continue;
+                if (q.field(13).toInt() == 0 || q.field(9).isNull()) {
+                    w.gut = false;
+                    continue;
+                }
+                Decimal s1 = q.field(10).isNull() ? eins : q.field(10).toDecimal(2);
+                Decimal s2 = q.field(11).isNull() ? eins : q.field(11).toDecimal(2);
+                if (s1 == eins && !q.field(12).isNull()) s1 = q.field(12).toDecimal(2);
+                if (s2 == eins) s2 = s1;
+                w.zeilen.push_back({q.field(3).toInt(), q.field(4), q.field(5), q.field(6).isNull() ? 100 : int(q.field(6).toInt()),
+                                    std, sp, q.field(9).toInt(), s1, s2});
             }
-            Decimal s1 = q.field(10).isNull() ? eins : q.field(10).toDecimal(2);
-            Decimal s2 = q.field(11).isNull() ? eins : q.field(11).toDecimal(2);
-            if (s1 == eins && !q.field(12).isNull()) s1 = q.field(12).toDecimal(2);
-            if (s2 == eins) s2 = s1;
-            w.zeilen.push_back({q.field(3).toInt(), q.field(4), q.field(5), q.field(6).isNull() ? 100 : int(q.field(6).toInt()),
-                                std, sp, q.field(9).toInt(), s1, s2});
         }
-    }
+    };
+    // Read once before the clock starts, so that the copy's pages are as warm as the program's.
+    lesenAlle();
+    t.restart();
+    lesenAlle();
     const double lesen = BenchMs(t);
 
     std::map<QString, std::unique_ptr<zdb::Query>> ins;

@@ -226,6 +226,24 @@ TEST_F(BookingTest, WeekChangedOrHeldByAnotherWorkstationDuringTheRunIsNotBooked
     EXPECT_EQ(l.VerbuchteWochen(), 3);
 }
 
+TEST_F(BookingTest, ALineMovedMeanwhileToAPositionNoOtherLineUsesIsBookedOnItsProject)
+{
+    standardWochen();
+    position(15, 5, "030", 1, zdb::Value());
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (15, 15)");
+    BuchungsLauf l(*dm, *pro, *zef);
+    l.Ermitteln();
+    l.Projekttabellen();
+    l.Pruefen();
+    // Carl's line of week 5 moves from project 4712 to a position of 4711 that no collected line had.
+    anderswo("UPDATE P25DATEN SET ZPO_PPOID = 15 WHERE ZPO_ID = 3");
+    l.Verbuchen();
+    EXPECT_EQ(statusVon(2025, "300", 5), 3);
+    EXPECT_EQ(zeilenVon("J2025KOSTEN").filter(";2025;5;").join('|'), "300;2025;5;3;15;1.00;4.00;120.00;120.00;0;480.00");
+    EXPECT_EQ(zeilenVon("P4711KOSTEN").filter(";2025;5;").join('|'), "300;2025;5;3;15;1.00;4.00;120.00;120.00;0;480.00");
+    EXPECT_TRUE(zeilenVon("P4712KOSTEN").filter(";2025;5;").isEmpty());
+}
+
 TEST_F(BookingTest, ARunIsRefusedWhileAnotherOneWorks)
 {
     standardWochen();
