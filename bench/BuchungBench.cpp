@@ -185,6 +185,56 @@ double boden(const QString& pfad, int von, int bis)
     return ms;
 }
 
+// The run as the office starts it, on the database at pfad: the window's button, its panel and
+// progress bars. Its time in ms; where it went is printed when asked.
+double programmLauf(const QString& pfad, QElapsedTimer& t, bool zeigen)
+{
+    // The run as the office starts it: the window's button, its panel and progress bars.
+    double lauf = 0;
+    {
+        Module m(pfad);
+        auto* d = new TBuchDatDlg(nullptr);
+        d->resize(1180, 700);
+        d->show();
+        QApplication::processEvents();
+        // Where the run's time goes: the moment each step first shows progress, the end of
+        // the booking, and the longest time the window went without repainting.
+        double schritte[5] = {0, 0, 0, 0, 0};
+        double letzte = 0, stille = 0, fenster = 0;
+        TBuchDatDlg::LaufEinrichten = [&](BuchungsLauf& l) {
+            auto fortschritt = l.Fortschritt;
+            l.Fortschritt = [&, fortschritt](int schritt, int wert, int max) {
+                const double jetzt = BenchMs(t);
+                if (schritte[schritt] == 0) schritte[schritt] = jetzt;
+                stille = std::max(stille, jetzt - letzte);
+                letzte = jetzt;
+                fortschritt(schritt, wert, max);
+                fenster += BenchMs(t) - jetzt;
+                if (schritt == 3 && wert == max) schritte[4] = BenchMs(t);
+            };
+        };
+        t.restart();
+        d->BtnVerbuchenClick();
+        lauf = BenchMs(t);
+        stille = std::max(stille, lauf - letzte);
+        if (schritte[4] == 0) schritte[4] = schritte[3];
+        std::printf("run steps: collected %.0f ms, cost tables %.0f ms, lines checked %.0f ms, booked %.0f ms, "
+                    "files and window %.0f ms; longest time without progress %.0f ms; repainting during the steps %.0f ms\n",
+                    schritte[1], schritte[2] - schritte[1], schritte[3] - schritte[2], schritte[4] - schritte[3],
+                    lauf - schritte[4], stille, fenster);
+        if (zeigen) {
+            std::printf("window: %s weeks / %s / %s / %s\n", qPrintable(d->LblBuchungen->text()),
+                        qPrintable(d->LblPositionen->text()), qPrintable(d->LblVerbucht->text()),
+                        qPrintable(d->LblProStatus->text()));
+            const QString shot = qEnvironmentVariable("ZELTO_SHOT");
+            if (!shot.isEmpty()) d->grab().save(shot + "-lauf.png");
+        }
+        delete d;
+        TBuchDatDlg::LaufEinrichten = nullptr;
+    }
+    return lauf;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -240,51 +290,30 @@ int main(int argc, char** argv)
             delete d;
             std::printf("approval overview (200 employees x 6 weeks) opened in %.1f ms, one week back %.1f ms\n", oeffnen, blaettern);
         }
-        if (!QFile::copy(pfad, kopie)) throw zdb::Error("Die Kopie der Datenbank konnte nicht angelegt werden.");
-
-        // The run as the office starts it: the window's button, its panel and progress bars.
-        double lauf = 0;
-        {
-            Module m(pfad);
-            auto* d = new TBuchDatDlg(nullptr);
-            d->resize(1180, 700);
-            d->show();
-            QApplication::processEvents();
-            // Where the run's time goes: the moment each step first shows progress, the end of
-            // the booking, and the longest time the window went without repainting.
-            double schritte[5] = {0, 0, 0, 0, 0};
-            double letzte = 0, stille = 0;
-            TBuchDatDlg::LaufEinrichten = [&](BuchungsLauf& l) {
-                auto fortschritt = l.Fortschritt;
-                l.Fortschritt = [&, fortschritt](int schritt, int wert, int max) {
-                    const double jetzt = BenchMs(t);
-                    if (schritte[schritt] == 0) schritte[schritt] = jetzt;
-                    stille = std::max(stille, jetzt - letzte);
-                    letzte = jetzt;
-                    fortschritt(schritt, wert, max);
-                    if (schritt == 3 && wert == max) schritte[4] = BenchMs(t);
-                };
-            };
-            t.restart();
-            d->BtnVerbuchenClick();
-            lauf = BenchMs(t);
-            stille = std::max(stille, lauf - letzte);
-            if (schritte[4] == 0) schritte[4] = schritte[3];
-            std::printf("run steps: collected %.0f ms, cost tables %.0f ms, lines checked %.0f ms, booked %.0f ms, "
-                        "files and window %.0f ms; longest time without progress %.0f ms\n",
-                        schritte[1], schritte[2] - schritte[1], schritte[3] - schritte[2], schritte[4] - schritte[3],
-                        lauf - schritte[4], stille);
-            std::printf("window: %s weeks / %s / %s / %s\n", qPrintable(d->LblBuchungen->text()),
-                        qPrintable(d->LblPositionen->text()), qPrintable(d->LblVerbucht->text()),
-                        qPrintable(d->LblProStatus->text()));
-            const QString shot = qEnvironmentVariable("ZELTO_SHOT");
-            if (!shot.isEmpty()) d->grab().save(shot + "-lauf.png");
-            delete d;
+        // The machine is shared: the run and its floor each three times on fresh copies, the
+        // best of each counts (the same rows written: the sums printed after round 1).
+        const QString programm = dir.filePath("programm.fdb");
+        double lauf = 0, bar = 0;
+        for (int runde = 1; runde <= 3; ++runde) {
+            QFile::remove(programm);
+            QFile::remove(kopie);
+            if (!QFile::copy(pfad, programm) || !QFile::copy(pfad, kopie))
+                throw zdb::Error("Die Kopie der Datenbank konnte nicht angelegt werden.");
+            // Turn about which goes first: the engine still writes out the pages of the one
+            // before while the next starts.
+            double l = 0, b = 0;
+            if (runde % 2 == 0) l = programmLauf(programm, t, false);
+            b = boden(kopie, von, bis);
+            if (runde % 2 == 1) l = programmLauf(programm, t, runde == 1);
+            if (runde == 1) {
+                std::printf("program: %s\n", qPrintable(ergebnis(programm, von, bis)));
+                std::printf("floor:   %s\n", qPrintable(ergebnis(kopie, von, bis)));
+            }
+            std::printf("round %d: run %.0f ms, floor %.0f ms\n", runde, l, b);
+            lauf = runde == 1 ? l : std::min(lauf, l);
+            bar = runde == 1 ? b : std::min(bar, b);
         }
-        std::printf("program: %s\n", qPrintable(ergebnis(pfad, von, bis)));
-        const double bar = boden(kopie, von, bis);
-        std::printf("floor:   %s\n", qPrintable(ergebnis(kopie, von, bis)));
-        BenchFigur("booking run of ten years' history", lauf, bar,
+        BenchFigur("booking run of ten years' history (best of 3)", lauf, bar,
                    "approved weeks with lines, positions and rates in one indexed read per year (one look for a year "
                    "without), next keys, cost rows and statuses by prepared statements, one commit per employee and year");
         QFile last("/proc/loadavg");
