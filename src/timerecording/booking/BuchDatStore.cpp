@@ -296,7 +296,10 @@ void BuchungsLauf::Ermitteln()
                      "ON P.ZPO_PERNR = Z.ZEF_PERNR || '' AND P.ZPO_KW = Z.ZEF_KW + 0 "
                      "LEFT JOIN PPODATEN O ON O.PPO_ID = P.ZPO_PPOID LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID "
                      "WHERE Z.ZEF_STATUS = 2 ORDER BY P.ZPO_PERNR, P.ZPO_KW, P.ZPO_POS, P.ZPO_ID");
+            int n = 0;
             for (q.open(); !q.eof(); q.next()) {
+                // A year with many approved weeks: the window stays alive while its lines come.
+                if (Fortschritt && ++n % 2048 == 0) Fortschritt(0, jahr - von, bis - von + 1);
                 zeilen[q.field(0).toString() + '\n' + QString::number(q.field(1).toInt())].push_back(
                     {q.field(2).toInt(), q.field(3), q.field(4), q.field(5), zahl(q.field(6)), zahl(q.field(7))});
                 if (!q.field(8).isNull() && !d->positionen.contains(q.field(8).toInt()))
@@ -304,7 +307,9 @@ void BuchungsLauf::Ermitteln()
             }
             q.close();
         }
-        for (const Kopf& k : koepfe) {
+        for (size_t i = 0; i < koepfe.size(); ++i) {
+            const Kopf& k = koepfe[i];
+            if (Fortschritt && i % 512 == 511) Fortschritt(0, jahr - von, bis - von + 1);
             const Daten::Mab* m = d->mab(k.perNr);
             if (!m) {
                 m_report << " Der Mitarbeiter mit der Personalnummer " + k.perNr +
