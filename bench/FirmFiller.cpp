@@ -546,9 +546,9 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
     std::vector<std::pair<int, qint64>> projekte;   // key, number
     {
         zdb::Transaction tr(db);
-        zdb::Query q(tr, "SELECT R.PRO_ID, R.PRO_NUMMER FROM PRODATEN R WHERE R.PRO_NUMMER IS NOT NULL AND R.PRO_NUMMER >= 0 "
-                         "AND EXISTS (SELECT 1 FROM PPODATEN O JOIN " + jahrTabelle + " J ON J.JKO_PPOID = O.PPO_ID "
-                         "WHERE O.PPO_PROID = R.PRO_ID) ORDER BY R.PRO_ID");
+        zdb::Query q(tr, "SELECT R.PRO_ID, R.PRO_NUMMER FROM PRODATEN R JOIN (SELECT DISTINCT O.PPO_PROID AS P FROM "
+                         "(SELECT DISTINCT JKO_PPOID AS X FROM " + jahrTabelle + ") D JOIN PPODATEN O ON O.PPO_ID = D.X) Q "
+                         "ON R.PRO_ID = Q.P WHERE R.PRO_NUMMER IS NOT NULL AND R.PRO_NUMMER >= 0 ORDER BY R.PRO_ID");
         for (q.open(); !q.eof(); q.next()) projekte.emplace_back(int(q.field(0).toInt()), q.field(1).toInt());
         q.close();
         for (const auto& [id, nr] : projekte) {
@@ -568,7 +568,10 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
                               "SELECT ? + ROW_NUMBER() OVER (ORDER BY J.JKO_ID), J.JKO_PERNR, J.JKO_JAHR, J.JKO_KW, J.JKO_ZPOID, "
                               "J.JKO_BEZEICHNUNG, J.JKO_PPOID, J.JKO_AZEIT, J.JKO_STD, J.JKO_STDSATZ1, J.JKO_STDSATZ2, J.JKO_SPESEN, "
                               "J.JKO_KOSTEN, J.JKO_BUCHDAT FROM PPODATEN O JOIN " + jahrTabelle + " J ON J.JKO_PPOID = O.PPO_ID "
-                              "WHERE O.PPO_PROID = ?",
+                              "WHERE O.PPO_PROID = ? "
+                              // The year table's index statistics date from when it was empty: without
+                              // the plan the engine reads all its rows for every project.
+                              "PLAN JOIN (O INDEX (PPODATEN_POS), J INDEX (" + jahrTabelle + "_POS))",
                           {max, id});
     }
     tr.commit();
