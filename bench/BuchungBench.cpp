@@ -250,7 +250,7 @@ int main(int argc, char** argv)
             QFile(pfad).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         } else {
             pfad = BenchFirma(dir, "firma.fdb", firm::Staff | firm::Weeks | firm::Customers | firm::Projects |
-                                                    firm::TimeLines | firm::YearCosts);
+                                                    firm::TimeLines | firm::YearCosts | firm::Approved);
         }
         const QString kopie = dir.filePath("boden.fdb");
         MFormat = QLocale(QLocale::German, QLocale::Switzerland);
