@@ -1,4 +1,5 @@
 #include "platform/GridBinding.h"
+#include "platform/DateEdit.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/WithoutAfterPost.h"
@@ -13,6 +14,16 @@ GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m
     grid->setCanEditHook([this](int col, int row) {
         if (m_readOnly || row < firstRow()) return false;
         return m_canEdit ? m_canEdit(col, row) : columnAt(col) != nullptr;
+    });
+    grid->setEditorFactory([this](int col, int, QWidget* parent) -> QWidget* {
+        const Column* c = columnAt(col);
+        if (!c || c->kind.type() != ValueKind::Type::Date) return nullptr;
+        // The program's one date field, its calendar included; the binding tells bad text.
+        auto* ed = new DateEdit(parent);
+        ed->setTellsBadInput(false);
+        ed->setFrame(false);
+        connect(ed, &DateEdit::datePicked, m_grid, [this, ed] { m_grid->commitEditor(ed); });
+        return ed;
     });
     grid->setEditorHook([this](int col, int row, QWidget* editor) {
         m_before = m_grid->cell(col, row);
@@ -230,6 +241,26 @@ bool GridBinding::isModified() const
     return false;
 }
 
+QList<int> GridBinding::changedCells(int row) const
+{
+    QList<int> out;
+    const Values alt = loadedOf(row);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const Column& c = m_cols[i];
+        if (c.read) continue;
+        bool ok = true;
+        const Value v = readColumn(c, row, &ok);
+        if (!ok || !c.kind.same(v, alt[i])) out << c.col;
+    }
+    return out;
+}
+
+QString GridBinding::columnName(int col) const
+{
+    const Column* c = columnAt(col);
+    return c ? c->column : QString();
+}
+
 QList<int> GridBinding::changedRows() const
 {
     QList<int> out;
@@ -269,7 +300,7 @@ void GridBinding::cellEdited(int col, int row)
             // Refused where it is typed: the cell shows what it held before, or keeps the typed
             // text to be mended.
             MsgBox::error(klage, m_grid);
-            if (m_keepsRefused) m_grid->setSelectedCell(col, row);
+            if (m_keepsRefused || c->kind.type() == ValueKind::Type::Date) m_grid->setSelectedCell(col, row);
             else m_grid->setCell(col, row, m_before);
         } else if (c->kind.type() != ValueKind::Type::Text) {
             // The value in the column's own form ("12,5" as "12.50").
@@ -406,6 +437,42 @@ bool GridBinding::write(int onlyRow)
 }
 
 bool GridBinding::save() { return write(-1); }
+
+bool GridBinding::postChanges()
+{
+    m_staged = false;
+    m_stagedAdded.clear();
+    m_stagedDeleted.clear();
+    if (m_readOnly) return true;
+    if (!m_ds || !m_ds->isOpen()) return !isModified();
+    zdb::WithoutAfterPost ohne(*m_ds);
+    try {
+        if (!post(-1, m_stagedAdded, m_stagedDeleted)) {
+            m_ds->cancelUpdates();
+            return false;
+        }
+    } catch (...) {
+        m_ds->cancelUpdates();
+        throw;
+    }
+    m_staged = true;
+    return true;
+}
+
+void GridBinding::finishSave(bool saved)
+{
+    if (!m_staged) return;
+    m_staged = false;
+    if (saved) {
+        afterSaved(m_stagedAdded, m_stagedDeleted, -1);
+    } else {
+        m_ds->cancelUpdates();
+        afterFailed(-1);
+    }
+    m_stagedAdded.clear();
+    m_stagedDeleted.clear();
+    updateModified();
+}
 
 bool GridBinding::saveRow(int row) { return row >= firstRow() && row < m_grid->rowCount() ? write(row) : true; }
 

@@ -66,7 +66,8 @@ public:
     // Without it the complaint stands alone.
     void setCellName(std::function<QString(int col, int row)> name) { m_cellName = std::move(name); }
     // On: a refused cell keeps the typed text, to be mended (it is not written and is told again
-    // at the save). Off (default): the cell shows what it held before.
+    // at the save). Off (default): the cell shows what it held before. A date cell always keeps
+    // what was typed. Date cells are edited in the date field with its calendar.
     void setKeepsRefusedText(bool on) { m_keepsRefused = on; }
 
     // The grid's edit hooks pass through the binding: read-only mode and the kinds come first.
@@ -111,6 +112,19 @@ public:
     bool save();
     // The same for one row only (a window that saves as each row is left).
     bool saveRow(int row);
+    // For a window that saves the grid together with other rows in one unit of its own (two
+    // grids and the window's fields): check, then the changed cells into the dataset (false when
+    // a cell is refused: nothing is posted). The window applies the dataset in its unit and then
+    // says how it went: saved, the saved values become the loaded ones and new rows get their
+    // keys; not saved, the dataset drops the posted edits and the grid is as after a failed save
+    // (typed cells stay, the others show the row as stored now; the dataset must hold the rows
+    // as they are stored).
+    bool postChanges();
+    void finishSave(bool saved);
+    // The bound grid columns of a row whose value differs from the one loaded (or cannot be
+    // read), and the dataset column a grid column is bound to (empty when none).
+    QList<int> changedCells(int row) const;
+    QString columnName(int col) const;
     // Drops the changes: the dataset's rows are shown again.
     void cancel();
 
@@ -173,6 +187,9 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_showing = false;
+    bool m_staged = false;             // postChanges posted, finishSave not yet told
+    std::vector<std::pair<int, int>> m_stagedAdded;
+    QStringList m_stagedDeleted;
     QString m_before;                  // a cell's text when its editor opened
     struct Step { int col, row; QString before; };
     std::vector<Step> m_undo;

@@ -220,8 +220,11 @@ TEST_F(GridBindingTest, BadInputIsRefusedInTheCellWithTheKindsText)
         MsgBox::clearShown();
         type(f.col, r, f.getippt);
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{QString::fromUtf8(f.meldung)});
-        EXPECT_EQ(grid->cell(f.col, r), vorher);
-        EXPECT_FALSE(gb->isModified());
+        // A refused date stays as typed, to be mended; the other kinds show what they held.
+        const bool bleibt = f.col == CDatum;
+        EXPECT_EQ(grid->cell(f.col, r), bleibt ? QString(f.getippt) : vorher);
+        EXPECT_EQ(gb->isModified(), bleibt);
+        if (bleibt) grid->setCell(f.col, r, vorher);
     }
     // Text set by code is checked at the save: refused, nothing written.
     grid->setCell(CBetrag, r, "abc");

@@ -837,16 +837,9 @@ bool TZeitErfDlg::ZeilenSchreiben(zdb::DataSet& ds)
         if (key.isEmpty()) continue;
         const qint64 id = key.toLongLong();
         zeilen << id;
-        auto spalte = [&](int col, const char* name) {
-            const zdb::Value alt = m_bind->loadedValue(r, col), neu = m_bind->value(r, col);
-            if (!kindOf(col).same(alt, neu)) zellen.push_back({id, name, alt, neu});
-        };
-        spalte(kSpalteText, "ZPO_BEZEICHNUNG");
-        for (int i = 0; i < 7; ++i) spalte(5 + i, kZpoSpalten[i]);
-        spalte(kSpalteKm, "ZPO_SPKM");
-        spalte(16, "ZPO_SPBAHN");
-        spalte(17, "ZPO_SPESSEN");
-        spalte(18, "ZPO_SPREP");
+        // The binding checked every cell before the save: each changed cell reads as a value.
+        for (int col : m_bind->changedCells(r))
+            zellen.push_back({id, m_bind->columnName(col), m_bind->loadedValue(r, col), m_bind->value(r, col)});
     }
     m_schreibErgebnis = zellen.empty() ? ZeitErfStore::Ergebnis::Geschrieben
                                        : m_store.SetzeZellen(m_jahr, m_woche->id, zellen, m_kmAnsatz);
