@@ -369,12 +369,7 @@ bool RecordBinding::loadByKey(const zdb::Value& key)
         load();
         return true;
     }
-    m_pending = false;
-    m_hasRecord = false;
-    m_key = zdb::Value();
-    showRow(false);
-    applyReadOnly();
-    updateModified();
+    loadNone();
     return false;
 }
 
