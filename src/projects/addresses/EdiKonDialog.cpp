@@ -307,6 +307,12 @@ void TEdiKonDlg::LinkLook(QLineEdit* ed, bool link)
     ed->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
+void TEdiKonDlg::LinksZeigen()
+{
+    // The fields are filled without their change signals: the link look follows the shown text.
+    for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) LinkLook(e, e == EdUrl ? IstWeb(e->text()) : IstEmail(e->text()));
+}
+
 void TEdiKonDlg::LinkOeffnen(QLineEdit* ed)
 {
     const QString t = ed->text().trimmed();
@@ -348,11 +354,9 @@ bool TEdiKonDlg::Positionieren()
 void TEdiKonDlg::LadeGruppe(RecordBinding& b, int key)
 {
     zdb::DataSet& ds = *b.dataSet();
-    if (key > 0 && ds.locate(ds.keyColumn(), key)) {
-        b.load();
-        return;
-    }
-    b.loadNone();
+    if (key > 0 && ds.locate(ds.keyColumn(), key)) b.load();
+    else b.loadNone();
+    LinksZeigen();
 }
 
 void TEdiKonDlg::Laden()
@@ -465,17 +469,13 @@ void TEdiKonDlg::SchliessenClick()
     done(etwas ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TEdiKonDlg::closeEvent(QCloseEvent* e)
+void TEdiKonDlg::reject()
 {
-    if (!m_schliessen && Geaendert()) {
-        if (DM1->MessageDlgPro(AlgMeldungText(10), int(MsgBox::Kind::Warning), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes) {
-            if (!DatenSichern()) {
-                e->ignore();
-                return;
-            }
-        }
-    }
-    QDialog::closeEvent(e);
+    if (!m_schliessen && Geaendert() &&
+        DM1->MessageDlgPro(AlgMeldungText(10), int(MsgBox::Kind::Warning), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes &&
+        !DatenSichern())
+        return;   // the save was refused: the editor stays with the edits
+    QDialog::reject();
 }
 
 void TEdiKonDlg::NeueFirmaClick()

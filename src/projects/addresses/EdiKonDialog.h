@@ -71,7 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Closing and Escape alike ask X-10 before typed changes are dropped.
+    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -89,6 +90,7 @@ private:
     void KategorieTextZeigen();
     bool Positionieren();
     void LinkLook(QLineEdit* ed, bool link);
+    void LinksZeigen();
 
     // The company, its person and its assessment, each on its dataset's current row.
     std::unique_ptr<RecordBinding> m_kon, m_kop, m_lfb;

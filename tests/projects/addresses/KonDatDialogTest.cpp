@@ -912,3 +912,29 @@ TEST_F(KonWinTest, AssessmentDatesTypedOverTheShownOnesAreStoredWholeBesideAnoth
     EXPECT_EQ(wert("SELECT LFB_NDATUM FROM LFBDATEN WHERE LFB_ID = 1").toDate(), QDate(2027, 2, 1));
     EXPECT_EQ(wert("SELECT LFB_BEMERKUNG FROM LFBDATEN WHERE LFB_ID = 1").toString(), QString::fromUtf8("pünktlich"));
 }
+
+// Escape leaves the editor as closing it does: typed changes are asked about, kept by "Ja"
+// and dropped by "Nein".
+TEST_F(KonWinTest, EscapeAsksBeforeTypedChangesAreDropped)
+{
+    firma(1, "Alpha AG", "Bern");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja);
+        TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+            ed.show();
+            QApplication::setActiveWindow(&ed);
+            type(ed.EdOrt, ja ? "Zug" : "Olten");
+            MsgBox::clearShown();
+            MsgBox::queueAnswer(ja ? MsgBox::mrYes : MsgBox::mrNo);
+            QTest::keyClick(ed.EdOrt, Qt::Key_Escape);
+            EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
+            EXPECT_FALSE(ed.isVisible());
+            return ed.result();
+        };
+        d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+        EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), ja ? "Zug" : "Bern");
+    }
+}
