@@ -36,6 +36,12 @@ public:
     zdb::DataSet* dataSet() const { return m_ds; }
     void setSaver(std::function<bool(zdb::DataSet&)> saver) { m_saver = std::move(saver); }
 
+    // On: each grid column holds a record (a day of a week) and its fields stand one below the
+    // other. Then every "column" of this binding's functions is a grid row, and every "row" a
+    // grid column: bind() names the grid row of a field, the key column is a hidden grid row,
+    // the first row is the first record column. Off (default): a record per grid row.
+    void setRecordsInColumns(bool on) { m_byColumn = on; }
+
     // The hidden grid column that holds each row's key (the dataset's key column).
     void setKeyColumn(int col) { m_keyCol = col; }
     int keyColumn() const { return m_keyCol; }
@@ -171,8 +177,17 @@ private:
     bool refuse(int row, const Column& c);
     QString complaintAt(int row, const Column& c, const QString& text) const;
     void updateModified();
+    // A grid cell by field and record, whichever way the records stand.
+    QString at(int field, int record) const;
+    void put(int field, int record, const QString& text);
+    int records() const;
+    void setRecords(int n);
+    int fixedRecords() const;
+    void select(int field, int record);
+    void removeRecord(int record);
 
     StringGrid* m_grid;
+    bool m_byColumn = false;
     zdb::DataSet* m_ds = nullptr;
     std::function<bool(zdb::DataSet&)> m_saver;
     std::vector<Column> m_cols;
