@@ -858,8 +858,9 @@ bool TZeitErfDlg::ZeilenSchreiben(zdb::DataSet& ds)
     }
     m_schreibErgebnis = zellen.empty() ? ZeitErfStore::Ergebnis::Geschrieben
                                        : m_store.SetzeZellen(m_jahr, m_woche->id, zellen, m_kmAnsatz);
-    // The dataset holds the lines as they are stored now, written or not; a line deleted meanwhile leaves it.
-    ds.cancelUpdates();
+    // The lines as they are stored now: a written cell reads back as it was posted and its line
+    // is saved; a cell another workstation changed meanwhile keeps the typed value over the one
+    // stored now, for the binding to keep in the grid; a line deleted meanwhile leaves.
     for (qint64 id : zeilen) ds.fetchRow(id);
     return m_schreibErgebnis == ZeitErfStore::Ergebnis::Geschrieben;
 }
