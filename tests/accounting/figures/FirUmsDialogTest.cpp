@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
 
 namespace {
@@ -80,6 +81,24 @@ TEST_F(FirUmsTest, InvoicesWithANumberCountInTheYearOfTheirDate)
     w->JahrWechsel(2005);
     ASSERT_EQ(w->Sg1->rowCount(), 2);
     EXPECT_EQ(zeile(1), QStringList({"Summen", "", n, n, n, n, n, n, n, n, n, n, n}));
+}
+
+TEST_F(FirUmsTest, TheDocksSecondCustomerFilterIsThereWithoutAnAction)
+{
+    oeffne();
+    ASSERT_EQ(w->ToolBar2->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar2->geometry().top(), w->ToolBar1->geometry().top());
+    EXPECT_EQ(w->BtnKundenFilter2->text(), "Kundenfilter");
+    QWidget* knopf = w->ToolBar2->widgetForAction(w->BtnKundenFilter2);
+    ASSERT_NE(knopf, nullptr);
+    EXPECT_TRUE(knopf->isVisible());
+    EXPECT_FALSE(knopf->isEnabled());
+    int geoeffnet = 0;
+    TMainForm::ExecModal = [&](QDialog&) { return ++geoeffnet, 0; };
+    const QStringList vorher = zeile(1);
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(geoeffnet, 0);
+    EXPECT_EQ(zeile(1), vorher);
 }
 
 TEST_F(FirUmsTest, TheExportWritesEveryCellAsTextAndFailsWithoutAFile)

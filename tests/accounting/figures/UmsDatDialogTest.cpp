@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
 
 namespace {
@@ -265,6 +266,41 @@ TEST_F(UmsDatTest, TheFiltersAreChosenInTheirDialogsAndNarrowByProject)
     EXPECT_EQ(zelle(W::ZLohn, 1), geld("6'600.00"));
 }
 
+TEST_F(UmsDatTest, TheDocksSecondCustomerFilterOpensThePickerToo)
+{
+    oeffne();
+    // Beside the window's tool bar, on the same row.
+    ASSERT_EQ(w->ToolBar2->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar1->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar2->geometry().top(), w->ToolBar1->geometry().top());
+    EXPECT_EQ(w->BtnKundenFilter2->text(), "Kundenfilter");
+    QWidget* knopf = w->ToolBar2->widgetForAction(w->BtnKundenFilter2);
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(knopf->isVisible());
+    // Each click opens the picker on the filter as it stands: Beta, then back to all customers.
+    QStringList vorher;
+    const char* wahl = "Beta GmbH";
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto& d = dynamic_cast<TDebKnrDlg&>(dlg);
+        d.show();
+        d.FormActivate();
+        EXPECT_EQ(d.windowTitle(), "Geschäftsdaten Kundenauswahl");
+        vorher << d.KnrId;
+        for (int r = 1; r < d.SgDat->rowCount(); ++r)
+            if (d.SgDat->rowTexts(r).join('|').contains(wahl)) d.SgDatDblClick(r);
+        return d.result();
+    };
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(w->Filter.KnrId, "2");
+    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / Beta GmbH /  alle Mitarbeiter");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+    wahl = "Alpha AG";
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(vorher, QStringList({"0", "2"}));
+    EXPECT_EQ(w->Filter.KnrId, "1");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
+}
+
 TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
 {
     oeffne();
@@ -384,6 +420,9 @@ TEST_F(UmsDatTest, ThePrintShowsTheRowsAsTheWindowShowsThem)
     EXPECT_NE(PreviewLog::find("Jahresliquidität (Zahlungseingang-Kosten)"), nullptr);
     EXPECT_NE(PreviewLog::find(geld("-7'752.93")), nullptr);
     EXPECT_NE(PreviewLog::find("Dezember"), nullptr);
+    // The print date in the program's date format, with the year in four digits.
+    const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
+    EXPECT_NE(PreviewLog::find("Druckdatum:" + heute), nullptr) << heute.toStdString();
 }
 
 TEST_F(UmsDatTest, ALongTableContinuesOnANewPageUnderTheSameHead)
