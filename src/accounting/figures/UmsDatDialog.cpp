@@ -406,7 +406,7 @@ void TUmsDatDlg::Sg1DblClick(int col, int row)
     dlg.AktKnrId = Filter.KnrId;
     dlg.Jahr = Jahr;
     dlg.Monat = col - 2;
-    dlg.adjustSize();
+    // The list keeps the size it is made with: fitted to its empty grid it would show a column and a half.
     dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     TMainForm::ExecModal(dlg);

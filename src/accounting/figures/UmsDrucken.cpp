@@ -47,10 +47,13 @@ void farbe(const QColor& c) { pp().setTextColor(c); }
 
 void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
 {
-    const int L = RandLinks;
+    // The left margin of this report's pages, known once the report set them up: not that of
+    // the print before.
+    int L = 0;
     auto w = [] { return double(RandRechts - RandLinks) / 15.75; };
     PrnBericht b(PrnQuerformat, "Umsatzstatistik drucken");
     b.SeitenKopf = [&](int) {
+        L = RandLinks;
         int y = 0;
         PrnBriefkopf(Titel, y);
         farbe(Qt::black);
@@ -88,8 +91,9 @@ void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
 
 void DruckeKundenumsaetze(const QString& Titel, const StringGrid& Sg)
 {
-    // Units of the width: the customer 3, the number 1, each year 1.15, the sum 1.5.
-    const int L = RandLinks;
+    // Units of the width: the customer 3, the number 1, each year 1.15, the sum 1.5. The left
+    // margin is this report's own, known once the report set up its pages.
+    int L = 0;
     auto w = [] { return double(RandRechts - RandLinks) / 17.0; };
     auto links = [&](int c) {   // left edge of column c (0..12)
         if (c <= 0) return double(L);
@@ -98,6 +102,7 @@ void DruckeKundenumsaetze(const QString& Titel, const StringGrid& Sg)
     };
     PrnBericht b(PrnQuerformat, "Kundenumsätze drucken");
     b.SeitenKopf = [&](int) {
+        L = RandLinks;
         int y = 0;
         PrnBriefkopf(Titel, y);
         farbe(Qt::black);

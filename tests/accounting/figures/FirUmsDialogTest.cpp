@@ -161,10 +161,14 @@ TEST_F(FirUmsTest, ThePrintIsATableOfTheGridWithTheSumsLast)
         QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
         return d->result();
     };
+    RandLinks = 0;   // as before the first print of a session
     w->MnuStatistikDrucken->trigger();
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(PrnPrevDlg->Titel, "Geschäftseckdaten");
     EXPECT_NE(PreviewLog::find(" Umsätze nach Kunden anzeigen"), nullptr);
+    // The table stands inside this page's margin, as its head band does.
+    ASSERT_NE(PreviewLog::find("Kunde"), nullptr);
+    EXPECT_GE(PreviewLog::find("Kunde")->rect.left(), RandLinks + 10);
     EXPECT_NE(PreviewLog::find("Beta GmbH"), nullptr);
     EXPECT_NE(PreviewLog::find("2016"), nullptr);
     EXPECT_NE(PreviewLog::find(geld("1'235'678.89")), nullptr);

@@ -130,6 +130,8 @@ TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
     TMainForm::ExecModal = [&](QDialog& dlg) {
         auto& d = dynamic_cast<TUmsDetDlg&>(dlg);
         ++fenster;
+        // Wide enough for its five columns, not fitted to its empty grid.
+        EXPECT_GE(d.width(), 800);
         d.show();
         QCoreApplication::processEvents();
         gesehen << d.windowTitle();
@@ -410,11 +412,15 @@ TEST_F(UmsDatTest, ThePrintShowsTheRowsAsTheWindowShowsThem)
         QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
         return d->result();
     };
+    RandLinks = 0;   // as before the first print of a session
     w->BtnDrucken->trigger();
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(PrnPrevDlg->Titel, "Geschäftseckdaten");
     EXPECT_NE(PreviewLog::find("Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter"), nullptr);
-    EXPECT_NE(PreviewLog::find("Summe Auftragseingang"), nullptr);
+    ASSERT_NE(PreviewLog::find("Summe Auftragseingang"), nullptr);
+    // The table stands inside this page's margin, as its head band does.
+    EXPECT_GE(PreviewLog::find("Summe Auftragseingang")->rect.left(), RandLinks + 10);
+    EXPECT_GE(PreviewLog::find("Bezeichnung")->rect.left(), RandLinks + 10);
     EXPECT_NE(PreviewLog::find("- Umsatz IST"), nullptr);          // the group opened
     EXPECT_EQ(PreviewLog::find("- Auftragseingang (AE=U)"), nullptr);   // a closed group's row
     EXPECT_NE(PreviewLog::find("Jahresliquidität (Zahlungseingang-Kosten)"), nullptr);
