@@ -43,6 +43,18 @@ void kopfband(int& y, const Texte& texte, const Linien& linien)
 
 void farbe(const QColor& c) { pp().setTextColor(c); }
 
+// A text in a column `breite` wide: at 8 pt, or smaller down to 6 pt where a firm's figures in
+// millions or a long caption would run into the next column. Nothing is cut away.
+void passend(int x, int y, int breite, int stil, const QString& t, int align)
+{
+    int size = 8;
+    for (; size > 6; --size) {
+        PrnText(x, y, size, stil, QString(), align);   // sets the face and size only
+        if (pp().textWidth(t) <= breite) break;
+    }
+    PrnText(x, y, size, stil, t, align);
+}
+
 }  // namespace
 
 void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
@@ -77,10 +89,12 @@ void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
                 const bool fett = Sg.cell(16, row) == "f";
                 if (fett) r.Y += 10;
                 farbe(fett ? QColor(Qt::black) : kDunkelgrau);
-                PrnText(L + 10, r.Y, 8, fsNone, Sg.cell(2, row).trimmed(), alLinks);
+                passend(L + 10, r.Y, int(2.5 * w()) - 20, fsNone, Sg.cell(2, row).trimmed(), alLinks);
                 for (int p = 1; p <= 12; ++p)
-                    PrnText(L + int((p + 2.5) * w() - 10), r.Y, 8, fsNone, Sg.cell(p + 2, row).trimmed(), alRechts);
-                PrnText(RandRechts - 10, r.Y, 8, fsNone, Sg.cell(15, row).trimmed(), alRechts);
+                    passend(L + int((p + 2.5) * w() - 10), r.Y, int(w()) - 20, fsNone, Sg.cell(p + 2, row).trimmed(),
+                            alRechts);
+                passend(RandRechts - 10, r.Y, RandRechts - 10 - L - int(14.5 * w()) - 10, fsNone,
+                        Sg.cell(15, row).trimmed(), alRechts);
             }
             r.Y += kZeile;
         }

@@ -431,6 +431,45 @@ TEST_F(UmsDatTest, ThePrintShowsTheRowsAsTheWindowShowsThem)
     EXPECT_NE(PreviewLog::find("Druckdatum:" + heute), nullptr) << heute.toStdString();
 }
 
+TEST_F(UmsDatTest, FiguresInMillionsStayInTheirColumnsOfThePrint)
+{
+    PrintForTests druck;
+    // The printable area of an A4 page across.
+    PreviewLog::pp().setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2920, 2050)));
+    oeffne();
+    // A firm's year: order intake in millions in January, a year total in tens of millions.
+    w->Sg1->setCell(W::CJan, W::ZAe, geld("12'658'750.00"));
+    w->Sg1->setCell(W::CSumme, W::ZAe, geld("130'457'500.00"));
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto* d = qobject_cast<TPrinterUmsDlg*>(&dlg);
+        if (!d) return 0;
+        d->show();
+        QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+        return d->result();
+    };
+    w->BtnDrucken->trigger();
+    const double einheit = double(RandRechts - RandLinks) / 15.75;
+    struct Fall {
+        QString text;
+        double links, rechts;   // the column's rules
+    };
+    const Fall faelle[] = {
+        {geld("12'658'750.00"), RandLinks + 2.5 * einheit, RandLinks + 3.5 * einheit},
+        {geld("130'457'500.00"), RandLinks + 14.5 * einheit, double(RandRechts)},
+        {"Summe Auftragseingang", double(RandLinks), RandLinks + 2.5 * einheit},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        const auto* t = PreviewLog::find(f.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->rect.left(), f.links);
+        EXPECT_LT(t->rect.right(), f.rechts);
+    }
+    // Small figures keep the size of the print.
+    ASSERT_NE(PreviewLog::find(geld("-7'752.93")), nullptr);
+    EXPECT_EQ(PreviewLog::find(geld("-7'752.93"))->pointSize, 8);
+}
+
 TEST_F(UmsDatTest, ALongTableContinuesOnANewPageUnderTheSameHead)
 {
     PrintForTests druck;
