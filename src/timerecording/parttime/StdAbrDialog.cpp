@@ -21,7 +21,7 @@ std::function<QDate()> TStdAbrDlg::Heute = [] { return QDate::currentDate(); };
 namespace {
 
 constexpr int kHilfeNr = 52;
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
+QString kurz(const QDate& d) { return ValueKind::dateText(d, MFormat); }
 
 }  // namespace
 

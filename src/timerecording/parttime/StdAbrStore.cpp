@@ -3,6 +3,7 @@
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <algorithm>
@@ -137,5 +138,5 @@ QString StdAbrStore::BereichText(int MaTyp, const QString& MaTypId)
 QString StdAbrStore::WochenText(const QDate& montag, const QDate& sonntag)
 {
     return QString("%1.%2").arg(montag.day(), 2, 10, QChar('0')).arg(montag.month(), 2, 10, QChar('0')) + " - " +
-           ValueKind::date().display(zdb::Value(sonntag));
+           ValueKind::dateText(sonntag, MFormat);
 }
