@@ -64,6 +64,7 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
         QHash<int, int> positionen;   // position -> index in `projekte`, -1 until read
         // One week's dates for all its rows.
         QHash<qint64, std::pair<QDate, QDate>> wochen;
+        int letztePosition = -1;   // rows come by week and position: a position is noted once per run
         for (q.open(); !q.eof(); q.next()) {
             const int j = int(q.field(1).toInt(jahr));
             const int kw = int(q.field(2).toInt());
@@ -79,7 +80,10 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
             r.z.Taetigkeit = q.field(3).toString();
             r.z.Stunden = q.field(4).isNull() ? Decimal(0, 2) : q.field(4).toDecimal(2);
             r.z.Mitarbeiter = namen.value(q.field(6).toString());
-            positionen.insert(r.ppo, -1);
+            if (r.ppo != letztePosition) {
+                letztePosition = r.ppo;
+                if (!positionen.contains(r.ppo)) positionen.insert(r.ppo, -1);
+            }
             roh.push_back(std::move(r));
         }
         q.close();
