@@ -11,7 +11,7 @@ PKGS=(
   libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev libsodium-dev libcups2-dev libxcb1-dev
   libgtest-dev libgmock-dev
   cups-daemon cups-client printer-driver-cups-pdf
-  xvfb xauth fonts-dejavu fonts-crosextra-carlito
+  xvfb xauth xdotool x11-utils bc fonts-dejavu fonts-crosextra-carlito
   breeze-icon-theme libqt6svg6
 )
 [ "${1:-}" = "--server" ] && PKGS+=(firebird3.0-server)

@@ -12,8 +12,8 @@
 #       the main window has gone (window: a user starting again at once)
 #   -k  keep the working folder (database, state files) of an earlier run of the same OUTDIR
 #
-# The database is a new demo database in OUTDIR/run. A display is started (Xvfb) when DISPLAY
-# names none that answers; as Xvfb is started by default, it resets itself whenever its last client
+# The database is a new demo database in OUTDIR/run. A display is started (Xvfb): on the number
+# given when none answers there, on a free one when none is given (-D, else DISPLAY); as Xvfb is started by default, it resets itself whenever its last client
 # has gone (each end of the program), the moment in which a start once met a refused display. A sanitized binary writes its reports into OUTDIR/cycle-N.asan.*.
 # Summary in OUTDIR/summary.txt; exit code 1 when any cycle failed.
 set -uo pipefail
@@ -23,7 +23,7 @@ BIN="$ROOT/build/bin/ZeltoMain"
 END=mix
 NEXT=exit
 OUT=/tmp/zelto-cycles
-DISP=${DISPLAY:-:99}
+DISP=${DISPLAY:-}
 KEEP=0
 while getopts "n:b:e:w:o:D:k" o; do
   case $o in
@@ -31,18 +31,29 @@ while getopts "n:b:e:w:o:D:k" o; do
     o) OUT=$OPTARG ;; D) DISP=$OPTARG ;; k) KEEP=1 ;; *) exit 2 ;;
   esac
 done
-export DISPLAY=$DISP
+for t in Xvfb xdotool xwininfo python3 bc isql-fb; do
+  command -v $t >/dev/null || { echo "$t is missing (scripts/setup.sh installs it)." >&2; exit 77; }
+done
 mkdir -p "$OUT"
 OUT=$(readlink -f "$OUT")
 RUN=$OUT/run
 TOOLS=$(dirname "$BIN")
 
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+answers() { DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1; }
+if [ -z "$DISP" ] || ! answers "$DISP"; then
+  if [ -n "$DISP" ]; then
+    Xvfb "$DISP" -screen 0 1600x1000x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+  else
+    # A free display: Xvfb writes its number to the pipe.
+    exec 5< <(exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp 2>"$OUT/xvfb.log")
+    read -r -t 20 -u 5 n && DISP=:$n
+  fi
   XVFB=$!
   trap 'kill $XVFB 2>/dev/null' EXIT
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do answers "$DISP" && break; sleep 0.1; done
+  answers "$DISP" || { echo "No display could be started (see $OUT/xvfb.log)." >&2; exit 2; }
 fi
+export DISPLAY=$DISP
 
 if [ $KEEP = 0 ] || [ ! -f "$RUN/zelto.fdb" ]; then
   rm -rf "$RUN"
