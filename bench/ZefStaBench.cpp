@@ -7,6 +7,7 @@
 //
 //   bench_zefsta [cost rows [picture.png]]
 #include "core/data/DM1.h"
+#include "platform/StringGrid.h"
 #include "BenchSupport.h"
 #include "core/data/DmProDb.h"
 #include "core/print/PrintForms.h"
