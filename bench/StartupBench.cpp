@@ -272,8 +272,9 @@ int main(int argc, char** argv)
             firmaDb = BenchFirma(dir, "firma.fdb", firm::All);
         }
 
-        // ---- the monthly snapshot, the first start of a month
-        {
+        // ---- the monthly snapshot, the first start of a month (ZELTO_BENCH_STARTS_ONLY=1: the
+        // starts alone)
+        if (!qEnvironmentVariableIsSet("ZELTO_BENCH_STARTS_ONLY")) {
             int projekte = 0, gewartet = 0;
             barerSchnappschuss(firmaDb, &projekte);   // warms the engine's cache
             const double boden = barerSchnappschuss(firmaDb, &projekte);

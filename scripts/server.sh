@@ -10,7 +10,7 @@
 #  - creates the database user NAME (default ZELTO) that the workstations log in as: not the server's
 #    administrator, with the rights the program needs. Its password is read from ZELTO_DB_PASSWORD
 #    or asked here; it is written nowhere. Run again after an update to grant the rights on new tables.
-#  - gives the server a page cache of CACHE pages per database (default 32768: 256 MB at the
+#  - gives the server a page cache of CACHE pages per database (default 16384: 128 MB at the
 #    database's 8 KB pages, as the program gives its embedded engine; the engine's own 2048 send
 #    firm-scale reads to disk again and again);
 #  - prints the line for the workstations' database path file.
@@ -20,7 +20,7 @@ BIND=127.0.0.1
 PORT=3050
 DBPATH=/var/lib/firebird/3.0/data/zelto.fdb
 DBUSER=ZELTO
-CACHE=32768
+CACHE=16384
 ADMIN=${SUDO_USER:-$(id -un)}
 usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 while [ $# -gt 0 ]; do

@@ -7,11 +7,13 @@
 
 namespace zdb {
 
-// Pages of the embedded engine's cache (8 KB each): 256 MB at most, taken only as pages are
-// read, so that a start stays small while the cost rows of a large project (800,000 rows, the
-// billing pickers) stay in memory: the pickers took 2.9 and 4.9 s with the engine's 2,048 pages,
-// 2.3 and 1.7 s with these.
-constexpr int kEmbeddedPageBuffers = 32768;
+// Pages of the embedded engine's cache (8 KB each): 128 MB at most, taken as pages are read.
+// Measured on a firm's data: the billing pickers on a project of 800,000 cost rows took 2.9 and
+// 4.9 s with the engine's 2,048 pages, 3.6 and 3.0 s with 8,192, 1.5 and 1.2 s with these. The
+// program's start (main window painted) holds 5 MB more with 8,192 pages than with 2,048, 9 MB
+// more with these and about 30 MB more with 32,768 (the engine keeps a descriptor per page, and
+// the start's reads stay).
+constexpr int kEmbeddedPageBuffers = 16384;
 // 0 leaves the engine's default (benchmarks compare sizes with it).
 void setEmbeddedPageBuffers(int pages);
 int embeddedPageBuffers();

@@ -1,7 +1,6 @@
 #include "projects/figures/VspCheckStore.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
-#include "platform/db/Savepoint.h"
 #include <QtCore/QSet>
 #include <algorithm>
 #include <vector>
@@ -57,7 +56,7 @@ Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
     if (!ProNr.isNull()) {
         const QString nr = ProNr.toString();
         const QString tabelle = TDBPro::ProKostenTabelle(nr);
-        bool da = zdb::relationExists(m_tr, tabelle);
+        bool da = m_tabellen.contains(tabelle) || zdb::relationExists(m_tr, tabelle);
         if (!da && DBPro) {
             DBPro->CheckProKosten(nr);
             da = true;
@@ -88,6 +87,7 @@ QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QS
         zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
         for (q.open(); !q.eof(); q.next()) da.insert(q.field(0).toString());
     }
+    m_tabellen = da;
     std::vector<QString> fehlen;
     for (const QString& nr : nummern) {
         QString t;
@@ -110,7 +110,10 @@ QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QS
             for (size_t i = ab; i < bis; ++i)
                 for (const QString& sql : TDBPro::KostenTabelleDdl(fehlen[i], "PKO")) zdb::execute(tr, sql);
             tr.commit();
-            for (size_t i = ab; i < bis; ++i) gemacht.insert(fehlen[i]);
+            for (size_t i = ab; i < bis; ++i) {
+                gemacht.insert(fehlen[i]);
+                m_tabellen.insert(fehlen[i]);
+            }
         } catch (const zdb::Error&) {
             try { tr.rollback(); } catch (const zdb::Error&) {}
         }
@@ -181,10 +184,10 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         if (VorEinfuegen) VorEinfuegen(p.id);
         for (int versuch = 0;; ++versuch) {
             try {
-                zdb::Savepoint unit(m_tr);
+                // One statement: it is written whole or not at all, and committed at once.
                 einfuegen.bind(0, schluessel).bind(1, p.id).bind(2, kosten.rescaled(2)).bind(3, bis);
                 einfuegen.exec();
-                unit.commit();
+                m_tr.commitRetaining();
                 ++schluessel;
                 break;
             } catch (const zdb::Error& e) {

@@ -55,4 +55,6 @@ private:
     zdb::Transaction& m_tr;
     // Statements run once per project, prepared at their first use.
     std::unique_ptr<zdb::Query> m_stand, m_summen;
+    // Cost tables known to exist (found or made by this run).
+    QSet<QString> m_tabellen;
 };
