@@ -6,12 +6,16 @@
 //
 // Before the starts, the monthly cost snapshot of the firm (every open fixed-price project, the
 // first start of a month) is run as the program runs it, against the bare queries of the same
-// rows. Goal: under 30 s for the firm's 5,000 projects.
+// rows: the first month, which makes every project's cost table, and a later one. Goal: under
+// 30 s for the firm's 5,000 projects.
 //
 //   bench_startup [starts] [firm database]
 //
+// ZELTO_BENCH_STARTS_ONLY=1 measures the starts alone, ZELTO_BENCH_SNAPSHOT_ONLY=1 the snapshot
+// alone; ZELTO_BENCH_DETAIL=1 adds the snapshot's data work without its window.
+//
 // A firm database given (e.g. /work/firm/firm.fdb) is copied first; without one a firm is filled.
-// Needs Xvfb; the program and this benchmark each run on a display of their own that Xvfb picks.
+// Needs Xvfb: the program and this benchmark share a display of their own that Xvfb picks.
 #include "BenchSupport.h"
 #include "core/data/DmProDb.h"
 #include "platform/Clock.h"
@@ -22,6 +26,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
@@ -171,24 +176,49 @@ Messung median(std::vector<Messung> v)
     return m;
 }
 
+constexpr int kTabellenJeCommit = 20;
+
 // The snapshot's rows by bare queries, as a careful programmer would read and write them: the open
-// fixed-price projects, the cost table of each one (made where missing), the planned services and
-// external costs grouped by project, one insert per project; rolled back, so that the program's
-// run after it finds the month to do.
-double barerSchnappschuss(const QString& datenbank, int* projekte)
+// fixed-price projects, the missing cost tables made 20 to a commit, each cost table's sum, the
+// planned services and external costs grouped by project, one insert per project, one commit.
+// `behalten` false rolls the rows back (the month stays to do).
+double barerSchnappschuss(const QString& datenbank, int* projekte, bool behalten)
 {
     zdb::Database db;
     db.open(datenbank);
     QElapsedTimer t;
     t.start();
     const QDate ende = VspCheckStore::MonatsEnde(QDate::currentDate());
-    zdb::Transaction tr(db);
     std::vector<std::pair<int, QString>> pro;
+    QSet<QString> da;
     {
+        zdb::Transaction tr(db);
         zdb::Query q(tr, "SELECT PRO_ID, PRO_NUMMER FROM PRODATEN WHERE PRO_ZAMID IS DISTINCT FROM 5 AND "
                          "PRO_PSTID IS DISTINCT FROM 5");
         for (q.open(); !q.eof(); q.next()) pro.push_back({int(q.field(0).toInt()), q.field(1).toString()});
+        zdb::Query r(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
+        for (r.open(); !r.eof(); r.next()) da.insert(r.field(0).toString());
+        tr.commit();
     }
+    {
+        // In batches: the engine's work at the commit of new tables grows faster than their number.
+        std::unique_ptr<zdb::Transaction> ddl;
+        int n = 0;
+        for (const auto& [proId, nr] : pro) {
+            if (nr.isEmpty()) continue;
+            const QString tabelle = TDBPro::ProKostenTabelle(nr);
+            if (da.contains(tabelle)) continue;
+            if (!ddl) ddl = std::make_unique<zdb::Transaction>(db);
+            for (const QString& sql : TDBPro::KostenTabelleDdl(tabelle, "PKO")) zdb::execute(*ddl, sql);
+            da.insert(tabelle);
+            if (++n % kTabellenJeCommit == 0) {
+                ddl->commit();
+                ddl.reset();
+            }
+        }
+        if (ddl) ddl->commit();
+    }
+    zdb::Transaction tr(db);
     std::map<int, Decimal> dlk, hwk;
     {
         zdb::Query q(tr, "SELECT DLK_PROID, SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_DSTID IS DISTINCT FROM 3 GROUP BY DLK_PROID");
@@ -200,22 +230,16 @@ double barerSchnappschuss(const QString& datenbank, int* projekte)
     zdb::Query ins(tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
     for (const auto& [proId, nr] : pro) {
         if (nr.isEmpty()) continue;
-        const QString tabelle = TDBPro::ProKostenTabelle(nr);
         Decimal k(0, 2);
-        if (zdb::relationExists(tr, tabelle)) {
-            const zdb::Value v = zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle);
-            if (!v.isNull()) k = v.toDecimal(2);
-        } else {
-            zdb::Transaction ddl(db);
-            for (const QString& s : TDBPro::KostenTabelleDdl(tabelle, "PKO")) zdb::execute(ddl, s);
-            ddl.rollback();   // made and undone: the program's run makes it for good
-        }
+        const zdb::Value v = zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + TDBPro::ProKostenTabelle(nr));
+        if (!v.isNull()) k = v.toDecimal(2);
         const Decimal summe = k + (dlk.count(proId) ? dlk[proId] : Decimal(0, 2)) + (hwk.count(proId) ? hwk[proId] : Decimal(0, 2));
         ins.bind(0, id++).bind(1, proId).bind(2, summe.rescaled(2)).bind(3, ende);
         ins.exec();
     }
+    if (behalten) tr.commit();
     const double ms = BenchMs(t);
-    tr.rollback();
+    if (!behalten) tr.rollback();
     *projekte = int(pro.size());
     return ms;
 }
@@ -272,20 +296,34 @@ int main(int argc, char** argv)
             firmaDb = BenchFirma(dir, "firma.fdb", firm::All);
         }
 
-        // ---- the monthly snapshot, the first start of a month (ZELTO_BENCH_STARTS_ONLY=1: the
-        // starts alone)
+        // ---- the monthly snapshot (ZELTO_BENCH_STARTS_ONLY=1: the starts alone). The first
+        // month makes every project's cost table; the floor runs on a copy of its own.
         if (!qEnvironmentVariableIsSet("ZELTO_BENCH_STARTS_ONLY")) {
             int projekte = 0, gewartet = 0;
-            barerSchnappschuss(firmaDb, &projekte);   // warms the engine's cache
-            const double boden = barerSchnappschuss(firmaDb, &projekte);
+            const QString bodenDb = dir.filePath("firma-boden.fdb");
+            QFile::copy(firmaDb, bodenDb);
+            const double boden = barerSchnappschuss(bodenDb, &projekte, true);
             const double ms = programmSchnappschuss(firmaDb, &gewartet);
             std::printf("monthly cost snapshot: %d open fixed-price projects, pauses %d ms\n", projekte, gewartet);
-            BenchFigur("snapshot at the program's pace", ms, boden,
-                       "the same rows by bare queries: the projects, each cost table's sum (made where missing), planned "
-                       "services and external costs grouped, one insert each");
-            BenchFigur("snapshot without its pauses", ms - gewartet, boden, "as above");
+            BenchFigur("first snapshot at the program's pace (cost tables made)", ms, boden,
+                       "the same rows by bare queries: the projects, the missing cost tables made 20 to a commit, "
+                       "each cost table's sum, planned services and external costs grouped, one insert each, one commit");
+            BenchFigur("first snapshot without its pauses", ms - gewartet, boden, "as above");
             std::printf("goal: snapshot under 30 s %s\n", ms < 30000 ? "met" : "MISSED");
+            // Every later month: the tables are there.
+            {
+                zdb::Database db;
+                db.open(firmaDb);
+                zdb::Transaction tr(db);
+                zdb::execute(tr, "DELETE FROM VSPDATEN WHERE VSP_DATUM = ?", {VspCheckStore::MonatsEnde(QDate::currentDate())});
+                tr.commit();
+            }
+            const double boden2 = barerSchnappschuss(firmaDb, &projekte, false);
+            const double ms2 = programmSchnappschuss(firmaDb, &gewartet);
+            BenchFigur("later snapshot at the program's pace", ms2, boden2, "as above, the tables there, rolled back");
+            BenchFigur("later snapshot without its pauses", ms2 - gewartet, boden2, "as above");
         }
+        if (qEnvironmentVariableIsSet("ZELTO_BENCH_SNAPSHOT_ONLY")) return 0;   // the snapshot alone
         monatErfasst(leerDb);
         monatErfasst(firmaDb);
         const QString firma = ordnerFuer(dir, "firma", firmaDb);

@@ -79,7 +79,8 @@ Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
 QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern)
 {
     // The cost tables the database holds, in one look; those missing are made in few
-    // transactions (one commit per hundred tables, not one per project). A batch that fails
+    // transactions (one commit per twenty tables: the engine's work at the commit of new tables grows faster
+    // than their number, so neither one per project nor one for all). A batch that fails
     // (another workstation made one of its tables at the same moment) is undone, and its tables
     // are made one by one at their project, as before.
     QSet<QString> da;
@@ -102,7 +103,7 @@ QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QS
         }
     }
     QSet<QString> gemacht;
-    constexpr size_t kJeTransaktion = 100;
+    constexpr size_t kJeTransaktion = 20;
     for (size_t ab = 0; ab < fehlen.size(); ab += kJeTransaktion) {
         const size_t bis = std::min(fehlen.size(), ab + kJeTransaktion);
         zdb::Transaction tr(m_tr.database());
