@@ -137,7 +137,6 @@ int main(int argc, char** argv)
             s.costRows = 20000;
             s.invoices = 500;
             s.yearCostRows = 100000;
-            s.approvedWeeks = 10;
             s.planEntries = 20;
             s.planPositions = 20;
             s.effortCostRows = 20000;

@@ -357,13 +357,13 @@ TEST_F(VspStartTest, ThePausesEndAtFiveSecondsInAll)
     }
 }
 
-// At the program's own pace: 30 projects take the 5 s of pauses, not 15 s (here at a tenth of the
-// pace: 0.5 s, not 1.5 s).
+// At the program's own pace: 30 projects take the 5 s of pauses, not 15 s (here at a fifth of the
+// pace: 1 s, not 3 s).
 TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
 {
     for (int i = 0; i < 30; ++i) projekt(20 + i, 6000 + i, 1, 2, "Festpreis " + QString::number(i));
     const double scale = Clock::scale();
-    Clock::setScale(0.1);
+    Clock::setScale(0.2);
     QElapsedTimer uhr;
     TMainForm::ExecModal = [this, &uhr](QDialog& d) {
         uhr.start();
@@ -374,9 +374,9 @@ TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
     starte();
     Clock::setScale(scale);
     ASSERT_EQ(ablauf.size(), 2);
-    // The timer's 50 ms before the start, 500 ms of pauses and a moment for the 30 projects;
-    // waiting at each project took 1.5 s at least (generous for a busy machine).
-    EXPECT_GE(ablauf.first().toInt(), 500);
-    EXPECT_LT(ablauf.first().toInt(), 1400);
+    // The timer's 100 ms before the start, 1 s of pauses and a moment for the 30 projects;
+    // waiting at each project took 3 s at least (generous for a busy machine).
+    EXPECT_GE(ablauf.first().toInt(), 1000);
+    EXPECT_LT(ablauf.first().toInt(), 2600);
     EXPECT_EQ(ablauf.last(), "Anmeldung");
 }
