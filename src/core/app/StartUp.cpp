@@ -172,9 +172,5 @@ int RunZeltoMain(int argc, char** argv)
     });
     MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
     MainForm->show();
-    const int rc = app.exec();
-    // The window is gone: a start from now on is a new copy, not a call to this one, which no
-    // longer answers while it frees its windows and leaves the database.
-    guard.release();
-    return rc;
+    return app.exec();
 }
