@@ -77,10 +77,6 @@ public:
     static std::vector<ZefZeile> Zeilen(const zdb::DataSet& ds);
     // The day rows of the week (table of the year of the week's Monday).
     std::vector<ZefTag> Tage(int jahr, int kw, const QString& perNr);
-    // The day times of a week into ds (closed when the year has no day-times table), and its
-    // days read from it; written only through SetzeTageszeit.
-    void OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
-    static std::vector<ZefTag> Tage(const zdb::DataSet& ds);
     // The day rows of the weeks kwVon..kwBis, by week (one statement).
     std::map<int, std::vector<ZefTag>> Tage(int jahr, int kwVon, int kwBis, const QString& perNr);
     // The days of the week that are public holidays.
@@ -166,6 +162,10 @@ public:
                             const QString& spalte, const QTime& alt, const QTime& neu);
     // Deletes a day's entries.
     Ergebnis LoescheTag(int jahr, qint64 zefId, qint64 glzId);
+    // The day times of a week into ds (closed when the year has no day-times table), and its
+    // days read from it; written only through SetzeTageszeit.
+    void OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
+    static std::vector<ZefTag> TageAus(const zdb::DataSet& ds);
 
 private:
     // Throws (X-3 through the save) when the week is no longer open.
