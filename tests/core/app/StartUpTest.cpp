@@ -152,6 +152,12 @@ TEST(MainFormStartCounter, CountsStartsInConfigIni)
 // A second start of the real program hands over to the running copy and ends at once.
 TEST(SingleInstanceHandOver, SecondCopyRaisesTheFirstAndEnds)
 {
+    // A folder of temporary files of its own, where the guard listens: a copy of the program that
+    // the same account runs meanwhile is no part of this test.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    struct Back { QByteArray v; ~Back() { if (v.isEmpty()) qunsetenv("TMPDIR"); else qputenv("TMPDIR", v); } } back{oldTmp};
     SingleInstance first("MyZeltoXE");
     ASSERT_TRUE(first.tryBecomePrimary());
     QSignalSpy raised(&first, &SingleInstance::activationRequested);
