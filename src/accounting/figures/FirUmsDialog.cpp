@@ -97,10 +97,7 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
     vl->addWidget(ToolBar1);
     vl->addWidget(Sg1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(Jahre, &YearChoice::gewaehlt, this, &TFirUmsDlg::JahrWechsel);
     connect(BtnExport, &QAction::triggered, this, &TFirUmsDlg::BtnExportClick);
     connect(MnuStatistikDrucken, &QAction::triggered, this, &TFirUmsDlg::BtnDruckenClick);

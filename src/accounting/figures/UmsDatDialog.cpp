@@ -196,10 +196,7 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
     vl->addWidget(LblHinweis);
     vl->addWidget(Sg1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);

@@ -312,17 +312,8 @@ void DruckeJahreslohnmeldung(int Jahr)
         int y = 0;
         PrnBriefkopf(titel, y);
         y += 70;
-        PrnStiftGrau();
-        PrnLinieH(L, y, R, 1);
-        PP().fillRect(QRect(QPoint(L, y), QPoint(R + 2, y + 100)), QColor(253, 239, 213));
-        PrnLinieH(L, y, R + 2, 1);
-        PrnLinieH(L, y + 100, R + 2, 1);
-        int unten = y + 100;
-        for (int h = y + 200; h < RandUnten - 200; h += 100) {
-            PrnLinieH(L, h, R, 1);
-            unten = h;
-        }
-        for (int v : {L, L + 300, R - 1750, R - 1500, R - 1250, R - 750, R - 375, R}) PrnLinieV(v, y, unten, 1);
+        const int unten =
+            PrnListenRaster(y, 100, 100, RandUnten - 200, {L, L + 300, R - 1750, R - 1500, R - 1250, R - 750, R - 375, R});
         PrnLinieV(R - 1000, y + 60, unten, 1);
         struct Titel { const char* text; int x, dy, align; };
         const Titel titelZeile[] = {

@@ -1,5 +1,4 @@
 #include "core/forms/TreeWindow.h"
-#include "core/app/MainForm.h"
 #include "core/forms/WindowParts.h"
 #include "platform/LineFile.h"
 #include "shared/VarGlobal.h"
@@ -155,19 +154,16 @@ QMenu* TTreeWindow::BuildEditMenus(QBoxLayout* layout, const QString& ownMenu)
 
     // The main window's item cannot be changed from here: a click leaves its tick as it is.
     auto navigationZeigen = [this] {
-        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+        MnuNavigation->setChecked(NavigationShown && NavigationShown());
     };
     navigationZeigen();
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(MnuAutoSichern, &QAction::triggered, this, [this] {
         AutoSichern = !AutoSichern;
         MnuAutoSichern->setChecked(AutoSichern);
     });
     connect(MnuNavigation, &QAction::triggered, this, [navigationZeigen] {
-        if (MainForm) MainForm->MenNavigationClick();
+        if (NavigationClick) NavigationClick();
         navigationZeigen();
     });
     return own;

@@ -1,5 +1,4 @@
 #include "core/forms/WindowParts.h"
-#include "core/data/DM1.h"
 #include "platform/StringGrid.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -131,8 +130,7 @@ PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridNam
     auto* gl = new QVBoxLayout(b.box);
     b.grid = new StringGrid(int(headings.size()), 2, b.box);
     b.grid->setObjectName(gridName);
-    if (DM1) DM1->InitGrid(*b.grid);
-    else ApplyStandardGridLook(*b.grid);
+    ApplyStandardGridLook(*b.grid);
     b.grid->setRowSelect(true);
     b.grid->setRowTexts(0, headings);
     b.grid->setEmptyHiddenRow();

@@ -1305,9 +1305,7 @@ void TProDatDlg::BtnKosGraphClick()
 
 void TProDatDlg::BeendenClick()
 {
-    if (!SeiteSichern(true)) return;
-    QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-    w->close();
+    if (SeiteSichern(true)) CloseFrame();
 }
 
 // ---------------------------------------------------------------- activation and closing

@@ -24,16 +24,6 @@ PrintPreview& pp() { return *PrnPrevDlg->PP1; }
 
 const QColor kKopf(0xFD, 0xEF, 0xD5);   // $D5EFFD
 
-void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QColor& rand)
-{
-    QPainter* p = pp().canvas();
-    if (!p) return;
-    p->save();
-    p->setPen(rand);
-    p->setBrush(fuellung);
-    p->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
-    p->restore();
-}
 
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
@@ -85,7 +75,7 @@ void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool
         PrnText(RandLinks + 400, Y + 54, 9, fsNone, Name, alLinks);
         PrnText(RandLinks + 400, Y + 108, 9, fsNone, PerNr, alLinks);
         Y += 165;
-        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
+        PrnRechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
         q = std::max(1, (RandUnten - 200 - Y - 107) / 50);
         const JahrSpalten s;
         PrnStiftGrau();
@@ -340,11 +330,11 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
             : MFormat.toString(montag, QLocale::ShortFormat) + " - " +
                   MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " + QString::number(kw) + ")";
         int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, d);
-        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
+        PrnRechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
         PrnStiftGrau();
         if (tageszeiten && seite == 1) {
-            rechteck(RandRechts - 8 * D, Y - 290, RandRechts - D + 2, Y - 20, QColor(Qt::transparent), QColor(0x80, 0x80, 0x80));
+            PrnRechteck(RandRechts - 8 * D, Y - 290, RandRechts - D + 2, Y - 20, QColor(Qt::transparent), QColor(0x80, 0x80, 0x80));
             const int T = Y - 285;
             for (int k = 1; k <= 5; ++k) PrnLinieH(RandRechts - 8 * D, T - 8 + 54 * k, k <= 3 ? RandRechts - D : RandRechts, 1);
             for (int k = 2; k <= 7; ++k) PrnLinieV(RandRechts - D * k, T - 5, Y, 1);
@@ -354,7 +344,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
         }
         for (int d = 1; d <= 7; ++d)
             if (d == 7 || feiertage.contains(montag.addDays(d - 1)))
-                rechteck(links(d), Y + 104, rechts(d) + 3, Y + 159 + 50 * R, kFeiertag, kFeiertag);
+                PrnRechteck(links(d), Y + 104, rechts(d) + 3, Y + 159 + 50 * R, kFeiertag, kFeiertag);
         for (int k = 8; k >= 0; --k) PrnLinieV(RandRechts - D * k, Y, Y + 157 + 50 * R, 1);
         PrnLinieV(RandLinks, Y + 105, Y + 107 + 50 * R, 1);
         PrnLinieV(RandLinks + 150, Y + 105, Y + 107 + 50 * R, 1);

@@ -69,7 +69,7 @@ protected:
     template <class W>
     W* oeffneFenster(int nr)
     {
-        NavBarItem* item = navItem(nr);
+        NavBarItem* item = NavItem(*form, nr);
         EXPECT_TRUE(item && item->isEnabled()) << nr;
         if (!item) return nullptr;
         item->Click();
@@ -205,7 +205,7 @@ protected:
             verbucht = d->LblVerbucht->text();
             return 0;
         };
-        NavBarItem* item = navItem(21);
+        NavBarItem* item = NavItem(*form, 21);
         EXPECT_TRUE(item && item->isEnabled());
         if (item) item->Click();
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
@@ -367,7 +367,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
         uebersicht = modellText(ko->Sg1);
         return 0;
     };
-    navItem(13)->Click();
+    NavItem(*form, 13)->Click();
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     EXPECT_TRUE(uebersicht.contains(";Zürcher Lea;Pläne Bauprojekt;") || uebersicht.contains(";Zürcher Lea;Bauprojekt;"))
         << uebersicht.toStdString();
@@ -403,7 +403,7 @@ TEST_F(FirstWeekTest, ScreenshotsOfTheDemoAtItsFirstStart)
             d.grab().save(ordner + "/" + name + ".png");
             return 0;
         };
-        navItem(nr)->Click();
+        NavItem(*form, nr)->Click();
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     };
 
