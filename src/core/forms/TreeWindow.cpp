@@ -9,7 +9,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -180,6 +182,23 @@ WindowParts::TreeSplit TTreeWindow::BuildTreeSplit(QBoxLayout* layout, const QSt
 }
 
 // ---------------------------------------------------------------- the remembered node
+
+void TTreeWindow::FormCloseQuery(bool& CanClose)
+{
+    if (m_tree) m_tree->setFocus();
+    RememberNode();
+    CanClose = SichernBeimSchliessen();
+    if (!CanClose) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    NachDemSchliessen();
+    QApplication::restoreOverrideCursor();
+}
+
+void TTreeWindow::closeEvent(QCloseEvent* e)
+{
+    TChildWindow::closeEvent(e);
+    if (e->isAccepted()) AktHilfeNr = 1;
+}
 
 void TTreeWindow::RememberNode() const
 {

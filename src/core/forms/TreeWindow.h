@@ -66,6 +66,11 @@ public:
     // The file that remembers the selected node of this window (empty: none).
     virtual QString ZustandsDatei() const { return {}; }
 
+    // Closing: the tree takes the focus (an editor open on the page commits), the selected node
+    // is remembered, and what is pending is saved (SichernBeimSchliessen); when it was, the
+    // window's own work on closing follows under the wait cursor (NachDemSchliessen).
+    void FormCloseQuery(bool& CanClose) override;
+
 protected:
     // Call once the tree exists: its changes of the current node run the protocol from then on.
     void SetTree(QTreeWidget* tree);
@@ -78,6 +83,12 @@ protected:
     virtual void ZeigeKnoten(QTreeWidgetItem* n) = 0;
     // After the user stayed on n, with the highlight back on it (the page may show the row anew).
     virtual void NodeKept(QTreeWidgetItem* n) { Q_UNUSED(n); }
+    // What closing saves, with the save question; false keeps the window open.
+    virtual bool SichernBeimSchliessen() { return true; }
+    // After the save on closing (the staff windows make the week rows of new personnel numbers).
+    virtual void NachDemSchliessen() {}
+    // Closed: the help goes back to the main window's page.
+    void closeEvent(QCloseEvent* e) override;
 
     // While one of these lives, changes of the current node are the program's own: no save, no
     // page (filling the tree, removing a node).

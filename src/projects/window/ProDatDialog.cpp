@@ -151,14 +151,6 @@ DateEdit* datumsFeld(QWidget* parent, const char* name)
     return e;
 }
 
-QLineEdit* feld(QWidget* parent, const char* name, int maxLen = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLen > 0) e->setMaxLength(maxLen);
-    return e;
-}
-
 }
 
 // ---------------------------------------------------------------- creation
@@ -324,7 +316,7 @@ QWidget* TProDatDlg::BuildKundenSeite()
     auto* gb = new QGroupBox("Allgemeine Kundendaten", seite);
     gb->setObjectName("GbKunde");
     auto* g = new QGridLayout(gb);
-    EdKnr = feld(gb, "EdKnr");
+    EdKnr = WindowParts::lineEdit(gb, "EdKnr");
     EdKnr->setReadOnly(true);
     WindowParts::setCreme(EdKnr);
     BtnKnr = new QPushButton("...", gb);
@@ -338,15 +330,15 @@ QWidget* TProDatDlg::BuildKundenSeite()
     knr->addWidget(EdKnr, 1);
     knr->addWidget(BtnKnr);
     knr->addWidget(BtnKon);
-    EdKnrFirma = feld(gb, "EdKnrFirma", 60);
-    EdKnrZusatz = feld(gb, "EdKnrZusatz", 60);
-    EdKnrStrasse = feld(gb, "EdKnrStrasse", 60);
-    EdKnrPlz = feld(gb, "EdKnrPlz", 10);
-    EdKnrOrt = feld(gb, "EdKnrOrt", 60);
-    EdKnrTel = feld(gb, "EdKnrTel", 30);
-    EdKnrFax = feld(gb, "EdKnrFax", 30);
-    EdKnrMail = feld(gb, "EdKnrMail", 100);
-    EdKnrWeb = feld(gb, "EdKnrWeb", 100);
+    EdKnrFirma = WindowParts::lineEdit(gb, "EdKnrFirma", 60);
+    EdKnrZusatz = WindowParts::lineEdit(gb, "EdKnrZusatz", 60);
+    EdKnrStrasse = WindowParts::lineEdit(gb, "EdKnrStrasse", 60);
+    EdKnrPlz = WindowParts::lineEdit(gb, "EdKnrPlz", 10);
+    EdKnrOrt = WindowParts::lineEdit(gb, "EdKnrOrt", 60);
+    EdKnrTel = WindowParts::lineEdit(gb, "EdKnrTel", 30);
+    EdKnrFax = WindowParts::lineEdit(gb, "EdKnrFax", 30);
+    EdKnrMail = WindowParts::lineEdit(gb, "EdKnrMail", 100);
+    EdKnrWeb = WindowParts::lineEdit(gb, "EdKnrWeb", 100);
     EdKnrInfo = new QPlainTextEdit(gb);
     EdKnrInfo->setObjectName("EdKnrInfo");
     auto* plzOrt = new QHBoxLayout;
@@ -439,7 +431,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     auto* ga = new QGroupBox("Allgemeine Daten", seite);
     ga->setObjectName("GbAllgemein");
     auto* a = new QGridLayout(ga);
-    DBEdit1 = feld(ga, "DBEdit1", 100);
+    DBEdit1 = WindowParts::lineEdit(ga, "DBEdit1", 100);
     DBLookupComboBox5 = WindowParts::comboBox(ga, "DBLookupComboBox5");
     DBLookupComboBox2 = WindowParts::comboBox(ga, "DBLookupComboBox2");
     DBLookupComboBox1 = WindowParts::comboBox(ga, "DBLookupComboBox1");
@@ -472,8 +464,8 @@ QWidget* TProDatDlg::BuildProjektSeite()
     auto* k = new QGridLayout(gk);
     DBLookupComboBox4 = WindowParts::comboBox(gk, "DBLookupComboBox4");
     DBLookupComboBox3 = WindowParts::comboBox(gk, "DBLookupComboBox3");
-    DBEdit6 = feld(gk, "DBEdit6", 200);
-    DBAdvEdit1 = feld(gk, "DBAdvEdit1", 16);
+    DBEdit6 = WindowParts::lineEdit(gk, "DBEdit6", 200);
+    DBAdvEdit1 = WindowParts::lineEdit(gk, "DBAdvEdit1", 16);
     DBAdvEdit1->setAlignment(Qt::AlignRight);
     LWar1 = new QLabel(gk);
     LWar1->setObjectName("LWar1");
@@ -485,7 +477,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     SB3->setObjectName("SB3");
     SB3->setFixedWidth(32);
     SB3->setToolTip("Rechnugsadresse auswählen");
-    DBEdit8 = feld(gk, "DBEdit8", 5);
+    DBEdit8 = WindowParts::lineEdit(gk, "DBEdit8", 5);
     DBEdit8->setAlignment(Qt::AlignRight);
     DBEdit7 = datumsFeld(gk, "DBEdit7");
     for (DateEdit* d : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit7}) {

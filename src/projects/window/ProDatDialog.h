@@ -116,6 +116,10 @@ public:
     void AbrechnungGewaehlt();
 
     void FormCloseQuery(bool& CanClose) override;
+protected:
+    // The project window leaves the help page as it is on closing.
+    void closeEvent(QCloseEvent* e) override { TChildWindow::closeEvent(e); }
+public:
     void FormActivate() override;
 
     // The tree state file of the logged-in user.

@@ -60,7 +60,7 @@ TEST_F(ZahlungsplanTest, APlanOfThreeEntriesIsStoredWithItsTotalsAndInvoiceNumbe
     TypeIntoCellAddingRows(g, Z::CPDatum, 4, "1.9.2026");
     TypeIntoCellAddingRows(g, Z::CText, 5, "nur eine Notiz");
     TypeIntoCellAddingRows(g, Z::CBetrag, 2, "10'000");   // stored as soon as it is typed
-    TypeIntoCellAddingRows(g, Z::CBetrag, 3, "5000);
+    TypeIntoCellAddingRows(g, Z::CBetrag, 3, "5000,50");
     TypeIntoCellAddingRows(g, Z::CBetrag, 4, "2500.25");
     d->BtnSichern->trigger();
     EXPECT_EQ(stored(), (QStringList{"2026-03-01|-|10000.00|Anzahlung|-|-", "2026-06-01|-|5000.50|Zwischenrechnung|-|-",

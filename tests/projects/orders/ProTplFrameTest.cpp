@@ -101,7 +101,7 @@ TEST_F(TplTest, NoToTheSaveQuestionRestoresTheAmountsAndBadAmountsAreRefusedWher
     }
     EXPECT_FALSE(f->BebGeaendert());
     // The largest amount the column holds is taken, shown in the column's form.
-    TypeIntoCell(f->SgAe, 1, r, "9999999999);
+    TypeIntoCell(f->SgAe, 1, r, "9999999999,99");
     EXPECT_EQ(f->SgAe->cell(1, r), "9999999999.99");
     EXPECT_TRUE(f->BebGeaendert());
     TypeIntoCell(f->SgAe, 1, r, "10");
