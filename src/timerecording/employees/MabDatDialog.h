@@ -48,7 +48,7 @@ public:
     QWidget* PnlTree = nullptr;
     QLabel* PnlTitel = nullptr;
     // The pages: department and employee name here, the others in frames of their own.
-    QWidget *TsLeer = nullptr, *TsAbteilung = nullptr, *TsMitarbeiter = nullptr, *TsGleitzeit = nullptr, *TsFerien = nullptr;
+    QWidget *TsLeer = nullptr, *TsGleitzeit = nullptr, *TsFerien = nullptr;
     TMabAnsFrm* TsAnstellung = nullptr;
     TMabPrivFrm* TsPrivat = nullptr;
     TMabBankFrm* TsBank = nullptr;
@@ -63,8 +63,6 @@ public:
     // ---- the tree
     int AnzeigeModus() const { return m_modus; }
     void SetAnzeigeModus(int mode);
-    // Off: employees that are deactivated or have left before today stay out of the tree.
-    void SetEhemaligeAnzeigen(bool on);
     void LadeBaum();
     // Marks the employees in use and the departments that hold employees.
     void PruefeMitarbeiter();
@@ -75,8 +73,6 @@ public:
     bool DatenSichern(bool Fragen);
     void NeuClick();
     void LoeschenClick();
-    // Moves an employee to a department: as first child (drop) or last (menu).
-    void VerschiebeMitarbeiter(QTreeWidgetItem* mab, QTreeWidgetItem* ziel, bool alsErstes);
 
     QString ZustandsDatei() const override;
     void FormActivate() override;
@@ -93,6 +89,11 @@ protected:
     QTreeWidgetItem* LineNode(const QString& line) const override;
 
 private:
+    QWidget *TsAbteilung = nullptr, *TsMitarbeiter = nullptr;
+    // Off: employees that are deactivated or have left before today stay out of the tree.
+    void SetEhemaligeAnzeigen(bool on);
+    // Moves an employee to a department: as first child (drop) or last (menu).
+    void VerschiebeMitarbeiter(QTreeWidgetItem* mab, QTreeWidgetItem* ziel, bool alsErstes);
     void BuildUi();
     void BaueSeiten();
     void VerbindeBefehle();

@@ -178,6 +178,54 @@ void unterschriften(bool einProjekt)
     for (const auto& t : texte) PrnText(RandRechts, t.first, 8, fsNone, strich, alRechts);
 }
 
+// The day times of a week into the frame above the lines (its top at T, days D apart).
+void DruckeTageszeiten(int T, int D, const std::vector<ZefTag>& tage)
+{
+    int gesamt = 0;
+    for (const ZefTag& t : tage) {
+        if (!t.datum.isValid()) continue;
+        const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
+        if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
+        if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
+        if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
+        if (t.kplus.isValid() || t.kminus.isValid()) {
+            const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
+            PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
+        }
+        if (t.summe.isValid()) {
+            PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
+            gesamt += minutenAus(t.summe);
+        }
+    }
+    if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
+}
+
+// The week's own row under the report: target, balances; the productivity from the printed hours.
+void DruckeWochenStatistik(const ZefWoche& wo, const Decimal& total, const Decimal& intern)
+{
+    Decimal prod(0, 2);
+    if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
+    const int L = RandLinks, U = RandUnten;
+    PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
+    auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
+        const QString l = QString::fromUtf8(label), wert = zahl(v);
+        PrnText(L + xl, U + yl, 8, fsNone, l, alLinks);
+        // Where the face is wider than the house font the figure moves right of its label
+        // instead of running into it.
+        const int rechts = std::max(L + xr, L + xl + pp().textWidth(l) + 15 + pp().textWidth(wert));
+        PrnText(rechts, U + yl, 8, fsNone, wert, alRechts);
+        PrnText(rechts + 20, U + yl, 8, fsNone, einheit, alLinks);
+    };
+    feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
+    feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");
+    feld(400, -175, "Gleizeitdsaldo alt:", 730, wo.glazAlt, "Std.");
+    feld(400, -125, "Gleizeitdsaldo neu:", 730, wo.glazNeu, "Std.");
+    feld(880, -175, "Gleitzeitänderung:", 1250, (wo.glazNeu - wo.glazAlt).rescaled(2), "Std.");
+    feld(880, -125, "Prodiktivität:", 1250, prod, "%");
+    feld(1400, -175, "Feriensaldo alt:", 1700, wo.ferAlt, "Std.");
+    feld(1400, -125, "Feriensaldo neu:", 1700, wo.ferNeu, "Std.");
+}
+
 void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,
                          const QDate& bis, const Gewaehlt& g, const BerichtDaten& d)
 {
@@ -242,27 +290,8 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     PrnBericht& r = b.r();
     r.Y = b.kopf();
 
-    if (tageszeiten) {
-        // The day times into the frame of the first page.
-        const int T = r.Y - 107 - 285;
-        int gesamt = 0;
-        for (const ZefTag& t : d.Tage(jahr, kw)) {
-            if (!t.datum.isValid()) continue;
-            const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
-            if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
-            if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
-            if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
-            if (t.kplus.isValid() || t.kminus.isValid()) {
-                const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
-                PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
-            }
-            if (t.summe.isValid()) {
-                PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
-                gesamt += minutenAus(t.summe);
-            }
-        }
-        if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
-    }
+    // The day times into the frame of the first page.
+    if (tageszeiten) DruckeTageszeiten(r.Y - 107 - 285, D, d.Tage(jahr, kw));
 
     std::array<Decimal, 7> tagSumme{};
     for (auto& d : tagSumme) d = Decimal(0, 2);
@@ -308,31 +337,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     }
     summenZeile("Summe");
     unterschriften(g.einProjekt());
-    if (!g.einProjekt()) {
-        // The week's own row: target, balances; the productivity from the printed hours.
-        const ZefWoche wo = d.WocheVon(jahr, kw);
-        Decimal prod(0, 2);
-        if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
-        const int L = RandLinks, U = RandUnten;
-        PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
-        auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
-            const QString l = QString::fromUtf8(label), wert = zahl(v);
-            PrnText(L + xl, U + yl, 8, fsNone, l, alLinks);
-            // Where the face is wider than the house font the figure moves right of its label
-            // instead of running into it.
-            const int rechts = std::max(L + xr, L + xl + pp().textWidth(l) + 15 + pp().textWidth(wert));
-            PrnText(rechts, U + yl, 8, fsNone, wert, alRechts);
-            PrnText(rechts + 20, U + yl, 8, fsNone, einheit, alLinks);
-        };
-        feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
-        feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");
-        feld(400, -175, "Gleizeitdsaldo alt:", 730, wo.glazAlt, "Std.");
-        feld(400, -125, "Gleizeitdsaldo neu:", 730, wo.glazNeu, "Std.");
-        feld(880, -175, "Gleitzeitänderung:", 1250, (wo.glazNeu - wo.glazAlt).rescaled(2), "Std.");
-        feld(880, -125, "Prodiktivität:", 1250, prod, "%");
-        feld(1400, -175, "Feriensaldo alt:", 1700, wo.ferAlt, "Std.");
-        feld(1400, -125, "Feriensaldo neu:", 1700, wo.ferNeu, "Std.");
-    }
+    if (!g.einProjekt()) DruckeWochenStatistik(d.WocheVon(jahr, kw), total, intern);
     b.kopf = nullptr;
 }
 
