@@ -6,6 +6,7 @@
 //   bench_abgwia [runs]
 #include "BenchSupport.h"
 #include "core/data/DmZefDb.h"
+#include "core/data/KwFunktionen.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
 #include "platform/StringGrid.h"
@@ -108,16 +109,57 @@ int main(int argc, char** argv)
         const QString wiaTabelle = "SELECT PKO_PPOID, SUM(PKO_STD) FROM %1 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID";
         const double floorWia = bestOf(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
 
-        const QDate heute = QDate::currentDate();
-        const QString stdSql = "SELECT J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, "
-                               "M.MAB_NAME FROM J" + jahrText + "KOSTEN J JOIN PPODATEN O ON J.JKO_PPOID = O.PPO_ID JOIN PRODATEN P "
-                               "ON O.PPO_PROID = P.PRO_ID LEFT JOIN MABDATEN M ON M.MAB_PERNR = J.JKO_PERNR WHERE J.JKO_SPESEN = 0 "
-                               "AND J.JKO_KW BETWEEN %1 AND %2 ORDER BY J.JKO_KW";
-        int kwJahr = 0;
-        const int kwBis = TDBZef::DatumToKw(heute, kwJahr);
-        const int kwVon = std::max(1, kwBis - 4);
-        const QString stdBar = stdSql.arg(kwVon).arg(kwBis);
-        const double floorStd = bestOf(runs, [&] { return bar(DM1->IB1, {stdBar}, {}, {}); });
+        // The part-time statement's floor: the hours rows of the whole weeks in the last 31 days,
+        // then the projects of the few hundred positions they are booked on, and the names. The
+        // rows joined to position and project in one statement cost the engine an index lookup
+        // of both per row (printed beside it): the statement the program used before.
+        const QDate heute = QDate::currentDate(), von = heute.addDays(-31);
+        struct Wochen {
+            QString tabelle;
+            int erste, letzte;
+        };
+        std::vector<Wochen> wochen;
+        for (int j = von.year(); j <= heute.year(); ++j) {
+            int erste = 0, letzte = 0;
+            for (int kw = 1; kw <= Kw::AnzahlWochen(j); ++kw)
+                if (Kw::StartDatum(j, kw) >= von && Kw::EndDatum(j, kw) <= heute) {
+                    if (erste == 0) erste = kw;
+                    letzte = kw;
+                }
+            const QString t = "J" + QString::number(j) + "KOSTEN";
+            if (erste > 0 && zdb::relationExists(DM1->IB1, t)) wochen.push_back({t, erste, letzte});
+        }
+        const double floorStd = bestOf(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            BenchLesen(DM1->IB1, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN");
+            for (const Wochen& w : wochen) {
+                QSet<qint64> positionen;
+                zdb::Query q(DM1->IB1, "SELECT J.JKO_ID, J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, J.JKO_PPOID, "
+                                       "J.JKO_PERNR FROM " + w.tabelle + " J WHERE J.JKO_SPESEN = 0 AND J.JKO_KW BETWEEN " +
+                                           QString::number(w.erste) + " AND " + QString::number(w.letzte));
+                for (q.open(); !q.eof(); q.next()) {
+                    for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i);
+                    positionen.insert(q.field(5).toInt());
+                }
+                QStringList ids;
+                for (qint64 id : positionen) ids << QString::number(id);
+                for (int i = 0; i < ids.size(); i += 200)
+                    BenchLesen(DM1->IB1, "SELECT O.PPO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG FROM PPODATEN O JOIN PRODATEN P "
+                                         "ON P.PRO_ID = O.PPO_PROID WHERE O.PPO_ID IN (" + ids.mid(i, 200).join(',') + ")");
+            }
+            DM1->IB1.commitRetaining();
+            return BenchMs(t);
+        });
+        const double floorStdJoin = bestOf(runs, [&] {
+            QStringList s;
+            for (const Wochen& w : wochen)
+                s << "SELECT J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, M.MAB_NAME "
+                     "FROM " + w.tabelle + " J JOIN PPODATEN O ON J.JKO_PPOID = O.PPO_ID JOIN PRODATEN P ON O.PPO_PROID = "
+                     "P.PRO_ID LEFT JOIN MABDATEN M ON M.MAB_PERNR = J.JKO_PERNR WHERE J.JKO_SPESEN = 0 AND J.JKO_KW "
+                     "BETWEEN " + QString::number(w.erste) + " AND " + QString::number(w.letzte) + " ORDER BY J.JKO_KW";
+            return bar(DM1->IB1, s, {}, {});
+        });
 
         TAbgDatDlg abg;
         abg.resize(1400, 800);
@@ -160,7 +202,10 @@ int main(int argc, char** argv)
                    "V and external costs grouped, one SUM per invoiced project's cost table");
         BenchFigur("unbilled services, open projects", zeitWia, floorWia,
                    "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table");
-        BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd, "the weeks' hours rows of the year table");
+        BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd,
+                   "the whole weeks' hours rows of the year table, the projects of their positions, the names");
+        std::printf("  the rows joined to position, project and name in one statement: %.1f ms (ratio %.2f)\n",
+                    floorStdJoin, zeitStd / floorStdJoin);
         sta.close();
         wia.close();
         abg.close();

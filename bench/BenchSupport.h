@@ -14,11 +14,15 @@
 #include "shared/VarGlobal.h"
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace bench_detail {
 struct Offscreen {
@@ -98,6 +102,60 @@ inline QString BenchFirma(const QTemporaryDir& dir, const QString& name, unsigne
     f.fill(parts);
     for (const QString& l : f.reportLines()) std::printf("filled %s\n", qPrintable(l));
     return path;
+}
+
+// Lets the event loop run until w has been painted (at most 10 s): a window counts as open when the
+// user sees it. False when no paint came.
+inline bool BenchBisGemalt(QWidget* w)
+{
+    struct Filter : QObject {
+        bool gemalt = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) gemalt = true;
+            return false;
+        }
+    } f;
+    w->installEventFilter(&f);
+    QElapsedTimer t;
+    t.start();
+    while (!f.gemalt && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    w->removeEventFilter(&f);
+    return f.gemalt;
+}
+
+// Lets the event loop run, sleeping between events, while laedt() holds: a window whose figures
+// come from a worker thread (the wait takes no processor time of its own).
+inline void BenchWarten(const std::function<bool()>& laedt)
+{
+    while (laedt()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+// The main window shown, so that its child windows can be painted, without what its first showing
+// sets off in the program (the monthly snapshot, the delayed login): the benchmark has logged in.
+inline void BenchHauptfensterZeigen()
+{
+    TMainForm::OnFirstShow = nullptr;
+    TMainForm::OnFirstShowAhead = nullptr;
+    MainForm->resize(1400, 900);
+    MainForm->show();
+    QElapsedTimer t;
+    t.start();
+    while (!MainForm->Timer1->isActive() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    MainForm->Timer1->stop();
+    QCoreApplication::processEvents();
+}
+
+// A copy of an existing database (the firm's, /work/firm/firm.fdb or the like) in the benchmark's
+// folder: the benchmark may write to it.
+inline QString BenchKopie(const QTemporaryDir& dir, const QString& quelle, const QString& name)
+{
+    const QString ziel = dir.filePath(name);
+    QFile::remove(ziel);
+    if (!QFile::copy(quelle, ziel)) throw zdb::Error("Die Datenbank " + quelle.left(200) + " kann nicht kopiert werden.");
+    QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
+    return ziel;
 }
 
 // Milliseconds with fractions, for figures of a few milliseconds.

@@ -447,9 +447,14 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
     m.dm().IB1.commit();
 
     // The booked rows, year by year: nine in ten are hours on a service position with their time
-    // line in the year's table, one in ten an expense.
+    // line in the year's table, one in ten an expense. Its positions are released for time
+    // recording, as the lines on them show.
     const QString kosten = TDBPro::ProKostenTabelle(QString::number(kLargeProjectNr));
     zdb::Transaction tr(db);
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT (SELECT COALESCE(MAX(ZEP_ID), 0) FROM ZEPDATEN) + "
+                     "ROW_NUMBER() OVER (ORDER BY P.PPO_ID), P.PPO_ID FROM PPODATEN P WHERE P.PPO_PROID = ? "
+                     "AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)",
+                 {kLargeProjectId});
     const int mitarbeiter = std::max(1, std::min(s.staff, 100));
     for (int j = 0; j < jahre; ++j) {
         const int jahr = kThisYear - jahre + 1 + j;
@@ -476,7 +481,7 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
             "      ZPO = ZPO0 + I; "
             "      INSERT INTO " + zeilen + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
             "        ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
-            "      VALUES (:ZPO, 1, :PERNR, :KW, :PPO0 + :POS, 'Arbeit', 1, 2, 3.5, NULL, 1, NULL, 6.5); "
+            "      VALUES (:ZPO, 1, :PERNR, :KW, :PPO0 + :POS, 'Arbeit', 100, 2, 3.5, NULL, 1, NULL, 6.5); "
             "      INSERT INTO " + kosten + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
             "        PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
             "      VALUES (:I, :PERNR, :JAHR, :KW, :ZPO, 'Arbeit', :PPO0 + :POS, 1, 6.5, 95, 160, 0, 617.50, CURRENT_DATE); "
@@ -489,6 +494,90 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
     return countAndCommit(tr, {kosten}) + positionen;
 }
 
+// The internal project (key 0) and its overhead positions, all released for time recording;
+// only the vacation position ("Ferien") has PPO_DLPOS "T", as its hours count as vacation taken.
+// Returns the first of their keys, their number and the key of the vacation position.
+struct Intern {
+    int gk0 = 0, anzahl = 0, ferien = 0;
+};
+Intern internePositionen(zdb::Transaction& tr, int anzahl)
+{
+    const QString sql =
+        "EXECUTE BLOCK (N_GK INTEGER = ?) RETURNS (GK0 INTEGER, NGK INTEGER, FER INTEGER) AS "
+        "DECLARE I INTEGER = 1; DECLARE PPO INTEGER; DECLARE NAME VARCHAR(60); "
+        "BEGIN "
+        "  IF (NOT EXISTS (SELECT 1 FROM PRODATEN WHERE PRO_ID = 0)) THEN "
+        "    INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (0, 0, 'Interne Aufwände', 2); "
+        "  SELECT COALESCE(MAX(PPO_ID), 0) FROM PPODATEN INTO :PPO; "
+        "  WHILE (I <= N_GK) DO BEGIN "
+        "    IF (NOT EXISTS (SELECT 1 FROM PPODATEN WHERE PPO_PROID = 0 AND PPO_POS = LPAD(:I * 10, 3, '0'))) THEN BEGIN "
+        "      PPO = PPO + 1; "
+        "      NAME = DECODE(MOD(I - 1, 8), 0, 'Administration', 1, 'Weiterbildung', 2, 'Akquisition', "
+        "        3, 'Ferien', 4, 'Krankheit', 5, 'Militär / Zivilschutz', 6, 'Feiertage', 7, 'Interne Projekte') "
+        "        || IIF(I > 8, ' ' || I, ''); "
+        "      INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (:PPO, 0, "
+        "        LPAD(:I * 10, 3, '0'), :NAME, IIF(:NAME = 'Ferien', 'T', 'F')); "
+        "    END "
+        "    I = I + 1; "
+        "  END "
+        "  INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT (SELECT COALESCE(MAX(ZEP_ID), 0) FROM ZEPDATEN) "
+        "    + ROW_NUMBER() OVER (ORDER BY P.PPO_ID), P.PPO_ID FROM PPODATEN P WHERE P.PPO_PROID = 0 "
+        "    AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID); "
+        "  SELECT MIN(PPO_ID), COUNT(*) FROM PPODATEN WHERE PPO_PROID = 0 INTO :GK0, :NGK; "
+        "  SELECT MIN(PPO_ID) FROM PPODATEN WHERE PPO_PROID = 0 AND PPO_DLPOS = 'T' INTO :FER; "
+        "  IF (FER IS NULL) THEN FER = GK0; "
+        "  SUSPEND; "
+        "END";
+    zdb::Query q(tr, sql);
+    q.prepare();
+    q.bind(0, std::max(1, anzahl));
+    q.open();
+    Intern r{int(q.field(0).toInt()), int(q.field(1).toInt()), int(q.field(2).toInt())};
+    q.close();
+    return r;
+}
+
+// The booking run writes every row of a year's cost table into the cost table of the row's
+// project as well: the projects of the year table's positions get theirs (made where missing),
+// each row with keys counting on from the table's highest. Rows without a position stay in the
+// year table only. The rows written.
+qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
+{
+    std::vector<std::pair<int, qint64>> projekte;   // key, number
+    {
+        zdb::Transaction tr(db);
+        zdb::Query q(tr, "SELECT R.PRO_ID, R.PRO_NUMMER FROM PRODATEN R JOIN (SELECT DISTINCT O.PPO_PROID AS P FROM "
+                         "(SELECT DISTINCT JKO_PPOID AS X FROM " + jahrTabelle + ") D JOIN PPODATEN O ON O.PPO_ID = D.X) Q "
+                         "ON R.PRO_ID = Q.P WHERE R.PRO_NUMMER IS NOT NULL AND R.PRO_NUMMER >= 0 ORDER BY R.PRO_ID");
+        for (q.open(); !q.eof(); q.next()) projekte.emplace_back(int(q.field(0).toInt()), q.field(1).toInt());
+        q.close();
+        for (const auto& [id, nr] : projekte) {
+            const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+            if (zdb::relationExists(tr, t)) continue;
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, ddl);
+        }
+        tr.commit();
+    }
+    zdb::Transaction tr(db);
+    qint64 n = 0;
+    for (const auto& [id, nr] : projekte) {
+        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+        const qint64 max = zdb::selectValue(tr, "SELECT COALESCE(MAX(PKO_ID), 0) FROM " + t).toInt();
+        n += zdb::execute(tr, "INSERT INTO " + t + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, "
+                              "PKO_PPOID, PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
+                              "SELECT ? + ROW_NUMBER() OVER (ORDER BY J.JKO_ID), J.JKO_PERNR, J.JKO_JAHR, J.JKO_KW, J.JKO_ZPOID, "
+                              "J.JKO_BEZEICHNUNG, J.JKO_PPOID, J.JKO_AZEIT, J.JKO_STD, J.JKO_STDSATZ1, J.JKO_STDSATZ2, J.JKO_SPESEN, "
+                              "J.JKO_KOSTEN, J.JKO_BUCHDAT FROM PPODATEN O JOIN " + jahrTabelle + " J ON J.JKO_PPOID = O.PPO_ID "
+                              "WHERE O.PPO_PROID = ? "
+                              // The year table's index statistics date from when it was empty: without
+                              // the plan the engine reads all its rows for every project.
+                              "PLAN JOIN (O INDEX (PPODATEN_POS), J INDEX (" + jahrTabelle + "_POS))",
+                          {max, id});
+    }
+    tr.commit();
+    return n;
+}
+
 // This year's cost table as the booking run leaves it after a year: per employee and week hours
 // rows, one in twenty without a position, three in twenty on the internal project's overhead
 // positions, the rest on customer positions; one row in ten an expense. The internal project and
@@ -499,6 +588,7 @@ qint64 fillYearCosts(zdb::Database& db, const QString& connection, const FirmSca
     int gk0 = 0, kunde0 = 0, kunden = 0;
     {
         zdb::Transaction tr(db);
+        internePositionen(tr, s.overheadPositions);
         const QString sql =
             "EXECUTE BLOCK (N_GK INTEGER = ?) RETURNS (GK0 INTEGER, KUNDE0 INTEGER, KUNDEN INTEGER) AS "
             "DECLARE I INTEGER = 1; DECLARE PPO INTEGER; DECLARE PRO INTEGER; DECLARE NR INTEGER; "
@@ -572,7 +662,8 @@ qint64 fillYearCosts(zdb::Database& db, const QString& connection, const FirmSca
         "END";
     block(tr, sql, {s.yearCostRows, kThisYear, kFirstPerNr, std::max(1, s.staff), gk0, std::max(1, s.overheadPositions),
                     kunde0, std::max(1, std::min(kunden, 2000))});
-    return countAndCommit(tr, {tabelle});
+    const qint64 n = countAndCommit(tr, {tabelle});
+    return n + projektKosten(db, tabelle);
 }
 
 qint64 fillInvoices(zdb::Database& db, const FirmScale& s)
@@ -654,96 +745,172 @@ qint64 fillPayPlan(zdb::Database& db, const FirmScale& s)
 // how many of them are released.
 qint64 ersteFreigeben(zdb::Transaction& tr)
 {
-    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT P.PPO_ID, P.PPO_ID FROM PPODATEN P "
+    zdb::execute(tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) SELECT (SELECT COALESCE(MAX(ZEP_ID), 0) FROM ZEPDATEN) "
+                     "+ ROW_NUMBER() OVER (ORDER BY P.PPO_ID), P.PPO_ID FROM PPODATEN P "
                      "WHERE P.PPO_ID <= 1000 AND NOT EXISTS (SELECT 1 FROM ZEPDATEN Z WHERE Z.ZEP_PPOID = P.PPO_ID)");
     return zdb::selectValue(tr, "SELECT COUNT(*) FROM ZEPDATEN WHERE ZEP_PPOID <= 1000").toInt();
 }
 
-// How the time lines of a week look: their number, the line position of the first, and the
-// time factor, the hours of each weekday, the week's sum and the train fare as SQL over the
-// employee's count I, the week K and the line L (the fare may be NULL).
-struct WochenZeilen {
-    int zeilen;
-    int erstePos;
-    const char* azeit;
-    const char* tag;
-    const char* summe;
-    const char* bahn;
-};
-
-// Lines for every employee in weeks 1 to `wochen` of the year, going round the released positions.
-void zeilenSchreiben(zdb::Transaction& tr, int jahr, int wochen, qint64 positionen, const WochenZeilen& w)
-{
-    const QString pt = TDBZef::ZpoTabelle(jahr);
-    const QString tag = w.tag;
-    const QString sql =
-        "EXECUTE BLOCK (W INTEGER = ?, NZ INTEGER = ?, NPOS INTEGER = ?, POS0 INTEGER = ?) AS "
-        "DECLARE P VARCHAR(12); DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE L INTEGER; DECLARE ID INTEGER; "
-        "DECLARE PPO INTEGER; DECLARE SP NUMERIC(12, 2); "
-        "BEGIN "
-        "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + pt + " INTO :ID; "
-        "  FOR SELECT MAB_PERNR FROM MABDATEN ORDER BY MAB_ID INTO :P DO BEGIN "
-        "    I = I + 1; K = 1; "
-        "    WHILE (K <= W) DO BEGIN "
-        "      L = 0; "
-        "      WHILE (L < NZ) DO BEGIN "
-        "        ID = ID + 1; "
-        "        PPO = IIF(NPOS > 0, MOD(:I * 7 + :K * 3 + :L * 11, :NPOS) + 1, NULL); "
-        "        SP = " + QString(w.bahn) + "; "
-        "        INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
-        "          ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPBAHN, ZPO_SPSUMME) "
-        "          VALUES (:ID, :POS0 + :L, :P, :K, :PPO, 'Bearbeitung', " + QString(w.azeit) + ", "
-        + tag + ", " + tag + ", " + tag + ", " + tag + ", " + tag + ", " + QString(w.summe) + ", :SP, :SP); "
-        "        L = L + 1; "
-        "      END "
-        "      K = K + 1; "
-        "    END "
-        "  END "
-        "END";
-    block(tr, sql, {wochen, w.zeilen, positionen, w.erstePos});
-}
-
+// Ten years of every employee's weeks as the staff leave them: from the week of joining to the
+// week of leaving, Monday to Friday, 7.5 to 8.5 hours a day on three customer positions (the
+// first thousand, released here when they are not yet) and an hour of overhead on Mondays and
+// Fridays on the internal project; two or three vacation weeks a year on its vacation position.
+// Car, meal and train expenses every few weeks; one line in six at a time factor above 1. Each
+// working day has its day times (start, lunch break, end) summing to the day's hours. Every past
+// week is handed in (status 1) with its hours, its vacation and the flextime and vacation
+// balances carried forward from week to week and year to year (week 1 starting with last year's
+// end and a new year's 200 hours of vacation); this week is still open. Weeks of personnel
+// numbers that no employee has (the empty one) stay untouched. The last month's weeks are
+// approved by the Approved part.
 qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
-    // The lines go round the first thousand positions.
     const qint64 positionen = ersteFreigeben(tr);
+    const Intern gk = internePositionen(tr, s.overheadPositions);
+    tr.commitRetaining();
+    const QDate heute = QDate::currentDate();
     int jetztJahr = 0;
-    const int jetztKw = Kw::DatumToKw(QDate::currentDate(), jetztJahr);
+    const int jetztKw = Kw::DatumToKw(heute, jetztJahr);
     qint64 n = 0;
     for (int jahr = kThisYear - s.years + 1; jahr <= jetztJahr; ++jahr) {
-        const int wochen = jahr == jetztJahr ? jetztKw : Kw::AnzahlWochen(jahr);
-        // Four lines of 2 h a day, Monday to Friday: 40 h a week.
-        zeilenSchreiben(tr, jahr, wochen, positionen, {4, 0, "100", "2", "10", "NULL"});
-        // The weeks before this one are handed in with their hours.
-        const int fertig = jahr == jetztJahr ? jetztKw - 1 : wochen;
-        zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_SOLLSTD = 40, "
-                         "ZEF_STATUS = IIF(ZEF_KW <= ?, 2, 0), ZEF_ISTSTD = IIF(ZEF_KW <= ?, 40, 0)", {fertig, fertig});
-        n += count(tr, TDBZef::ZpoTabelle(jahr));
+        const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr), gt = TDBZef::GlzTabelle(jahr);
+        const int wochen = Kw::AnzahlWochen(jahr);
+        const int mitZeilen = jahr == jetztJahr ? jetztKw : wochen;
+        const bool vorjahr = jahr > kThisYear - s.years + 1 && zdb::relationExists(tr, TDBZef::ZefTabelle(jahr - 1));
+        // The balances carried in: last year's end (its last row), else zero and 200 h.
+        const QString start = vorjahr
+            ? "SELECT FIRST 1 ZEF_GLAZNEU, ZEF_FERNEU + 200 FROM " + TDBZef::ZefTabelle(jahr - 1) +
+                  " WHERE ZEF_PERNR = :P ORDER BY ZEF_KW DESC INTO :G, :F; "
+            : QString();
+        const QString sql =
+            "EXECUTE BLOCK (MON1 DATE = ?, W INTEGER = ?, NW INTEGER = ?, AKTKW INTEGER = ?, NPOS INTEGER = ?, "
+            "  GK0 INTEGER = ?, NGK INTEGER = ?, FER INTEGER = ?, HEUTE DATE = ?, JAHR INTEGER = ?) AS "
+            "DECLARE M INTEGER; DECLARE P VARCHAR(12); DECLARE EIN DATE; DECLARE AUS DATE; DECLARE K INTEGER; "
+            "DECLARE MO DATE; DECLARE X INTEGER; DECLARE ID INTEGER; DECLARE GID INTEGER; DECLARE D INTEGER; "
+            "DECLARE H1 NUMERIC(12,2); DECLARE H2 NUMERIC(12,2); DECLARE H3 NUMERIC(12,2); DECLARE H4 NUMERIC(12,2); "
+            "DECLARE H5 NUMERIC(12,2); DECLARE HD NUMERIC(12,2); DECLARE IST NUMERIC(12,2); DECLARE FERIST NUMERIC(12,2); "
+            "DECLARE G NUMERIC(12,2); DECLARE F NUMERIC(12,2); DECLARE GALT NUMERIC(12,2); DECLARE FALT NUMERIC(12,2); "
+            "DECLARE AKTIV SMALLINT; DECLARE KM NUMERIC(12,2); DECLARE BAHN NUMERIC(12,2); DECLARE ESSEN NUMERIC(12,2); "
+            "DECLARE BEGINN TIME; DECLARE PPO INTEGER; "
+            "BEGIN "
+            "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + pt + " INTO :ID; "
+            "  SELECT COALESCE(MAX(GLZ_ID), 0) FROM " + gt + " INTO :GID; "
+            "  FOR SELECT MAB_ID, MAB_PERNR, COALESCE(MAB_STARTZEF, MAB_EINTRITT, DATE '1999-01-01'), MAB_AUSTRITT "
+            "    FROM MABDATEN WHERE MAB_PERNR IS NOT NULL AND MAB_PERNR <> '' ORDER BY MAB_ID INTO :M, :P, :EIN, :AUS DO BEGIN "
+            "    G = 0; F = 200; "
+            + start +
+            "    G = COALESCE(G, 0); F = COALESCE(F, 200); "
+            "    K = 1; "
+            "    WHILE (K <= 53) DO BEGIN "
+            "      MO = DATEADD((K - 1) * 7 DAY TO MON1); "
+            "      AKTIV = IIF(K <= W AND DATEADD(6 DAY TO MO) >= EIN AND (AUS IS NULL OR MO <= AUS), 1, 0); "
+            "      IST = 0; FERIST = NULL; "
+            "      IF (AKTIV = 1) THEN BEGIN "
+            "        X = MOD(M * 7919 + K * 104729 + JAHR * 31, 1009); "
+            "        IF (MOD(M * 3 + K + JAHR, 26) = 0 OR (MOD(M + JAHR, 3) = 0 AND MOD(M * 3 + K + JAHR, 26) = 1) "
+            "            OR MOD(M * 3 + K + JAHR, 26) = 13) THEN BEGIN "
+            "          ID = ID + 1; "
+            "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "            ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
+            "            VALUES (:ID, 1, :P, :K, :FER, 'Ferien', 100, 8, 8, 8, 8, 8, 40); "
+            "          IST = 40; FERIST = 40; "
+            "        END ELSE BEGIN "
+            "          H1 = 8 + (MOD(X, 5) - 2) * 0.25; H2 = 8 + (MOD(X + 1, 5) - 2) * 0.25; "
+            "          H3 = 8 + (MOD(X + 2, 5) - 2) * 0.25; H4 = 8 + (MOD(X + 3, 5) - 2) * 0.25; "
+            "          H5 = 8 + (MOD(X / 5, 5) - 2) * 0.25; "
+            "          IST = H1 + H2 + H3 + H4 + H5; "
+            "          KM = IIF(MOD(K + M, 3) = 0, 20 + MOD(X, 90), NULL); "
+            "          ESSEN = IIF(MOD(K + M, 3) = 0, 24.50, NULL); "
+            "          BAHN = IIF(MOD(K + M, 5) = 1, 36.80, NULL); "
+            "          PPO = IIF(NPOS > 0, MOD(M * 7 + K * 3, NPOS) + 1, NULL); "
+            "          ID = ID + 1; "
+            "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "            ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPKM, ZPO_SPAUTO, ZPO_SPESSEN, ZPO_SPSUMME) "
+            "            VALUES (:ID, 1, :P, :K, :PPO, 'Bearbeitung', IIF(MOD(:X, 6) = 0, 125, 100), 3, 3, 3, 3, 3, 15, "
+            "            :KM, :KM * 0.7, :ESSEN, IIF(:KM IS NULL, NULL, :KM * 0.7 + :ESSEN)); "
+            "          PPO = IIF(NPOS > 0, MOD(M * 7 + K * 3 + 11, NPOS) + 1, NULL); "
+            "          ID = ID + 1; "
+            "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "            ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME, ZPO_SPBAHN, ZPO_SPSUMME) "
+            "            VALUES (:ID, 2, :P, :K, :PPO, 'Besprechung', IIF(MOD(:X, 6) = 1, 150, 100), 2.5, 2.5, 2.5, 2.5, 2.5, 12.5, "
+            "            :BAHN, :BAHN); "
+            "          PPO = IIF(NPOS > 0, MOD(M * 7 + K * 3 + 22, NPOS) + 1, NULL); "
+            "          ID = ID + 1; "
+            "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "            ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
+            "            VALUES (:ID, 3, :P, :K, :PPO, 'Pläne', 100, :H1 - 6.5, :H2 - 5.5, :H3 - 5.5, :H4 - 5.5, :H5 - 6.5, "
+            "            :IST - 27.5 - 2); "
+            "          ID = ID + 1; "
+            "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
+            "            ZPO_TMO, ZPO_TFR, ZPO_TSUMME, ZPO_SPESSEN, ZPO_SPSUMME) "
+            "            VALUES (:ID, 4, :P, :K, :GK0 + MOD(:K, IIF(:NGK > 2, 3, 1)), 'Intern', 100, 1, 1, 2, "
+            "            IIF(MOD(:K, 4) = 0, 18.50, NULL), IIF(MOD(:K, 4) = 0, 18.50, NULL)); "
+            "        END "
+            "        IF (FERIST IS NULL) THEN BEGIN "
+            "          SELECT COALESCE(SUM(ZPO_TMO), 0), COALESCE(SUM(ZPO_TDI), 0), COALESCE(SUM(ZPO_TMI), 0), "
+            "            COALESCE(SUM(ZPO_TDO), 0), COALESCE(SUM(ZPO_TFR), 0), COALESCE(SUM(ZPO_TSUMME), 0) FROM " + pt +
+            "            WHERE ZPO_PERNR = :P AND ZPO_KW = :K INTO :H1, :H2, :H3, :H4, :H5, :IST; "
+            "          D = 0; "
+            "          WHILE (D < 5) DO BEGIN "
+            "            HD = DECODE(D, 0, H1, 1, H2, 2, H3, 3, H4, H5); "
+            "            BEGINN = DATEADD(MOD(X + D, 4) * 15 MINUTE TO TIME '07:15'); "
+            "            GID = GID + 1; "
+            "            INSERT INTO " + gt + " (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, GLZ_START, GLZ_MITTAG, GLZ_ENDE, GLZ_SUMME) "
+            "              VALUES (:GID, :P, :K, DATEADD(:D DAY TO :MO), :BEGINN, TIME '00:45', "
+            "              DATEADD(CAST(:HD * 60 AS INTEGER) + 45 MINUTE TO :BEGINN), "
+            "              DATEADD(CAST(:HD * 60 AS INTEGER) MINUTE TO TIME '00:00')); "
+            "            D = D + 1; "
+            "          END "
+            "        END ELSE "
+            "          SELECT COALESCE(SUM(ZPO_TSUMME), 0) FROM " + pt + " WHERE ZPO_PERNR = :P AND ZPO_KW = :K INTO :IST; "
+            "      END "
+            "      GALT = G; FALT = F; "
+            "      IF (K <= NW AND MO < HEUTE AND MO >= EIN AND IST <> 0) THEN G = G + IST - 40; "
+            "      IF (FERIST IS NOT NULL) THEN F = F - FERIST; "
+            "      UPDATE " + zt + " SET ZEF_SOLLSTD = 40, ZEF_ISTSTD = :IST, ZEF_FERIST = :FERIST, "
+            "        ZEF_GLAZALT = :GALT, ZEF_GLAZNEU = :G, ZEF_FERALT = :FALT, ZEF_FERNEU = :F, "
+            "        ZEF_STATUS = IIF(:AKTIV = 1 AND :K < :AKTKW, 1, 0) "
+            "        WHERE ZEF_PERNR = :P AND ZEF_KW = :K; "
+            "      K = K + 1; "
+            "    END "
+            "  END "
+            "END";
+        block(tr, sql, {Kw::StartDatum(jahr, 1), mitZeilen, wochen, jahr == jetztJahr ? jetztKw : 99, positionen,
+                        gk.gk0, gk.anzahl, gk.ferien, heute, jahr});
+        tr.commitRetaining();
+        n += count(tr, pt);
     }
     tr.commit();
+    // The week rows were written twice (made, then filled): read them once, so that their old
+    // versions are gone before anyone measures a read of them.
+    zdb::Transaction lesen(db);
+    for (int jahr = kThisYear - s.years + 1; jahr <= jetztJahr; ++jahr) count(lesen, TDBZef::ZefTabelle(jahr));
+    lesen.commit();
     return n;
 }
 
-// Last year's weeks as the checkers leave them for the booking run: five lines of 8 hours a week
-// on released positions (the first thousand, released here when they are not yet), the time
-// factors 1.00 to 2.00 spread over them, train fares on the first line of every second week,
-// and each of the weeks approved. The lines take positions from 10 on in the week, so that they
-// stand beside those of the time-lines part.
-qint64 fillApproved(zdb::Database& db, const FirmScale& s)
+// The last month's weeks as the checkers leave them for the booking run: every handed-in week
+// (status 1) from a month ago up to last week approved (status 2) by the first user, about four
+// weeks of every employee.
+qint64 fillApproved(zdb::Database& db, const FirmScale&)
 {
-    const int jahr = kThisYear - 1;
     zdb::Transaction tr(db);
-    const qint64 positionen = ersteFreigeben(tr);
-    const int wochen = std::min(s.approvedWeeks, Kw::AnzahlWochen(jahr));
-    const int zeilen = std::max(1, s.approvedLines);
-    zeilenSchreiben(tr, jahr, wochen, positionen,
-                    {zeilen, 10, "DECODE(MOD(:I + :K + :L, 8), 0, 125, 1, 150, 2, 200, 100)", "1.6", "8",
-                     "IIF(L = 0 AND MOD(K, 2) = 0, 24.60, NULL)"});
-    zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_STATUS = 2, ZEF_ISTSTD = 8 * ?, ZEF_PRUEDAT = ? "
-                     "WHERE ZEF_KW <= ? AND ZEF_PERNR IN (SELECT MAB_PERNR FROM MABDATEN)",
-                 {zeilen, QDateTime(QDate(jahr, 12, 31), QTime(12, 0)), wochen});
-    const qint64 n = zdb::selectValue(tr, "SELECT COUNT(*) FROM " + TDBZef::ZpoTabelle(jahr) + " WHERE ZPO_POS >= 10").toInt();
+    const QDate heute = QDate::currentDate();
+    const zdb::Value pruefer = zdb::selectValue(tr, "SELECT COALESCE(MIN(BEN_NAME), '--') FROM BENDATEN WHERE BEN_ID = 1");
+    int jetztJahr = 0;
+    const int jetztKw = Kw::DatumToKw(heute, jetztJahr);
+    const QDate dieseWoche = Kw::StartDatum(jetztJahr, jetztKw);
+    qint64 n = 0;
+    // Weeks whose Sunday lies within the last month, this week excluded.
+    for (QDate mo = Kw::StartDatum(jetztJahr, jetztKw).addDays(-7 * 6); mo < dieseWoche; mo = mo.addDays(7)) {
+        if (mo.addDays(6) < heute.addMonths(-1)) continue;
+        int jahr = 0;
+        const int kw = Kw::DatumToKw(mo, jahr);
+        if (!zdb::relationExists(tr, TDBZef::ZefTabelle(jahr))) continue;
+        n += zdb::execute(tr, "UPDATE " + TDBZef::ZefTabelle(jahr) + " SET ZEF_STATUS = 2, ZEF_PRUEFER = ?, ZEF_PRUEDAT = ? "
+                              "WHERE ZEF_KW = ? AND ZEF_STATUS = 1",
+                          {pruefer, QDateTime(mo.addDays(7), QTime(16, 0)), kw});
+    }
     tr.commit();
     return n;
 }

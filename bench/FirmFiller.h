@@ -26,12 +26,15 @@ enum FirmPart : unsigned {
     Costs = 1u << 5,      // the large project: positions, ordered amounts and its booked cost rows
     Invoices = 1u << 6,   // invoiced payment-plan entries of the projects
     Absences = 1u << 7,   // the staff's absences of the years (some overlapping), the holidays
-    TimeLines = 1u << 8,  // four time lines a week of every employee up to this week, on released
-                          // positions; the weeks before this one handed in with their hours
+    TimeLines = 1u << 8,  // every employee's weeks from joining to leaving up to this one: lines on
+                          // customer positions, overhead and vacation on the internal project,
+                          // expenses, day times; past weeks handed in (status 1) with their
+                          // hours and the balances carried forward
     YearCosts = 1u << 9,  // this year's cost table: booked hours of the staff on the overhead
-                          // positions of the internal project and on customer positions
-    Approved = 1u << 10,  // last year: five lines a week of every employee on released
-                          // positions, every week approved (status 2) and waiting to be booked
+                          // positions of the internal project and on customer positions, and
+                          // the same rows in the cost tables of their projects
+    Approved = 1u << 10,  // the last month's handed-in weeks approved (status 2), waiting to be
+                          // booked (after TimeLines)
     PayPlan = 1u << 11,   // positions of every invoice; the first customer project's long payment
                           // plan, its first entry an overdue invoice with many positions
     Payroll = 1u << 15,   // the staff's birth dates and wage rows (every tenth paid by the hour),
@@ -61,8 +64,6 @@ struct FirmScale {
     int absencesPerYear = 12;    // per employee; every fourth month a second, overlapping one
     int yearCostRows = 1000000;  // in this year's cost table J<yyyy>KOSTEN
     int overheadPositions = 8;   // positions of the internal project (key 0)
-    int approvedWeeks = 52;      // approved weeks of last year per employee
-    int approvedLines = 5;       // lines of such a week
     int positionsPerInvoice = 3; // title, billing and text line of every invoice
     int planEntries = 200;       // entries of the payment plan of project kPlanProjectId
     int planPositions = 200;     // positions of its first entry's invoice

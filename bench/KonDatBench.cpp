@@ -1,10 +1,12 @@
 // The address book for a firm with 10,000 companies and 30,000 contact persons (a third of them
 // with categories): how long the window takes to open in the company view and in the person view,
 // and how long a category filter takes to answer, against the bare queries of the same rows on
-// the same embedded engine. Targets: opening under a second, the person view under 500 ms, a
-// category filter under 200 ms.
+// the same embedded engine. Opening is timed until the window is painted with its rows, beside
+// the rows' floor (reading, no window). Targets: opening under 300 ms, the person view under
+// 500 ms, a category filter under 200 ms.
 //
 //   bench_kondat [companies]
+//   bench_kondat DATABASE.fdb      (a copy of an existing firm's database, e.g. /work/firm/firm.fdb)
 #include "core/app/MainForm.h"
 #include "BenchSupport.h"
 #include "core/data/DM1.h"
@@ -52,12 +54,13 @@ int main(int argc, char** argv)
 {
     BenchApp app(argc, argv);
     firm::FirmScale umfang;
-    if (argc > 1) umfang.companies = atoi(argv[1]);
-    const int firmen = umfang.companies;
+    const QString quelle = argc > 1 && QString(argv[1]).endsWith(".fdb", Qt::CaseInsensitive) ? QString(argv[1]) : QString();
+    if (argc > 1 && quelle.isEmpty()) umfang.companies = atoi(argv[1]);
 
     QTemporaryDir dir;
     try {
-        const QString pfad = BenchFirma(dir, "kon.fdb", firm::Addresses, umfang);
+        const QString pfad = quelle.isEmpty() ? BenchFirma(dir, "kon.fdb", firm::Addresses, umfang)
+                                              : BenchKopie(dir, quelle, "kon.fdb");
 
         DBBez = pfad;
         PfadDB = dir.filePath("shared");
@@ -72,13 +75,16 @@ int main(int argc, char** argv)
         KonDatStore(DM1->IB1, DM1->IBP).AuswahlSpeichern(1, "KON", 1,
             {{1, {}, {}, 200}, {20, {}, {}, 150}, {5, {}, {}, 130}, {22, {}, {}, 110}, {26, {}, {}, 160}});
 
+        const int firmen = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KONDATEN").toInt());
+        const int kontakte = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KOPDATEN").toInt());
         bareQueries(false);   // warms the engine's cache as the program finds it
         const double bareFirmen = bareQueries(false);
         QElapsedTimer t;
         t.start();
         auto* w = new TKonDatDlg(nullptr);
+        w->resize(1400, 900);
         w->show();
-        QCoreApplication::processEvents();
+        const bool gemalt = BenchBisGemalt(w->Sg1->viewport());
         const double oeffnen = BenchMs(t);
         const int zeilenFirmen = w->Sg1->rowCount() - 2;
 
@@ -109,6 +115,7 @@ int main(int argc, char** argv)
             return static_cast<QListWidgetItem*>(nullptr);
         };
         const QString kategorie = zdb::selectValue(DM1->IB1, "SELECT KAT_NAME FROM KATDATEN WHERE KAT_ID = 5").toString();
+        if (!eintrag("Ohne Kategorie") || !eintrag(kategorie)) throw zdb::Error("Die Kategorien fehlen in der Datenbank.");
         t.restart();
         eintrag("Ohne Kategorie")->setCheckState(Qt::Unchecked);
         QCoreApplication::processEvents();
@@ -123,15 +130,16 @@ int main(int argc, char** argv)
         const int sichtbarEine = w->SichtbareEintraege();
         const qint64 filter = qMax(filterOhne, filterEine);
 
-        std::printf("address book, %d companies, %d contact persons\n", firmen, firmen * umfang.personsPerCompany);
-        BenchFigur(qPrintable(QString("open, company view (%1 rows)").arg(zeilenFirmen)), oeffnen, bareFirmen,
-                   "SELECT of the company view KONLFB, every field of every row fetched");
+        std::printf("address book, %d companies, %d contact persons\n", firmen, kontakte);
+        if (!gemalt) std::printf("the window was not painted within 10 s\n");
+        BenchFigur(qPrintable(QString("open, painted, company view (%1 rows)").arg(zeilenFirmen)), oeffnen, bareFirmen,
+                   "the rows' floor (reading, no window): SELECT of the company view KONLFB, every field of every row fetched");
         BenchFigur(qPrintable(QString("person view, median of 5 (%1 rows)").arg(zeilenPersonen)), personen, barePersonen,
                    "SELECT of the companies (KONLFB), the persons and the category assignments, every field fetched");
         std::printf("category filter, one cleared (%d shown): %lld ms\n", sichtbarOhne, (long long)filterOhne);
         std::printf("category filter, one ticked (%d shown):  %lld ms\n", sichtbarEine, (long long)filterEine);
-        std::printf("targets: open < 1000 ms %s, person view < 500 ms %s, filter < 200 ms %s\n",
-                    oeffnen < 1000 ? "met" : "MISSED", personen < 500 ? "met" : "MISSED", filter < 200 ? "met" : "MISSED");
+        std::printf("targets: open < 300 ms %s, person view < 500 ms %s, filter < 200 ms %s\n",
+                    oeffnen < 300 ? "met" : "MISSED", personen < 500 ? "met" : "MISSED", filter < 200 ? "met" : "MISSED");
         delete w;
         BenchEnde();
     } catch (const std::exception& e) {

@@ -1,8 +1,10 @@
 // Opening the project window on a firm's data (2,000 customers, 10,000 projects with orders,
-// planned services and external costs): the window with its tree and the filter switched once,
-// against the bare queries that read the same rows on the same engine. Prints both and the ratio.
+// planned services and external costs): the time until the window with its tree is painted, and
+// the filter switched once, beside the bare queries that read the tree's rows on the same engine
+// (the rows' floor: reading, no window). Prints both and the ratio; goal: painted under 300 ms.
 //
 //   bench_prodat [customers] [projects]
+//   bench_prodat DATABASE.fdb      (a copy of an existing firm's database, e.g. /work/firm/firm.fdb)
 #include "core/app/MainForm.h"
 #include "BenchSupport.h"
 #include "core/data/DM1.h"
@@ -34,6 +36,7 @@ qint64 bar(const QString& path, qint64* zeilen)
     *zeilen = 0;
     for (const char* sql : {"SELECT PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_KNRID, PRO_ZAMID, PRO_PSTID FROM PRODATEN "
                             "WHERE PRO_PSTID < 5 ORDER BY PRO_NUMMER",
+                            "SELECT PKON_PROID, COUNT(*) FROM PKONDATEN GROUP BY PKON_PROID",
                             "SELECT TPL_PROID, COUNT(*) FROM TPLDATEN GROUP BY TPL_PROID",
                             "SELECT DLK_PROID, COUNT(*) FROM DLKDATEN GROUP BY DLK_PROID",
                             "SELECT HWK_PROID, COUNT(*) FROM HWKDATEN GROUP BY HWK_PROID",
@@ -52,10 +55,11 @@ int main(int argc, char** argv)
     firm::FirmScale umfang;
     if (argc > 1) umfang.customers = atoi(argv[1]);
     if (argc > 2) umfang.projects = atoi(argv[2]);
-    const int kunden = umfang.customers, projekte = umfang.projects;
+    const QString quelle = argc > 1 && QString(argv[1]).endsWith(".fdb", Qt::CaseInsensitive) ? QString(argv[1]) : QString();
     QTemporaryDir dir;
     try {
-        const QString pfad = BenchFirma(dir, "prodat.fdb", firm::Customers | firm::Projects, umfang);
+        const QString pfad = quelle.isEmpty() ? BenchFirma(dir, "prodat.fdb", firm::Customers | firm::Projects, umfang)
+                                              : BenchKopie(dir, quelle, "prodat.fdb");
         qint64 zeilen = 0;
         bar(pfad, &zeilen);   // warms the engine's cache as the program finds it
         const qint64 tBar = bar(pfad, &zeilen);
@@ -69,6 +73,9 @@ int main(int argc, char** argv)
         AktBenId = 1;
         AktSegId = 1;
         for (auto& m : Men) m.MenRw = m.MenRo = true;
+        const int kunden = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KNRDATEN").toInt());
+        const int projekte = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0").toInt());
+        BenchHauptfensterZeigen();
         QElapsedTimer t;
         t.start();
         {
@@ -83,19 +90,26 @@ int main(int argc, char** argv)
             if (auto* w = qobject_cast<TProDatDlg*>(s->widget())) d = w;
         if (!d) throw zdb::Error("Das Projektfenster wurde nicht geöffnet.");
         d->FormActivate();
-        const qint64 tOpen = t.elapsed();
+        const bool gemalt = BenchBisGemalt(d->TV1->viewport());
+        const double tOpen = BenchMs(t);
+        int knotenOffen = 0;
+        for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knotenOffen;
         t.restart();
         d->BtnOAuftraege->trigger();
         const qint64 tFilter = t.elapsed();
         int knoten = 0;
         for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knoten;
 
-        std::printf("customers %d, projects %d, tree nodes after the filter %d\n", kunden, projekte, knoten);
+        std::printf("customers %d, projects %d; tree nodes built: %d at the opening, %d after the filter\n", kunden,
+                    projekte, knotenOffen, knoten);
         std::printf("the window's own queries of the tree: %lld ms\n", static_cast<long long>(tStore));
         std::printf("filter switched, tree rebuilt: %lld ms\n", static_cast<long long>(tFilter));
-        BenchFigur("window opened with its tree", double(tOpen), double(tBar),
-                   qPrintable(QString("the bare queries of the tree's rows (open projects, orders, planned services, "
-                                      "external costs, customers; %1 rows), every field fetched").arg(zeilen)));
+        if (!gemalt) std::printf("the window was not painted within 10 s\n");
+        BenchFigur("window opened, painted with its tree", tOpen, double(tBar),
+                   qPrintable(QString("the rows' floor (reading, no window): the bare queries of the tree's rows (open "
+                                      "projects, project addresses, orders, planned services, external costs, customers; %1 rows), every "
+                                      "field fetched").arg(zeilen)));
+        std::printf("goal: painted under 300 ms: %s\n", tOpen < 300 ? "met" : "MISSED");
         BenchEnde();
     } catch (const std::exception& e) {
         return BenchFehler(e);

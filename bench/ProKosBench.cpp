@@ -82,6 +82,9 @@ int main(int argc, char** argv)
         t.restart();
         frame->LadeKostenUebersicht(kProNr, kProId);
         QApplication::processEvents();
+        const qint64 tLeer = t.elapsed();
+        BenchWarten([frame] { return frame->Laedt(); });
+        QApplication::processEvents();
         const qint64 tSeite = t.elapsed();
         const int zeilenSeite = frame->SgKos->rowCount();
         delete frame;
@@ -95,7 +98,8 @@ int main(int argc, char** argv)
                     static_cast<long long>(gelesen), zeilenSeite);
         std::printf("figures computed: %lld ms (sum of orders %s, margin %s)\n", static_cast<long long>(tStore),
                     z.Summe.Bestellungen.toString(2).toUtf8().constData(), z.Summe.Marge.toString(2).toUtf8().constData());
-        BenchFigur("page filled (figures and grid)", double(tSeite), double(tBar),
+        std::printf("page usable, figures on their way: %lld ms\n", static_cast<long long>(tLeer));
+        BenchFigur("page filled (figures read on the page's own attachment, grid)", double(tSeite), double(tBar),
                    "the page's five inputs (positions with rates; ordered amounts, booked costs and hours, external "
                    "costs, planned services) summed per position in SQL");
         std::printf("monthly snapshot, expected cost of the project: %lld ms (%s)\n", static_cast<long long>(tVsp),

@@ -12,6 +12,7 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
@@ -109,8 +110,8 @@ int main(int argc, char** argv)
             d.show();
             QApplication::processEvents();
             const double ms = BenchMs(t);
-            std::printf("effort picker rows %d (%s to %s)\n", d.SgBeb->rowCount() - 1, qPrintable(von.toString("dd.MM.yyyy")),
-                        qPrintable(bis.toString("dd.MM.yyyy")));
+            std::printf("effort picker rows %d (%s to %s)\n", d.SgBeb->rowCount() - 1, qPrintable(ValueKind::dateText(von)),
+                        qPrintable(ValueKind::dateText(bis)));
             BenchFigur("effort picker (candidates, list, painted)", ms, boden,
                        "booked hours and costs per position in the period, positions with rates, external costs in it");
         }

@@ -7,12 +7,14 @@
 //
 //   bench_zefsta [cost rows [picture.png]]
 #include "core/data/DM1.h"
+#include "platform/StringGrid.h"
 #include "BenchSupport.h"
 #include "core/data/DmProDb.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnPrevDialog.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/db/Database.h"
+#include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/ZefStaDialog.h"
 #include "timerecording/statistics/ZefStaStore.h"
@@ -96,16 +98,31 @@ int main(int argc, char** argv)
         const Zeit tEiner = statistik(2, QString::number(firm::kFirstPerNr + 4), &h);
         const Decimal einer = h;
 
+        // The window as the user sees it: painted at once, the figures filled in when they arrive
+        // from the window's own attachment.
         Messung m;
         auto* fenster = new TZefStaDlg(nullptr);
         fenster->resize(1500, 800);
         fenster->show();
-        QApplication::processEvents();
+        BenchBisGemalt(fenster->Sg1->viewport());
+        const Zeit tSichtbar = zeit(m);
+        const bool warLeer = fenster->Laedt();
+        BenchWarten([fenster] { return fenster->Laedt(); });
         const Zeit tFenster = zeit(m);
+        // Closing while the figures are on their way: the read is cancelled in the engine.
+        fenster->Rechne();
+        Messung z;
+        delete fenster;
+        const Zeit tSchliessen = zeit(z);
+        fenster = new TZefStaDlg(nullptr);
+        fenster->resize(1500, 800);
+        fenster->show();
+        BenchWarten([fenster] { return fenster->Laedt(); });
         // With a file name as second argument: a picture of the window on these rows.
         if (argc > 2) {
             fenster->Filter = {1, "3"};
             fenster->Rechne();
+            BenchWarten([fenster] { return fenster->Laedt(); });
             QApplication::processEvents();
             fenster->grab().save(QString::fromLocal8Bit(argv[2]));
             fenster->ZeigeGraphik(true);
@@ -130,11 +147,13 @@ int main(int argc, char** argv)
         zeile("statistics, all employees:", tAlle, "  " + alle.toString() + " hours");
         zeile("statistics, one department:", tAbteilung, "  " + abteilung.toString() + " hours");
         zeile("statistics, one employee:", tEiner, "  " + einer.toString() + " hours");
-        zeile("window opened (positions, years, statistics, grid, chart):", tFenster);
+        zeile("window painted (figures on their way):", tSichtbar, warLeer ? "" : "  (the figures were there already)");
+        zeile("window with its figures in grid and chart:", tFenster);
+        zeile("window closed while its figures were read:", tSchliessen);
         auto quote = [](qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; };
         std::printf("ratio statistics (all) / bare query: %.2f (processor %.2f)\n", quote(tAlle.ms, tBar.ms),
                     quote(tAlle.cpu, tBar.cpu));
-        std::printf("ratio window / bare query: %.2f (processor %.2f)\n", quote(tFenster.ms, tBar.ms),
+        std::printf("ratio window with figures / bare query: %.2f (processor %.2f); goal 1.2\n", quote(tFenster.ms, tBar.ms),
                     quote(tFenster.cpu, tBar.cpu));
         FreePrintForms();
         BenchEnde();

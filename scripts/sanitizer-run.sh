@@ -18,10 +18,18 @@ mkdir -p "$dir"
 # with reports on memory that is not ours to free.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:exitcode=86:detect_stack_use_after_return=1:check_initialization_order=1:suppressions=$SUP/asan.supp:log_path=$dir/asan:log_exe_name=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87:suppressions=$SUP/ubsan.supp:log_path=$dir/ubsan:log_exe_name=1"
-"$bin" "$@"
+# The undefined-behaviour checker of this compiler ignores log_path and writes to standard error:
+# the test's standard error is kept aside and a report found in it counts like a log file.
+"$bin" "$@" 2>"$dir/stderr.txt"
 rc=$?
+cat "$dir/stderr.txt" >&2
+if grep -qE "runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer" "$dir/stderr.txt"; then
+  mv "$dir/stderr.txt" "$dir/ubsan-stderr.txt"
+else
+  rm -f "$dir/stderr.txt"
+fi
 if compgen -G "$dir/*" >/dev/null; then
-  cat "$dir"/* >&2
+  for f in "$dir"/*; do case "$f" in *ubsan-stderr.txt) ;; *) cat "$f" >&2 ;; esac; done
   [ "$rc" -eq 0 ] && rc=1
 else
   rmdir "$dir" 2>/dev/null

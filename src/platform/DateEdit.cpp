@@ -115,6 +115,7 @@ void DateEdit::picked(const QDate& d)
     setFocus();
     announce();
     emit editingFinished();
+    emit datePicked(d);
 }
 
 bool DateEdit::isCalendarShown() const { return m_popup && m_popup->isVisible(); }

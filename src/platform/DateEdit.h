@@ -47,6 +47,8 @@ signals:
     // The date the field holds changed: by a pick in the calendar, by setDate, or when a typed
     // entry ends with another date than before (no date counts as one value).
     void dateChanged(const QDate& date);
+    // A day was picked in the calendar (after the text took it).
+    void datePicked(const QDate& date);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,4 +1,5 @@
 #include "platform/GridBinding.h"
+#include "platform/DateEdit.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/WithoutAfterPost.h"
@@ -10,12 +11,27 @@ using zdb::Value;
 
 GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m_grid(grid)
 {
+    // The grid speaks of (column, row); the binding of (field, record): the same unless each
+    // record stands in a column.
     grid->setCanEditHook([this](int col, int row) {
+        if (m_byColumn) std::swap(col, row);
         if (m_readOnly || row < firstRow()) return false;
         return m_canEdit ? m_canEdit(col, row) : columnAt(col) != nullptr;
     });
+    grid->setEditorFactory([this](int col, int row, QWidget* parent) -> QWidget* {
+        if (m_byColumn) std::swap(col, row);
+        const Column* c = columnAt(col);
+        if (!c || c->kind.type() != ValueKind::Type::Date) return nullptr;
+        // The program's one date field, its calendar included; the binding tells bad text.
+        auto* ed = new DateEdit(parent);
+        ed->setTellsBadInput(false);
+        ed->setFrame(false);
+        connect(ed, &DateEdit::datePicked, m_grid, [this, ed] { m_grid->commitEditor(ed); });
+        return ed;
+    });
     grid->setEditorHook([this](int col, int row, QWidget* editor) {
-        m_before = m_grid->cell(col, row);
+        if (m_byColumn) std::swap(col, row);
+        m_before = at(col, row);
         if (const Column* c = columnAt(col)) {
             auto* ed = qobject_cast<QLineEdit*>(editor);
             if (ed && c->kind.type() == ValueKind::Type::Text && c->kind.maxLength() > 0) ed->setMaxLength(c->kind.maxLength());
@@ -24,12 +40,50 @@ GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m
         }
         if (m_editorHook) m_editorHook(col, row, editor);
     });
-    connect(grid, &StringGrid::cellEdited, this, &GridBinding::cellEdited);
+    connect(grid, &StringGrid::cellEdited, this, [this](int col, int row) {
+        if (m_byColumn) std::swap(col, row);
+        cellEdited(col, row);
+    });
+}
+
+// ---- the grid's cells by field and record
+
+QString GridBinding::at(int field, int record) const
+{
+    return m_byColumn ? m_grid->cell(record, field) : m_grid->cell(field, record);
+}
+
+void GridBinding::put(int field, int record, const QString& text)
+{
+    if (m_byColumn) m_grid->setCell(record, field, text);
+    else m_grid->setCell(field, record, text);
+}
+
+int GridBinding::records() const { return m_byColumn ? m_grid->columnCount() : m_grid->rowCount(); }
+
+void GridBinding::setRecords(int n)
+{
+    if (m_byColumn) m_grid->setColumnCount(n);
+    else m_grid->setRowCount(n);
+}
+
+int GridBinding::fixedRecords() const { return m_byColumn ? m_grid->fixedCols() : m_grid->fixedRows(); }
+
+void GridBinding::select(int field, int record)
+{
+    if (m_byColumn) m_grid->setSelectedCell(record, field);
+    else m_grid->setSelectedCell(field, record);
+}
+
+void GridBinding::removeRecord(int record)
+{
+    if (m_byColumn) m_grid->removeColumn(record);
+    else m_grid->removeRows(record, 1);
 }
 
 GridBinding::~GridBinding() = default;
 
-int GridBinding::firstRow() const { return m_firstRow >= 0 ? m_firstRow : m_grid->fixedRows(); }
+int GridBinding::firstRow() const { return m_firstRow >= 0 ? m_firstRow : fixedRecords(); }
 
 void GridBinding::bind(int col, const QString& column, const ValueKind& kind, int loadedCol)
 {
@@ -71,7 +125,7 @@ int GridBinding::indexOf(int col) const
     return -1;
 }
 
-QString GridBinding::keyText(int row) const { return m_keyCol >= 0 ? m_grid->cell(m_keyCol, row).trimmed() : QString(); }
+QString GridBinding::keyText(int row) const { return m_keyCol >= 0 ? at(m_keyCol, row).trimmed() : QString(); }
 
 Value GridBinding::readColumn(const Column& c, int row, bool* ok) const
 {
@@ -79,7 +133,7 @@ Value GridBinding::readColumn(const Column& c, int row, bool* ok) const
         if (ok) *ok = true;
         return c.read(row);
     }
-    const QString t = m_grid->cell(c.col, row);
+    const QString t = at(c.col, row);
     return c.kind.parse(c.kind.type() == ValueKind::Type::Text ? t : t.trimmed(), ok);
 }
 
@@ -89,7 +143,7 @@ void GridBinding::showColumn(const Column& c, int row, const Value& v)
         if (c.show) c.show(row, v);
         return;
     }
-    m_grid->setCell(c.col, row, c.display ? c.display(v) : c.kind.display(v));
+    put(c.col, row, c.display ? c.display(v) : c.kind.display(v));
 }
 
 GridBinding::Values GridBinding::loadedOf(int row) const
@@ -122,13 +176,13 @@ void GridBinding::showRow(int row, int dsRow)
 {
     m_showing = true;
     const Value key = m_ds->value(dsRow, m_ds->keyColumn());
-    if (m_keyCol >= 0) m_grid->setCell(m_keyCol, row, key.toString());
+    if (m_keyCol >= 0) put(m_keyCol, row, key.toString());
     Values werte;
     werte.reserve(m_cols.size());
     for (const Column& c : m_cols) {
         const Value v = m_ds->fieldIndex(c.column) >= 0 ? m_ds->value(dsRow, c.column) : Value();
         showColumn(c, row, v);
-        if (c.loadedCol >= 0) m_grid->setCell(c.loadedCol, row, c.display ? c.display(v) : c.kind.display(v));
+        if (c.loadedCol >= 0) put(c.loadedCol, row, c.display ? c.display(v) : c.kind.display(v));
         werte.push_back(v);
     }
     m_loaded.insert(key.toString(), std::move(werte));
@@ -143,7 +197,7 @@ void GridBinding::load(int emptyRows)
     const int first = firstRow();
     const int n = m_ds && m_ds->isOpen() ? m_ds->rowCount() : 0;
     m_grid->clearNormalCells();
-    m_grid->setRowCount(first + n + emptyRows);
+    setRecords(first + n + emptyRows);
     {
         StringGrid::Fill fill(*m_grid);
         for (int i = 0; i < n; ++i) showRow(first + i, i);
@@ -154,7 +208,7 @@ void GridBinding::load(int emptyRows)
 int GridBinding::rowOfKey(const Value& key) const
 {
     const QString k = key.toString();
-    for (int r = firstRow(); r < m_grid->rowCount() && !k.isEmpty(); ++r)
+    for (int r = firstRow(); r < records() && !k.isEmpty(); ++r)
         if (keyText(r) == k) return r;
     return -1;
 }
@@ -198,9 +252,9 @@ void GridBinding::touched() { updateModified(); }
 bool GridBinding::isRowCleared(int row) const
 {
     if (m_clearedTest) return m_clearedTest(row);
-    if (m_requiredCol >= 0) return m_grid->cell(m_requiredCol, row).trimmed().isEmpty();
+    if (m_requiredCol >= 0) return at(m_requiredCol, row).trimmed().isEmpty();
     for (const Column& c : m_cols)
-        if (!c.read && !m_grid->cell(c.col, row).trimmed().isEmpty()) return false;
+        if (!c.read && !at(c.col, row).trimmed().isEmpty()) return false;
     return true;
 }
 
@@ -221,7 +275,7 @@ bool GridBinding::isModified() const
 {
     if (m_readOnly) return false;
     QSet<QString> gezeigt;
-    for (int r = firstRow(); r < m_grid->rowCount(); ++r) {
+    for (int r = firstRow(); r < records(); ++r) {
         if (isRowChanged(r)) return true;
         gezeigt.insert(keyText(r));
     }
@@ -230,10 +284,30 @@ bool GridBinding::isModified() const
     return false;
 }
 
+QList<int> GridBinding::changedCells(int row) const
+{
+    QList<int> out;
+    const Values alt = loadedOf(row);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const Column& c = m_cols[i];
+        if (c.read) continue;
+        bool ok = true;
+        const Value v = readColumn(c, row, &ok);
+        if (!ok || !c.kind.same(v, alt[i])) out << c.col;
+    }
+    return out;
+}
+
+QString GridBinding::columnName(int col) const
+{
+    const Column* c = columnAt(col);
+    return c ? c->column : QString();
+}
+
 QList<int> GridBinding::changedRows() const
 {
     QList<int> out;
-    for (int r = firstRow(); r < m_grid->rowCount(); ++r)
+    for (int r = firstRow(); r < records(); ++r)
         if (isRowChanged(r)) out << r;
     return out;
 }
@@ -250,10 +324,10 @@ QString GridBinding::complaintAt(int row, const Column& c, const QString& text) 
 
 bool GridBinding::refuse(int row, const Column& c)
 {
-    const QString text = complaintAt(row, c, m_grid->cell(c.col, row));
+    const QString text = complaintAt(row, c, at(c.col, row));
     if (text.isEmpty()) return false;
     MsgBox::error(text, m_grid);
-    m_grid->setSelectedCell(c.col, row);
+    select(c.col, row);
     return true;
 }
 
@@ -262,22 +336,22 @@ void GridBinding::cellEdited(int col, int row)
     if (m_showing) return;
     const Column* c = columnAt(col);
     if (c && row >= firstRow()) {
-        const QString text = m_grid->cell(col, row);
+        const QString text = at(col, row);
         const QString klage = complaintAt(row, *c, text);
         m_showing = true;
         if (!klage.isEmpty()) {
             // Refused where it is typed: the cell shows what it held before, or keeps the typed
             // text to be mended.
             MsgBox::error(klage, m_grid);
-            if (m_keepsRefused) m_grid->setSelectedCell(col, row);
-            else m_grid->setCell(col, row, m_before);
+            if (m_keepsRefused || c->kind.type() == ValueKind::Type::Date) select(col, row);
+            else put(col, row, m_before);
         } else if (c->kind.type() != ValueKind::Type::Text) {
             // The value in the column's own form ("12,5" as "12.50").
             showColumn(*c, row, readColumn(*c, row));
         }
         m_showing = false;
         if (klage.isEmpty()) {
-            const QString now = m_grid->cell(col, row);
+            const QString now = at(col, row);
             if (now != m_before) m_undo.push_back({col, row, m_before});
             m_before = now;
             emit cellChanged(col, row);
@@ -291,13 +365,13 @@ void GridBinding::undo()
     if (m_undo.empty()) return;
     const Step s = m_undo.back();
     m_undo.pop_back();
-    if (s.row < m_grid->rowCount()) m_grid->setCell(s.col, s.row, s.before);
+    if (s.row < records()) put(s.col, s.row, s.before);
     touched();
 }
 
 bool GridBinding::check()
 {
-    for (int r = firstRow(); r < m_grid->rowCount(); ++r) {
+    for (int r = firstRow(); r < records(); ++r) {
         if (toDelete(r) || !isRowChanged(r)) continue;
         for (const Column& c : m_cols)
             if (!c.read && refuse(r, c)) return false;
@@ -310,7 +384,7 @@ bool GridBinding::check()
 bool GridBinding::post(int onlyRow, std::vector<std::pair<int, int>>& added, QStringList& deleted)
 {
     const int first = onlyRow >= 0 ? onlyRow : firstRow();
-    const int last = onlyRow >= 0 ? onlyRow : m_grid->rowCount() - 1;
+    const int last = onlyRow >= 0 ? onlyRow : records() - 1;
     for (int r = first; r <= last; ++r) {
         if (toDelete(r) || !isRowChanged(r)) continue;
         for (const Column& c : m_cols)
@@ -407,7 +481,43 @@ bool GridBinding::write(int onlyRow)
 
 bool GridBinding::save() { return write(-1); }
 
-bool GridBinding::saveRow(int row) { return row >= firstRow() && row < m_grid->rowCount() ? write(row) : true; }
+bool GridBinding::postChanges()
+{
+    m_staged = false;
+    m_stagedAdded.clear();
+    m_stagedDeleted.clear();
+    if (m_readOnly) return true;
+    if (!m_ds || !m_ds->isOpen()) return !isModified();
+    zdb::WithoutAfterPost ohne(*m_ds);
+    try {
+        if (!post(-1, m_stagedAdded, m_stagedDeleted)) {
+            m_ds->cancelUpdates();
+            return false;
+        }
+    } catch (...) {
+        m_ds->cancelUpdates();
+        throw;
+    }
+    m_staged = true;
+    return true;
+}
+
+void GridBinding::finishSave(bool saved)
+{
+    if (!m_staged) return;
+    m_staged = false;
+    if (saved) {
+        afterSaved(m_stagedAdded, m_stagedDeleted, -1);
+    } else {
+        m_ds->cancelUpdates();
+        afterFailed(-1);
+    }
+    m_stagedAdded.clear();
+    m_stagedDeleted.clear();
+    updateModified();
+}
+
+bool GridBinding::saveRow(int row) { return row >= firstRow() && row < records() ? write(row) : true; }
 
 void GridBinding::afterSaved(const std::vector<std::pair<int, int>>& added, const QStringList& deleted, int onlyRow)
 {
@@ -416,18 +526,18 @@ void GridBinding::afterSaved(const std::vector<std::pair<int, int>>& added, cons
     m_showing = true;
     for (const QString& k : deleted) {
         m_loaded.remove(k);
-        for (int r = firstRow(); r < m_grid->rowCount(); ++r) {
+        for (int r = firstRow(); r < records(); ++r) {
             if (keyText(r) != k) continue;
-            m_grid->setCell(m_keyCol, r, QString());
+            put(m_keyCol, r, QString());
             for (const Column& c : m_cols)
-                if (c.loadedCol >= 0) m_grid->setCell(c.loadedCol, r, QString());
+                if (c.loadedCol >= 0) put(c.loadedCol, r, QString());
         }
     }
-    for (const auto& [r, dsRow] : added) m_grid->setCell(m_keyCol, r, ds.value(dsRow, key).toString());
+    for (const auto& [r, dsRow] : added) put(m_keyCol, r, ds.value(dsRow, key).toString());
     QHash<QString, int> zeile;
     for (int i = 0; i < ds.rowCount(); ++i) zeile.insert(ds.value(i, key).toString(), i);
     const int first = onlyRow >= 0 ? onlyRow : firstRow();
-    const int last = onlyRow >= 0 ? onlyRow : m_grid->rowCount() - 1;
+    const int last = onlyRow >= 0 ? onlyRow : records() - 1;
     for (int r = first; r <= last; ++r) {
         const QString k = keyText(r);
         const auto it = zeile.find(k);
@@ -437,7 +547,7 @@ void GridBinding::afterSaved(const std::vector<std::pair<int, int>>& added, cons
             const Value v = ds.fieldIndex(c.column) >= 0 ? ds.value(*it, c.column) : Value();
             // The saved value in the column's own form; a cell the window fills stays as it is.
             if (!c.read) showColumn(c, r, v);
-            if (c.loadedCol >= 0) m_grid->setCell(c.loadedCol, r, c.display ? c.display(v) : c.kind.display(v));
+            if (c.loadedCol >= 0) put(c.loadedCol, r, c.display ? c.display(v) : c.kind.display(v));
             werte.push_back(v);
         }
         m_loaded.insert(k, std::move(werte));
@@ -454,7 +564,7 @@ void GridBinding::afterFailed(int onlyRow)
     for (int i = 0; i < ds.rowCount(); ++i) zeile.insert(ds.value(i, key).toString(), i);
     m_showing = true;
     const int first = onlyRow >= 0 ? onlyRow : firstRow();
-    const int last = onlyRow >= 0 ? onlyRow : m_grid->rowCount() - 1;
+    const int last = onlyRow >= 0 ? onlyRow : records() - 1;
     QSet<QString> gezeigt;
     for (int r = last; r >= first; --r) {
         const QString k = keyText(r);
@@ -464,7 +574,7 @@ void GridBinding::afterFailed(int onlyRow)
         if (it == zeile.end()) {
             // Deleted by another workstation meanwhile: the row leaves the grid.
             m_loaded.remove(k);
-            m_grid->removeRows(r, 1);
+            removeRecord(r);
             continue;
         }
         Values& alt = m_loaded[k];
@@ -483,7 +593,7 @@ void GridBinding::afterFailed(int onlyRow)
                 gezeigtNeu = true;
             }
             alt[i] = stored;
-            if (c.loadedCol >= 0) m_grid->setCell(c.loadedCol, r, c.display ? c.display(stored) : c.kind.display(stored));
+            if (c.loadedCol >= 0) put(c.loadedCol, r, c.display ? c.display(stored) : c.kind.display(stored));
         }
         if (gezeigtNeu && afterShowRow) afterShowRow(r);
     }
@@ -501,7 +611,7 @@ void GridBinding::afterFailed(int onlyRow)
 void GridBinding::cancel()
 {
     if (m_ds && m_ds->isOpen()) m_ds->cancelUpdates();
-    const int leer = std::max(0, m_grid->rowCount() - firstRow() - (m_ds ? m_ds->rowCount() : 0));
+    const int leer = std::max(0, records() - firstRow() - (m_ds ? m_ds->rowCount() : 0));
     load(leer);
 }
 

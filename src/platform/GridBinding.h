@@ -36,6 +36,12 @@ public:
     zdb::DataSet* dataSet() const { return m_ds; }
     void setSaver(std::function<bool(zdb::DataSet&)> saver) { m_saver = std::move(saver); }
 
+    // On: each grid column holds a record (a day of a week) and its fields stand one below the
+    // other. Then every "column" of this binding's functions is a grid row, and every "row" a
+    // grid column: bind() names the grid row of a field, the key column is a hidden grid row,
+    // the first row is the first record column. Off (default): a record per grid row.
+    void setRecordsInColumns(bool on) { m_byColumn = on; }
+
     // The hidden grid column that holds each row's key (the dataset's key column).
     void setKeyColumn(int col) { m_keyCol = col; }
     int keyColumn() const { return m_keyCol; }
@@ -66,7 +72,8 @@ public:
     // Without it the complaint stands alone.
     void setCellName(std::function<QString(int col, int row)> name) { m_cellName = std::move(name); }
     // On: a refused cell keeps the typed text, to be mended (it is not written and is told again
-    // at the save). Off (default): the cell shows what it held before.
+    // at the save). Off (default): the cell shows what it held before. A date cell always keeps
+    // what was typed. Date cells are edited in the date field with its calendar.
     void setKeepsRefusedText(bool on) { m_keepsRefused = on; }
 
     // The grid's edit hooks pass through the binding: read-only mode and the kinds come first.
@@ -111,6 +118,19 @@ public:
     bool save();
     // The same for one row only (a window that saves as each row is left).
     bool saveRow(int row);
+    // For a window that saves the grid together with other rows in one unit of its own (two
+    // grids and the window's fields): check, then the changed cells into the dataset (false when
+    // a cell is refused: nothing is posted). The window applies the dataset in its unit and then
+    // says how it went: saved, the saved values become the loaded ones and new rows get their
+    // keys; not saved, the dataset drops the posted edits and the grid is as after a failed save
+    // (typed cells stay, the others show the row as stored now; the dataset must hold the rows
+    // as they are stored).
+    bool postChanges();
+    void finishSave(bool saved);
+    // The bound grid columns of a row whose value differs from the one loaded (or cannot be
+    // read), and the dataset column a grid column is bound to (empty when none).
+    QList<int> changedCells(int row) const;
+    QString columnName(int col) const;
     // Drops the changes: the dataset's rows are shown again.
     void cancel();
 
@@ -157,8 +177,17 @@ private:
     bool refuse(int row, const Column& c);
     QString complaintAt(int row, const Column& c, const QString& text) const;
     void updateModified();
+    // A grid cell by field and record, whichever way the records stand.
+    QString at(int field, int record) const;
+    void put(int field, int record, const QString& text);
+    int records() const;
+    void setRecords(int n);
+    int fixedRecords() const;
+    void select(int field, int record);
+    void removeRecord(int record);
 
     StringGrid* m_grid;
+    bool m_byColumn = false;
     zdb::DataSet* m_ds = nullptr;
     std::function<bool(zdb::DataSet&)> m_saver;
     std::vector<Column> m_cols;
@@ -173,6 +202,9 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_showing = false;
+    bool m_staged = false;             // postChanges posted, finishSave not yet told
+    std::vector<std::pair<int, int>> m_stagedAdded;
+    QStringList m_stagedDeleted;
     QString m_before;                  // a cell's text when its editor opened
     struct Step { int col, row; QString before; };
     std::vector<Step> m_undo;

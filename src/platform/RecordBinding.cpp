@@ -347,6 +347,17 @@ void RecordBinding::load()
     updateModified();
 }
 
+void RecordBinding::loadNone()
+{
+    m_pending = false;
+    m_toldField = nullptr;
+    m_hasRecord = false;
+    m_key = zdb::Value();
+    showRow(false);
+    applyReadOnly();
+    updateModified();
+}
+
 bool RecordBinding::loadByKey(const zdb::Value& key)
 {
     if (!m_ds) return false;
@@ -358,12 +369,7 @@ bool RecordBinding::loadByKey(const zdb::Value& key)
         load();
         return true;
     }
-    m_pending = false;
-    m_hasRecord = false;
-    m_key = zdb::Value();
-    showRow(false);
-    applyReadOnly();
-    updateModified();
+    loadNone();
     return false;
 }
 

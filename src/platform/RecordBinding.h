@@ -100,6 +100,9 @@ public:
     // Shows the dataset's current row and forgets all changes. Without a row the fields are
     // empty and cannot be edited.
     void load();
+    // Shows no record (the window has none of this kind to show): the fields are empty and
+    // cannot be edited.
+    void loadNone();
     // Refreshes the dataset, stands on the record with the key and shows it; false (fields empty)
     // when another workstation deleted it. A dataset holding unsaved changes is not reread.
     bool loadByKey(const zdb::Value& key);

@@ -183,7 +183,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!m_grid->canEdit(index.column(), index.row())) return nullptr;
-        QWidget* ed = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* ed = m_grid->m_editorFactory ? m_grid->m_editorFactory(index.column(), index.row(), parent) : nullptr;
+        if (!ed) ed = QStyledItemDelegate::createEditor(parent, option, index);
         if (ed && m_grid->m_editorHook) m_grid->m_editorHook(index.column(), index.row(), ed);
         return ed;
     }
@@ -219,6 +220,12 @@ StringGrid::StringGrid(int cols, int rows, QWidget* parent) : QTableWidget(rows,
 }
 
 StringGrid::~StringGrid() = default;
+
+void StringGrid::commitEditor(QWidget* editor)
+{
+    emit m_delegate->commitData(editor);
+    emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
 
 void StringGrid::init()
 {

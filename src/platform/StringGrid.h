@@ -156,6 +156,13 @@ public:
     // Called with each cell editor when it is made: a list sets its length limit or validator there.
     using EditorFn = std::function<void(int col, int row, QWidget* editor)>;
     void setEditorHook(EditorFn fn) { m_editorHook = std::move(fn); }
+    // Makes the editor of a cell (a date field with its calendar); nullptr: the plain line edit.
+    // The editor is a QLineEdit or shows its value through its user property.
+    using EditorFactory = std::function<QWidget*(int col, int row, QWidget* parent)>;
+    void setEditorFactory(EditorFactory fn) { m_editorFactory = std::move(fn); }
+    // Takes the open editor's text into its cell and closes it, as Enter does (a pick in a
+    // cell's calendar).
+    void commitEditor(QWidget* editor);
     // Whole-row selection (default) or single cells.
     void setRowSelect(bool on);
     void setMultiSelect(bool on);
@@ -226,6 +233,7 @@ private:
     CellStyleFn m_styleHook;
     CanEditFn m_canEdit;
     EditorFn m_editorHook;
+    EditorFactory m_editorFactory;
     bool m_editable = false;
     bool m_emptyHidden = false;
     int m_fills = 0;

@@ -1,7 +1,7 @@
 // zelto-newdb PATH [USER] [--scripts DIR] [--system-login]
 // Creates a new database from the SQL scripts with the administrators' group and user 1.
 // zelto-newdb --upgrade PATH [--scripts DIR]
-// Adds to an existing database what the upgrade steps give every new one (seed rows it lacks).
+// Adds to an existing database what the upgrade steps give every new one (seed rows and indexes it lacks).
 #include "platform/db/Database.h"
 #include "platform/db/NewDatabase.h"
 #include "platform/db/SchemaScript.h"

@@ -74,16 +74,55 @@ TEST(DateKind, EveryFormOfADateReadsTheSameInTheKindTheEditorAndAGridCell)
         EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
         // A bad date stays as typed, a good one shows in the user's format.
         EXPECT_EQ(edit.text(), c.accepted ? ValueKind::dateText(c.date) : QString(c.typed));
-        // A grid cell bound to a date column: a bad date is told and the cell keeps its date.
+        // A grid cell bound to a date column, typed in the date editor: a bad date is told and
+        // the cell keeps what was typed, to be mended; it is no value to store.
         grid.setCell(1, 1, "15.03.2024");
         MsgBox::clearShown();
         if (QString(c.typed).isEmpty()) TypeIntoCell(&grid, 1, 1, c.typed);   // emptied with Delete
         else TypeOverCell(&grid, 1, 1, c.typed);
         bool gut = false;
-        EXPECT_EQ(gb.value(1, 1, &gut).toDate(), c.accepted ? c.date : QDate(2024, 3, 15));
-        EXPECT_TRUE(gut);
+        EXPECT_EQ(gb.value(1, 1, &gut).toDate(), c.date);
+        EXPECT_EQ(gut, c.accepted);
+        EXPECT_EQ(grid.cell(1, 1), c.accepted ? ValueKind::dateText(c.date) : QString(c.typed));
         EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{x97(c.typed)});
     }
+}
+
+TEST(DateKind, AGridsDateCellIsEditedInTheDateFieldAndAPickInItsCalendarIsTakenAtOnce)
+{
+    StringGrid grid(2, 3);
+    grid.setFixedRows(1);
+    grid.setEditable(true);
+    grid.setRowSelect(false);
+    GridBinding gb(&grid);
+    gb.bind(0, "NAME", ValueKind::text(20));
+    gb.bind(1, "DATUM", ValueKind::date());
+    grid.setCell(1, 1, "15.03.2024");
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QSignalSpy geaendert(&gb, &GridBinding::cellChanged);
+    MsgBox::clearShown();
+
+    // A text cell keeps the plain editor; a date cell gets the date field.
+    EXPECT_EQ(qobject_cast<DateEdit*>(OpenCellEditor(&grid, 0, 1)), nullptr);
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    auto* ed = qobject_cast<DateEdit*>(OpenCellEditor(&grid, 1, 1));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->date(), QDate(2024, 3, 15));
+    // F4 drops the calendar down on the cell's date; a click on a day ends the entry with it.
+    QTest::keyClick(ed, Qt::Key_F4);
+    ASSERT_TRUE(ed->isCalendarShown());
+    EXPECT_EQ(ed->calendar()->selectedDate(), QDate(2024, 3, 15));
+    emit ed->calendar()->clicked(QDate(2024, 3, 20));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid.cell(1, 1), "20.03.2024");
+    EXPECT_EQ(geaendert.count(), 1);
+    bool ok = false;
+    EXPECT_EQ(gb.value(1, 1, &ok).toDate(), QDate(2024, 3, 20));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 }
 
 TEST(DateKind, DatesAreShownInTheUsersShortFormatWithFourDigitsAndReadBack)

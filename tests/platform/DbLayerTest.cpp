@@ -164,7 +164,7 @@ TEST_F(DbTest, EveryNewDatabaseHoldsTheInternalProjectAndTheUpgradeAddsItWhereIt
         aendere(f.vorher);
         aendere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (5, 26001, 'Schulhaus')");
         const QString davor = rest();
-        EXPECT_EQ(upgradeFromScripts(*db, dbScriptDir()), 1);
+        EXPECT_GE(upgradeFromScripts(*db, dbScriptDir()), 1);
         EXPECT_EQ(zeile(), f.erwartet);
         EXPECT_EQ(rest(), davor);
         upgradeFromScripts(*db, dbScriptDir());   // a second run changes nothing
@@ -188,6 +188,73 @@ TEST_F(DbTest, EveryNewDatabaseHoldsTheInternalProjectAndTheUpgradeAddsItWhereIt
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     db = tdb->attach();
     EXPECT_EQ(zeile(), "0|Interne Aufwände|2|ohne Kunde");
+}
+
+TEST_F(DbTest, TheUpgradeGivesTheYearlyTablesOfAnOlderDatabaseTheirIndexes)
+{
+    // The indexes on the week status of a table: name list, in name order.
+    auto indexe = [&](const QString& tabelle) {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT LIST(N, ',') FROM (SELECT TRIM(I.RDB$INDEX_NAME) AS N FROM RDB$INDICES I "
+                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                               "WHERE I.RDB$RELATION_NAME = ? AND S.RDB$FIELD_NAME = 'ZEF_STATUS' ORDER BY 1)",
+                           {tabelle})
+            .toString();
+    };
+    auto aendere = [&](const QString& sql) {
+        Transaction tr(*db);
+        execute(tr, sql);
+        tr.commit();
+    };
+    const QString alt = "(ZEF_ID INTEGER NOT NULL PRIMARY KEY, ZEF_PERNR VARCHAR(12), ZEF_KW INTEGER, ZEF_STATUS INTEGER)";
+    struct Fall { const char* tabelle; const char* vorher; const char* erwartet; const char* warum; };
+    const Fall faelle[] = {
+        {"Z19DATEN", nullptr, "Z19DATEN_STATUS", "a week table of an older program gets the index"},
+        {"Z20DATEN", "CREATE INDEX Z20_EIGEN ON Z20DATEN (ZEF_STATUS)", "Z20_EIGEN", "one that has such an index keeps it alone"},
+        {"Z21DATEN", "CREATE INDEX Z21_PS ON Z21DATEN (ZEF_PERNR, ZEF_STATUS)", "Z21DATEN_STATUS,Z21_PS",
+         "an index where the status is not the first column does not count"},
+    };
+    for (const Fall& f : faelle) {
+        aendere(QString("CREATE TABLE %1 %2").arg(f.tabelle, alt));
+        if (f.vorher) aendere(f.vorher);
+        aendere(QString("INSERT INTO %1 VALUES (1, '100', 1, 2)").arg(f.tabelle));
+    }
+    // Names that only look alike are no week tables.
+    aendere("CREATE TABLE Z22DATEN (X INTEGER)");
+    aendere("CREATE TABLE Z23DATENX (ZEF_STATUS INTEGER)");
+
+    upgradeFromScripts(*db, dbScriptDir());
+    for (const Fall& f : faelle) EXPECT_EQ(indexe(f.tabelle), f.erwartet) << f.warum;
+    EXPECT_EQ(indexe("Z23DATENX"), "");
+    upgradeFromScripts(*db, dbScriptDir());   // a second run changes nothing
+    for (const Fall& f : faelle) EXPECT_EQ(indexe(f.tabelle), f.erwartet) << f.warum;
+    // The rows stay, and the approved week is found through the index.
+    {
+        Transaction tr(*db);
+        EXPECT_EQ(selectValue(tr, "SELECT COUNT(*) FROM Z19DATEN WHERE ZEF_STATUS = 2").toInt(), 1);
+    }
+
+    // The cost tables of projects and years get a descending index on their key (the booking
+    // run's look-up of the highest key), where they have none.
+    auto absteigend = [&](const QString& tabelle) {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT LIST(N, ',') FROM (SELECT TRIM(I.RDB$INDEX_NAME) || ':' || TRIM(S.RDB$FIELD_NAME) AS N "
+                               "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                               "WHERE I.RDB$RELATION_NAME = ? AND I.RDB$INDEX_TYPE = 1 ORDER BY 1)",
+                           {tabelle})
+            .toString();
+    };
+    aendere("CREATE TABLE P4711KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY, PKO_STD NUMERIC(12,2))");
+    aendere("CREATE TABLE J2020KOSTEN (JKO_ID INTEGER NOT NULL PRIMARY KEY, JKO_STD NUMERIC(12,2))");
+    aendere("CREATE TABLE P4712KOSTEN (PKO_ID INTEGER NOT NULL PRIMARY KEY)");
+    aendere("CREATE DESCENDING INDEX P4712_AB ON P4712KOSTEN (PKO_ID)");
+    aendere("CREATE TABLE PXKOSTEN (PKO_ID INTEGER)");
+    upgradeFromScripts(*db, dbScriptDir());
+    upgradeFromScripts(*db, dbScriptDir());
+    EXPECT_EQ(absteigend("P4711KOSTEN"), "P4711KOSTEN_IDDESC:PKO_ID");
+    EXPECT_EQ(absteigend("J2020KOSTEN"), "J2020KOSTEN_IDDESC:JKO_ID");
+    EXPECT_EQ(absteigend("P4712KOSTEN"), "P4712_AB:PKO_ID");
+    EXPECT_EQ(absteigend("PXKOSTEN"), "");
 }
 
 TEST(DbCreate, MissingDatabaseIsAConnectionFailure)

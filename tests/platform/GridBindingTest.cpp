@@ -3,6 +3,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "support/AppFixture.h"
+#include "support/GridSupport.h"
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -220,8 +221,11 @@ TEST_F(GridBindingTest, BadInputIsRefusedInTheCellWithTheKindsText)
         MsgBox::clearShown();
         type(f.col, r, f.getippt);
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{QString::fromUtf8(f.meldung)});
-        EXPECT_EQ(grid->cell(f.col, r), vorher);
-        EXPECT_FALSE(gb->isModified());
+        // A refused date stays as typed, to be mended; the other kinds show what they held.
+        const bool bleibt = f.col == CDatum;
+        EXPECT_EQ(grid->cell(f.col, r), bleibt ? QString(f.getippt) : vorher);
+        EXPECT_EQ(gb->isModified(), bleibt);
+        if (bleibt) grid->setCell(f.col, r, vorher);
     }
     // Text set by code is checked at the save: refused, nothing written.
     grid->setCell(CBetrag, r, "abc");
@@ -314,4 +318,53 @@ TEST_F(GridBindingTest, TheUsersEditsAreUndoneLastFirstAndARefusedEntryIsNoStep)
     ASSERT_TRUE(gb->canUndo());
     gb->load(2);
     EXPECT_FALSE(gb->canUndo());
+}
+
+// A grid with a record per column (the week sheet's days): the same binding turned; the grid's
+// rows are the fields, a hidden row holds the key. Typing, refusing, the changed cells and a save
+// beside another workstation's change work as in a grid of rows.
+TEST_F(GridBindingTest, RecordsStandingInColumnsAreReadTypedAndSavedAsRowsAre)
+{
+    enum { FName = 1, FDatum = 2, FId = 3 };
+    StringGrid spalten(4, 4);
+    spalten.setFixedRows(1);
+    spalten.setFixedCols(1);
+    spalten.setEditable(true);
+    spalten.setRowSelect(false);
+    GridBinding b(&spalten);
+    b.setRecordsInColumns(true);
+    b.setDataSet(ds.get());
+    b.setKeyColumn(FId);
+    b.setSaver([](zdb::DataSet& d) { return DM1->Save(d, kWeg); });
+    b.bind(FName, "NAME", ValueKind::text(20));
+    b.bind(FDatum, "DATUM", ValueKind::date());
+    b.showRow(1, 0);   // Alpha in column 1
+    b.showRow(3, 2);   // Gamma in column 3; column 2 holds no record yet
+    EXPECT_EQ(spalten.cell(1, FName), "Alpha");
+    EXPECT_EQ(spalten.cell(1, FDatum), "01.03.2026");
+    EXPECT_EQ(spalten.cell(3, FId), "3");
+    EXPECT_EQ(b.rowOfKey(3), 3);
+    spalten.show();
+    QApplication::setActiveWindow(&spalten);
+
+    other("UPDATE T_GRID SET NAME = 'Alpha AG' WHERE ID = 1");
+    TypeOverCell(&spalten, 1, FDatum, "1.2.27");       // grid column 1, grid row of the date
+    EXPECT_EQ(spalten.cell(1, FDatum), "01.02.2027");
+    EXPECT_EQ(b.changedCells(1), QList<int>{FDatum});
+    EXPECT_EQ(b.columnName(FDatum), "DATUM");
+    MsgBox::clearShown();
+    TypeOverCell(&spalten, 3, FDatum, "31.02.2026");    // refused where typed, kept to be mended
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.02.2026")});
+    EXPECT_EQ(spalten.cell(3, FDatum), "31.02.2026");
+    TypeOverCell(&spalten, 3, FDatum, "1.1.26");
+    TypeIntoCell(&spalten, 2, FName, "Epsilon");          // a new record in the empty column
+    EXPECT_EQ(b.changedRows(), (QList<int>{1, 2, 3}));
+
+    ASSERT_TRUE(b.save());
+    EXPECT_EQ(stored(1, "DATUM"), "01.02.2027");
+    EXPECT_EQ(stored(1, "NAME"), "Alpha AG");             // the other workstation's change stays
+    EXPECT_EQ(stored(3, "DATUM"), "01.01.2026");
+    EXPECT_EQ(count("NAME = 'Epsilon'"), 1);
+    EXPECT_FALSE(spalten.cell(2, FId).isEmpty());          // the new record got its key
+    EXPECT_FALSE(b.isModified());
 }

@@ -1,6 +1,7 @@
 #include "accounting/figures/FirUmsDialog.h"
 #include "accounting/figures/FirUmsStore.h"
 #include "accounting/figures/PrinterUmsDialog.h"
+#include "accounting/figures/ToolDock.h"
 #include "accounting/figures/UmsDatStore.h"
 #include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
@@ -53,9 +54,13 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
     QMenu* drucken = MainMenu->addMenu("Drucken");
     MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const ToolDock dock = makeToolDock(this);
+    ToolDock1 = dock.Dock;
+    ToolBar1 = dock.ToolBar1;
+    ToolBar2 = dock.ToolBar2;
+    BtnKundenFilter2 = dock.BtnKundenFilter2;
+    // Revenue per customer lists every customer: the button stays, disabled, as its help does.
+    BtnKundenFilter2->setEnabled(false);
     const int diesesJahr = UmsDatStore::Jetzt().date().year();
     Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
     Jahr = diesesJahr;
@@ -94,7 +99,7 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
     vl->setContentsMargins(0, 0, 0, 0);
     vl->setSpacing(0);
     vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
+    vl->addWidget(ToolDock1);
     vl->addWidget(Sg1, 1);
 
     connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);

@@ -19,9 +19,11 @@ public:
 
     QMenuBar* MainMenu;
     QAction *MnuBeenden, *MnuTabellenform, *MnuGraphik, *MnuFilter, *MnuStatistikDrucken;
-    QToolBar* ToolBar1;
+    QWidget* ToolDock1;   // ToolBar1 and, beside it, ToolBar2
+    QToolBar *ToolBar1, *ToolBar2;
     YearChoice* Jahre;
     QAction *BtnExport, *BtnDrucken, *BtnHilfe;
+    QAction* BtnKundenFilter2;   // the figures windows' second customer filter: here without an action
     StringGrid* Sg1;
 
     int Jahr = 0;

@@ -1,6 +1,7 @@
 #include "accounting/figures/UmsDatDialog.h"
 #include "accounting/debtors/DebKnrDialog.h"
 #include "accounting/figures/PrinterUmsDialog.h"
+#include "accounting/figures/ToolDock.h"
 #include "accounting/figures/UmsDetDialog.h"
 #include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
@@ -139,9 +140,11 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
     QMenu* drucken = MainMenu->addMenu("Drucken");
     MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const ToolDock dock = makeToolDock(this);
+    ToolDock1 = dock.Dock;
+    ToolBar1 = dock.ToolBar1;
+    ToolBar2 = dock.ToolBar2;
+    BtnKundenFilter2 = dock.BtnKundenFilter2;
     const int diesesJahr = UmsDatStore::Jetzt().date().year();
     Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
     Jahr = diesesJahr;
@@ -192,7 +195,7 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
     vl->setContentsMargins(0, 0, 0, 0);
     vl->setSpacing(0);
     vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
+    vl->addWidget(ToolDock1);
     vl->addWidget(LblHinweis);
     vl->addWidget(Sg1, 1);
 
@@ -200,6 +203,7 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
     connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
+    connect(BtnKundenFilter2, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
     connect(Jahre, &YearChoice::gewaehlt, this, &TUmsDatDlg::JahrWechsel);
     connect(BtnExpand, &QAction::triggered, this, [this] { OeffneAlle(true); });
     connect(BtnCollapse, &QAction::triggered, this, [this] { OeffneAlle(false); });
@@ -399,7 +403,7 @@ void TUmsDatDlg::Sg1DblClick(int col, int row)
     dlg.AktKnrId = Filter.KnrId;
     dlg.Jahr = Jahr;
     dlg.Monat = col - 2;
-    dlg.adjustSize();
+    // The list keeps the size it is made with: fitted to its empty grid it would show a column and a half.
     dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     TMainForm::ExecModal(dlg);

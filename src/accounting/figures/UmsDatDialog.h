@@ -38,9 +38,11 @@ public:
 
     QMenuBar* MainMenu;
     QAction *MnuBeenden, *MnuTabellenform, *MnuGraphik, *MnuFilter, *MnuStatistikDrucken;
-    QToolBar* ToolBar1;
+    QWidget* ToolDock1;   // ToolBar1 and, beside it, ToolBar2 with the second customer filter
+    QToolBar *ToolBar1, *ToolBar2;
     YearChoice* Jahre;    // BtnPrev, CB0, BtnNext and the 100 ms Timer1
     QAction *BtnAnzeige, *BtnKundenFilter, *BtnExpand, *BtnCollapse, *BtnDrucken, *BtnHilfe;
+    QAction* BtnKundenFilter2;   // the customer filter once more, on the dock's second bar
     QLabel* LblHinweis;   // the workbook read, or why none; filters that fell back
     StringGrid* Sg1;
 

@@ -80,7 +80,7 @@ void TUmsDetDlg::FormActivate()
     for (int i = 0; i < int(l.size()); ++i) {
         const UmsDetail& d = l[size_t(i)];
         Sg1->setRowHidden(i + 1, false);
-        Sg1->setRowTexts(i + 1, {ValueKind::date().display(zdb::Value(d.Datum)), d.Kunde, d.ProNr, d.Projekt,
+        Sg1->setRowTexts(i + 1, {ValueKind::dateText(d.Datum, MFormat), d.Kunde, d.ProNr, d.Projekt,
                                  ValueKind::currencyText(d.Betrag, 2, MFormat) + "  "});
     }
     Spaltenbreiten();

@@ -33,14 +33,29 @@ void kopfband(int& y, const Texte& texte, const Linien& linien)
 
 void farbe(const QColor& c) { pp().setTextColor(c); }
 
+// A text in a column `breite` wide: at 8 pt, or smaller down to 6 pt where a firm's figures in
+// millions or a long caption would run into the next column. Nothing is cut away.
+void passend(int x, int y, int breite, int stil, const QString& t, int align)
+{
+    int size = 8;
+    for (; size > 6; --size) {
+        PrnText(x, y, size, stil, QString(), align);   // sets the face and size only
+        if (pp().textWidth(t) <= breite) break;
+    }
+    PrnText(x, y, size, stil, t, align);
+}
+
 }  // namespace
 
 void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
 {
-    const int L = RandLinks;
+    // The left margin of this report's pages, known once the report set them up: not that of
+    // the print before.
+    int L = 0;
     auto w = [] { return double(RandRechts - RandLinks) / 15.75; };
     PrnBericht b(PrnQuerformat, "Umsatzstatistik drucken");
     b.SeitenKopf = [&](int) {
+        L = RandLinks;
         int y = 0;
         PrnBriefkopf(Titel, y);
         farbe(Qt::black);
@@ -64,10 +79,12 @@ void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
                 const bool fett = Sg.cell(16, row) == "f";
                 if (fett) r.Y += 10;
                 farbe(fett ? QColor(Qt::black) : kDunkelgrau);
-                PrnText(L + 10, r.Y, 8, fsNone, Sg.cell(2, row).trimmed(), alLinks);
+                passend(L + 10, r.Y, int(2.5 * w()) - 20, fsNone, Sg.cell(2, row).trimmed(), alLinks);
                 for (int p = 1; p <= 12; ++p)
-                    PrnText(L + int((p + 2.5) * w() - 10), r.Y, 8, fsNone, Sg.cell(p + 2, row).trimmed(), alRechts);
-                PrnText(RandRechts - 10, r.Y, 8, fsNone, Sg.cell(15, row).trimmed(), alRechts);
+                    passend(L + int((p + 2.5) * w() - 10), r.Y, int(w()) - 20, fsNone, Sg.cell(p + 2, row).trimmed(),
+                            alRechts);
+                passend(RandRechts - 10, r.Y, RandRechts - 10 - L - int(14.5 * w()) - 10, fsNone,
+                        Sg.cell(15, row).trimmed(), alRechts);
             }
             r.Y += kZeile;
         }
@@ -78,8 +95,9 @@ void DruckeGeschaeftseckdaten(const QString& Titel, const StringGrid& Sg)
 
 void DruckeKundenumsaetze(const QString& Titel, const StringGrid& Sg)
 {
-    // Units of the width: the customer 3, the number 1, each year 1.15, the sum 1.5.
-    const int L = RandLinks;
+    // Units of the width: the customer 3, the number 1, each year 1.15, the sum 1.5. The left
+    // margin is this report's own, known once the report set up its pages.
+    int L = 0;
     auto w = [] { return double(RandRechts - RandLinks) / 17.0; };
     auto links = [&](int c) {   // left edge of column c (0..12)
         if (c <= 0) return double(L);
@@ -88,6 +106,7 @@ void DruckeKundenumsaetze(const QString& Titel, const StringGrid& Sg)
     };
     PrnBericht b(PrnQuerformat, "Kundenumsätze drucken");
     b.SeitenKopf = [&](int) {
+        L = RandLinks;
         int y = 0;
         PrnBriefkopf(Titel, y);
         farbe(Qt::black);

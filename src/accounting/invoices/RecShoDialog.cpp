@@ -132,7 +132,12 @@ TRecShoDlg::TRecShoDlg(QWidget* owner, bool nurLesen) : QDialog(owner), m_nurLes
     AktHilfeNr = 46;
 }
 
-TRecShoDlg::~TRecShoDlg() = default;
+// The title field loses its focus while the window's widgets are taken down: nothing of the window
+// may run by then (closing has written the title).
+TRecShoDlg::~TRecShoDlg()
+{
+    if (EdTitel) EdTitel->disconnect(this);
+}
 
 void TRecShoDlg::Aufbauen()
 {

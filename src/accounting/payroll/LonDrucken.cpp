@@ -13,7 +13,7 @@
 
 namespace {
 
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
+QString kurz(const QDate& d) { return ValueKind::dateText(d, MFormat); }
 QString kurz(const QDateTime& t) { return t.isValid() ? kurz(t.date()) : QString(); }
 // Money: grouped, two places, the currency drawn on its own.
 QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }

@@ -3,10 +3,13 @@
 #include "accounting/payroll/LonDruckStore.h"
 #include "accounting/payroll/LonDrucken.h"
 #include "core/data/DM1.h"
+#include "core/print/PrintForms.h"
+#include "core/print/PrnPrevDialog.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
 #include "platform/db/Database.h"
+#include "shared/VarGlobal.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QSpinBox>
@@ -55,7 +58,7 @@ void TPrinterLonDlg::FormActivate()
     }
     if (CBMab->count() > 0) CBMab->setCurrentIndex(0);
 
-    const QString lauf = kopf ? (ValueKind::date().display(zdb::Value(kopf->Datum.date())) + " " + kopf->Bezeichnung).trimmed()
+    const QString lauf = kopf ? (ValueKind::dateText(kopf->Datum.date(), MFormat) + " " + kopf->Bezeichnung).trimmed()
                               : QString();
     RB1->setText(QString("  Lohnlisten vom (%1) drucken. Alle (%2) Mitarbeiter").arg(lauf).arg(alle.size()));
     if (Typ == 1) {
@@ -124,12 +127,23 @@ void TPrinterLonDlg::PrintReport() { m_gedruckt = DruckeLohnabrechnungen(m_lgnId
 void TPrinterLonDlg::NachDemDruck(bool direkt)
 {
     // Only payslips that went to the printer complete the run; a preview changes nothing.
-    if (direkt && m_ganzerLauf) Abschliessen();
+    if (direkt && m_ganzerLauf) Abschliessen(m_gedruckt);
 }
 
-void TPrinterLonDlg::Abschliessen()
+void TPrinterLonDlg::NachDemVorschauDruck(int von, int bis)
 {
-    const std::set<int> gedruckt(m_gedruckt.begin(), m_gedruckt.end());
+    if (!m_ganzerLauf) return;
+    // Page n holds the n-th payslip drawn: a page range prints only those payslips.
+    std::vector<int> gesendet;
+    for (int seite = std::max(1, von); seite <= bis && seite <= int(m_gedruckt.size()); ++seite)
+        gesendet.push_back(m_gedruckt[size_t(seite - 1)]);
+    Abschliessen(gesendet);
+}
+
+void TPrinterLonDlg::Abschliessen(const std::vector<int>& gesendet)
+{
+    const std::set<int> gedruckt(gesendet.begin(), gesendet.end());
+    const std::set<int> gezeichnet(m_gedruckt.begin(), m_gedruckt.end());
     std::vector<LonEintrag> fehlend;
     bool weg = false;
     const auto r = DM1->RunSave([&] {
@@ -153,15 +167,19 @@ void TPrinterLonDlg::Abschliessen()
         MsgBox::error(kLaufGeloescht, this);
     } else if (!fehlend.empty()) {
         QStringList namen;
-        for (const LonEintrag& e : fehlend) namen << (e.Name.isEmpty() ? QString("<unbekannt>") : e.Name);
+        bool nachher = false;   // generated after the print was drawn, or only left out of the pages sent
+        for (const LonEintrag& e : fehlend) {
+            namen << (e.Name.isEmpty() ? QString("<unbekannt>") : e.Name);
+            nachher = nachher || !gezeichnet.count(e.LolId);
+        }
         if (namen.size() > 12) {
             const int mehr = int(namen.size()) - 10;
             namen = namen.mid(0, 10);
             namen << QString("… und %1 weitere").arg(mehr);
         }
-        MsgBox::warning(QString("Der Lohnlauf bleibt in Prüfung: diese Lohnabrechnungen sind erst nach dem Druck "
-                                "dazugekommen und wurden nicht gedruckt:\n\n%1")
-                            .arg(namen.join('\n')),
-                        this);
+        const QString grund = nachher ? "diese Lohnabrechnungen sind erst nach dem Druck dazugekommen und wurden nicht gedruckt"
+                                      : "diese Lohnabrechnungen wurden nicht gedruckt";
+        MsgBox::warning(QString("Der Lohnlauf bleibt in Prüfung: %1:\n\n%2").arg(grund, namen.join('\n')),
+                        isVisible() ? static_cast<QWidget*>(this) : PrnPrevDlg);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Lohndaten drucken": the payslips of a run in check ("Alle") or of one of its employees, or a
-// single payslip. The run is completed when all its payslips went to the printer.
+// single payslip. The run is completed when all its payslips went to the printer, from this
+// dialog's "Drucken" or from the preview's own.
 #include "accounting/payroll/PayrollPrintDialog.h"
 #include <vector>
 
@@ -31,12 +32,14 @@ protected:
     bool VorDemDruck(bool direkt) override;
     void PrintReport() override;
     void NachDemDruck(bool direkt) override;
+    void NachDemVorschauDruck(int von, int bis) override;
     QString PreviewTitle() const override { return "Lohnlisten drucken"; }
 
 private:
-    void Abschliessen();
+    // Completes the run when every payslip of it is among those that went to the printer.
+    void Abschliessen(const std::vector<int>& gesendet);
     int m_lgnId = 0, m_lolId = 0;   // what the report prints
     bool m_ganzerLauf = false;
-    std::vector<int> m_gedruckt;
+    std::vector<int> m_gedruckt;   // the payslips drawn, one page each, in page order
     bool m_abgeschlossen = false;
 };

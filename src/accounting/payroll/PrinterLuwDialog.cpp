@@ -5,6 +5,7 @@
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
+#include "shared/VarGlobal.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QRadioButton>
@@ -25,7 +26,7 @@ void TPrinterLuwDlg::FormActivate()
 {
     const auto kopf = LonDruckStore(DM1->IB1).LaufKopf(LgnId);
     RB1->setText(kopf ? "  " + kopf->Bezeichnung + " / Auszahlung: " +
-                            ValueKind::date().display(zdb::Value(kopf->Datum.date())) + " drucken"
+                            ValueKind::dateText(kopf->Datum.date(), MFormat) + " drucken"
                       : QString("  Da scheint was schiefgelaufen zu sein...."));
     SEKopien->setValue(1);
 }

@@ -187,6 +187,8 @@ QStringList TDBPro::KostenTabelleDdl(const QString& name, const QString& prefix)
         "CREATE TABLE " + name + " (" + QString(kKostenSpalten).arg(prefix) + ")",
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
         "CREATE INDEX " + name + "_PERKW ON " + name + " (" + prefix + "_PERNR, " + prefix + "_JAHR, " + prefix + "_KW)",
+        // Every booking looks up the highest key: from the index, not by reading a year's rows.
+        "CREATE DESCENDING INDEX " + name + "_IDDESC ON " + name + " (" + prefix + "_ID)",
     };
     // A year's table is read grouped by week and position (hours statistics): in that order its
     // groups come from the index instead of a sort of the whole year.

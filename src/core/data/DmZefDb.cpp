@@ -112,6 +112,8 @@ QStringList TDBZef::ZefDdl(int yy) const
         "ZEF_ABZSTD NUM12_2, ZEF_GLAZALT NUM12_2, ZEF_GLAZNEU NUM12_2, ZEF_FERIST NUM12_2, "
         "ZEF_FERALT NUM12_2, ZEF_FERNEU NUM12_2, "
         "CONSTRAINT " + t + "_PERKW UNIQUE (ZEF_PERNR, ZEF_KW))",
+        // The booking run reads only the approved weeks, a month's among ten years of others.
+        "CREATE INDEX " + t + "_STATUS ON " + t + " (ZEF_STATUS)",
     };
 }
 

@@ -46,6 +46,7 @@ QTreeWidgetItem* TTreeWindow::MakeNode(QTreeWidgetItem* parent, const QString& t
 QTreeWidgetItem* TTreeWindow::FindNode(int kind, int data) const
 {
     if (!m_tree) return nullptr;
+    BuildForFind(kind, data);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if (NodeKind(*it) == kind && (data < 0 || NodeData(*it) == data)) return *it;
     return nullptr;

@@ -48,7 +48,8 @@ public:
     // A new node; under parent (at index, -1 at the end) when one is given.
     static QTreeWidgetItem* MakeNode(QTreeWidgetItem* parent, const QString& text, int kind, int data,
                                      const QIcon& icon = {}, int index = -1);
-    // The first node of this kind in tree order whose key is data (any key when data < 0).
+    // The first node of this kind in tree order whose key is data (any key when data < 0). A window
+    // that builds parts of its tree only when they are first shown builds what the search needs.
     QTreeWidgetItem* FindNode(int kind, int data = -1) const;
     // The first child of parent of this kind.
     static QTreeWidgetItem* FindChild(QTreeWidgetItem* parent, int kind);
@@ -89,6 +90,9 @@ protected:
     virtual void NachDemSchliessen() {}
     // Closed: the help goes back to the main window's page.
     void closeEvent(QCloseEvent* e) override;
+    // Before FindNode looks: a window whose tree is built part by part builds the nodes of this
+    // kind and key (any key when data < 0) that are not built yet.
+    virtual void BuildForFind(int kind, int data) const { Q_UNUSED(kind); Q_UNUSED(data); }
 
     // While one of these lives, changes of the current node are the program's own: no save, no
     // page (filling the tree, removing a node).

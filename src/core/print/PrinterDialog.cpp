@@ -7,6 +7,7 @@
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QPointer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -139,7 +140,12 @@ void TPrinterDlg::BtnVorschauClick()
     if (ok) {
         NachDemDruck(false);
         PrnPrevDlg->Titel = PreviewTitle();
-        PrnPrevDlg->ShowPreview();
+        // In a scripted run the preview stays open after this returns: only a dialog that still
+        // exists hears of its printing.
+        QPointer<TPrinterDlg> selbst(this);
+        PrnPrevDlg->ShowPreview([selbst](int von, int bis) {
+            if (selbst) selbst->NachDemVorschauDruck(von, bis);
+        });
     }
     accept();
 }

@@ -48,6 +48,9 @@ protected:
     virtual bool VorDemDruck(bool direkt) { Q_UNUSED(direkt); return true; }
     // After the report was drawn and, printing directly, taken by the printer.
     virtual void NachDemDruck(bool direkt) { Q_UNUSED(direkt); }
+    // After "Drucken" in the preview window sent pages von..bis of the previewed report to the
+    // printer (1-based); not called when the preview is only closed or saved as PDF.
+    virtual void NachDemVorschauDruck(int von, int bis) { Q_UNUSED(von); Q_UNUSED(bis); }
     void showEvent(QShowEvent* e) override;
 
 private:

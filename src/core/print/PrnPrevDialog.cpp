@@ -6,6 +6,7 @@
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -165,8 +166,9 @@ void TPrnPrevDlg::FormActivate()
     ZeigeSeite();
 }
 
-int TPrnPrevDlg::ShowPreview()
+int TPrnPrevDlg::ShowPreview(std::function<void(int von, int bis)> nachDemDruck)
 {
+    m_nachDemDruck = std::move(nachDemDruck);
     if (MsgBox::isScripted()) {
         FormActivate();
         MsgBox::record({MsgBox::Kind::Custom, windowTitle(), 0, "preview"});
@@ -214,6 +216,11 @@ void TPrnPrevDlg::SB1Click()
         const int sent = PP1->print(PrinterSystem::printer(), r.from, r.to);
         QApplication::restoreOverrideCursor();
         if (sent < 0) MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
+        // Before done(): the caller may still look at the pages that went out.
+        else if (sent > 0 && m_nachDemDruck) {
+            const int von = std::max(1, r.from);
+            m_nachDemDruck(von, von + sent - 1);
+        }
     }
     done(QDialog::Accepted);
 }
@@ -241,7 +248,8 @@ void TPrnPrevDlg::SB14Click() { PP1->zoomOut(); }
 
 void TPrnPrevDlg::done(int r)
 {
-    // Every preview starts empty: no pages stay behind.
+    // Every preview starts empty: no pages stay behind, nor what its printing was to set off.
     PP1->clear();
+    m_nachDemDruck = nullptr;
     QDialog::done(r);
 }

@@ -2,6 +2,7 @@
 // The print preview window. Its component PP1 is the canvas of every print; the window is shown
 // modally when the user chooses "Vorschau" and closes after printing, saving a PDF or closing.
 #include <QtWidgets/QDialog>
+#include <functional>
 
 class PrintPreview;
 class PrintThumbnails;
@@ -20,7 +21,9 @@ public:
 
     // Shows the preview modally. In scripted test runs no window blocks: the window is activated,
     // recorded with MsgBox, and left open with its document so that tests can read the pages.
-    int ShowPreview();
+    // nachDemDruck is called when "Drucken" here sent pages von..bis of the document to the
+    // printer (not for a PDF, not when the window is only closed).
+    int ShowPreview(std::function<void(int von, int bis)> nachDemDruck = {});
 
     // The page range of "Drucken" from the edits (clamped by PP1 to the pages that exist).
     struct Range { int from; int to; };
@@ -63,4 +66,5 @@ protected:
 private:
     void ZeigeSeite();
     bool m_firstActivation = true;
+    std::function<void(int, int)> m_nachDemDruck;
 };

@@ -4,6 +4,7 @@
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
 #include "core/print/PrnPrevDialog.h"
+#include "platform/ValueKind.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
@@ -132,7 +133,7 @@ void PrnFusszeile(int SeiteNr)
         : QString("Seite %1/%2").arg(SeiteNr).arg(pp.totalPages());
     PrnText(RandLinks + (RandRechts - RandLinks) / 2, y, 7, fsNone, seite, alMitte);
     PrnText(RandRechts, y, 7, fsNone,
-            "Druckdatum:" + MFormat.toString(QDate::currentDate(), QLocale::ShortFormat), alRechts);
+            "Druckdatum:" + ValueKind::dateText(QDate::currentDate(), MFormat), alRechts);
 }
 
 void PrnText(int X, int Y, int Size, int Style, const QString& Text, int Align)

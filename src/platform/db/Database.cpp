@@ -51,6 +51,7 @@ constexpr long kNotValidFor = 335544880L;
 constexpr long kStringTruncation = 335544914L;
 constexpr long kNumericOutOfRange = 335544916L;
 constexpr long kTruncLimits = 335545033L;
+constexpr long kCancelled = 335544794L;
 
 Error toError(IStatus* st)
 {
@@ -97,6 +98,7 @@ bool Error::isKeyViolation() const { return hasCode(kNoDup) || hasCode(kUniqueKe
 bool Error::isForeignKeyViolation() const { return hasCode(kForeignKey); }
 bool Error::isStillReferenced() const { return hasCode(kForeignKey) && hasCode(kReferencesPresent); }
 bool Error::isRowMissing() const { return hasCode(RowMissing); }
+bool Error::isCancelled() const { return hasCode(kCancelled); }
 bool isValueRefused(const Error& e)
 {
     for (long c : {kArithExcept, kConvertError, kNotValid, kCheckConstraint, kTransliterationFailed, kIntegerOverflow,
@@ -226,6 +228,26 @@ void Database::ping()
 {
     if (!d->att) throw Error("Die Datenbank ist nicht verbunden.", {Error::NotOpen});
     call([&](CheckStatusWrapper* st) { d->att->ping(st); });
+}
+
+void Database::cancelOperation()
+{
+    if (!d->att) return;
+    // Nothing running to cancel is no failure.
+    CheckStatusWrapper st(master()->getStatus());
+    d->att->cancelOperation(&st, fb_cancel_raise);
+    st.dispose();
+}
+
+void Database::clearCancel()
+{
+    if (!d->att) return;
+    // Disabling drops a cancel that is still pending; enabling lets the next ones through.
+    CheckStatusWrapper st(master()->getStatus());
+    d->att->cancelOperation(&st, fb_cancel_disable);
+    st.init();
+    d->att->cancelOperation(&st, fb_cancel_enable);
+    st.dispose();
 }
 
 namespace {

@@ -32,6 +32,11 @@ public:
     // Asks the server whether this attachment still stands: one round trip, no transaction.
     // Throws the connection error when it is gone (server restarted, attachment ended).
     void ping();
+    // Called from another thread while this attachment runs a statement: the statement stops with
+    // an error that isCancelled() tells. A cancel that finds nothing running is kept by the engine
+    // for the next call; clearCancel(), on the attachment's own thread, drops such a one.
+    void cancelOperation();
+    void clearCancel();
     // The client library ends its engine on SIGINT and SIGTERM unless told otherwise; the program
     // ends in its own order instead. Call once before the first attachment.
     static void keepEngineOnSignals();

@@ -35,6 +35,8 @@ public:
     bool isNoPermission() const;
     // An update found its row no longer there (another user deleted it).
     bool isRowMissing() const;
+    // The statement was stopped by Database::cancelOperation.
+    bool isCancelled() const;
     static constexpr long RowMissing = -1;
     // Our own code for a call on an attachment that is not open (closed after it was lost).
     static constexpr long NotOpen = -2;

@@ -9,6 +9,7 @@
 #include "core/forms/OpenFile.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "platform/RecordBinding.h"
 #include "projects/addresses/EdiKonStore.h"
 #include "projects/addresses/KatFilDialog.h"
 #include "shared/VarGlobal.h"
@@ -221,7 +222,6 @@ void TEdiKonDlg::BuildUi()
         (*k.cb)->setObjectName(QString("Cb") + QString(k.spalte).mid(4));
         const QString sp(k.spalte);
         (sp < "LFB_B2" ? f1 : sp < "LFB_B3" ? f2 : f3)->addRow(k.text, *k.cb);
-        m_bind.push_back({*k.cb, lfb, k.spalte, {}});
     }
     bl->addWidget(g1);
     bl->addWidget(g2);
@@ -235,35 +235,46 @@ void TEdiKonDlg::BuildUi()
     bl->addWidget(gb);
     PC1->addTab(beu, "Beurteilung");
 
-    const std::pair<QWidget*, const char*> konFelder[] = {
+    m_kon = std::make_unique<RecordBinding>(this);
+    m_kop = std::make_unique<RecordBinding>(this);
+    m_lfb = std::make_unique<RecordBinding>(this);
+    for (auto& [b, ds] : {std::pair{m_kon.get(), kon}, std::pair{m_kop.get(), kop}, std::pair{m_lfb.get(), lfb}}) {
+        b->setDataSet(ds);
+        // A post is saved at once by the address module; a save that met another workstation's
+        // change left the edits cached, and the next save writes them the same way, knowingly.
+        b->setSaver([](zdb::DataSet& d) { return d.afterPost ? d.afterPost(d) : true; });
+    }
+    // No field takes more than its column holds: a save is never refused for a text too long.
+    const auto laenge = [](zdb::DataSet* ds, const char* spalte) {
+        return std::max(0, int(zdb::charLength(ds->transaction(), ds->updateTable(), spalte)));
+    };
+    const auto memo = [this, &laenge](RecordBinding& b, QPlainTextEdit* m, zdb::DataSet* ds, const char* spalte) {
+        b.bindMemo(m, spalte);
+        const int n = laenge(ds, spalte);
+        if (n <= 0) return;
+        connect(m, &QPlainTextEdit::textChanged, this, [m, n] {
+            const QString t = m->toPlainText();
+            if (t.size() <= n) return;
+            m->setPlainText(t.left(n));
+            m->moveCursor(QTextCursor::End);
+        });
+    };
+    const std::pair<QLineEdit*, const char*> konFelder[] = {
         {EdFirma, "KON_FIRMA"}, {EdZusatz, "KON_ZUSATZ"}, {EdStrasse, "KON_STRASSE"}, {EdPlz, "KON_PLZ"},
         {EdOrt, "KON_ORT"}, {EdKnr, "KON_KNR"}, {EdTel, "KON_TEL"}, {EdFax, "KON_FAX"},
-        {EdEmail, "KON_EMAIL"}, {EdUrl, "KON_URL"}, {MeInfo, "KON_INFO"}};
-    for (const auto& [w, s] : konFelder) m_bind.push_back({w, kon, s, {}});
-    const std::pair<QWidget*, const char*> kopFelder[] = {
+        {EdEmail, "KON_EMAIL"}, {EdUrl, "KON_URL"}};
+    for (const auto& [w, s] : konFelder) m_kon->bindText(w, s, laenge(kon, s));
+    memo(*m_kon, MeInfo, kon, "KON_INFO");
+    const std::pair<QLineEdit*, const char*> kopFelder[] = {
         {EdKopName, "KOP_NAME"}, {EdAbteilung, "KOP_ABTEILUNG"}, {EdKopTel, "KOP_TEL"},
         {EdKopFax, "KOP_FAX"}, {EdKopEmail, "KOP_EMAIL"}, {EdNatel, "KOP_NATEL"}};
-    for (const auto& [w, s] : kopFelder) m_bind.push_back({w, kop, s, {}});
-    m_bind.push_back({CbStatus, lfb, "LFB_STATUS", {}});
-    m_bind.push_back({EdDatum, lfb, "LFB_DATUM", {}, true});
-    m_bind.push_back({EdNDatum, lfb, "LFB_NDATUM", {}, true});
-    m_bind.push_back({MeBemerkung, lfb, "LFB_BEMERKUNG", {}});
-    // No field takes more than its column holds: a save is never refused for a text too long.
-    for (const Bindung& b : m_bind) {
-        if (b.datum) continue;
-        const int n = zdb::charLength(b.ds->transaction(), b.ds->updateTable(), b.spalte);
-        if (n <= 0) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(b.w)) {
-            e->setMaxLength(std::min(e->maxLength(), n));
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(b.w)) {
-            connect(m, &QPlainTextEdit::textChanged, this, [m, n] {
-                const QString t = m->toPlainText();
-                if (t.size() <= n) return;
-                m->setPlainText(t.left(n));
-                m->moveCursor(QTextCursor::End);
-            });
-        }
-    }
+    for (const auto& [w, s] : kopFelder) m_kop->bindText(w, s, laenge(kop, s));
+    m_lfb->bindKeyCombo(CbStatus, "LFB_STATUS");
+    m_lfb->bindDate(EdDatum, "LFB_DATUM");
+    m_lfb->bindDate(EdNDatum, "LFB_NDATUM");
+    for (QComboBox* cb : {CbB11, CbB12, CbB13, CbB21, CbB22, CbB23, CbB24, CbB25, CbB31, CbB32, CbB33, CbB34})
+        m_lfb->bindKeyCombo(cb, "LFB_" + cb->objectName().mid(2));
+    memo(*m_lfb, MeBemerkung, lfb, "LFB_BEMERKUNG");
 
     for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) {
         e->installEventFilter(this);
@@ -275,24 +286,6 @@ void TEdiKonDlg::BuildUi()
     connect(PC1, &QTabWidget::currentChanged, this, [this](int i) {
         for (QAction* a : {BtnNeueFirma, BtnNeuerSachbearbeiter, MnuNeueFirma, MnuNeuerSachbearbeiter}) a->setEnabled(i == 0);
     });
-}
-
-QString TEdiKonDlg::WidgetText(QWidget* w)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentData().isValid() ? QString::number(c->currentData().toInt()) : QString();
-    return {};
-}
-
-void TEdiKonDlg::SetWidgetText(QWidget* w, const QString& t)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const int i = t.isEmpty() ? 0 : c->findData(t.toInt());
-        c->setCurrentIndex(i < 0 ? 0 : i);
-    }
 }
 
 bool TEdiKonDlg::IstEmail(const QString& t)
@@ -312,6 +305,12 @@ void TEdiKonDlg::LinkLook(QLineEdit* ed, bool link)
     p.setColor(QPalette::Text, link ? QColor(0, 0, 0xFF) : Qt::black);
     ed->setPalette(p);
     ed->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TEdiKonDlg::LinksZeigen()
+{
+    // The fields are filled without their change signals: the link look follows the shown text.
+    for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) LinkLook(e, e == EdUrl ? IstWeb(e->text()) : IstEmail(e->text()));
 }
 
 void TEdiKonDlg::LinkOeffnen(QLineEdit* ed)
@@ -352,30 +351,20 @@ bool TEdiKonDlg::Positionieren()
     return ok;
 }
 
-void TEdiKonDlg::LadeGruppe(zdb::DataSet* ds)
+void TEdiKonDlg::LadeGruppe(RecordBinding& b, int key)
 {
-    for (Bindung& b : m_bind) {
-        if (b.ds != ds) continue;
-        QString t;
-        bool da = ds == &DBKon->IBQKon ? DBKon->IBQKon.field("KON_ID").toInt() == AktKonId
-                : ds == &DBKon->IBQKop ? AktKopId > 0 && DBKon->IBQKop.field("KOP_ID").toInt() == AktKopId
-                                       : DBKon->IBQLfb.field("LFB_ID").toInt() == AktKonId;
-        if (da) {
-            const zdb::Value v = ds->field(b.spalte);
-            t = v.isNull() ? QString() : b.datum ? ValueKind::dateText(v.toDate())
-                : qobject_cast<QComboBox*>(b.w) ? QString::number(v.toInt()) : v.toString();
-        }
-        SetWidgetText(b.w, t);
-        b.alt = WidgetText(b.w);
-    }
+    zdb::DataSet& ds = *b.dataSet();
+    if (key > 0 && ds.locate(ds.keyColumn(), key)) b.load();
+    else b.loadNone();
+    LinksZeigen();
 }
 
 void TEdiKonDlg::Laden()
 {
     Positionieren();
-    LadeGruppe(&DBKon->IBQKon);
-    LadeGruppe(&DBKon->IBQKop);
-    LadeGruppe(&DBKon->IBQLfb);
+    LadeGruppe(*m_kon, AktKonId);
+    LadeGruppe(*m_kop, AktKopId);
+    LadeGruppe(*m_lfb, AktKonId);
     KategorieTextZeigen();
 }
 
@@ -423,60 +412,27 @@ void TEdiKonDlg::Anzeigen()
     BtnKategorie->setFixedHeight(EdKategorie->sizeHint().height());
 }
 
-bool TEdiKonDlg::GruppeGeaendert(const zdb::DataSet* ds) const
+bool TEdiKonDlg::GruppeGeaendert(const RecordBinding& b) const
 {
-    for (const Bindung& b : m_bind)
-        if (b.ds == ds && WidgetText(b.w) != b.alt) {
-            if (ds == &DBKon->IBQKop && AktKopId < 1) return false;
-            return true;
-        }
-    return false;
+    if (&b == m_kop.get() && AktKopId < 1) return false;
+    return b.isModified();
 }
 
 bool TEdiKonDlg::Geaendert() const
 {
-    return GruppeGeaendert(&DBKon->IBQKon) || GruppeGeaendert(&DBKon->IBQKop) || GruppeGeaendert(&DBKon->IBQLfb);
+    return GruppeGeaendert(*m_kon) || GruppeGeaendert(*m_kop) || GruppeGeaendert(*m_lfb);
 }
 
-bool TEdiKonDlg::Posten(zdb::DataSet* ds, bool& ok)
+bool TEdiKonDlg::Posten(RecordBinding& b, bool& ok)
 {
-    if (!GruppeGeaendert(ds)) return false;
-    // Dates are checked before anything is written.
-    for (const Bindung& b : m_bind)
-        if (b.ds == ds && b.datum) {
-            QString klage;
-            ValueKind::parseDate(WidgetText(b.w), &klage);
-            if (!klage.isEmpty()) {
-                MsgBox::error(klage, this);
-                PC1->setCurrentIndex(1);
-                b.w->setFocus();
-                ok = false;
-                return false;
-            }
-        }
-    const int key = ds == &DBKon->IBQKop ? AktKopId : AktKonId;
-    if (!ds->locate(ds->keyColumn(), key)) {
-        MsgBox::error("Die Daten wurden zwischenzeitlich von einem andern Benutzer gelöscht!", this);
+    if (!GruppeGeaendert(b)) return false;
+    // A bad assessment date is named on its page.
+    if (&b == m_lfb.get() && (!EdDatum->isAcceptable() || !EdNDatum->isAcceptable())) PC1->setCurrentIndex(1);
+    // The address module's datasets save each post at once (X-3, "deleted meanwhile").
+    if (!b.save()) {
         ok = false;
         return false;
     }
-    for (Bindung& b : m_bind) {
-        if (b.ds != ds) continue;
-        const QString t = WidgetText(b.w);
-        if (t == b.alt) continue;
-        zdb::Value v;
-        if (t.trimmed().isEmpty()) v = zdb::Value();
-        else if (b.datum) v = ValueKind::parseDate(t).value_or(QDate());
-        else if (qobject_cast<QComboBox*>(b.w)) v = t.toInt();
-        else v = t;
-        ds->setField(b.spalte, v);
-    }
-    if (!ds->post()) {
-        ok = false;
-        return false;
-    }
-    for (Bindung& b : m_bind)
-        if (b.ds == ds) b.alt = WidgetText(b.w);
     return true;
 }
 
@@ -484,9 +440,9 @@ bool TEdiKonDlg::DatenSichern()
 {
     ToolBar1->setFocus();
     bool ok = true;
-    zdb::DataSet* gruppen[] = {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb};
+    RecordBinding* gruppen[] = {m_kon.get(), m_kop.get(), m_lfb.get()};
     for (int i = 0; i < 3; ++i) {
-        if (Posten(gruppen[i], ok)) {
+        if (Posten(*gruppen[i], ok)) {
             if (i == 0) KonMod = true;
             if (i == 1) KopMod = true;
         }
@@ -494,9 +450,10 @@ bool TEdiKonDlg::DatenSichern()
         // One message for the editor: the later groups the user changed are read afresh now, so
         // that a change made there meanwhile is known and the next save writes all knowingly.
         for (int j = i + 1; j < 3; ++j) {
-            zdb::DataSet* ds = gruppen[j];
-            const int key = ds == &DBKon->IBQKop ? AktKopId : AktKonId;
-            if (key > 0 && GruppeGeaendert(ds) && ds->isOpen() && !ds->hasPendingUpdates()) ds->fetchRow(key);
+            RecordBinding& b = *gruppen[j];
+            zdb::DataSet* ds = b.dataSet();
+            const int key = &b == m_kop.get() ? AktKopId : AktKonId;
+            if (key > 0 && GruppeGeaendert(b) && ds->isOpen() && !ds->hasPendingUpdates() && ds->fetchRow(key)) b.reload();
         }
         return false;
     }
@@ -512,17 +469,13 @@ void TEdiKonDlg::SchliessenClick()
     done(etwas ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TEdiKonDlg::closeEvent(QCloseEvent* e)
+void TEdiKonDlg::reject()
 {
-    if (!m_schliessen && Geaendert()) {
-        if (DM1->MessageDlgPro(AlgMeldungText(10), int(MsgBox::Kind::Warning), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes) {
-            if (!DatenSichern()) {
-                e->ignore();
-                return;
-            }
-        }
-    }
-    QDialog::closeEvent(e);
+    if (!m_schliessen && Geaendert() &&
+        DM1->MessageDlgPro(AlgMeldungText(10), int(MsgBox::Kind::Warning), MsgBox::Yes | MsgBox::No, this) == MsgBox::mrYes &&
+        !DatenSichern())
+        return;   // the save was refused: the editor stays with the edits
+    QDialog::reject();
 }
 
 void TEdiKonDlg::NeueFirmaClick()
@@ -562,7 +515,7 @@ void TEdiKonDlg::NeuerSachbearbeiterClick()
     KopMod = KopNeu = true;
     AktKopId = int(kop.field("KOP_ID").toInt());
     PersonGruppeZeigen(true);
-    LadeGruppe(&DBKon->IBQKop);
+    LadeGruppe(*m_kop, AktKopId);
     KategorieTextZeigen();
     PC1->setCurrentIndex(0);
     EdKopName->setFocus();
@@ -572,7 +525,7 @@ void TEdiKonDlg::KopAuswahlClick()
 {
     GBPerson->setFocus();
     bool ok = true;
-    if (Posten(&DBKon->IBQKop, ok)) KopMod = true;
+    if (Posten(*m_kop, ok)) KopMod = true;
     if (!ok) return;
     CbKopAuswahl->clear();
     for (const EdiKonStore::Person& p : EdiKonStore(DM1->IB1).Personen(AktKonId)) CbKopAuswahl->addItem(p.name, p.id);
@@ -591,7 +544,7 @@ void TEdiKonDlg::KopGewaehlt(int index)
         if (!DBKon->IBQKop.locate("KOP_ID", id)) return;
     }
     AktKopId = id;
-    LadeGruppe(&DBKon->IBQKop);
+    LadeGruppe(*m_kop, AktKopId);
     KategorieTextZeigen();
 }
 

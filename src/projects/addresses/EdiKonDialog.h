@@ -3,7 +3,7 @@
 // company's supplier assessment, on the address data module's datasets. The address book
 // positions the datasets, sets AktKonId / AktKopId, shows the editor and reads the flags back.
 #include <QtWidgets/QDialog>
-#include <vector>
+#include <memory>
 #include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class RecordBinding;
 
 class TEdiKonDlg : public QDialog {
     Q_OBJECT
@@ -70,32 +71,29 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Closing and Escape alike ask X-10 before typed changes are dropped.
+    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    struct Bindung {
-        QWidget* w;
-        zdb::DataSet* ds;
-        QString spalte;
-        QString alt;
-        bool datum = false;
-    };
     void Anzeigen();   // the first showing: the person to show, the fields, the focus
     void BuildUi();
     QComboBox* kriterium(zdb::DataSet& liste, const QString& code);
     void Laden();
-    void LadeGruppe(zdb::DataSet* ds);
-    bool GruppeGeaendert(const zdb::DataSet* ds) const;
-    bool Posten(zdb::DataSet* ds, bool& ok);
+    // Shows the record of the key in the binding, or no record (empty, not editable).
+    void LadeGruppe(RecordBinding& b, int key);
+    bool GruppeGeaendert(const RecordBinding& b) const;
+    // The group's changes into its dataset, saved by the address module; false when nothing
+    // was changed. ok false when the save was refused (the binding keeps the typed values).
+    bool Posten(RecordBinding& b, bool& ok);
     void PersonGruppeZeigen(bool an);
     void KategorieTextZeigen();
     bool Positionieren();
-    static QString WidgetText(QWidget* w);
-    static void SetWidgetText(QWidget* w, const QString& t);
     void LinkLook(QLineEdit* ed, bool link);
+    void LinksZeigen();
 
-    std::vector<Bindung> m_bind;
+    // The company, its person and its assessment, each on its dataset's current row.
+    std::unique_ptr<RecordBinding> m_kon, m_kop, m_lfb;
     int m_firmaHoehe = 0;
     bool m_aktiviert = false;
     bool m_schliessen = false;

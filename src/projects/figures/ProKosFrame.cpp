@@ -1,6 +1,8 @@
 #include "projects/figures/ProKosFrame.h"
 #include "platform/ValueKind.h"
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "platform/db/BackgroundReader.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
 #include "projects/costs/KosUbStore.h"
@@ -32,6 +34,10 @@ TProKosFrm::TProKosFrm(QWidget* parent) : TProFrame(parent)
     l->addWidget(SgKos);
     SgKos->viewport()->installEventFilter(this);
 }
+
+TProKosFrm::~TProKosFrm() = default;
+
+bool TProKosFrm::Laedt() const { return m_leser && m_leser->busy(); }
 
 QString TProKosFrm::Zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + " "; }
 
@@ -74,9 +80,20 @@ void TProKosFrm::LadeKostenUebersicht(int ProNr, int ProId)
         if (r >= SgKos->fixedRows()) SgKos->setRowHidden(r, false);
     SgKos->clearNormalCells();
 
-    ProKosStore store(DM1->IB1);
-    const ProKosZahlen z = store.Kostenstruktur(ProNr, ProId);
+    // A missing cost table is made here, on the program's attachment; the reader only reads.
+    if (DBPro) DBPro->CheckProKosten(QString::number(ProNr));
+    if (!m_leser) {
+        m_leser = std::make_unique<zdb::BackgroundReader>(DM1->DBProf.connection());
+        connect(m_leser.get(), &zdb::BackgroundReader::arrived, SgKos, [this] { SgKos->unsetCursor(); });
+    }
+    SgKos->setCursor(Qt::BusyCursor);
+    m_leser->read<ProKosZahlen>(
+        [ProNr, ProId](zdb::Transaction& tr) { return ProKosStore(tr).Kostenstruktur(ProNr, ProId, false); },
+        [this](ProKosZahlen z) { ZahlenDa(z); });
+}
 
+void TProKosFrm::ZahlenDa(const ProKosZahlen& z)
+{
     const int n = int(z.Positionen.size());
     SgKos->setRowCount(n + 4);
     for (int i = 0; i < n; ++i) Zeile(2 + i, z.Positionen[size_t(i)]);

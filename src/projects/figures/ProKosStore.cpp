@@ -40,7 +40,7 @@ Decimal ProKosStore::Prozent(const Decimal& bestellungen, const Decimal& marge)
     return (marge * Decimal::fromInt(100)).dividedBy(bestellungen, 2);
 }
 
-ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)
+ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId, bool anlegen)
 {
     ProKosZahlen z;
     z.Summe.Text = "Summe exkl. Mwst.";
@@ -48,7 +48,7 @@ ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId)
     const QString tabelle = TDBPro::ProKostenTabelle(QString::number(ProNr));
     bool tabelleDa = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
                                       {tabelle}).toInt() > 0;
-    if (!tabelleDa && DBPro) {
+    if (!tabelleDa && anlegen && DBPro) {
         DBPro->CheckProKosten(QString::number(ProNr));
         tabelleDa = true;
     }

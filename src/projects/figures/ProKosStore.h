@@ -29,9 +29,10 @@ class ProKosStore {
 public:
     explicit ProKosStore(zdb::Transaction& tr);
 
-    // The figures of a project. ProNr names its cost table, which is created when missing;
-    // a number that cannot name one throws zdb::Error.
-    ProKosZahlen Kostenstruktur(int ProNr, int ProId);
+    // The figures of a project. ProNr names its cost table, which is created when missing (with
+    // anlegen; without, a missing table has no costs); a number that cannot name one throws
+    // zdb::Error.
+    ProKosZahlen Kostenstruktur(int ProNr, int ProId, bool anlegen = true);
 
     // Column 6: margin / orders x 100 to two decimals (half away from zero); 0 without orders;
     // 100 for a margin of 0 on orders that are not 0.

@@ -300,6 +300,10 @@ void TProDatDlg::BuildUi()
     connect(PmNeueKosten, &QAction::triggered, this, &TProDatDlg::NeueKostenClick);
     connect(PmKundeLoeschen, &QAction::triggered, this, &TProDatDlg::KundeLoeschenClick);
     connect(PmAuftragLoeschen, &QAction::triggered, this, &TProDatDlg::AuftragLoeschenClick);
+    // A customer's own nodes are made when it is first expanded or selected; before the page is
+    // shown, which may take a node whose row is gone out of the tree.
+    connect(TV1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { KundeAufbauen(n); });
+    connect(TV1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) { KundeAufbauen(n); });
     SetTree(TV1);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         PmTreePopup();
@@ -641,41 +645,35 @@ void TProDatDlg::LadeProjektBaum()
     TV1->setUpdatesEnabled(false);
     TV1->hide();
     TV1->clear();
+    m_offeneKunden.clear();
+    m_projektKunde.clear();
     QStyle* st = style();
     QTreeWidgetItem* root = knoten("Kunden", KRoot, -1, st);
     const bool nurOffene = MnuAufAusblenden->isChecked();
     const bool ohneLeere = MnuKnrAusblenden->isChecked();
-    ProDatStore::Baum b = m_store->LadeBaum(nurOffene);
-    // Projects by customer, in the order of the project list.
-    QHash<int, std::vector<const ProDatStore::Projekt*>> proKunde;
-    for (const auto& p : b.projekte) proKunde[p.knrId].push_back(&p);
+    const ProDatStore::Baum b = m_store->LadeBaum(nurOffene);
+    // Projects by customer, in the order of the project list, with the pages each one shows.
+    m_projektKunde.reserve(int(b.projekte.size()));
+    for (const auto& p : b.projekte) {
+        OffenesProjekt o{p.id, p.nummer, p.bezeichnung, p.pstId, {}};
+        if (b.adressen.value(p.nummer) > 0) o.seiten.push_back(KAdressen);
+        o.seiten.push_back(KKostenstruktur);
+        o.seiten.push_back(KZahlungsplan);
+        if (p.zamId != 5 && b.auftraege.value(p.id) > 0) o.seiten.push_back(KTeilAuftraege);
+        o.seiten.push_back(KKostenuebersicht);
+        if (b.dienstleistungen.value(p.id) > 0) o.seiten.push_back(KDienstleistungen);
+        if (b.externeKosten.value(p.id) > 0) o.seiten.push_back(KExterneKosten);
+        m_offeneKunden[p.knrId].push_back(std::move(o));
+        m_projektKunde.insert(p.id, p.knrId);
+    }
+    // Only the customers now: a customer's own nodes follow when it is first shown.
     QList<QTreeWidgetItem*> kunden;
     kunden.reserve(int(b.kunden.size()));
     for (const auto& k : b.kunden) {
-        auto it = proKunde.constFind(k.id);
-        const bool hat = it != proKunde.constEnd();
+        const bool hat = m_offeneKunden.contains(k.id);
         if (!hat && ohneLeere) continue;
         QTreeWidgetItem* kn = knoten(k.firma, KKunde, k.id, st);
-        if (hat) {
-            QTreeWidgetItem* ordner = knoten("Aufträge", KOrdner, k.id, st);
-            QList<QTreeWidgetItem*> projekte;
-            for (const ProDatStore::Projekt* p : *it) {
-                QTreeWidgetItem* pn = knoten(proNrText(p->nummer) + " " + p->bezeichnung, KProjekt, p->id, st, p->pstId >= 5);
-                QList<QTreeWidgetItem*> seiten;
-                auto seite = [&](int kind) { seiten << knoten(seitenText(kind), kind, p->id, st); };
-                if (b.adressen.value(p->nummer) > 0) seite(KAdressen);
-                seite(KKostenstruktur);
-                seite(KZahlungsplan);
-                if (p->zamId != 5 && b.auftraege.value(p->id) > 0) seite(KTeilAuftraege);
-                seite(KKostenuebersicht);
-                if (b.dienstleistungen.value(p->id) > 0) seite(KDienstleistungen);
-                if (b.externeKosten.value(p->id) > 0) seite(KExterneKosten);
-                pn->addChildren(seiten);
-                projekte << pn;
-            }
-            ordner->addChildren(projekte);
-            kn->addChild(ordner);
-        }
+        if (hat) kn->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         kunden << kn;
     }
     root->addChildren(kunden);
@@ -685,6 +683,49 @@ void TProDatDlg::LadeProjektBaum()
     TV1->show();
     TV1->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
+}
+
+void TProDatDlg::KundeAufbauen(QTreeWidgetItem* kunde) const
+{
+    if (NodeKind(kunde) != KKunde) return;
+    const auto it = m_offeneKunden.find(NodeData(kunde));
+    if (it == m_offeneKunden.end()) return;
+    const std::vector<OffenesProjekt> projekte = std::move(*it);
+    m_offeneKunden.erase(it);
+    kunde->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (projekte.empty()) return;
+    QStyle* st = style();
+    QTreeWidgetItem* ordner = knoten("Aufträge", KOrdner, NodeData(kunde), st);
+    QList<QTreeWidgetItem*> knotenListe;
+    knotenListe.reserve(int(projekte.size()));
+    for (const OffenesProjekt& p : projekte) {
+        QTreeWidgetItem* pn = knoten(proNrText(p.nummer) + " " + p.bezeichnung, KProjekt, p.id, st, p.pstId >= 5);
+        QList<QTreeWidgetItem*> seiten;
+        for (int kind : p.seiten) seiten << knoten(seitenText(kind), kind, p.id, st);
+        pn->addChildren(seiten);
+        knotenListe << pn;
+    }
+    ordner->addChildren(knotenListe);
+    kunde->addChild(ordner);
+}
+
+void TProDatDlg::BuildForFind(int kind, int data) const
+{
+    if (m_offeneKunden.isEmpty() || kind == KRoot || (kind == KKunde && data < 0)) return;
+    // The customer whose nodes the search needs; -1: every customer not built yet.
+    int knrId = data;
+    if (kind != KKunde && kind != KOrdner && data >= 0) {
+        const auto it = m_projektKunde.constFind(data);
+        if (it == m_projektKunde.constEnd()) return;
+        knrId = it.value();
+    }
+    QTreeWidgetItem* root = TV1->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QTreeWidgetItem* k = root->child(i);
+        if (knrId >= 0 && NodeData(k) != knrId) continue;
+        KundeAufbauen(k);
+        if (knrId >= 0) return;
+    }
 }
 
 QTreeWidgetItem* TProDatDlg::LineNode(const QString& zeile) const

@@ -6,9 +6,11 @@
 // number and remembers the selected node per user.
 #include "core/data/DM1.h"
 #include "core/forms/TreeWindow.h"
+#include <QtCore/QHash>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
@@ -134,6 +136,7 @@ protected:
     void ZeigeKnoten(QTreeWidgetItem* n) override;
     QString NodeLine(QTreeWidgetItem* n) const override;
     QTreeWidgetItem* LineNode(const QString& line) const override;
+    void BuildForFind(int kind, int data) const override;
 
 private:
     void BuildUi();
@@ -148,6 +151,7 @@ private:
     void ZeigeProjekt();
     void FuelleListen();
     void KnotenWeg(QTreeWidgetItem* n, const QString& meldung);
+    void KundeAufbauen(QTreeWidgetItem* kunde) const;
     QTreeWidgetItem* NeuerProjektKnoten(QTreeWidgetItem* ordner, int id, int nummer, const QString& bez, int pstId);
     QTreeWidgetItem* NeuerSeitenKnoten(QTreeWidgetItem* projekt, int kind);
     void SetzeUeberlagerung(QTreeWidgetItem* n, int pstId);
@@ -164,6 +168,17 @@ private:
     bool m_logoNeu = false;      // a logo was loaded into the customer row and is not saved yet
     int m_freigabeStatus = 0;    // the status whose release goes with the project's save
     std::array<TProFrame*, 9> m_frames{};
+    // The tree is built customer by customer: the order folder, projects and pages of a customer
+    // are made when it is first expanded, selected or searched. Until then its projects wait here.
+    struct OffenesProjekt {
+        int id = 0;
+        int nummer = 0;
+        QString bezeichnung;
+        int pstId = 0;
+        std::vector<int> seiten;   // the kinds of its page nodes, in tree order
+    };
+    mutable QHash<int, std::vector<OffenesProjekt>> m_offeneKunden;
+    QHash<int, int> m_projektKunde;   // the customer of each project the tree holds
     QTreeWidgetItem* m_restore = nullptr;
     bool m_firstActivation = true;
     bool m_fuellt = false;

@@ -313,6 +313,13 @@ bool TFeierTagDlg::eventFilter(QObject* o, QEvent* e)
 
 void TFeierTagDlg::Ed1KeyUp() { NameSichern(); }
 
+// The name field loses its focus while the dialog's widgets are taken down; by then "done" has
+// written what was typed, and nothing of the dialog may run any more.
+TFeierTagDlg::~TFeierTagDlg()
+{
+    Ed1->disconnect(this);
+}
+
 bool TFeierTagDlg::NameSichern()
 {
     // Without a row the name waits for a type.

@@ -17,6 +17,7 @@ class TFeierTagDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TFeierTagDlg(QWidget* owner = nullptr);
+    ~TFeierTagDlg() override;
 
     // The write right (of navigation item 25); set by the opener before the dialog is shown.
     bool FerRw = false;

@@ -491,17 +491,20 @@ void TBuchDatDlg::BtnVerbuchenClick()
     QApplication::processEvents();
 
     BuchungsLauf lauf(*DM1, *DBPro, *DBZef);
-    // The window repaints and answers at most every 50 ms while the run works.
+    // The window repaints and answers at most every 50 ms while the run works, and at the end
+    // of each step; the bars are set only then (a bar repaints at once on every new value).
     QElapsedTimer takt;
     takt.start();
     lauf.Fortschritt = [&](int schritt, int wert, int max) {
-        QProgressBar* pb = schritt == 1 ? PB1 : schritt == 2 ? PB2 : PB3;
-        pb->setRange(0, std::max(1, max));
-        pb->setValue(std::min(wert, std::max(1, max)));
-        if (takt.elapsed() >= 50 || wert >= max) {
-            QApplication::processEvents();
-            takt.restart();
+        if (takt.elapsed() < 50 && wert < max) return;
+        // Collecting (step 0) has no bar of its own; the window stays alive all the same.
+        if (schritt > 0) {
+            QProgressBar* pb = schritt == 1 ? PB1 : schritt == 2 ? PB2 : PB3;
+            pb->setRange(0, std::max(1, max));
+            pb->setValue(std::min(wert, std::max(1, max)));
         }
+        QApplication::processEvents();
+        takt.restart();
     };
     if (LaufEinrichten) LaufEinrichten(lauf);
     auto ende = [&] {

@@ -194,7 +194,16 @@ struct BuchungsLauf::Daten {
         QString name;
         zdb::Value stsId;
     };
+    // The positions of the lines read so far (absent: the position does not exist).
     QHash<qint64, Position> positionen;
+    // A position from the fields PPO_STSID, PPO_ETSID, PPO_POS, PRO_NUMMER, PRO_BEZEICHNUNG of q
+    // from field `ab` on.
+    static Position position(zdb::Query& q, int ab)
+    {
+        Position p{q.field(ab), q.field(ab + 1), q.field(ab + 2).toString(), std::nullopt, q.field(ab + 4).toString()};
+        if (!q.field(ab + 3).isNull()) p.proNr = q.field(ab + 3).toInt();
+        return p;
+    }
     QHash<qint64, Decimal> sts, ets;
     QSet<qint64> freigegeben;
     QHash<QString, Mab> mitarbeiter, mitarbeiterNorm;
@@ -240,15 +249,9 @@ void BuchungsLauf::Ermitteln()
         return;
     }
 
-    // Positions with their projects, rates and releases once, looked up in memory.
+    // Rates, releases and employees once, looked up in memory; the positions of the lines come
+    // with the lines (a firm has tens of thousands, a month's lines use a few hundred).
     zdb::Query q(m_dm.IB1);
-    q.setSql("SELECT O.PPO_ID, O.PPO_STSID, O.PPO_ETSID, O.PPO_POS, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
-             "FROM PPODATEN O LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID");
-    for (q.open(); !q.eof(); q.next()) {
-        Daten::Position p{q.field(1), q.field(2), q.field(3).toString(), std::nullopt, q.field(5).toString()};
-        if (!q.field(4).isNull()) p.proNr = q.field(4).toInt();
-        d->positionen.insert(q.field(0).toInt(), p);
-    }
     q.setSql("SELECT STS_ID, STS_ANSATZ FROM STSDATEN WHERE STS_ANSATZ IS NOT NULL");
     for (q.open(); !q.eof(); q.next()) d->sts.insert(q.field(0).toInt(), q.field(1).toDecimal(2));
     q.setSql("SELECT ETS_ID, ETS_ANSATZ FROM ETSDATEN WHERE ETS_ANSATZ IS NOT NULL");
@@ -267,45 +270,68 @@ void BuchungsLauf::Ermitteln()
     const int bis = jetzt.date().year();
     const int von = std::max(ZefStartJahr > 0 ? ZefStartJahr : 1999, bis - 99);
     for (int jahr = von; jahr <= bis; ++jahr) {
+        if (Fortschritt) Fortschritt(0, jahr - von, bis - von + 1);
         const QString zt = TDBZef::ZefTabelle(jahr), pt = TDBZef::ZpoTabelle(jahr);
         if (!m_zef.TabelleExistiert(zt)) continue;
-        const bool mitZeilen = m_zef.TabelleExistiert(pt);
-        // The lines of all approved weeks of the year in one go, grouped by week.
+        // The approved weeks of the year through the index on the status: a year without any
+        // (nearly all of a firm's history) costs this one look.
+        struct Kopf {
+            qint64 id;
+            QString perNr;
+            int kw;
+        };
+        std::vector<Kopf> koepfe;
+        q.setSql("SELECT ZEF_ID, ZEF_PERNR, ZEF_KW FROM " + zt + " WHERE ZEF_STATUS = 2 ORDER BY ZEF_PERNR, ZEF_KW");
+        for (q.open(); !q.eof(); q.next()) koepfe.push_back({q.field(0).toInt(), q.field(1).toString(), int(q.field(2).toInt())});
+        q.close();
+        if (koepfe.empty()) continue;
+        // Their lines in one go, grouped by week. The week side of the join is written so that
+        // the engine starts from the approved weeks (status index) and finds each week's lines
+        // by number and week, instead of reading the whole year's lines.
         QHash<QString, std::vector<Zeile>> zeilen;
-        if (mitZeilen) {
+        if (m_zef.TabelleExistiert(pt)) {
             q.setSql("SELECT P.ZPO_PERNR, P.ZPO_KW, P.ZPO_ID, P.ZPO_PPOID, P.ZPO_BEZEICHNUNG, P.ZPO_AZEIT, "
-                     "P.ZPO_TSUMME, P.ZPO_SPSUMME FROM " + zt + " Z JOIN " + pt + " P "
-                     "ON P.ZPO_PERNR = Z.ZEF_PERNR AND P.ZPO_KW = Z.ZEF_KW WHERE Z.ZEF_STATUS = 2 "
-                     "ORDER BY P.ZPO_PERNR, P.ZPO_KW, P.ZPO_POS, P.ZPO_ID");
-            for (q.open(); !q.eof(); q.next())
+                     "P.ZPO_TSUMME, P.ZPO_SPSUMME, O.PPO_ID, O.PPO_STSID, O.PPO_ETSID, O.PPO_POS, R.PRO_NUMMER, "
+                     "R.PRO_BEZEICHNUNG FROM " + zt + " Z JOIN " + pt + " P "
+                     "ON P.ZPO_PERNR = Z.ZEF_PERNR || '' AND P.ZPO_KW = Z.ZEF_KW + 0 "
+                     "LEFT JOIN PPODATEN O ON O.PPO_ID = P.ZPO_PPOID LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID "
+                     "WHERE Z.ZEF_STATUS = 2 ORDER BY P.ZPO_PERNR, P.ZPO_KW, P.ZPO_POS, P.ZPO_ID");
+            int n = 0;
+            for (q.open(); !q.eof(); q.next()) {
+                // A year with many approved weeks: the window stays alive while its lines come.
+                if (Fortschritt && ++n % 2048 == 0) Fortschritt(0, jahr - von, bis - von + 1);
                 zeilen[q.field(0).toString() + '\n' + QString::number(q.field(1).toInt())].push_back(
                     {q.field(2).toInt(), q.field(3), q.field(4), q.field(5), zahl(q.field(6)), zahl(q.field(7))});
+                if (!q.field(8).isNull() && !d->positionen.contains(q.field(8).toInt()))
+                    d->positionen.insert(q.field(8).toInt(), Daten::position(q, 9));
+            }
+            q.close();
         }
-        q.setSql("SELECT ZEF_ID, ZEF_PERNR, ZEF_KW FROM " + zt + " WHERE ZEF_STATUS = 2 ORDER BY ZEF_PERNR, ZEF_KW");
-        for (q.open(); !q.eof(); q.next()) {
-            const QString perNr = q.field(1).toString();
-            const Daten::Mab* m = d->mab(perNr);
+        for (size_t i = 0; i < koepfe.size(); ++i) {
+            const Kopf& k = koepfe[i];
+            if (Fortschritt && i % 512 == 511) Fortschritt(0, jahr - von, bis - von + 1);
+            const Daten::Mab* m = d->mab(k.perNr);
             if (!m) {
-                m_report << " Der Mitarbeiter mit der Personalnummer " + perNr +
+                m_report << " Der Mitarbeiter mit der Personalnummer " + k.perNr +
                                 " ist in der Mitarbeiterverwaltung nicht erfasst !!";
                 ++m_fehler1;
                 continue;
             }
             BuchWoche w;
             w.jahr = jahr;
-            w.kw = int(q.field(2).toInt());
-            w.zefId = q.field(0).toInt();
-            w.perNr = perNr;
+            w.kw = k.kw;
+            w.zefId = k.id;
+            w.perNr = k.perNr;
             w.name = m->name;
             // The entries and, for the check step, the lines that cannot be booked.
             static const std::vector<Zeile> keine;
-            const auto z = zeilen.constFind(perNr + '\n' + QString::number(w.kw));
+            const auto z = zeilen.constFind(k.perNr + '\n' + QString::number(w.kw));
             d->fehler.emplace_back();
             EintraegeAus(w, z != zeilen.constEnd() ? *z : keine, &d->fehler.back());
             m_wochen.push_back(std::move(w));
         }
-        q.close();
     }
+    if (Fortschritt) Fortschritt(0, bis - von + 1, bis - von + 1);
 }
 
 void BuchungsLauf::EintraegeAus(BuchWoche& w, const std::vector<Zeile>& zeilen, QStringList* fehler)
@@ -562,10 +588,20 @@ bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
         QHash<int, std::vector<Zeile>> zeilen;
         if (lesen) {
             lesen->bind(0, perNr).bind(1, m_wochen[gehalten.front()].kw).bind(2, m_wochen[gehalten.back()].kw);
-            for (lesen->open(); !lesen->eof(); lesen->next())
+            QSet<qint64> neu;
+            for (lesen->open(); !lesen->eof(); lesen->next()) {
                 zeilen[int(lesen->field(0).toInt())].push_back({lesen->field(1).toInt(), lesen->field(2), lesen->field(3),
                                                                 lesen->field(4), zahl(lesen->field(5)), zahl(lesen->field(6))});
+                if (!lesen->field(2).isNull() && !d->positionen.contains(lesen->field(2).toInt())) neu << lesen->field(2).toInt();
+            }
             lesen->close();
+            // A line moved to another position since the weeks were collected.
+            for (qint64 id : neu) {
+                zdb::Query p(m_dm.IB1, "SELECT O.PPO_STSID, O.PPO_ETSID, O.PPO_POS, R.PRO_NUMMER, R.PRO_BEZEICHNUNG "
+                                       "FROM PPODATEN O LEFT JOIN PRODATEN R ON R.PRO_ID = O.PPO_PROID WHERE O.PPO_ID = ?");
+                p.bind(0, id);
+                if (p.open()) d->positionen.insert(id, Daten::position(p, 0));
+            }
         }
         int gebucht = m_wochenVerbucht;
         for (size_t i : gehalten) {

@@ -106,15 +106,16 @@ public:
     BuchungsLauf(TDM1& dm, TDBPro& pro, TDBZef& zef);
     ~BuchungsLauf();
 
-    // Progress of a step (1 project tables, 2 check, 3 booking): value of max. The window
-    // repaints there, so that it stays responsive while the run works.
+    // Progress of a step (0 collecting, by year; 1 project tables, 2 check, 3 booking): value of
+    // max. The window repaints there, so that it stays responsive while the run works.
     std::function<void(int schritt, int wert, int max)> Fortschritt;
     // Test hook: called after a week's rows are written, before its unit is committed, with the
     // number of weeks this run booked before it. What it throws ends the run as a failure would.
     std::function<void(int gebuchteWochen)> VorWochenAbschluss;
 
     // Step 1: the approved weeks of all years from the first year of the time tables to the
-    // current one and their work list; weeks of unknown employees go into the report. Nothing is
+    // current one and their work list; weeks of unknown employees go into the report. Only the
+    // weeks of status 2 are read (an index on the status), a year without any in one look. Nothing is
     // collected while another workstation's run is working (Gesperrt()).
     void Ermitteln();
     // Step 2: the cost tables of the projects of the work list and of the years.

@@ -21,7 +21,7 @@ std::function<QDate()> TStdAbrDlg::Heute = [] { return QDate::currentDate(); };
 namespace {
 
 constexpr int kHilfeNr = 52;
-QString kurz(const QDate& d) { return ValueKind::date().display(zdb::Value(d)); }
+QString kurz(const QDate& d) { return ValueKind::dateText(d, MFormat); }
 
 }  // namespace
 
@@ -101,8 +101,9 @@ void TStdAbrDlg::LadeListe()
     struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
     m_zeilen.clear();
     m_summe = Decimal(0, 2);
-    Sg1->clearNormalCells();
+    // The old rows go at once: taken out cell by cell, a month of the firm takes longer than its loading.
     Sg1->setRowCount(2);
+    Sg1->clearNormalCells();
     Sg1->setEmptyHiddenRow();
     BtnDrucken->setEnabled(false);
     try {
@@ -122,15 +123,26 @@ void TStdAbrDlg::LadeListe()
     if (n > 0) {
         Sg1->setRowCount(1 + n + 2);
         StringGrid::Fill fill(*Sg1);
-        // One text per week, not per row: a month of the whole firm has tens of thousands of rows.
-        QHash<QDate, QString> wochen;
+        // Each text once, shared by all the rows that show it: a month of the whole firm has tens
+        // of thousands of rows on a few hundred weeks, names, positions and hour figures.
+        QHash<QDate, std::pair<QString, QString>> wochen;   // Monday -> period text, week number
+        QHash<QString, QString> eingerueckt;                 // a name or text -> " " + it
+        QHash<std::pair<qint64, int>, QString> stunden;
+        auto blank = [&eingerueckt](const QString& t) {
+            auto e = eingerueckt.constFind(t);
+            if (e == eingerueckt.cend()) e = eingerueckt.insert(t, " " + t);
+            return *e;
+        };
         for (int i = 0; i < n; ++i) {
             const StdAbrZeile& z = m_zeilen[size_t(i)];
             auto w = wochen.constFind(z.Montag);
-            if (w == wochen.cend()) w = wochen.insert(z.Montag, StdAbrStore::WochenText(z.Montag, z.Sonntag));
-            Sg1->setRowTexts(1 + i, {*w, QString::number(z.Kw), " " + z.Mitarbeiter,
-                                     " " + z.ProNr, " " + z.Projekt, " " + z.Taetigkeit,
-                                     ValueKind::numberText(z.Stunden, 2, MFormat) + "   "});
+            if (w == wochen.cend())
+                w = wochen.insert(z.Montag, {StdAbrStore::WochenText(z.Montag, z.Sonntag), QString::number(z.Kw)});
+            const std::pair<qint64, int> h{z.Stunden.units(), z.Stunden.scale()};
+            auto s = stunden.constFind(h);
+            if (s == stunden.cend()) s = stunden.insert(h, ValueKind::numberText(z.Stunden, 2, MFormat) + "   ");
+            Sg1->setRowTexts(1 + i, {w->first, w->second, blank(z.Mitarbeiter), blank(z.ProNr), blank(z.Projekt),
+                                     blank(z.Taetigkeit), *s});
             m_summe += z.Stunden;
         }
         Sg1->setCell(CTaetigkeit, n + 2, "Summe:");

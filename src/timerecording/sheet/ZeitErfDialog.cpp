@@ -70,6 +70,8 @@ QString hhmm(const QTime& t) { return ValueKind::timeText(t); }
 constexpr int kSpalteText = 3;
 constexpr int kSpalteKm = 14;
 constexpr int kSpalteId = 20;
+const char* const kGlzSpalten[5] = {"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
+constexpr int kGlazSchluessel = 7;   // the day-times grid's hidden key row
 const char* const kZpoSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
 bool zahlSpalte(int col) { return (col >= 5 && col <= 11) || col == kSpalteKm || (col >= 16 && col <= 18); }
 
@@ -284,17 +286,26 @@ void TZeitErfDlg::BaueOberteil(QVBoxLayout* lay)
 
 void TZeitErfDlg::BaueTageszeiten(QVBoxLayout* lay)
 {
-    SgGlaz = new StringGrid(8, 7, this);
+    // Rows 1 to 5 the times, 6 the day's sum, 7 (hidden) the day's key.
+    SgGlaz = new StringGrid(8, 8, this);
     SgGlaz->setObjectName("SgGlaz");
     DM1->InitGrid(*SgGlaz);
     SgGlaz->setFixedRows(1);
     SgGlaz->setFixedCols(1);
     SgGlaz->setRowSelect(false);
     SgGlaz->setEditable(true);
-    SgGlaz->setCanEditHook([this](int col, int row) {
+    SgGlaz->setRowHidden(kGlazSchluessel, true);
+    m_tageDs = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQGlz");
+    m_glzBind = std::make_unique<GridBinding>(SgGlaz);
+    m_glzBind->setRecordsInColumns(true);
+    m_glzBind->setDataSet(m_tageDs.get());
+    m_glzBind->setKeyColumn(kGlazSchluessel);
+    for (int r = 1; r <= 5; ++r) m_glzBind->bind(r, kGlzSpalten[r - 1], ValueKind::timeOfDay());
+    m_glzBind->setCanEditHook([this](int row, int col) {
         return row >= 1 && row <= 5 && col >= 1 && col <= 7 && ZeilenOffen() && ZefModus != 2;
     });
-    connect(SgGlaz, &StringGrid::cellEdited, this, [this](int col, int row) { ausDerAnsicht([&] { SgGlazEdited(col, row); }); });
+    connect(m_glzBind.get(), &GridBinding::cellChanged, this,
+            [this](int row, int col) { ausDerAnsicht([&] { SgGlazEdited(col, row); }); });
     SgGlaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmTagLoeschen = new QAction(SgGlaz);
     PmTagLoeschen->setObjectName("PmTagLoeschen");
@@ -638,7 +649,12 @@ void TZeitErfDlg::LadeWoche()
         woche = m_store.Woche(m_jahr, m_kw, m_perNr);
         // Lines and day times are kept under the number as the week table holds it.
         const QString nr = woche ? woche->perNr : m_perNr;
-        if (m_tageszeiten) tage = m_store.Tage(m_jahr, m_kw, nr);
+        if (m_tageszeiten) {
+            m_store.OeffneTage(*m_tageDs, m_jahr, m_kw, nr);
+            tage = ZeitErfStore::Tage(*m_tageDs);
+        } else {
+            m_tageDs->close();
+        }
         m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, nr);
         // Two lines on one position (left by an older version): each gets a place of its own.
         if (woche && woche->status < 2 && !ReadOnly() && doppelt(ZeitErfStore::Zeilen(*m_zeilenDs)) &&
@@ -646,6 +662,7 @@ void TZeitErfDlg::LadeWoche()
             m_store.OeffneZeilen(*m_zeilenDs, m_jahr, m_kw, nr);
     } else {
         m_zeilenDs->close();
+        m_tageDs->close();
     }
     m_feiertage = feiertage;
     m_woche = woche;
@@ -691,20 +708,18 @@ void TZeitErfDlg::ZeigeKoepfe()
 void TZeitErfDlg::ZeigeTage()
 {
     SgGlaz->clearNormalCells();
-    for (int r = 1; r <= 6; ++r) SgGlaz->setCell(0, r, SgGlaz->cell(0, r));
+    m_glzBind->clear();
     const char* const zeilen[6] = {"Arbeitsbeginn", "Mittagspause", "Arbeitsende", "Zeitkorrektur +", "Zeitkorrektur -",
                                    "Summen:"};
     for (int r = 0; r < 6; ++r) SgGlaz->setCell(0, r + 1, QString::fromUtf8(zeilen[r]));
     for (auto& d : m_tagStunden) d = Decimal(0, 2);
     const QDate montag = Kw::StartDatum(m_jahr, m_kw);
-    for (const ZefTag& t : m_tage) {
+    // Each day in its column; the first entry of a day is the one its times are written to.
+    for (size_t i = 0; i < m_tage.size(); ++i) {
+        const ZefTag& t = m_tage[i];
         const int c = int(montag.daysTo(t.datum));
-        if (c < 0 || c > 6) continue;
-        SgGlaz->setCell(c + 1, 1, hhmm(t.start));
-        SgGlaz->setCell(c + 1, 2, hhmm(t.mittag));
-        SgGlaz->setCell(c + 1, 3, hhmm(t.ende));
-        SgGlaz->setCell(c + 1, 4, hhmm(t.kplus));
-        SgGlaz->setCell(c + 1, 5, hhmm(t.kminus));
+        if (c < 0 || c > 6 || !SgGlaz->cell(c + 1, kGlazSchluessel).isEmpty()) continue;
+        m_glzBind->showRow(c + 1, int(i));
         SgGlaz->setCell(c + 1, 6, hhmm(t.summe));
         m_tagStunden[size_t(c)] += stundenAus(t.summe);
     }
@@ -837,21 +852,15 @@ bool TZeitErfDlg::ZeilenSchreiben(zdb::DataSet& ds)
         if (key.isEmpty()) continue;
         const qint64 id = key.toLongLong();
         zeilen << id;
-        auto spalte = [&](int col, const char* name) {
-            const zdb::Value alt = m_bind->loadedValue(r, col), neu = m_bind->value(r, col);
-            if (!kindOf(col).same(alt, neu)) zellen.push_back({id, name, alt, neu});
-        };
-        spalte(kSpalteText, "ZPO_BEZEICHNUNG");
-        for (int i = 0; i < 7; ++i) spalte(5 + i, kZpoSpalten[i]);
-        spalte(kSpalteKm, "ZPO_SPKM");
-        spalte(16, "ZPO_SPBAHN");
-        spalte(17, "ZPO_SPESSEN");
-        spalte(18, "ZPO_SPREP");
+        // The binding checked every cell before the save: each changed cell reads as a value.
+        for (int col : m_bind->changedCells(r))
+            zellen.push_back({id, m_bind->columnName(col), m_bind->loadedValue(r, col), m_bind->value(r, col)});
     }
     m_schreibErgebnis = zellen.empty() ? ZeitErfStore::Ergebnis::Geschrieben
                                        : m_store.SetzeZellen(m_jahr, m_woche->id, zellen, m_kmAnsatz);
-    // The dataset holds the lines as they are stored now, written or not; a line deleted meanwhile leaves it.
-    ds.cancelUpdates();
+    // The lines as they are stored now: a written cell reads back as it was posted and its line
+    // is saved; a cell another workstation changed meanwhile keeps the typed value over the one
+    // stored now, for the binding to keep in the grid; a line deleted meanwhile leaves.
     for (qint64 id : zeilen) ds.fetchRow(id);
     return m_schreibErgebnis == ZeitErfStore::Ergebnis::Geschrieben;
 }
@@ -1200,31 +1209,17 @@ void TZeitErfDlg::ZeileLoeschenClick()
 // ---------------------------------------------------------------------------------------------
 // Day times
 
-namespace {
-const char* const kGlzSpalten[5] = {"GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"};
-}
-
 void TZeitErfDlg::SgGlazEdited(int col, int row)
 {
     if (m_laden || row < 1 || row > 5 || col < 1 || col > 7 || !ZeilenOffen() || ZefModus == 2) return;
-    const QString text = SgGlaz->cell(col, row);
     const QDate tag = Kw::StartDatum(m_jahr, m_kw).addDays(col - 1);
-    const ZefTag* alt = nullptr;
-    for (const ZefTag& t : m_tage)
-        if (t.datum == tag) alt = &t;
-    const QTime alteZeit = !alt ? QTime()
-                           : row == 1 ? alt->start : row == 2 ? alt->mittag : row == 3 ? alt->ende
-                           : row == 4 ? alt->kplus : alt->kminus;
-    QString klage;
-    const std::optional<QTime> neu = ValueKind::parseTime(text, false, &klage);
-    if (!neu) {
-        // Nothing typed is nothing to store; anything else must be a time of the day.
-        if (!klage.isEmpty()) MsgBox::error(klage, this);
-        LadeWoche();
-        return;
-    }
-    if (*neu != alteZeit)
-        m_store.SetzeTageszeit(m_jahr, m_woche->id, m_woche->perNr, m_kw, tag, kGlzSpalten[row - 1], alteZeit, *neu);
+    // The binding took the entry: a time of the day; nothing typed is nothing to store.
+    bool ok = false;
+    const zdb::Value neu = m_glzBind->value(col, row, &ok);
+    const zdb::Value alt = m_glzBind->loadedValue(col, row);
+    if (ok && !neu.isNull() && m_glzBind->changedCells(col).contains(row))
+        m_store.SetzeTageszeit(m_jahr, m_woche->id, m_woche->perNr, m_kw, tag, m_glzBind->columnName(row),
+                               alt.isNull() ? QTime() : alt.toTime(), neu.toTime());
     // Stored or refused (said so): the day as it is stored now, and the totals from it.
     LadeWoche();
 }

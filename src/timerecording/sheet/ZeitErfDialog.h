@@ -91,8 +91,10 @@ public:
     void VorwocheClick();
     void ZeileEinfuegenClick();
     void ZeileLoeschenClick();
-    // The day-times grid: an entry is stored as it is left; its popup menu deletes a day.
+    // The day-times grid (a day per column): an entry is stored as it is left, a time that
+    // is none is refused in the cell; its popup menu deletes a day.
     void SgGlazEdited(int col, int row);
+    GridBinding* TageBindung() const { return m_glzBind.get(); }
     void TagLoeschenClick();
     QAction* PmTagLoeschen = nullptr;
     QAction* PmVorwoche = nullptr;
@@ -153,6 +155,8 @@ private:
     ZeitErfStore m_store;
     std::unique_ptr<zdb::DataSet> m_zeilenDs;
     std::unique_ptr<GridBinding> m_bind;
+    std::unique_ptr<zdb::DataSet> m_tageDs;
+    std::unique_ptr<GridBinding> m_glzBind;
     ZeitErfStore::Ergebnis m_schreibErgebnis = ZeitErfStore::Ergebnis::Geschrieben;
     QString m_perNr;
     QString m_name;

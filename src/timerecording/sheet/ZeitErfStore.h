@@ -32,6 +32,12 @@ class ZeitErfStore : public ZefWochen {
 public:
     ZeitErfStore(TDM1& dm, TDBZef& zef);
 
+    // The day times of a week into ds (closed when the year has no day-times table), and its
+    // days read from it; written only through SetzeTageszeit.
+    void OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
+    static std::vector<ZefTag> Tage(const zdb::DataSet& ds);
+    using ZefWochen::Tage;
+
     // Active employee of the number (letter case and trailing blanks do not count; the exact
     // spelling first); nullopt when there is none.
     std::optional<ZefMitarbeiter> AktiverMitarbeiter(const QString& perNr);

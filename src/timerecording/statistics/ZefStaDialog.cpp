@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
+#include "platform/db/BackgroundReader.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/PrinterZefUbDialog.h"
 #include <QtCharts/QBarCategoryAxis>
@@ -192,6 +193,13 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     SetHilfeNr(kHilfeNr);
     AktHilfeNr = kHilfeNr;
     setWindowIcon(ILZeltoKlein(MenNr()));
+    m_leser = std::make_unique<zdb::BackgroundReader>(DM1->DBProf.connection());
+    // Arrived or failed: the window is itself again.
+    connect(m_leser.get(), &zdb::BackgroundReader::arrived, this, [this] {
+        for (QWidget* w : {static_cast<QWidget*>(Sg1), static_cast<QWidget*>(Chart1View)}) w->unsetCursor();
+        BtnDrucken->setEnabled(true);
+        MnuStatistikDrucken->setEnabled(true);
+    });
 
     {
         ZefStaStore store(DM1->IB1);
@@ -214,6 +222,10 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     Rechne();
     SpaltenBreiten();
 }
+
+TZefStaDlg::~TZefStaDlg() = default;
+
+bool TZefStaDlg::Laedt() const { return m_leser->busy(); }
 
 void TZefStaDlg::FormActivate()
 {
@@ -293,13 +305,35 @@ void TZefStaDlg::SetzeTitel()
 
 void TZefStaDlg::Rechne()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } zurueck;
     SetzeTitel();
-    ZefStaStore store(DM1->IB1);
-    m_statistik = store.Rechne(Jahr, m_positionen, Filter.MaTyp, Filter.MaTypId);
+    // Until the figures arrive the grid and the chart show none: not those of the year or scope
+    // chosen before.
+    ZefStatistik leer;
+    leer.Jahr = Jahr;
+    leer.Positionen = m_positionen;
+    ZefStaMonate null;
+    null.fill(kNull);
+    leer.GkStunden.assign(m_positionen.size(), null);
+    leer.KundenStunden = leer.GkKosten = leer.KundenKosten = null;
+    m_statistik = std::move(leer);
+    ZeigeStatistik();
+    FuelleChart();
+    for (QWidget* w : {static_cast<QWidget*>(Sg1), static_cast<QWidget*>(Chart1View)}) w->setCursor(Qt::BusyCursor);
+    BtnDrucken->setEnabled(false);
+    MnuStatistikDrucken->setEnabled(false);
+    const int jahr = Jahr, typ = Filter.MaTyp;
+    const QString schluessel = Filter.MaTypId;
+    const std::vector<ZefStaPosition> positionen = m_positionen;
+    m_leser->read<ZefStatistik>(
+        [jahr, typ, schluessel, positionen](zdb::Transaction& tr) {
+            return ZefStaStore(tr).Rechne(jahr, positionen, typ, schluessel);
+        },
+        [this](ZefStatistik s) { ZahlenDa(std::move(s)); });
+}
+
+void TZefStaDlg::ZahlenDa(ZefStatistik s)
+{
+    m_statistik = std::move(s);
     ZeigeStatistik();
     FuelleChart();
     SpaltenBreiten();

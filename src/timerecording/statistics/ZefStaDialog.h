@@ -9,6 +9,7 @@
 #include "timerecording/statistics/ZefStaStore.h"
 #include <QtCore/QDate>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QBarCategoryAxis;
@@ -23,11 +24,13 @@ class QTimer;
 class QToolBar;
 class QValueAxis;
 class StringGrid;
+namespace zdb { class BackgroundReader; }
 
 class TZefStaDlg : public TChildWindow {
     Q_OBJECT
 public:
     explicit TZefStaDlg(QWidget* owner = nullptr);
+    ~TZefStaDlg() override;
 
     // ---- components
     QMenuBar* MainMenu = nullptr;
@@ -63,8 +66,12 @@ public:
     int ZeileSummeKosten() const { return AnzGkPos() + 15; }
 
     void FormActivate() override;
-    // Computes the year's figures for the scope and shows them in grid and chart.
+    // Computes the year's figures for the scope and shows them in grid and chart. The figures are
+    // read on an attachment of the window's own while the window stays usable; until they arrive
+    // the grid and the chart are empty and printing waits.
     void Rechne();
+    // The figures are being read.
+    bool Laedt() const;
     // The scope filter; after "Übernehmen" the figures are computed again.
     void BtnAnzeigeClick();
     void BtnPrevClick();
@@ -94,6 +101,9 @@ private:
     void SetzeTitel();
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    void ZahlenDa(ZefStatistik s);
+
+    std::unique_ptr<zdb::BackgroundReader> m_leser;
     std::vector<ZefStaPosition> m_positionen;
     ZefStatistik m_statistik;
     QString m_chartTitel;

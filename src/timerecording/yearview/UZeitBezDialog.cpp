@@ -6,6 +6,7 @@
 #include "core/data/Settings.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/WindowParts.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
@@ -118,10 +119,13 @@ TUZeitBezDlg::TUZeitBezDlg(QWidget* owner) : TChildWindow("UZeitBezDlg", owner),
     for (int c : {2, 3, 4, 6, 7, 8, 9}) SgDat->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     SgDat->setColWidth(13, 0);
     SgDat->setColWidth(14, 0);
-    SgDat->setCanEditHook([this](int col, int row) {
+    m_bind = new GridBinding(SgDat, this);
+    m_bind->setFirstRow(kErste);
+    m_bind->bind(kSpalteEingabe, "ZEF_ABZSTD", ValueKind::amount(2, 12));
+    m_bind->setReadOnly(ReadOnly());
+    m_bind->setCanEditHook([this](int col, int row) {
         const int i = row - kErste;
-        return !ReadOnly() && col == kSpalteEingabe && i >= 0 && i < int(m_wochen.size()) &&
-               !m_wochen[size_t(i)].hatAuszahlung();
+        return col == kSpalteEingabe && i >= 0 && i < int(m_wochen.size()) && !m_wochen[size_t(i)].hatAuszahlung();
     });
     SgDat->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
         if (row < kErste) return;
@@ -129,7 +133,6 @@ TUZeitBezDlg::TUZeitBezDlg(QWidget* owner) : TChildWindow("UZeitBezDlg", owner),
         const bool eingabe = col == kSpalteEingabe && i < int(m_wochen.size()) && !m_wochen[size_t(i)].hatAuszahlung();
         st.background = (col == kSpalteKnopf || eingabe) ? palette().color(QPalette::Base) : kHell;
     });
-    connect(SgDat, &StringGrid::cellEdited, this, &TUZeitBezDlg::EingabeGeprueft);
     lay->addWidget(SgDat, 1);
 
     // The configured range of years; the employees who are active.
@@ -207,6 +210,7 @@ void TUZeitBezDlg::LadeGitter()
     SgDat->setCell(8, 0, tage ? "Feriensaldo [Tage]" : "Feriensaldo [Std]");
     for (int r = kErste; r < SgDat->rowCount(); ++r) SgDat->removeCellWidget(r, kSpalteKnopf);
     SgDat->clearNormalCells();
+    m_bind->clear();
     SgDat->setRowCount(std::max(kErste + 1, kErste + int(m_wochen.size())));
     for (int r = kErste; r < SgDat->rowCount(); ++r) SgDat->setRowHidden(r, false);
     if (m_wochen.empty()) SgDat->setRowHidden(kErste, true);
@@ -234,18 +238,6 @@ void TUZeitBezDlg::LadeGitter()
     }
 }
 
-void TUZeitBezDlg::EingabeGeprueft(int col, int row)
-{
-    if (col != kSpalteEingabe || row < kErste) return;
-    // Refused where typed: the hours to pay out are an amount of hours, not below 0.
-    const QString text = SgDat->cell(col, row).trimmed();
-    const QString klage = ValueKind::amount(2, 12).complaint(text);
-    if (!klage.isEmpty()) {
-        MsgBox::error(klage, this);
-        SgDat->setCell(col, row, QString());
-    }
-}
-
 void TUZeitBezDlg::BuchenClick(int row)
 {
     const int i = row - kErste;
@@ -255,15 +247,15 @@ void TUZeitBezDlg::BuchenClick(int row)
     if (w.hatAuszahlung()) {
         e = m_store.Rueckgaengig(m_jahr, w, m_lueckenlos);
     } else {
-        QString klage;
-        const std::optional<Decimal> stunden = ValueKind::parseAmount(SgDat->cell(kSpalteEingabe, row).trimmed(), 2, 12, &klage);
-        if (!klage.isEmpty()) {
-            MsgBox::error(klage, this);
+        bool ok = false;
+        const zdb::Value stunden = m_bind->value(row, kSpalteEingabe, &ok);
+        if (!ok) {
+            m_bind->check();   // tells the text that is no amount of hours
             return;
         }
         // Nothing typed, 0 or below: nothing to pay out.
-        if (!stunden || stunden->units() <= 0) return;
-        e = m_store.Auszahlen(m_jahr, w, *stunden, m_lueckenlos);
+        if (stunden.isNull() || stunden.toDecimal(2).units() <= 0) return;
+        e = m_store.Auszahlen(m_jahr, w, stunden.toDecimal(2), m_lueckenlos);
     }
     // Written, or refused with the message of the save: the year as it is stored now.
     if (e != UZeitBezStore::Ergebnis::Nichts) LadeGitter();

@@ -7,6 +7,7 @@
 
 class QAction;
 class QComboBox;
+class GridBinding;
 class QPushButton;
 class StringGrid;
 
@@ -44,8 +45,9 @@ protected:
 
 private:
     void Spaltenbreiten();
-    void EingabeGeprueft(int col, int row);
     UZeitBezStore m_store;
+    // The payout cells are typed through it: an amount of hours, refused where typed.
+    GridBinding* m_bind = nullptr;
     std::vector<UZeitWoche> m_wochen;
     int m_jahr = 0;
     QString m_perNr;

@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
 
 namespace {
@@ -82,6 +83,24 @@ TEST_F(FirUmsTest, InvoicesWithANumberCountInTheYearOfTheirDate)
     EXPECT_EQ(zeile(1), QStringList({"Summen", "", n, n, n, n, n, n, n, n, n, n, n}));
 }
 
+TEST_F(FirUmsTest, TheDocksSecondCustomerFilterIsThereWithoutAnAction)
+{
+    oeffne();
+    ASSERT_EQ(w->ToolBar2->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar2->geometry().top(), w->ToolBar1->geometry().top());
+    EXPECT_EQ(w->BtnKundenFilter2->text(), "Kundenfilter");
+    QWidget* knopf = w->ToolBar2->widgetForAction(w->BtnKundenFilter2);
+    ASSERT_NE(knopf, nullptr);
+    EXPECT_TRUE(knopf->isVisible());
+    EXPECT_FALSE(knopf->isEnabled());
+    int geoeffnet = 0;
+    TMainForm::ExecModal = [&](QDialog&) { return ++geoeffnet, 0; };
+    const QStringList vorher = zeile(1);
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(geoeffnet, 0);
+    EXPECT_EQ(zeile(1), vorher);
+}
+
 TEST_F(FirUmsTest, TheExportWritesEveryCellAsTextAndFailsWithoutAFile)
 {
     oeffne();
@@ -142,10 +161,14 @@ TEST_F(FirUmsTest, ThePrintIsATableOfTheGridWithTheSumsLast)
         QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
         return d->result();
     };
+    RandLinks = 0;   // as before the first print of a session
     w->MnuStatistikDrucken->trigger();
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(PrnPrevDlg->Titel, "Geschäftseckdaten");
     EXPECT_NE(PreviewLog::find(" Umsätze nach Kunden anzeigen"), nullptr);
+    // The table stands inside this page's margin, as its head band does.
+    ASSERT_NE(PreviewLog::find("Kunde"), nullptr);
+    EXPECT_GE(PreviewLog::find("Kunde")->rect.left(), RandLinks + 10);
     EXPECT_NE(PreviewLog::find("Beta GmbH"), nullptr);
     EXPECT_NE(PreviewLog::find("2016"), nullptr);
     EXPECT_NE(PreviewLog::find(geld("1'235'678.89")), nullptr);

@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
 
 namespace {
@@ -129,6 +130,8 @@ TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
     TMainForm::ExecModal = [&](QDialog& dlg) {
         auto& d = dynamic_cast<TUmsDetDlg&>(dlg);
         ++fenster;
+        // Wide enough for its five columns, not fitted to its empty grid.
+        EXPECT_GE(d.width(), 800);
         d.show();
         QCoreApplication::processEvents();
         gesehen << d.windowTitle();
@@ -265,6 +268,41 @@ TEST_F(UmsDatTest, TheFiltersAreChosenInTheirDialogsAndNarrowByProject)
     EXPECT_EQ(zelle(W::ZLohn, 1), geld("6'600.00"));
 }
 
+TEST_F(UmsDatTest, TheDocksSecondCustomerFilterOpensThePickerToo)
+{
+    oeffne();
+    // Beside the window's tool bar, on the same row.
+    ASSERT_EQ(w->ToolBar2->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar1->parentWidget(), w->ToolDock1);
+    EXPECT_EQ(w->ToolBar2->geometry().top(), w->ToolBar1->geometry().top());
+    EXPECT_EQ(w->BtnKundenFilter2->text(), "Kundenfilter");
+    QWidget* knopf = w->ToolBar2->widgetForAction(w->BtnKundenFilter2);
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(knopf->isVisible());
+    // Each click opens the picker on the filter as it stands: Beta, then back to all customers.
+    QStringList vorher;
+    const char* wahl = "Beta GmbH";
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto& d = dynamic_cast<TDebKnrDlg&>(dlg);
+        d.show();
+        d.FormActivate();
+        EXPECT_EQ(d.windowTitle(), "Geschäftsdaten Kundenauswahl");
+        vorher << d.KnrId;
+        for (int r = 1; r < d.SgDat->rowCount(); ++r)
+            if (d.SgDat->rowTexts(r).join('|').contains(wahl)) d.SgDatDblClick(r);
+        return d.result();
+    };
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(w->Filter.KnrId, "2");
+    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / Beta GmbH /  alle Mitarbeiter");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+    wahl = "Alpha AG";
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(vorher, QStringList({"0", "2"}));
+    EXPECT_EQ(w->Filter.KnrId, "1");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
+}
+
 TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
 {
     oeffne();
@@ -374,16 +412,62 @@ TEST_F(UmsDatTest, ThePrintShowsTheRowsAsTheWindowShowsThem)
         QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
         return d->result();
     };
+    RandLinks = 0;   // as before the first print of a session
     w->BtnDrucken->trigger();
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(PrnPrevDlg->Titel, "Geschäftseckdaten");
     EXPECT_NE(PreviewLog::find("Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter"), nullptr);
-    EXPECT_NE(PreviewLog::find("Summe Auftragseingang"), nullptr);
+    ASSERT_NE(PreviewLog::find("Summe Auftragseingang"), nullptr);
+    // The table stands inside this page's margin, as its head band does.
+    EXPECT_GE(PreviewLog::find("Summe Auftragseingang")->rect.left(), RandLinks + 10);
+    EXPECT_GE(PreviewLog::find("Bezeichnung")->rect.left(), RandLinks + 10);
     EXPECT_NE(PreviewLog::find("- Umsatz IST"), nullptr);          // the group opened
     EXPECT_EQ(PreviewLog::find("- Auftragseingang (AE=U)"), nullptr);   // a closed group's row
     EXPECT_NE(PreviewLog::find("Jahresliquidität (Zahlungseingang-Kosten)"), nullptr);
     EXPECT_NE(PreviewLog::find(geld("-7'752.93")), nullptr);
     EXPECT_NE(PreviewLog::find("Dezember"), nullptr);
+    // The print date in the program's date format, with the year in four digits.
+    const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
+    EXPECT_NE(PreviewLog::find("Druckdatum:" + heute), nullptr) << heute.toStdString();
+}
+
+TEST_F(UmsDatTest, FiguresInMillionsStayInTheirColumnsOfThePrint)
+{
+    PrintForTests druck;
+    // The printable area of an A4 page across.
+    PreviewLog::pp().setPrintableAreaOverride(QRect(QPoint(50, 40), QPoint(2920, 2050)));
+    oeffne();
+    // A firm's year: order intake in millions in January, a year total in tens of millions.
+    w->Sg1->setCell(W::CJan, W::ZAe, geld("12'658'750.00"));
+    w->Sg1->setCell(W::CSumme, W::ZAe, geld("130'457'500.00"));
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        auto* d = qobject_cast<TPrinterUmsDlg*>(&dlg);
+        if (!d) return 0;
+        d->show();
+        QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+        return d->result();
+    };
+    w->BtnDrucken->trigger();
+    const double einheit = double(RandRechts - RandLinks) / 15.75;
+    struct Fall {
+        QString text;
+        double links, rechts;   // the column's rules
+    };
+    const Fall faelle[] = {
+        {geld("12'658'750.00"), RandLinks + 2.5 * einheit, RandLinks + 3.5 * einheit},
+        {geld("130'457'500.00"), RandLinks + 14.5 * einheit, double(RandRechts)},
+        {"Summe Auftragseingang", double(RandLinks), RandLinks + 2.5 * einheit},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        const auto* t = PreviewLog::find(f.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->rect.left(), f.links);
+        EXPECT_LT(t->rect.right(), f.rechts);
+    }
+    // Small figures keep the size of the print.
+    ASSERT_NE(PreviewLog::find(geld("-7'752.93")), nullptr);
+    EXPECT_EQ(PreviewLog::find(geld("-7'752.93"))->pointSize, 8);
 }
 
 TEST_F(UmsDatTest, ALongTableContinuesOnANewPageUnderTheSameHead)

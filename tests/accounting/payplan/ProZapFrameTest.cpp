@@ -258,11 +258,18 @@ TEST_F(ZahlungsplanTest, ADateTypedOverAPlanDateCellIsStoredWhole)
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 11, 30));
     EXPECT_EQ(rows->value("SELECT ZAP_BETRAG FROM ZAPDATEN WHERE ZAP_ID = 1").toString(), "1500.00");
-    // A short form typed over it; a day that does not exist is refused where it is typed.
-    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "1.12.26");
+    // A day that does not exist is refused where it is typed and stays as typed, to be
+    // mended; the save tells it again and stores nothing.
     MsgBox::clearShown();
     TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "31.11.2026");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
+    EXPECT_EQ(g->cell(Z::CPDatum, rowOfKey(z, 1)), "31.11.2026");
+    MsgBox::clearShown();
+    d->BtnSichern->trigger();
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.11.2026")});
+    EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 11, 30));
+    // Mended with a short form typed over it: stored whole.
+    TypeOverCell(g, Z::CPDatum, rowOfKey(z, 1), "1.12.26");
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->value("SELECT ZAP_PDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 12, 1));
 }

@@ -1,8 +1,8 @@
 // The payroll print dialogs as a user drives them: a run in check is completed by "Drucken", not
-// by "Vorschau"; an empty run and an employee without payslip print and complete nothing; payslips
-// another workstation generated are printed and counted; a single payslip never completes its
-// run; the year lists of the employee's payslips and of the annual report; the transfer list's
-// option caption.
+// by "Vorschau", and by the preview's own "Drucken" when all its payslips went out; an empty run
+// and an employee without payslip print and complete nothing; payslips another workstation
+// generated are printed and counted; a single payslip never completes its run; the year lists of
+// the employee's payslips and of the annual report; the transfer list's option caption.
 #include "PayPrintSupport.h"
 #include "accounting/payroll/PrinterAhvDialog.h"
 #include "accounting/payroll/PrinterLLiDialog.h"
@@ -10,11 +10,15 @@
 #include "accounting/payroll/PrinterLuwDialog.h"
 #include "core/data/DmMabDb.h"
 #include "core/messages/MessAlgText.h"
+#include "core/print/PrnPrevDialog.h"
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <functional>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -73,6 +77,61 @@ TEST_F(LonDruckDialogTest, PreviewLeavesTheRunInCheckPrintingCompletesIt)
     EXPECT_TRUE(d->Abgeschlossen());
     // The expenses paid with the run are no longer open, in the same unit.
     EXPECT_EQ(spesen(), "0.00");
+}
+
+TEST_F(LonDruckDialogTest, ThePreviewsOwnPrintCompletesTheRunClosingThePreviewDoesNot)
+{
+    // Closed, saved as PDF, printed in part, printed whole: only all payslips on paper complete it.
+    struct Fall {
+        const char* was;
+        std::function<void()> tun;
+        int status;
+        bool meldung;
+    };
+    const Fall faelle[] = {
+        {"closed", [] { PrnPrevDlg->reject(); }, 1, false},
+        {"saved as PDF",
+         [this] {
+             MsgBox::queueFileName(tmp.filePath("lohn.pdf"));
+             PrnPrevDlg->SB2->click();
+         },
+         1, false},
+        {"page 2 only",
+         [] {
+             QTest::keyClicks(PrnPrevDlg->Ed1, "2");
+             QTest::keyClicks(PrnPrevDlg->ED2, "2");
+             PrnPrevDlg->SB1->click();
+         },
+         1, true},
+        {"all pages", [] { PrnPrevDlg->SB1->click(); }, 2, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto d = lon(1, 1);
+        QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+        ASSERT_EQ(pp().totalPages(), 2);
+        ASSERT_TRUE(PrnPrevDlg->SB1->isEnabled());
+        EXPECT_EQ(status(1), 1);
+        MsgBox::clearShown();
+        f.tun();
+        EXPECT_EQ(status(1), f.status);
+        EXPECT_EQ(d->Abgeschlossen(), f.status == 2);
+        const QStringList texte = MsgBox::shownTexts();
+        EXPECT_EQ(texte.join('|').contains("Der Lohnlauf bleibt in Prüfung: diese Lohnabrechnungen wurden nicht gedruckt"),
+                  f.meldung)
+            << texte.join('|').toStdString();
+        // Page 1 holds the first payslip by name: the one left out is named.
+        if (f.meldung) EXPECT_TRUE(texte.join('|').contains("Brunner Lea"));
+    }
+    EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
+
+    // The preview of a single payslip printed from the preview leaves its run as it is.
+    sql("UPDATE LGNDATEN SET LGN_STATUS = 1 WHERE LGN_ID = 1");
+    auto d = lon(1, 1);
+    d->RB2->setChecked(true);
+    QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+    PrnPrevDlg->SB1->click();
+    EXPECT_EQ(status(1), 1);
 }
 
 TEST_F(LonDruckDialogTest, AnEmptyRunAndAnEmployeeWithoutPayslipPrintAndCompleteNothing)

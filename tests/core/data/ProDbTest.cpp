@@ -123,7 +123,8 @@ TEST_F(ProDbTest, ProjectCostTableIsCreatedOnceWithItsColumnsAndIndexes)
              "GROUP BY S.RDB$INDEX_NAME ORDER BY 1");
     for (q.open(); !q.eof(); q.next()) indexe << q.field(0).toString();
     q.close();
-    EXPECT_EQ(indexe, (QStringList{"P4711KOSTEN_PERKW:PKO_PERNR,PKO_JAHR,PKO_KW", "P4711KOSTEN_POS:PKO_PPOID"}));
+    EXPECT_EQ(indexe, (QStringList{"P4711KOSTEN_IDDESC:PKO_ID", "P4711KOSTEN_PERKW:PKO_PERNR,PKO_JAHR,PKO_KW",
+                                   "P4711KOSTEN_POS:PKO_PPOID"}));
     // The booking writes into it with the key, exact amounts and its flags.
     ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_STD, PKO_SPESEN, PKO_KOSTEN) "
                "VALUES (1, '0815', 2026, 53, 7.25, 0, 906.25)");

@@ -75,7 +75,11 @@ TEST_F(PrintTest, PageRangeOfPrintButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("'%1' - '%2'").arg(c.ed1, c.ed2).toStdString());
         pagesReport(7);
-        PrnPrevDlg->ShowPreview();
+        // The caller hears which pages went to the printer, and only when some did.
+        QList<int> gemeldet;
+        PrnPrevDlg->ShowPreview([&gemeldet](int von, int bis) {
+            for (int n = von; n <= bis; ++n) gemeldet << n;
+        });
         PrnPrevDlg->Ed1->setText(c.ed1);
         PrnPrevDlg->ED2->setText(c.ed2);
         EXPECT_EQ(PrnPrevDlg->RB1->isChecked(), c.ed1.isEmpty() && c.ed2.isEmpty());
@@ -86,6 +90,7 @@ TEST_F(PrintTest, PageRangeOfPrintButton)
         EXPECT_EQ(pp().totalPages(), 0);   // closing clears the document
         if (c.pages.isEmpty()) EXPECT_FALSE(QFile::exists(pdf));
         else EXPECT_EQ(printedPages(pdf, 7), c.pages);
+        EXPECT_EQ(gemeldet, c.pages);
     }
 }
 

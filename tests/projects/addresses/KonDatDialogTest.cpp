@@ -1,4 +1,7 @@
 #include "KonWindowSupport.h"
+#include "support/DateSupport.h"
+#include "platform/ValueKind.h"
+#include "projects/addresses/EdiKonDialog.h"
 #include "platform/MsgBoxFiles.h"
 #include "platform/db/Columns.h"
 #include <QtWidgets/QMdiSubWindow>
@@ -855,4 +858,83 @@ TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNo
     doppelklick();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(gezeigt, QStringList{"Alpha AG|Olten"});   // read afresh: the other's change is there
+}
+
+// The assessment dates are bound fields: every typed form of a date reads as the date kind reads
+// it, a date typed over the shown one is stored whole, a bad one is refused where it is typed and
+// stays as typed, and another workstation's change of another column survives the save.
+TEST_F(KonWinTest, AssessmentDatesTypedOverTheShownOnesAreStoredWholeBesideAnotherWorkstationsChange)
+{
+    firma(1, "Alpha AG", "Bern");
+    anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS, LFB_DATUM) VALUES (1, 1, 0, '2024-03-15')");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        QApplication::setActiveWindow(&ed);
+        (void)QTest::qWaitForWindowActive(&ed, 2000);
+        ed.PC1->setCurrentIndex(1);
+        EXPECT_EQ(ed.EdDatum->text(), "15.03.2024");
+        // Each form of the table, typed over the date the field shows.
+        for (const DateCase& c : DateCases()) {
+            SCOPED_TRACE(c.typed);
+            ed.EdDatum->setDate(QDate(2024, 3, 15));
+            MsgBox::clearShown();
+            if (QString(c.typed).isEmpty()) {   // emptied with Delete
+                ed.EdDatum->setFocus();
+                ed.EdDatum->selectAll();
+                QTest::keyClick(ed.EdDatum, Qt::Key_Delete);
+            }
+            TypeOverDate(ed.EdDatum, c.typed);
+            EXPECT_EQ(ed.EdDatum->date(), c.date);
+            EXPECT_EQ(MsgBox::shownTexts(), c.accepted ? QStringList() : QStringList{ValueKind::badDateText(c.typed)});
+            EXPECT_EQ(ed.EdDatum->text(), c.accepted ? ValueKind::dateText(c.date) : QString(c.typed));
+        }
+        // A bad date left in the field: the save is refused, nothing is stored.
+        TypeOverDate(ed.EdDatum, "31.02.2025");
+        MsgBox::clearShown();
+        EXPECT_FALSE(ed.DatenSichern());
+        EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::badDateText("31.02.2025")});
+        EXPECT_EQ(wert("SELECT LFB_DATUM FROM LFBDATEN WHERE LFB_ID = 1").toDate(), QDate(2024, 3, 15));
+        // Mended; another workstation writes a remark meanwhile: both stay.
+        TypeOverDate(ed.EdDatum, "30.11.2026");
+        TypeOverDate(ed.EdNDatum, "1.2.27");
+        anderer("UPDATE LFBDATEN SET LFB_BEMERKUNG = 'pünktlich' WHERE LFB_ID = 1");
+        MsgBox::clearShown();
+        ed.BtnSchliessen->trigger();
+        EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        ed.hide();
+        return int(QDialog::Accepted);
+    };
+    d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_EQ(wert("SELECT LFB_DATUM FROM LFBDATEN WHERE LFB_ID = 1").toDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(wert("SELECT LFB_NDATUM FROM LFBDATEN WHERE LFB_ID = 1").toDate(), QDate(2027, 2, 1));
+    EXPECT_EQ(wert("SELECT LFB_BEMERKUNG FROM LFBDATEN WHERE LFB_ID = 1").toString(), QString::fromUtf8("pünktlich"));
+}
+
+// Escape leaves the editor as closing it does: typed changes are asked about, kept by "Ja"
+// and dropped by "Nein".
+TEST_F(KonWinTest, EscapeAsksBeforeTypedChangesAreDropped)
+{
+    firma(1, "Alpha AG", "Bern");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja);
+        TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+            ed.show();
+            QApplication::setActiveWindow(&ed);
+            type(ed.EdOrt, ja ? "Zug" : "Olten");
+            MsgBox::clearShown();
+            MsgBox::queueAnswer(ja ? MsgBox::mrYes : MsgBox::mrNo);
+            QTest::keyClick(ed.EdOrt, Qt::Key_Escape);
+            EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
+            EXPECT_FALSE(ed.isVisible());
+            return ed.result();
+        };
+        d->Oeffnen(zeile(d, "Firma", "Alpha AG"));
+        EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), ja ? "Zug" : "Bern");
+    }
 }

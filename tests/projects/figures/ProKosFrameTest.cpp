@@ -3,6 +3,9 @@
 #include "projects/figures/FiguresSupport.h"
 #include "projects/window/ProWindowSupport.h"
 #include "projects/figures/ProKosFrame.h"
+#include "support/WaitSupport.h"
+#include "projects/figures/ProKosStore.h"
+#include <QtCore/QPointer>
 
 namespace {
 
@@ -31,7 +34,10 @@ protected:
         if (!d) d = open();
         if (!d) return nullptr;
         selectPage(d, proId, TProDatDlg::KKostenuebersicht);
-        return qobject_cast<TProKosFrm*>(d->Frame(TProFrame::SeiteKostenuebersicht));
+        auto* f = qobject_cast<TProKosFrm*>(d->Frame(TProFrame::SeiteKostenuebersicht));
+        // The figures arrive from the page's own attachment.
+        if (f && !WaitUntil([f] { return !f->Laedt(); })) return nullptr;
+        return f;
     }
     static QStringList zeile(const StringGrid* g, int r)
     {
@@ -112,6 +118,41 @@ TEST_F(ProKosFrameTest, SelectingTheNodeAgainShowsWhatAnotherWorkstationChanged)
     EXPECT_EQ(f->SgKos->cell(5, 6), "2" + t + "500.00 ");
 }
 
+TEST_F(ProKosFrameTest, TheFiguresArriveAsTheDirectReadGivesThemAndClosingMeanwhileIsSafe)
+{
+    daten->festpreis();
+    kunde();
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    selectPage(d, 1, TProDatDlg::KKostenuebersicht);
+    auto* f = qobject_cast<TProKosFrm*>(d->Frame(TProFrame::SeiteKostenuebersicht));
+    ASSERT_NE(f, nullptr);
+    // The page is there at once; its rows follow.
+    EXPECT_TRUE(f->Laedt());
+    EXPECT_EQ(d->PC1->currentWidget(), d->tsKostenuebersicht);
+    ASSERT_TRUE(WaitUntil([f] { return !f->Laedt(); }));
+    const ProKosZahlen z = ProKosStore(DM1->IB1).Kostenstruktur(5001, 1);
+    ASSERT_EQ(f->SgKos->rowCount(), int(z.Positionen.size()) + 4);
+    for (size_t i = 0; i < z.Positionen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ProKosZeile& p = z.Positionen[i];
+        EXPECT_EQ(f->SgKos->cell(0, int(i) + 2), p.Text);
+        EXPECT_EQ(f->SgKos->cell(2, int(i) + 2), TProKosFrm::Zahl(p.Istkosten));
+        EXPECT_EQ(f->SgKos->cell(5, int(i) + 2), TProKosFrm::Zahl(p.Marge));
+    }
+    EXPECT_EQ(f->SgKos->cell(1, f->SgKos->rowCount() - 1), TProKosFrm::Zahl(z.Summe.Bestellungen));
+
+    // Selected again and the window closed before the figures are there.
+    select(d, TProDatDlg::KProjekt, 1);
+    selectPage(d, 1, TProDatDlg::KKostenuebersicht);
+    ASSERT_TRUE(f->Laedt());
+    QPointer<QWidget> w(d);
+    ASSERT_TRUE(closeWindow(d));
+    ASSERT_TRUE(WaitUntil([&] { return w.isNull(); }));
+    for (int i = 0; i < 10; ++i) QTest::qWait(5);
+}
+
 // The page on its own, as wide as the window makes it.
 TEST_F(FiguresTest, ColumnsFitTheGridWidth)
 {
@@ -119,6 +160,7 @@ TEST_F(FiguresTest, ColumnsFitTheGridWidth)
     TProKosFrm f;
     f.InitFrame();
     f.LadeKostenUebersicht(5001, 1);
+    ASSERT_TRUE(WaitUntil([&f] { return !f.Laedt(); }));
     f.show();
     for (int breite : {500, 900, 1400}) {
         SCOPED_TRACE(breite);

@@ -87,6 +87,59 @@ TEST_F(BookingTest, RunBooksTheApprovedWeeksOfAllYearsIntoProjectAndYearTables)
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM P4712KOSTEN WHERE PKO_KW = 8"), 1);
 }
 
+TEST_F(BookingTest, OnlyApprovedWeeksAreCollectedAndYearsWithoutThemAreLeftUntouched)
+{
+    // Every week table the program makes has its index on the status.
+    for (const char* t : {"Z24DATEN", "Z25DATEN", "Z26DATEN"})
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+                         "WHERE I.RDB$RELATION_NAME = ? AND S.RDB$FIELD_NAME = 'ZEF_STATUS' AND S.RDB$FIELD_POSITION = 0",
+                         {QString(t)}),
+                  1)
+            << t;
+
+    // 2024: lines in weeks of every status but 2 (a year without approved weeks). 2025: one
+    // approved week beside weeks of the other statuses of the same employee, in a week table
+    // without the index (one made by an older program and not yet upgraded).
+    struct Woche { int jahr; const char* perNr; int kw; int status; int zpoId; };
+    const Woche wochen[] = {
+        {2024, "100", 10, 0, 1}, {2024, "100", 11, 1, 2}, {2024, "200", 12, 3, 3}, {2024, "300", 13, 1, 4},
+        {2025, "100", 2, 1, 1},  {2025, "100", 3, 2, 2},  {2025, "100", 4, 3, 3},  {2025, "200", 3, 0, 4},
+    };
+    for (const Woche& w : wochen) {
+        zeile(w.jahr, w.zpoId, w.perNr, w.kw, 0, 10, "8.00", "5.00");
+        status(w.jahr, w.perNr, w.kw, w.status);
+    }
+    ausfuehren("DROP INDEX Z25DATEN_STATUS");
+    // The booked week's rows from an earlier run.
+    pro->CheckJahrKosten("2025");
+    ausfuehren("INSERT INTO J2025KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_ZPOID, JKO_PPOID, JKO_STD, JKO_KOSTEN) "
+               "VALUES (1, '100', 2025, 4, 3, 10, 8, 960)");
+
+    BuchungsLauf l(*dm, *pro, *zef);
+    // The screen is kept alive while the weeks are collected: once per year, up to the end.
+    QList<std::pair<int, int>> sammeln;
+    l.Fortschritt = [&](int schritt, int wert, int max) {
+        if (schritt == 0) sammeln << std::make_pair(wert, max);
+    };
+    lauf(l);
+    EXPECT_EQ(l.AnzahlWochen(), 1);
+    ASSERT_EQ(l.Wochen().size(), 1u);
+    EXPECT_EQ(l.Wochen()[0].jahr, 2025);
+    EXPECT_EQ(l.Wochen()[0].kw, 3);
+    EXPECT_EQ(l.VerbuchtePositionen(), 2);
+    EXPECT_EQ(sammeln.first(), std::make_pair(0, 2));
+    EXPECT_EQ(sammeln.last(), std::make_pair(2, 2));
+
+    for (const Woche& w : wochen)
+        EXPECT_EQ(statusVon(w.jahr, w.perNr, w.kw), w.status == 2 ? 3 : w.status) << w.jahr << " " << w.perNr << " " << w.kw;
+    // Nothing of 2024 was booked: its cost table was not even made.
+    EXPECT_FALSE(zef->TabelleExistiert("J2024KOSTEN"));
+    EXPECT_EQ(zeilenVon("J2025KOSTEN"), (QStringList{"100;2025;3;2;10;1.00;8.00;120.00;120.00;0;960.00",
+                                                     "100;2025;3;2;10;1.00;5.00;1.00;1.00;1;5.00", "100;2025;4;3;10;;8.00;;;;960.00"}));
+    EXPECT_EQ(zeilenVon("P4711KOSTEN").size(), 2);
+    EXPECT_TRUE(l.Report().size() == 3) << l.Report().join('\n').toStdString();
+}
+
 TEST_F(BookingTest, RunStoppedInTheMiddleLeavesNoHalfBookedWeekAndTheNextRunCompletes)
 {
     standardWochen();
@@ -171,6 +224,24 @@ TEST_F(BookingTest, WeekChangedOrHeldByAnotherWorkstationDuringTheRunIsNotBooked
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM J2025KOSTEN WHERE JKO_KW = 6"), 0);
     EXPECT_TRUE(report.contains(" - Mitarbeiter : Chappuis Carl\n - Jahr        : 2025\n - Woche       : 6"));
     EXPECT_EQ(l.VerbuchteWochen(), 3);
+}
+
+TEST_F(BookingTest, ALineMovedMeanwhileToAPositionNoOtherLineUsesIsBookedOnItsProject)
+{
+    standardWochen();
+    position(15, 5, "030", 1, zdb::Value());
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (15, 15)");
+    BuchungsLauf l(*dm, *pro, *zef);
+    l.Ermitteln();
+    l.Projekttabellen();
+    l.Pruefen();
+    // Carl's line of week 5 moves from project 4712 to a position of 4711 that no collected line had.
+    anderswo("UPDATE P25DATEN SET ZPO_PPOID = 15 WHERE ZPO_ID = 3");
+    l.Verbuchen();
+    EXPECT_EQ(statusVon(2025, "300", 5), 3);
+    EXPECT_EQ(zeilenVon("J2025KOSTEN").filter(";2025;5;").join('|'), "300;2025;5;3;15;1.00;4.00;120.00;120.00;0;480.00");
+    EXPECT_EQ(zeilenVon("P4711KOSTEN").filter(";2025;5;").join('|'), "300;2025;5;3;15;1.00;4.00;120.00;120.00;0;480.00");
+    EXPECT_TRUE(zeilenVon("P4712KOSTEN").filter(";2025;5;").isEmpty());
 }
 
 TEST_F(BookingTest, ARunIsRefusedWhileAnotherOneWorks)

@@ -18,6 +18,7 @@
 #include "projects/window/ProFrame.h"
 #include "support/GridSupport.h"
 #include "support/TreeSupport.h"
+#include "support/WaitSupport.h"
 #include "timerecording/booking/BuchDatDialog.h"
 #include "timerecording/employees/MabDatDialog.h"
 #include "timerecording/sheet/MabAusDialog.h"
@@ -316,6 +317,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     p->SelectNode(seite);
     auto* kos = qobject_cast<TProKosFrm*>(p->Frame(TProFrame::SeiteKostenuebersicht));
     ASSERT_NE(kos, nullptr);
+    ASSERT_TRUE(WaitUntil([kos] { return !kos->Laedt(); }));
     // Her hours at the position's rate, beside those of the demo's two booked weeks.
     EXPECT_EQ(summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PERNR = '2001' AND PKO_SPESEN = 0"), "4704.00");
     const QString istBauprojekt = summe("SELECT SUM(PKO_KOSTEN) FROM P24001KOSTEN WHERE PKO_PPOID = 1 AND PKO_SPESEN = 0");
@@ -329,6 +331,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     //    whose weeks hold her week.
     TZefStaDlg* sta = oeffneFenster<TZefStaDlg>(23);
     ASSERT_NE(sta, nullptr);
+    ASSERT_TRUE(WaitUntil([sta] { return !sta->Laedt(); }));
     int monat = -1, ferien = -1, von = 0, bis = 0;
     for (int c = 2; c <= 13; ++c) {
         const QStringList kw_ = sta->Sg1->cell(c, 1).mid(3).split('-');

@@ -13,6 +13,7 @@
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
 #include "timerecording/parttime/StdAbrDialog.h"
+#include "timerecording/parttime/StdAbrStore.h"
 #include "timerecording/scope/AswFilDialog.h"
 #include "timerecording/scope/PeriodBox.h"
 #include <QtCore/QCoreApplication>
@@ -234,6 +235,45 @@ TEST_F(StdAbrTest, ALongStatementShowsSubtotalsAndTheFinalTotal)
     for (const auto& d : druck.pp().textLog())
         if (d.page == 1 && d.text.startsWith("Zeile ")) ++zeilenSeite1;
     EXPECT_NE(PreviewLog::find(QString::number(8.5 + zeilenSeite1, 'f', 2), 1), nullptr);
+}
+
+TEST_F(StdAbrTest, RowsComeByWeekAsBookedWithTheProjectOfTheirPosition)
+{
+    // 250 more positions on a second project: their projects are read in more than one go.
+    ausfuehren("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID) VALUES (2, 25002, 'Brücke', 1)");
+    for (int i = 0; i < 250; ++i) {
+        ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (?, 2, ?)", {1000 + i, QString::number(i)});
+        ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
+                   "JKO_SPESEN) VALUES (?, '102', 2026, ?, ?, 'Statik', 0.25, 0)",
+                   {5000 - i, i % 2 ? 2 : 1, 1000 + i});
+    }
+    // A row whose position is gone and one without position: not listed, as before.
+    ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
+               "JKO_SPESEN) VALUES (9001, '101', 2026, 1, 999999, 'weg', 5, 0)");
+    ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
+               "JKO_SPESEN) VALUES (9002, '101', 2026, 1, NULL, 'ohne', 5, 0)");
+    const auto z = StdAbrStore(*dm).Zeilen(QDate(2025, 12, 29), QDate(2026, 1, 11), 0, "0");
+    ASSERT_EQ(z.size(), 252u);   // 6.00 and 8.50 of the fixture, 250 of "Statik"
+    Decimal summe(0, 2);
+    int brueckeKw1 = 0;
+    for (size_t i = 0; i < z.size(); ++i) {
+        SCOPED_TRACE(i);
+        summe += z[i].Stunden;
+        EXPECT_NE(z[i].Taetigkeit, "weg");
+        EXPECT_NE(z[i].Taetigkeit, "ohne");
+        EXPECT_EQ(z[i].Projekt, z[i].Taetigkeit == "Statik" ? "Brücke" : "Schulhaus");
+        EXPECT_EQ(z[i].ProNr, z[i].Taetigkeit == "Statik" ? "25002" : "25001");
+        if (i > 0) EXPECT_LE(z[i - 1].Kw, z[i].Kw);
+        if (z[i].Kw == 1 && z[i].Projekt == "Brücke") ++brueckeKw1;
+    }
+    EXPECT_EQ(summe.toString(2), "77.00");   // 6.00 + 8.50 + 250 x 0.25
+    EXPECT_EQ(brueckeKw1, 125);
+    // Within a week in the order of booking: week 1 starts with the fixture's row (the lowest
+    // key), then "Statik" from key 4752 upward.
+    EXPECT_EQ(z[0].Taetigkeit, "Pläne");
+    EXPECT_EQ(z[1].Taetigkeit, "Statik");
+    EXPECT_EQ(z[1].Montag, QDate(2025, 12, 29));
+    EXPECT_EQ(z[1].Mitarbeiter, "Beat Keller");
 }
 
 TEST_F(StdAbrTest, AFailingStatementEmptiesTheListAndDisablesPrinting)

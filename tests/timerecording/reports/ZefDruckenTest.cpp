@@ -1,5 +1,6 @@
 #include "core/print/PrnLbDialog.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "support/PrintSupport.h"
 #include "timerecording/reports/PrinterZefDialog.h"
 #include "timerecording/reports/PrinterZefMDialog.h"
@@ -163,7 +164,7 @@ TEST_F(ZefDruckenTest, FooterDateSignaturesAndExpenseHeadingsAreReadable)
     linie(2025, 1, 1, 0, 3, {"8", "8"}, 125, "100", "12.50");
     PrnLbDlg->LB0 = QStringList{"5", "0"};
     DruckeZeiterfassung(1, 2025, "100", "Amsler Anna", true, true);
-    const QString heute = MFormat.toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString heute = ValueKind::dateText(QDate::currentDate(), MFormat);
     QLocale::setDefault(vorher);
     MFormat = format;
     ASSERT_EQ(pp().totalPages(), 2);

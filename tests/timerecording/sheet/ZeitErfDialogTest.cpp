@@ -421,6 +421,25 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
     EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toInt(), 1);
     EXPECT_EQ(fenster->SgGlaz->cell(2, 1), QString());
 
+    // Another workstation changes the day's start meanwhile: the entry typed over the one shown
+    // is refused with X-3, the stored time stays and shows; typed again it is written knowingly.
+    // A change of another time of the day is kept beside the entry.
+    anderswo("UPDATE GLZ25DATEN SET GLZ_START = '07:00' WHERE GLZ_PERNR = '600'");
+    MsgBox::clearShown();
+    tippe(1, 1, "0730");
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(wert("SELECT GLZ_START FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toTime(), QTime(7, 0));
+    EXPECT_EQ(fenster->SgGlaz->cell(1, 1), "07:00");
+    anderswo("UPDATE GLZ25DATEN SET GLZ_KPLUS = '00:15' WHERE GLZ_PERNR = '600'");
+    MsgBox::clearShown();
+    tippe(1, 1, "0800");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(wert("SELECT GLZ_START FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toTime(), QTime(8, 0));
+    EXPECT_EQ(fenster->SgGlaz->cell(1, 4), "00:15");
+    EXPECT_EQ(fenster->SgGlaz->cell(1, 6), "08:45");
+    anderswo("UPDATE GLZ25DATEN SET GLZ_KPLUS = NULL, GLZ_SUMME = '08:30' WHERE GLZ_PERNR = '600'");
+    tippe(1, 3, "1715");   // the same time again: nothing to write, the day as stored now
+
     // Leaving the week carries the balance into the weeks after it.
     QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
     for (int kw : {26, 27, 28}) {

@@ -13,6 +13,7 @@
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "support/DbHelpers.h"
+#include "support/WaitSupport.h"
 #include "timerecording/statistics/ZefStaDialog.h"
 #include <QtCore/QLocale>
 
@@ -110,7 +111,15 @@ protected:
         fenster->resize(1500, 700);
         fenster->show();
         fenster->FormActivate();
+        warte();
         return fenster;
+    }
+    // The figures of the window have arrived.
+    void warte() { ASSERT_TRUE(WaitUntil([this] { return !fenster->Laedt(); })); }
+    void rechne()
+    {
+        fenster->Rechne();
+        warte();
     }
     // A cell of the window's grid, without the trailing blank of the figures.
     QString zelle(int c, int r) const { return fenster->Sg1->cell(c, r).trimmed(); }

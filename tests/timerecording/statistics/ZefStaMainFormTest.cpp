@@ -5,6 +5,7 @@
 #include "core/app/NavBar.h"
 #include "platform/StringGrid.h"
 #include "support/MainWindowSupport.h"
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QToolBar>
@@ -39,6 +40,7 @@ TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
     item->Click();
     TZefStaDlg* d = offen();
     ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(WaitUntil([d] { return !d->Laedt(); }));
     EXPECT_EQ(d->windowTitle(), "Statistik Zeiterfassung alle Mitarbeiter");
     EXPECT_EQ(d->Sg1->cell(14, 12).trimmed(), "123.50");
     item->Click();   // a second click shows the open window
@@ -51,6 +53,25 @@ TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
     QTest::mouseClick(d->ToolBar1->widgetForAction(d->BtnGraphik), Qt::LeftButton);
     LetItSettle();
     ASSERT_TRUE(form->grab().save(QString(datei).replace(".png", "-graphik.png")));
+}
+
+TEST_F(ZefStaMainTest, TheWindowClosedWhileItsFiguresAreReadGoesAtOnce)
+{
+    form->show();
+    form->NB1->ItemByTag(23)->Click();
+    TZefStaDlg* d = offen();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->Laedt());
+    QPointer<QWidget> sub(d->parentWidget());
+    ASSERT_TRUE(sub->close());
+    ASSERT_TRUE(WaitUntil([&] { return sub.isNull(); }));
+    EXPECT_EQ(offen(), nullptr);
+    // And again, to the end this time.
+    form->NB1->ItemByTag(23)->Click();
+    d = offen();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(WaitUntil([d] { return !d->Laedt(); }));
+    EXPECT_EQ(d->Sg1->cell(14, 12).trimmed(), "123.50");
 }
 
 } // namespace

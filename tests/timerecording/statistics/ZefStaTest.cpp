@@ -79,7 +79,7 @@ TEST_F(StatistikTest, ADepartmentsFiguresAddUpAsWorkedOutByHand)
 {
     oeffne();
     fenster->Filter = {1, "1"};   // "Bau": Anna and Beat
-    fenster->Rechne();
+    rechne();
     EXPECT_EQ(fenster->Caption(), "Statistik Zeiterfassung Mitarbeitergruppe Bau");
     const int jan = 2, apr = 5, mai = 6, dez = 13, summe = 14;
     struct Fall { int c, r; QString text; const char* warum; };
@@ -121,7 +121,7 @@ TEST_F(StatistikTest, OneEmployeesFiguresLeaveOutExpensesAndVanishedPositions)
 {
     oeffne();
     fenster->Filter = {2, "201"};   // Carla
-    fenster->Rechne();
+    rechne();
     EXPECT_EQ(fenster->Caption(), "Statistik Zeiterfassung Mitarbeiter Carla Frei");
     const ZefStatistik& s = fenster->Statistik();
     EXPECT_EQ(s.GkStunden[3][11], d("5.50"));   // 030 in December, the 12.00 expenses left out
@@ -161,7 +161,7 @@ TEST_F(StatistikTest, AnUnknownScopeShowsUnknownAndNoFigures)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.titel);
         fenster->Filter = f.f;
-        fenster->Rechne();
+        rechne();
         EXPECT_EQ(fenster->Caption(), f.titel);
         for (int r = 2; r < fenster->Sg1->rowCount(); ++r)
             for (int c = 2; c <= 14; ++c) EXPECT_EQ(zelle(c, r), "") << c << "/" << r;
@@ -176,6 +176,7 @@ TEST_F(StatistikTest, BrowsingToAYearWithoutItsTableShowsNothingAndCreatesNothin
     QTest::mouseClick(zurueck, Qt::LeftButton);
     EXPECT_EQ(fenster->CB0->currentText(), "2024");
     QTRY_COMPARE_WITH_TIMEOUT(fenster->Jahr, 2024, 2000);
+    warte();
     EXPECT_TRUE(fenster->Statistik().TabelleFehlt);
     EXPECT_FALSE(tabelle("J2024KOSTEN"));
     EXPECT_EQ(fenster->ChartTitelZeile(), "Statistik Zeiterfassung alle Mitarbeiter 2024");
@@ -187,6 +188,7 @@ TEST_F(StatistikTest, BrowsingToAYearWithoutItsTableShowsNothingAndCreatesNothin
     QTest::mouseClick(fenster->ToolBar1->widgetForAction(fenster->BtnNext), Qt::LeftButton);
     QTest::mouseClick(fenster->ToolBar1->widgetForAction(fenster->BtnNext), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(fenster->Jahr, 2025, 2000);
+    warte();
     EXPECT_FALSE(fenster->BtnNext->isEnabled());
     EXPECT_EQ(zelle(14, 12), "123.50");
     EXPECT_FALSE(tabelle("J2023KOSTEN"));
@@ -204,7 +206,7 @@ TEST_F(StatistikTest, RowsBookedByAnotherWorkstationShowWhenTheYearIsComputedAga
                          "JKO_KOSTEN) VALUES (1000, '102', 2025, 23, 12, 10, 0, 900)");
         tr.commit();
     }
-    fenster->Rechne();
+    rechne();
     EXPECT_EQ(zelle(14, 10), "100.00");
     EXPECT_EQ(zelle(7, 10), "10.00");   // week 23: June
 }
@@ -229,6 +231,7 @@ TEST_F(StatistikTest, TheFilterButtonNarrowsTheFiguresToTheChosenDepartment)
     QTest::mouseClick(fenster->ToolBar1->widgetForAction(fenster->BtnAnzeige), Qt::LeftButton);
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     ASSERT_TRUE(gezeigt);
+    warte();
     EXPECT_EQ(fenster->Filter.MaTyp, 1);
     EXPECT_EQ(fenster->Filter.MaTypId, "1");
     EXPECT_EQ(fenster->Caption(), "Statistik Zeiterfassung Mitarbeitergruppe Bau");
@@ -337,4 +340,50 @@ TEST_F(StatistikTest, PictureOfTheChart)
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
         ASSERT_TRUE(fenster->grab().save(QString("%1/statistik-%2x%3.png").arg(ordner).arg(s.width()).arg(s.height())));
     }
+}
+
+TEST_F(StatistikTest, TheFiguresArriveAsTheDirectReadGivesThemWhileTheWindowStaysUsable)
+{
+    oeffne();
+    struct Fall { AswFilter f; const char* warum; };
+    const Fall faelle[] = {
+        {{0, ""}, "all employees"},
+        {{1, "1"}, "a department"},
+        {{2, "201"}, "one employee"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        fenster->Filter = f.f;
+        fenster->Rechne();
+        // At once: the new title, no figures yet, nothing to print; the rest of the window works.
+        EXPECT_TRUE(fenster->Laedt());
+        EXPECT_FALSE(fenster->BtnDrucken->isEnabled());
+        EXPECT_EQ(zelle(14, fenster->ZeileSummeStunden()), "");
+        fenster->ZeigeGraphik(true);
+        fenster->ZeigeGraphik(false);
+        warte();
+        EXPECT_TRUE(fenster->BtnDrucken->isEnabled());
+        const ZefStatistik direkt =
+            ZefStaStore(dm->IB1).Rechne(2025, ZefStaStore(dm->IB1).GkPositionen(), f.f.MaTyp, f.f.MaTypId);
+        const ZefStatistik& s = fenster->Statistik();
+        ASSERT_EQ(s.GkStunden.size(), direkt.GkStunden.size());
+        for (size_t i = 0; i < s.GkStunden.size(); ++i) EXPECT_EQ(s.GkStunden[i], direkt.GkStunden[i]) << i;
+        EXPECT_EQ(s.KundenStunden, direkt.KundenStunden);
+        EXPECT_EQ(s.GkKosten, direkt.GkKosten);
+        EXPECT_EQ(s.KundenKosten, direkt.KundenKosten);
+    }
+}
+
+TEST_F(StatistikTest, ClosingTheWindowWhileItsFiguresAreReadIsSafe)
+{
+    oeffne();
+    fenster->Filter = {1, "1"};
+    fenster->Rechne();
+    ASSERT_TRUE(fenster->Laedt());
+    delete fenster;
+    fenster = nullptr;
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    // Opened again, the figures come as always.
+    oeffne();
+    EXPECT_EQ(zelle(14, 12), "123.50");
 }

@@ -58,7 +58,7 @@ TEST_F(ZefUbDruckTest, TheTablePrintsItsRowsWithWholeUnitCosts)
 {
     oeffne();
     fenster->Filter = {1, "1"};
-    fenster->Rechne();
+    rechne();
     vorschau(false);
     ASSERT_EQ(pp().totalPages(), 1);
     EXPECT_EQ(PrnPrevDlg->Titel, "Stundenstatistik");

@@ -1,0 +1,118 @@
+#include "platform/db/BackgroundReader.h"
+#include <QtCore/QThread>
+#include <atomic>
+#include <exception>
+#include <mutex>
+
+namespace zdb {
+
+// What the reader and its worker share. The attachment is opened, used and closed in the worker
+// thread only; the reader's thread touches it under the mutex, to cancel what runs.
+struct BackgroundReader::Shared {
+    QString connection;
+    std::atomic<quint64> generation{0};   // the read whose result is wanted
+    std::mutex mutex;
+    std::unique_ptr<Database> db;
+    quint64 running = 0;                  // the read that runs (0: none)
+
+    void closeDb()
+    {
+        std::unique_ptr<Database> alt;
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            alt = std::move(db);
+        }
+        if (alt) {
+            try { alt->close(); } catch (...) {}
+        }
+    }
+};
+
+BackgroundReader::BackgroundReader(const QString& connection, QObject* parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>())
+{
+    m_shared->connection = connection;
+    m_thread = new QThread;
+    m_thread->setObjectName("BackgroundReader");
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
+
+BackgroundReader::~BackgroundReader()
+{
+    cancel();
+    // The last job of the worker: the attachment goes in the thread that used it, then the
+    // thread ends.
+    std::shared_ptr<Shared> shared = m_shared;
+    QMetaObject::invokeMethod(m_worker, [shared] {
+        shared->closeDb();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+void BackgroundReader::cancel()
+{
+    ++m_shared->generation;
+    m_pending = false;
+    std::lock_guard<std::mutex> l(m_shared->mutex);
+    if (m_shared->running && m_shared->db) m_shared->db->cancelOperation();
+}
+
+void BackgroundReader::post(Job job)
+{
+    cancel();
+    const quint64 gen = m_shared->generation;
+    m_pending = true;
+    std::shared_ptr<Shared> shared = m_shared;
+    BackgroundReader* self = this;
+    QMetaObject::invokeMethod(m_worker, [shared, gen, job = std::move(job), self] {
+        if (shared->generation != gen) return;
+        std::function<void()> deliver;
+        std::exception_ptr error;
+        try {
+            if (!shared->db) {
+                auto db = std::make_unique<Database>();
+                db->open(shared->connection);
+                std::lock_guard<std::mutex> l(shared->mutex);
+                shared->db = std::move(db);
+            }
+            {
+                std::lock_guard<std::mutex> l(shared->mutex);
+                if (shared->generation != gen) return;
+                shared->db->clearCancel();
+                shared->running = gen;
+            }
+            Transaction tr(*shared->db);
+            deliver = job(tr);
+            tr.commit();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> l(shared->mutex);
+            shared->running = 0;
+        }
+        // After a failure the attachment is let go; the next read attaches anew (the server may
+        // have been restarted meanwhile).
+        if (error) shared->closeDb();
+        if (shared->generation != gen) return;
+        // The reader waits for this thread before it ends: while the worker runs, it is there,
+        // and what is posted to it now is dropped with it.
+        QMetaObject::invokeMethod(self, [self, shared, gen, deliver = std::move(deliver), error] {
+            if (shared->generation != gen) return;
+            self->m_pending = false;
+            if (error) {
+                emit self->arrived();
+                std::rethrow_exception(error);
+            }
+            deliver();
+            emit self->arrived();
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+} // namespace zdb
