@@ -125,7 +125,8 @@ QWidget* TProDatDlg::BuildKundenSeite()
     sl->addStretch();
 
     m_knrBind = std::make_unique<RecordBinding>();
-    m_knrBind->setDataSet(&DBPro->IBQKnr);
+    // Customers and projects are fetched by key when a node is selected: the opening reads none.
+    m_knrBind->setDataSet(&DBPro->IBQKnr, false);
     const std::pair<QLineEdit*, const char*> texte[] = {
         {EdKnrFirma, "KNR_FIRMA"}, {EdKnrZusatz, "KNR_ZUSATZ"}, {EdKnrStrasse, "KNR_STRASSE"}, {EdKnrPlz, "KNR_PLZ"},
         {EdKnrOrt, "KNR_ORT"},     {EdKnrTel, "KNR_TEL"},       {EdKnrFax, "KNR_FAX"},         {EdKnrMail, "KNR_EMAIL"},
@@ -245,7 +246,7 @@ QWidget* TProDatDlg::BuildProjektSeite()
     EdRecKop->setObjectName("EdRecKop");
     EdRecKop->hide();
     m_proBind = std::make_unique<RecordBinding>();
-    m_proBind->setDataSet(&DBPro->IBQPro);
+    m_proBind->setDataSet(&DBPro->IBQPro, false);
     m_proBind->bindText(DBEdit1, "PRO_BEZEICHNUNG", 100);
     m_proBind->bindText(DBEdit6, "PRO_RECTEXT", 200);
     m_proBind->bindDate(DBEdit2, "PRO_DATVERTRAG");

@@ -609,7 +609,7 @@ void TZeitErfDlg::LadeWoche()
         const QString nr = woche ? woche->perNr : m_perNr;
         if (m_tageszeiten) {
             m_store.OeffneTage(*m_tageDs, m_jahr, m_kw, nr);
-            tage = ZeitErfStore::Tage(*m_tageDs);
+            tage = ZeitErfStore::TageAus(*m_tageDs);
         } else {
             m_tageDs->close();
         }
