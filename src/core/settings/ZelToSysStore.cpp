@@ -1,6 +1,7 @@
 #include "core/settings/ZelToSysStore.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/ValueKind.h"
 #include <QtCore/QRegularExpression>
@@ -41,7 +42,18 @@ bool gleich(ZelToSysStore::Vergleich art, const zdb::Value& alt, const QString& 
 
 } // namespace
 
-ZelToSysStore::ZelToSysStore(TDM1& dm) : m_dm(dm) {}
+ZelToSysStore::ZelToSysStore(TDM1& dm)
+    : m_dm(dm), m_wocDs(std::make_unique<zdb::DataSet>(dm.IB1, "ZelToSysWoc")),
+      m_gkpDs(std::make_unique<zdb::DataSet>(dm.IB1, "ZelToSysGkp"))
+{
+    m_wocDs->setSelectSql("SELECT WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
+    m_wocDs->setUpdateTable("WOCDATEN", "WOC_ID", {"WOC_STD", "WOC_SDATUM", "WOC_EDATUM"});
+    m_gkpDs->setSelectSql("SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_PROID = 0 "
+                          "ORDER BY PPO_POS NULLS LAST, PPO_ID");
+    m_gkpDs->setUpdateTable("PPODATEN", "PPO_ID", {"PPO_POS", "PPO_BEZEICHNUNG", "PPO_DLPOS"});
+}
+
+ZelToSysStore::~ZelToSysStore() = default;
 
 void ZelToSysStore::Laden()
 {
@@ -65,14 +77,14 @@ void ZelToSysStore::Laden()
 
     m_woc.clear();
     m_wocAlt.clear();
-    zdb::Query w(m_dm.IB1, "SELECT WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
-    for (w.open(); !w.eof(); w.next()) {
-        Woche x{int(w.field("WOC_ID").toInt()), w.field("WOC_STD").toDecimal(2), w.field("WOC_SDATUM").toDate(),
-                w.field("WOC_EDATUM").toDate()};
+    zdb::DataSet& w = *m_wocDs;
+    w.open();
+    for (int i = 0; i < w.rowCount(); ++i) {
+        Woche x{int(w.value(i, "WOC_ID").toInt()), w.value(i, "WOC_STD").toDecimal(2), w.value(i, "WOC_SDATUM").toDate(),
+                w.value(i, "WOC_EDATUM").toDate()};
         m_woc.push_back(x);
         m_wocAlt[x.id] = x;
     }
-    w.close();
 
     m_gk.reset();
     m_gkAlt = {};
@@ -90,15 +102,14 @@ void ZelToSysStore::LadeGkp()
 {
     m_gkp.clear();
     m_gkpAlt.clear();
-    zdb::Query q(m_dm.IB1, "SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_PROID = 0 "
-                           "ORDER BY PPO_POS NULLS LAST, PPO_ID");
-    for (q.open(); !q.eof(); q.next()) {
-        const int id = int(q.field("PPO_ID").toInt());
-        m_gkp.push_back({id, q.field("PPO_POS").toString(), q.field("PPO_BEZEICHNUNG").toString(),
-                         q.field("PPO_DLPOS").toString() == "T", false});
-        m_gkpAlt[id] = {q.field("PPO_POS"), q.field("PPO_BEZEICHNUNG"), q.field("PPO_DLPOS")};
+    zdb::DataSet& q = *m_gkpDs;
+    q.open();
+    for (int i = 0; i < q.rowCount(); ++i) {
+        const int id = int(q.value(i, "PPO_ID").toInt());
+        m_gkp.push_back({id, q.value(i, "PPO_POS").toString(), q.value(i, "PPO_BEZEICHNUNG").toString(),
+                         q.value(i, "PPO_DLPOS").toString() == "T", false});
+        m_gkpAlt[id] = {q.value(i, "PPO_POS"), q.value(i, "PPO_BEZEICHNUNG"), q.value(i, "PPO_DLPOS")};
     }
-    q.close();
     if (m_gkp.empty()) return;
 
     // Which positions are in use: one statement per table over all internal positions, not the
@@ -149,19 +160,14 @@ std::optional<QString> ZelToSysStore::Wert(int nr) const
     return it->second.geladen;
 }
 
-// ---------------------------------------------------------------- weekly hours as typed
-
-QDate ZelToSysStore::LeseDatum(const QString& text) { return ValueKind::parseDate(text).value_or(QDate()); }
-
-QString ZelToSysStore::StundenText(const Decimal& std) { return ValueKind::numberText(std, 2, QLocale::c()); }
+// ---------------------------------------------------------------- weekly hours as read
 
 bool ZelToSysStore::LeseWoche(const WocZeile& z, Woche& w)
 {
-    const auto gelesen = ValueKind::parseAmount(z.std, 2, 18);
-    if (!gelesen) return false;
-    const Decimal std = *gelesen;
+    if (!z.lesbar || z.std.isNull() || z.von.isNull() || z.bis.isNull()) return false;
+    const Decimal std = z.std.toDecimal(2);
     if (std < Decimal::fromInt(0) || std > Decimal::fromInt(100)) return false;
-    const QDate von = LeseDatum(z.von), bis = LeseDatum(z.bis);
+    const QDate von = z.von.toDate(), bis = z.bis.toDate();
     if (!von.isValid() || !bis.isValid() || von > bis) return false;
     w = {z.id, std.rescaled(2), von, bis};
     return true;
