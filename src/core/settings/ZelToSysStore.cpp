@@ -190,6 +190,26 @@ std::vector<bool> ZelToSysStore::PruefeWochen(const std::vector<WocZeile>& zeile
     return fehler;
 }
 
+std::vector<ZelToSysStore::WocZeile> ZelToSysStore::WocZeilen(const zdb::DataSet& ds)
+{
+    std::vector<WocZeile> zeilen;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        zeilen.push_back({int(ds.value(i, "WOC_ID").toInt(0)), ds.value(i, "WOC_STD"), ds.value(i, "WOC_SDATUM"),
+                          ds.value(i, "WOC_EDATUM")});
+    return zeilen;
+}
+
+std::vector<ZelToSysStore::Gkp> ZelToSysStore::GkpZeilen(const zdb::DataSet& ds)
+{
+    std::vector<Gkp> zeilen;
+    for (int i = 0; i < ds.rowCount(); ++i) {
+        const zdb::Value pos = ds.value(i, "PPO_POS"), name = ds.value(i, "PPO_BEZEICHNUNG");
+        zeilen.push_back({int(ds.value(i, "PPO_ID").toInt(0)), pos.isNull() ? QString() : pos.toString(),
+                          name.isNull() ? QString() : name.toString(), ds.value(i, "PPO_DLPOS").toString() == "T", false});
+    }
+    return zeilen;
+}
+
 // ---------------------------------------------------------------- saving
 
 ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
@@ -296,6 +316,22 @@ void ZelToSysStore::LeseWocZeile(int id)
 
 void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
 {
+    // An emptied or removed stored row is deleted, found by its values as read; one already
+    // gone is what was wanted.
+    const auto loesche = [this](int id, const QString& was) {
+        auto alt = m_wocAlt.find(id);
+        if (alt == m_wocAlt.end()) return;
+        const int rows = zdb::execute(m_dm.IB1,
+            "DELETE FROM WOCDATEN WHERE WOC_ID = ? AND WOC_STD = ? AND WOC_SDATUM = ? AND WOC_EDATUM = ?",
+            {id, alt->second.std, alt->second.von, alt->second.bis});
+        if (rows > 0) return;
+        LeseWocZeile(id);
+        if (m_wocAlt.count(id)) throw Abbruch{Ergebnis::Konflikt, was};
+    };
+    QSet<int> gezeigt;
+    for (const WocZeile& z : zeilen) gezeigt.insert(z.id);
+    for (const Woche& w : m_woc)
+        if (!gezeigt.contains(w.id)) loesche(w.id, ValueKind::dateText(w.von) + " - " + ValueKind::dateText(w.bis));
     for (const WocZeile& z : zeilen) {
         Woche neu;
         const bool leer = IstLeer(z);
@@ -320,17 +356,11 @@ void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
         for (const Woche& w : m_woc) if (w.id == z.id) geladen = &w;
         if (!geladen) continue;
         const QString was = ValueKind::dateText(geladen->von) + " - " + ValueKind::dateText(geladen->bis);
-        if (alt == m_wocAlt.end()) throw Abbruch{Ergebnis::Geloescht, was};
         if (leer) {
-            // An emptied row is deleted; one already gone is what was wanted.
-            const int rows = zdb::execute(m_dm.IB1,
-                "DELETE FROM WOCDATEN WHERE WOC_ID = ? AND WOC_STD = ? AND WOC_SDATUM = ? AND WOC_EDATUM = ?",
-                {z.id, alt->second.std, alt->second.von, alt->second.bis});
-            if (rows > 0) continue;
-            LeseWocZeile(z.id);
-            if (m_wocAlt.count(z.id)) throw Abbruch{Ergebnis::Konflikt, was};
+            loesche(z.id, was);
             continue;
         }
+        if (alt == m_wocAlt.end()) throw Abbruch{Ergebnis::Geloescht, was};
         QStringList set, wo;
         std::vector<zdb::Value> werte, alte;
         if (neu.std != geladen->std) { set << "WOC_STD = ?"; werte.push_back(neu.std); wo << "WOC_STD = ?"; alte.push_back(alt->second.std); }

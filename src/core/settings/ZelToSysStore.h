@@ -59,6 +59,10 @@ public:
     // One flag per row: true when the row is neither empty nor a valid period, or when its period
     // overlaps the period of another row.
     static std::vector<bool> PruefeWochen(const std::vector<WocZeile>& zeilen);
+    // The rows of the datasets as the dialog's grids posted their changes into them (the rows
+    // the user removed are gone, new ones have no key yet): what a save takes.
+    static std::vector<WocZeile> WocZeilen(const zdb::DataSet& ds);
+    static std::vector<Gkp> GkpZeilen(const zdb::DataSet& ds);
 
     // ---- saving
     struct SysNeu {
@@ -70,7 +74,7 @@ public:
     struct Aenderungen {
         std::vector<SysNeu> sys;
         std::vector<Absenz> abt;             // names and colours as the dialog shows them
-        std::vector<WocZeile> woc;           // every row of the grid
+        std::vector<WocZeile> woc;           // every row of the grid; a stored row left out is deleted
         std::optional<QString> gkNummer;     // the field of the internal project's number
         std::optional<std::vector<Gkp>> gkp; // every row of the positions grid; none: not saved
     };

@@ -546,12 +546,20 @@ void TZelToSysDlg::BindePositionen()
     m_gkn->setFirstRow(1);
     m_gkn->bind(GPos, "PPO_POS", ValueKind::integer());
     m_gkn->bind(GName, "PPO_BEZEICHNUNG", ValueKind::text(60));
+    // The "Ferien" box: stored as T or F.
+    m_gkn->bindComputed(
+        "PPO_DLPOS", ValueKind::text(1),
+        [this](int row) { return zdb::Value(QString(SgGkn->hasCheckBox(GFerien, row) && SgGkn->isChecked(GFerien, row) ? "T" : "F")); },
+        [this](int row, const zdb::Value& v) { SgGkn->addCheckBox(GFerien, row, v.toString() == "T"); });
     m_gkn->setKeepsRefusedText(true);
+    // A stored position whose number and name were emptied keeps its row (it is deleted by its
+    // own command, after its delete test).
+    m_gkn->setDeletesClearedRows(false);
     m_gkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
     m_gkn->afterShowRow = [this](int row) {
         const int id = SgGkn->cell(GId, row).toInt();
         for (const ZelToSysStore::Gkp& p : m_store->Positionen())
-            if (p.id == id) SetzePosition(row, p.ferien, p.belegt);
+            if (p.id == id) SetzePosition(row, p.belegt);
     };
 }
 
@@ -844,7 +852,7 @@ bool TZelToSysDlg::SgWocPruefen()
 {
     if (m_pruefen) return true;
     m_pruefen = true;
-    const std::vector<bool> fehler = ZelToSysStore::PruefeWochen(WocZeilen());
+    const std::vector<bool> fehler = ZelToSysStore::PruefeWochen(GelesenWochen());
     bool gueltig = true;
     for (size_t i = 0; i < fehler.size(); ++i) {
         const QString f = fehler[i] ? "1" : QString();
@@ -858,7 +866,7 @@ bool TZelToSysDlg::SgWocPruefen()
     return gueltig;
 }
 
-std::vector<ZelToSysStore::WocZeile> TZelToSysDlg::WocZeilen() const
+std::vector<ZelToSysStore::WocZeile> TZelToSysDlg::GelesenWochen() const
 {
     std::vector<ZelToSysStore::WocZeile> zeilen;
     for (int r = 1; r < SgWoc->rowCount(); ++r) {
@@ -924,9 +932,8 @@ void TZelToSysDlg::SetzeBild(int row, const QIcon& bild)
     it->setIcon(bild);
 }
 
-void TZelToSysDlg::SetzePosition(int row, bool ferien, bool belegt)
+void TZelToSysDlg::SetzePosition(int row, bool belegt)
 {
-    SgGkn->addCheckBox(GFerien, row, ferien);
     SgGkn->setCell(GBelegt, row, belegt ? "1" : QString());
     SetzeBild(row, belegt ? ILMenus(MiInGebrauch) : QIcon());
 }
@@ -998,6 +1005,7 @@ void TZelToSysDlg::SgGknCheckBoxChange(int col, int row, bool checked)
     if (checked)
         for (int r = 1; r < SgGkn->rowCount(); ++r)
             if (r != row && SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r)) SgGkn->setChecked(GFerien, r, false);
+    m_gkn->touched();
     SgGknPruefen();
 }
 
@@ -1007,7 +1015,7 @@ void TZelToSysDlg::SgGknEditCellDone(int, int row)
     SgGknPruefen();
 }
 
-std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GknZeilen() const
+std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GelesenPositionen() const
 {
     std::vector<ZelToSysStore::Gkp> zeilen;
     for (int r = 1; r < SgGkn->rowCount(); ++r) {
@@ -1021,7 +1029,7 @@ std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GknZeilen() const
 
 bool TZelToSysDlg::SgGknPruefen()
 {
-    std::vector<bool> fehler = ZelToSysStore::PruefePositionen(GknZeilen());
+    std::vector<bool> fehler = ZelToSysStore::PruefePositionen(GelesenPositionen());
     // A number that cannot be read, or below zero, is an error of its row as well.
     for (size_t i = 0; i < fehler.size(); ++i) {
         bool ok = true;
@@ -1110,19 +1118,37 @@ void TZelToSysDlg::BtnUebernehmenClick()
         a.sys.push_back({nr, wert, art, wert != m_geladen[nr]});
     }
     for (int k = 0; k < 9; ++k) a.abt.push_back({k, Abt[size_t(k)]->text(), Settings::colorToStored(AbcFarbe(k))});
-    a.woc = WocZeilen();
     a.gkNummer = Sys44->text();
-    a.gkp = GknZeilen();
+    // The grids' changes into their datasets, from which the store writes them in the unit of
+    // the other fields.
+    if (!m_woc->postChanges()) return;
+    if (!m_gkn->postChanges()) {
+        m_woc->finishSave(false);
+        return;
+    }
+    a.woc = ZelToSysStore::WocZeilen(m_store->WocDaten());
+    a.gkp = ZelToSysStore::GkpZeilen(m_store->GkpDaten());
 
     ZelToSysStore::Ergebnis e;
     try {
         e = m_store->Sichern(a);
     } catch (const zdb::Error& fehler) {
+        m_woc->finishSave(false);
+        m_gkn->finishSave(false);
         // A lost connection goes to the program's guard, which says so in German and attaches
         // again at the next action; the dialog stays open with the user's edits.
         if (fehler.isConnectionLost() || fehler.isConnectionFailure()) throw;
         MsgBox::error(AlgMeldungText(5) + "\n" + fehler.message().left(300), this);
         return;
+    }
+    if (e == ZelToSysStore::Ergebnis::Gespeichert) {
+        // The store read everything afresh: the grids show the rows as stored now.
+        LadeWochen();
+        LadePositionen();
+    } else {
+        // Nothing stored: the typed cells stay, the datasets hold the rows as read.
+        m_woc->finishSave(false);
+        m_gkn->finishSave(false);
     }
     switch (e) {
     case ZelToSysStore::Ergebnis::Gespeichert:
@@ -1155,7 +1181,7 @@ void TZelToSysDlg::BtnUebernehmenClick()
                 SgGkn->setRowCount(row + 1);
                 for (int i = 0; i < ds.rowCount(); ++i)
                     if (ds.value(i, "PPO_ID").toInt() == p.id) m_gkn->showRow(row, i);
-                SetzePosition(row, p.ferien, true);
+                SetzePosition(row, true);
                 AdvTabSheet9Show();
             } else {
                 SgGkn->setCell(GBelegt, row, "1");

@@ -118,11 +118,11 @@ private:
     void SgWocWeiter();
     void BindePositionen();
     void LadePositionen();
-    // The "Ferien" box and the in-use mark of a position row.
-    void SetzePosition(int row, bool ferien, bool belegt);
-    // The rows of the grids as the bindings read them.
-    std::vector<ZelToSysStore::WocZeile> WocZeilen() const;
-    std::vector<ZelToSysStore::Gkp> GknZeilen() const;
+    // The in-use mark of a position row.
+    void SetzePosition(int row, bool belegt);
+    // The rows of the grids as the bindings read them, for the checks of the rows.
+    std::vector<ZelToSysStore::WocZeile> GelesenWochen() const;
+    std::vector<ZelToSysStore::Gkp> GelesenPositionen() const;
     void SgGknResize();
     void SetzeBild(int row, const QIcon& bild);
     void SgGknWeiter();
