@@ -10,6 +10,7 @@
 #include "core/data/DmZefDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineCache.h"
 #include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QTemporaryDir>
@@ -31,12 +32,17 @@ struct Offscreen {
 }
 
 // The benchmark's application: offscreen, message boxes answered without a click, globals fresh.
+// ZELTO_BENCH_PAGE_BUFFERS=N runs it with another page cache of the embedded engine (0: the
+// engine's default), to compare sizes.
 class BenchApp : private bench_detail::Offscreen, public QApplication {
 public:
     BenchApp(int& argc, char** argv) : QApplication(argc, argv)
     {
         MsgBox::setScripted(true);
         ResetVarGlobal();
+        if (qEnvironmentVariableIsSet("ZELTO_BENCH_PAGE_BUFFERS"))
+            zdb::setEmbeddedPageBuffers(qEnvironmentVariableIntValue("ZELTO_BENCH_PAGE_BUFFERS"));
+        std::printf("page cache of the embedded engine: %d pages\n", zdb::embeddedPageBuffers());
     }
 };
 

@@ -22,7 +22,11 @@
 #include "timerecording/booking/BuchDatStore.h"
 #include <QtCore/QDate>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTextStream>
 #include <QtWidgets/QLabel>
 #include <cstdio>
 #include <map>
@@ -179,6 +183,24 @@ double boden(const QString& pfad, int von, int bis)
     ins.clear();
     status.clear();
     tr.commit();
+    // The run's log: one line per cost row pair, as the program writes it.
+    {
+        QSaveFile f(QFileInfo(pfad).dir().filePath("boden.Log"));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream o(&f);
+            for (const Woche& w : wochen)
+                for (const Zeile& z : w.zeilen)
+                    for (int art : {0, 1})
+                        if ((art == 0 ? z.std : z.sp) > Decimal(9, 3))
+                            o << w.perNr << ';' << w.jahr << ';' << w.kw << ';' << z.zpoId << ';'
+                              << (z.text.isNull() ? QString() : z.text.toString()) << ';' << z.ppoId.toString() << ';'
+                              << Decimal(z.azeit, 2).toString(2) << ';' << (art == 0 ? z.std : z.sp).toString(2) << ';'
+                              << (art == 0 ? z.satz1 : eins).toString(2) << ';' << (art == 0 ? z.satz2 : eins).toString(2)
+                              << ';' << art << '\n';
+            o.flush();
+            f.commit();
+        }
+    }
     const double ms = BenchMs(t);
     std::printf("floor: read %.0f ms, wrote %.0f ms\n", lesen, ms - lesen);
     db.close();
@@ -290,11 +312,11 @@ int main(int argc, char** argv)
             delete d;
             std::printf("approval overview (200 employees x 6 weeks) opened in %.1f ms, one week back %.1f ms\n", oeffnen, blaettern);
         }
-        // The machine is shared: the run and its floor each three times on fresh copies, the
+        // The machine is shared: the run and its floor each five times on fresh copies, the
         // best of each counts (the same rows written: the sums printed after round 1).
         const QString programm = dir.filePath("programm.fdb");
         double lauf = 0, bar = 0;
-        for (int runde = 1; runde <= 3; ++runde) {
+        for (int runde = 1; runde <= 5; ++runde) {
             QFile::remove(programm);
             QFile::remove(kopie);
             if (!QFile::copy(pfad, programm) || !QFile::copy(pfad, kopie))
@@ -313,9 +335,10 @@ int main(int argc, char** argv)
             lauf = runde == 1 ? l : std::min(lauf, l);
             bar = runde == 1 ? b : std::min(bar, b);
         }
-        BenchFigur("booking run of ten years' history (best of 3)", lauf, bar,
+        BenchFigur("booking run of ten years' history (best of 5)", lauf, bar,
                    "approved weeks with lines, positions and rates in one indexed read per year (one look for a year "
-                   "without), next keys, cost rows and statuses by prepared statements, one commit per employee and year");
+                   "without), next keys, cost rows and statuses by prepared statements, one commit per employee and year, "
+                   "the log file");
         QFile last("/proc/loadavg");
         if (last.open(QIODevice::ReadOnly)) std::printf("load average: %s", last.readLine().constData());
     } catch (const std::exception& e) {

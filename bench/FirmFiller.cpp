@@ -446,8 +446,9 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
     m.pro().CheckProKosten(QString::number(kLargeProjectNr));
     m.dm().IB1.commit();
 
-    // The booked rows, year by year: nine in ten are hours on a service position with their time
-    // line in the year's table, one in ten an expense. Its positions are released for time
+    // The booked rows, year by year: nine in ten are a quarter hour on a service position with their
+    // time line in the year's table, spread evenly over the staff and the weeks (their weeks stay
+    // near their 40 hours), one in ten an expense. Its positions are released for time
     // recording, as the lines on them show.
     const QString kosten = TDBPro::ProKostenTabelle(QString::number(kLargeProjectNr));
     zdb::Transaction tr(db);
@@ -463,16 +464,17 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
             "EXECUTE BLOCK (N INTEGER = ?, SCHRITT INTEGER = ?, ERSTE INTEGER = ?, JAHR INTEGER = ?, PPO0 INTEGER = ?, "
             "  NPOS INTEGER = ?, PER0 INTEGER = ?, NPER INTEGER = ?) AS "
             "DECLARE I INTEGER; DECLARE ZPO0 INTEGER; DECLARE KW INTEGER; DECLARE POS INTEGER; DECLARE ZPO INTEGER; "
-            "DECLARE PERNR VARCHAR(12); "
+            "DECLARE PERNR VARCHAR(12); DECLARE TAG INTEGER; "
             "BEGIN "
             "  I = ERSTE; "
             "  SELECT COALESCE(MAX(ZPO_ID), 0) FROM " + zeilen + " INTO :ZPO0; "
             "  WHILE (I <= N) DO BEGIN "
-            "    KW = 1 + MOD(I / SCHRITT, 52); "
+            "    KW = 1 + MOD(I / SCHRITT / NPER, 52); "
             "    POS = 1 + MOD(I, NPOS); "
             "    IF (MOD(POS, 4) = 0) THEN POS = POS - 1; "
             "    IF (POS < 1) THEN POS = 1; "
-            "    PERNR = PER0 + MOD(I, NPER); "
+            "    PERNR = PER0 + MOD(I / SCHRITT, NPER); "
+            "    TAG = MOD(I / 7, 5); "
             "    IF (MOD(I, 10) = 0) THEN "
             "      INSERT INTO " + kosten + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
             "        PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
@@ -481,10 +483,11 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
             "      ZPO = ZPO0 + I; "
             "      INSERT INTO " + zeilen + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
             "        ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
-            "      VALUES (:ZPO, 1, :PERNR, :KW, :PPO0 + :POS, 'Arbeit', 100, 2, 3.5, NULL, 1, NULL, 6.5); "
+            "      VALUES (:ZPO, 1, :PERNR, :KW, :PPO0 + :POS, 'Arbeit', 100, IIF(:TAG = 0, 0.25, NULL), IIF(:TAG = 1, 0.25, NULL), "
+            "        IIF(:TAG = 2, 0.25, NULL), IIF(:TAG = 3, 0.25, NULL), IIF(:TAG = 4, 0.25, NULL), 0.25); "
             "      INSERT INTO " + kosten + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_ZPOID, PKO_BEZEICHNUNG, PKO_PPOID, "
             "        PKO_AZEIT, PKO_STD, PKO_STDSATZ1, PKO_STDSATZ2, PKO_SPESEN, PKO_KOSTEN, PKO_BUCHDAT) "
-            "      VALUES (:I, :PERNR, :JAHR, :KW, :ZPO, 'Arbeit', :PPO0 + :POS, 1, 6.5, 95, 160, 0, 617.50, CURRENT_DATE); "
+            "      VALUES (:I, :PERNR, :JAHR, :KW, :ZPO, 'Arbeit', :PPO0 + :POS, 1, 0.25, 95, 160, 0, 23.75, CURRENT_DATE); "
             "    END "
             "    I = I + SCHRITT; "
             "  END "
@@ -753,15 +756,16 @@ qint64 ersteFreigeben(zdb::Transaction& tr)
 
 // Ten years of every employee's weeks as the staff leave them: from the week of joining to the
 // week of leaving, Monday to Friday, 7.5 to 8.5 hours a day on three customer positions (the
-// first thousand, released here when they are not yet) and an hour of overhead on Mondays and
-// Fridays on the internal project; two or three vacation weeks a year on its vacation position.
-// Car, meal and train expenses every few weeks; one line in six at a time factor above 1. Each
-// working day has its day times (start, lunch break, end) summing to the day's hours. Every past
-// week is handed in (status 1) with its hours, its vacation and the flextime and vacation
-// balances carried forward from week to week and year to year (week 1 starting with last year's
-// end and a new year's 200 hours of vacation); this week is still open. Weeks of personnel
-// numbers that no employee has (the empty one) stay untouched. The last month's weeks are
-// approved by the Approved part.
+// first thousand, released here when they are not yet; lines already in the week, the large
+// project's, count towards the day) and an hour of overhead on Mondays and Fridays on the
+// internal project; four to six vacation weeks a year on its vacation position. Car, meal and
+// train expenses every few weeks; one line in six at a time factor above 1. Each working day
+// has its day times (start, lunch break, end) summing to the day's hours. Every past week is
+// handed in (status 1) with its hours, its vacation and the flextime and vacation balances
+// carried forward from week to week and year to year (week 1 starting with last year's end and,
+// in a year the employee works in, 200 new hours of vacation); this week is still open. Weeks
+// of personnel numbers that no employee has (the empty one) stay untouched. The last month's
+// weeks are approved by the Approved part.
 qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
 {
     zdb::Transaction tr(db);
@@ -777,9 +781,10 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
         const int wochen = Kw::AnzahlWochen(jahr);
         const int mitZeilen = jahr == jetztJahr ? jetztKw : wochen;
         const bool vorjahr = jahr > kThisYear - s.years + 1 && zdb::relationExists(tr, TDBZef::ZefTabelle(jahr - 1));
-        // The balances carried in: last year's end (its last row), else zero and 200 h.
+        // The balances carried in: last year's end (its last row), else zero; 200 h of vacation
+        // for a year the employee works in.
         const QString start = vorjahr
-            ? "SELECT FIRST 1 ZEF_GLAZNEU, ZEF_FERNEU + 200 FROM " + TDBZef::ZefTabelle(jahr - 1) +
+            ? "SELECT FIRST 1 ZEF_GLAZNEU, ZEF_FERNEU FROM " + TDBZef::ZefTabelle(jahr - 1) +
                   " WHERE ZEF_PERNR = :P ORDER BY ZEF_KW DESC INTO :G, :F; "
             : QString();
         const QString sql =
@@ -788,7 +793,8 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
             "DECLARE M INTEGER; DECLARE P VARCHAR(12); DECLARE EIN DATE; DECLARE AUS DATE; DECLARE K INTEGER; "
             "DECLARE MO DATE; DECLARE X INTEGER; DECLARE ID INTEGER; DECLARE GID INTEGER; DECLARE D INTEGER; "
             "DECLARE H1 NUMERIC(12,2); DECLARE H2 NUMERIC(12,2); DECLARE H3 NUMERIC(12,2); DECLARE H4 NUMERIC(12,2); "
-            "DECLARE H5 NUMERIC(12,2); DECLARE HD NUMERIC(12,2); DECLARE IST NUMERIC(12,2); DECLARE FERIST NUMERIC(12,2); "
+            "DECLARE H5 NUMERIC(12,2); DECLARE E1 NUMERIC(12,2); DECLARE E2 NUMERIC(12,2); DECLARE E3 NUMERIC(12,2); "
+            "DECLARE E4 NUMERIC(12,2); DECLARE E5 NUMERIC(12,2); DECLARE HD NUMERIC(12,2); DECLARE IST NUMERIC(12,2); DECLARE FERIST NUMERIC(12,2); "
             "DECLARE G NUMERIC(12,2); DECLARE F NUMERIC(12,2); DECLARE GALT NUMERIC(12,2); DECLARE FALT NUMERIC(12,2); "
             "DECLARE AKTIV SMALLINT; DECLARE KM NUMERIC(12,2); DECLARE BAHN NUMERIC(12,2); DECLARE ESSEN NUMERIC(12,2); "
             "DECLARE BEGINN TIME; DECLARE PPO INTEGER; "
@@ -797,9 +803,10 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
             "  SELECT COALESCE(MAX(GLZ_ID), 0) FROM " + gt + " INTO :GID; "
             "  FOR SELECT MAB_ID, MAB_PERNR, COALESCE(MAB_STARTZEF, MAB_EINTRITT, DATE '1999-01-01'), MAB_AUSTRITT "
             "    FROM MABDATEN WHERE MAB_PERNR IS NOT NULL AND MAB_PERNR <> '' ORDER BY MAB_ID INTO :M, :P, :EIN, :AUS DO BEGIN "
-            "    G = 0; F = 200; "
+            "    G = 0; F = 0; "
             + start +
-            "    G = COALESCE(G, 0); F = COALESCE(F, 200); "
+            "    G = COALESCE(G, 0); F = COALESCE(F, 0); "
+            "    IF (EIN <= DATEADD(1 YEAR TO MON1) AND (AUS IS NULL OR AUS >= MON1)) THEN F = F + 200; "
             "    K = 1; "
             "    WHILE (K <= 53) DO BEGIN "
             "      MO = DATEADD((K - 1) * 7 DAY TO MON1); "
@@ -818,7 +825,11 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
             "          H1 = 8 + (MOD(X, 5) - 2) * 0.25; H2 = 8 + (MOD(X + 1, 5) - 2) * 0.25; "
             "          H3 = 8 + (MOD(X + 2, 5) - 2) * 0.25; H4 = 8 + (MOD(X + 3, 5) - 2) * 0.25; "
             "          H5 = 8 + (MOD(X / 5, 5) - 2) * 0.25; "
-            "          IST = H1 + H2 + H3 + H4 + H5; "
+            "          SELECT COALESCE(SUM(ZPO_TMO), 0), COALESCE(SUM(ZPO_TDI), 0), COALESCE(SUM(ZPO_TMI), 0), "
+            "            COALESCE(SUM(ZPO_TDO), 0), COALESCE(SUM(ZPO_TFR), 0) FROM " + pt +
+            "            WHERE ZPO_PERNR = :P AND ZPO_KW = :K INTO :E1, :E2, :E3, :E4, :E5; "
+            "          E1 = MAXVALUE(0, H1 - 6.5 - E1); E2 = MAXVALUE(0, H2 - 5.5 - E2); E3 = MAXVALUE(0, H3 - 5.5 - E3); "
+            "          E4 = MAXVALUE(0, H4 - 5.5 - E4); E5 = MAXVALUE(0, H5 - 6.5 - E5); "
             "          KM = IIF(MOD(K + M, 3) = 0, 20 + MOD(X, 90), NULL); "
             "          ESSEN = IIF(MOD(K + M, 3) = 0, 24.50, NULL); "
             "          BAHN = IIF(MOD(K + M, 5) = 1, 36.80, NULL); "
@@ -838,8 +849,7 @@ qint64 fillTimeLines(zdb::Database& db, const FirmScale& s)
             "          ID = ID + 1; "
             "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
             "            ZPO_TMO, ZPO_TDI, ZPO_TMI, ZPO_TDO, ZPO_TFR, ZPO_TSUMME) "
-            "            VALUES (:ID, 3, :P, :K, :PPO, 'Pläne', 100, :H1 - 6.5, :H2 - 5.5, :H3 - 5.5, :H4 - 5.5, :H5 - 6.5, "
-            "            :IST - 27.5 - 2); "
+            "            VALUES (:ID, 3, :P, :K, :PPO, 'Pläne', 100, :E1, :E2, :E3, :E4, :E5, :E1 + :E2 + :E3 + :E4 + :E5); "
             "          ID = ID + 1; "
             "          INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, "
             "            ZPO_TMO, ZPO_TFR, ZPO_TSUMME, ZPO_SPESSEN, ZPO_SPSUMME) "

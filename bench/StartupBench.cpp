@@ -1,65 +1,88 @@
-// The start of ZeltoMain up to its visible main window, on an empty database and on a firm's
-// (staff, week tables, addresses, customers, projects with the large one, invoices): the time
-// from starting the process to the main window on the screen and the memory the program then
-// holds (RSS), each the median of several starts, with the ratio of the firm to the empty
-// database. Goal on the firm: at most 1.1 s (0.8 s of it are the splash's fixed waits) and 90 MB.
+// The start of the real ZeltoMain under Xvfb, on an empty database and on a firm's: the time from
+// starting the process to its main window painted on the screen, and the memory the program then
+// holds (RSS), each the median of several starts. The floor is the same program's start on an
+// empty database (the splash's fixed waits, 800 ms, are in both). Goal on the firm: at most
+// 1.1 s and 90 MB.
 //
-//   bench_startup [starts]
+// Before the starts, the monthly cost snapshot of the firm (every open fixed-price project, the
+// first start of a month) is run as the program runs it, against the bare queries of the same
+// rows: the first month, which makes every project's cost table, and a later one. Goal: under
+// 30 s for the firm's 5,000 projects.
 //
-// Every start is a process of its own (this program with --child), so that neither the filling
-// nor an earlier start counts in the memory or warms the program's caches.
+//   bench_startup [starts] [firm database]
+//
+// ZELTO_BENCH_STARTS_ONLY=1 measures the starts alone, ZELTO_BENCH_SNAPSHOT_ONLY=1 the snapshot
+// alone; ZELTO_BENCH_DETAIL=1 adds the snapshot's data work without its window.
+//
+// A firm database given (e.g. /work/firm/firm.fdb) is copied first; without one a firm is filled.
+// Needs Xvfb: the program and this benchmark share a display of their own that Xvfb picks.
 #include "BenchSupport.h"
-#include "core/app/MainForm.h"
-#include "core/app/StartUp.h"
-#include "core/app/ZeltoApp.h"
-#include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "platform/Clock.h"
 #include "platform/LineFile.h"
-#include "platform/db/Database.h"
-#include "shared/VarGlobal.h"
+#include "projects/figures/VspCheckDialog.h"
+#include "projects/figures/VspCheckStore.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QWindow>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
+#include <csignal>
+#include <map>
 
 namespace {
 
-qint64 rssKb()
+// An X server of its own: Xvfb picks a free display and tells its number.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        m_p.setProgram("Xvfb");
+        m_p.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br"});
+        m_p.start();
+        QByteArray out;
+        while (!out.contains('\n') && m_p.waitForReadyRead(10000)) out += m_p.readAllStandardOutput();
+        if (!out.contains('\n')) throw zdb::Error("Xvfb startet nicht (Paket xvfb).");
+        display = ":" + QString::fromLatin1(out.trimmed());
+    }
+    ~Xvfb()
+    {
+        m_p.terminate();
+        m_p.waitForFinished(3000);
+    }
+    QString display;
+
+private:
+    QProcess m_p;
+};
+
+qint64 rssKbOf(qint64 pid)
 {
-    QFile f("/proc/self/status");
+    QFile f(QString("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
 }
 
-// The program's own start, as its main does it, up to the main window on the screen; then the
-// memory is written to stdout and the process ends.
-int child(int argc, char** argv)
+// The main window is painted when a line across the lower screen (below the splash, through the
+// navigation and the window area) is drawn over the black of the empty screen almost everywhere.
+bool gemalt(QScreen* s)
 {
-    ZeltoApplication::blockTerminationSignals();
-    zdb::Database::keepEngineOnSignals();
-    ZeltoApplication app(argc, argv);
-    ZeltoApplication::UseGermanTexts(&app);
-    app.catchTerminationSignals();
-    MsgBox::setScripted(true);
-    ResetVarGlobal();
-    QApplication::setApplicationName("ZeltoMain");
-    ProgName = "Zelto Professional ZI102";
-    TMainForm::RegisterZeltoForms();
-    TStartUp start;
-    if (start.Start({QStringLiteral("ZeltoMain")}) != TStartUp::Result::Started) return 1;
-    MainForm->show();
-    while (!MainForm->windowHandle() || !MainForm->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    std::printf("shown %lld\n", static_cast<long long>(rssKb()));
-    std::fflush(stdout);
-    std::_Exit(0);
+    const QRect g = s->geometry();
+    const QImage line = s->grabWindow(0, 0, g.height() * 7 / 8, g.width(), 1).toImage();
+    int hell = 0;
+    for (int x = 0; x < line.width(); ++x)
+        if (qGray(line.pixel(x, 0)) > 16) ++hell;
+    return line.width() > 0 && hell >= line.width() * 9 / 10;
 }
 
 struct Messung {
@@ -67,50 +90,79 @@ struct Messung {
     double mb = 0;
 };
 
-Messung starte(const QString& programm, const QString& ordner)
+Messung starte(const QString& programm, const QString& ordner, const QString& display)
 {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (int i = 0; i < 300 && gemalt(screen); ++i) QThread::msleep(10);   // the last one gone
     QProcess p;
     p.setProgram(programm);
-    p.setArguments({"--child"});
     p.setWorkingDirectory(ordner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // A workstation of its own: its home and its temporary folder (the single-instance guard's
+    // socket lies there; another copy of the program elsewhere on this machine is another user).
     env.insert("HOME", ordner + "/home");
+    env.insert("TMPDIR", ordner + "/tmp");
+    env.remove("ZELTO_BENCH_PAGE_BUFFERS");
     p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(ordner + "/stderr.txt");
     QElapsedTimer t;
     t.start();
     p.start();
-    QByteArray out;
-    while (!out.contains("shown") && p.waitForReadyRead(60000)) out += p.readAllStandardOutput();
+    if (!p.waitForStarted(10000)) throw zdb::Error("ZeltoMain startet nicht: " + programm);
     Messung m;
-    m.ms = BenchMs(t);
-    p.waitForFinished(10000);
-    out += p.readAllStandardOutput();
-    const int at = out.indexOf("shown ");
-    if (at < 0) throw zdb::Error("Der Start ist misslungen: " + QString::fromUtf8(out + p.readAllStandardError()));
-    m.mb = out.mid(at + 6).trimmed().split('\n').value(0).toDouble() / 1024.0;
+    while (t.elapsed() < 60000 && p.state() == QProcess::Running) {
+        if (gemalt(screen)) {
+            m.ms = BenchMs(t);
+            m.mb = rssKbOf(p.processId()) / 1024.0;
+            break;
+        }
+        QThread::msleep(2);
+    }
+    if (m.ms == 0) {
+        p.kill();
+        p.waitForFinished(3000);
+        QFile f(ordner + "/stderr.txt");
+        f.open(QIODevice::ReadOnly);
+        throw zdb::Error("Das Hauptfenster erscheint nicht: " + QString::fromLocal8Bit(f.readAll().right(2000)));
+    }
+    // The program ends as on a signal: in order, within 2 s.
+    ::kill(pid_t(p.processId()), SIGTERM);
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
     return m;
 }
 
 // A folder as the program finds it at its start: User/PfadDB.CFG naming the database and the
-// shared folder. The last month's snapshot is taken, as on every start after the first of a month.
+// shared folder.
 QString ordnerFuer(const QTemporaryDir& dir, const QString& name, const QString& datenbank)
 {
     const QString ordner = dir.filePath(name);
     QDir().mkpath(ordner + "/User");
     QDir().mkpath(ordner + "/shared");
     QDir().mkpath(ordner + "/home");
+    QDir().mkpath(ordner + "/tmp");
     LineFile::write(ordner + "/User/PfadDB.CFG", {datenbank, ordner + "/shared"});
+    return ordner;
+}
+
+// The last month's snapshot taken, as at every start after the first of a month.
+void monatErfasst(const QString& datenbank)
+{
     zdb::Database db;
     db.open(datenbank);
     zdb::Transaction tr(db);
-    if (zdb::selectValue(tr, "SELECT COUNT(*) FROM PRODATEN").toInt() > 0) {
-        const QDate ende = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addDays(-1);
-        zdb::execute(tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) "
-                         "SELECT PRO_ID, PRO_ID, 0, ? FROM PRODATEN", {ende});
-    }
+    const QDate ende = VspCheckStore::MonatsEnde(QDate::currentDate());
+    const qint64 id = zdb::selectValue(tr, "SELECT COALESCE(MAX(VSP_ID), 0) FROM VSPDATEN").toInt();
+    zdb::execute(tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) "
+                     "SELECT ? + PRO_ID, PRO_ID, 0, ? FROM PRODATEN P WHERE PRO_ID > 0 AND NOT EXISTS "
+                     "(SELECT 1 FROM VSPDATEN V WHERE V.VSP_PROID = P.PRO_ID AND V.VSP_DATUM = ?)",
+                 {id + 1, ende, ende});
     tr.commit();
-    return ordner;
 }
 
 Messung median(std::vector<Messung> v)
@@ -124,31 +176,173 @@ Messung median(std::vector<Messung> v)
     return m;
 }
 
+constexpr int kTabellenJeCommit = 20;
+
+// The snapshot's rows by bare queries, as a careful programmer would read and write them: the open
+// fixed-price projects, the missing cost tables made 20 to a commit, each cost table's sum, the
+// planned services and external costs grouped by project, one insert per project, one commit.
+// `behalten` false rolls the rows back (the month stays to do).
+double barerSchnappschuss(const QString& datenbank, int* projekte, bool behalten)
+{
+    zdb::Database db;
+    db.open(datenbank);
+    QElapsedTimer t;
+    t.start();
+    const QDate ende = VspCheckStore::MonatsEnde(QDate::currentDate());
+    std::vector<std::pair<int, QString>> pro;
+    QSet<QString> da;
+    {
+        zdb::Transaction tr(db);
+        zdb::Query q(tr, "SELECT PRO_ID, PRO_NUMMER FROM PRODATEN WHERE PRO_ZAMID IS DISTINCT FROM 5 AND "
+                         "PRO_PSTID IS DISTINCT FROM 5");
+        for (q.open(); !q.eof(); q.next()) pro.push_back({int(q.field(0).toInt()), q.field(1).toString()});
+        zdb::Query r(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
+        for (r.open(); !r.eof(); r.next()) da.insert(r.field(0).toString());
+        tr.commit();
+    }
+    {
+        // In batches: the engine's work at the commit of new tables grows faster than their number.
+        std::unique_ptr<zdb::Transaction> ddl;
+        int n = 0;
+        for (const auto& [proId, nr] : pro) {
+            if (nr.isEmpty()) continue;
+            const QString tabelle = TDBPro::ProKostenTabelle(nr);
+            if (da.contains(tabelle)) continue;
+            if (!ddl) ddl = std::make_unique<zdb::Transaction>(db);
+            for (const QString& sql : TDBPro::KostenTabelleDdl(tabelle, "PKO")) zdb::execute(*ddl, sql);
+            da.insert(tabelle);
+            if (++n % kTabellenJeCommit == 0) {
+                ddl->commit();
+                ddl.reset();
+            }
+        }
+        if (ddl) ddl->commit();
+    }
+    zdb::Transaction tr(db);
+    std::map<int, Decimal> dlk, hwk;
+    {
+        zdb::Query q(tr, "SELECT DLK_PROID, SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_DSTID IS DISTINCT FROM 3 GROUP BY DLK_PROID");
+        for (q.open(); !q.eof(); q.next()) dlk[int(q.field(0).toInt())] = q.field(1).toDecimal(2);
+        zdb::Query h(tr, "SELECT HWK_PROID, SUM(HWK_BETRAG) FROM HWKDATEN GROUP BY HWK_PROID");
+        for (h.open(); !h.eof(); h.next()) hwk[int(h.field(0).toInt())] = h.field(1).toDecimal(2);
+    }
+    qint64 id = zdb::selectValue(tr, "SELECT COALESCE(MAX(VSP_ID), 0) + 1 FROM VSPDATEN").toInt();
+    zdb::Query ins(tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
+    for (const auto& [proId, nr] : pro) {
+        if (nr.isEmpty()) continue;
+        Decimal k(0, 2);
+        const zdb::Value v = zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + TDBPro::ProKostenTabelle(nr));
+        if (!v.isNull()) k = v.toDecimal(2);
+        const Decimal summe = k + (dlk.count(proId) ? dlk[proId] : Decimal(0, 2)) + (hwk.count(proId) ? hwk[proId] : Decimal(0, 2));
+        ins.bind(0, id++).bind(1, proId).bind(2, summe.rescaled(2)).bind(3, ende);
+        ins.exec();
+    }
+    if (behalten) tr.commit();
+    const double ms = BenchMs(t);
+    if (!behalten) tr.rollback();
+    *projekte = int(pro.size());
+    return ms;
+}
+
+// The program's own run: the snapshot's window as the main window shows it at start, at the
+// program's pace (its pauses included).
+double programmSchnappschuss(const QString& datenbank, int* gewartetMs)
+{
+    DBBez = datenbank;
+    DM1 = new TDM1();
+    DBPro = new TDBPro(*DM1);
+    Clock::setScale(1.0);
+    QElapsedTimer t;
+    t.start();
+    double ms = 0;
+    {
+        TVspCheckDlg d;
+        if (!d.DatVor) d.exec();
+        ms = BenchMs(t);
+        *gewartetMs = d.GewartetMs;
+    }
+    BenchEnde();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--child") return child(argc, argv);
-
-    BenchApp app(argc, argv);
     const int starts = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    std::unique_ptr<Xvfb> x;
+    try {
+        x = std::make_unique<Xvfb>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
+        return 1;
+    }
+    // This benchmark looks at the screen the program paints on.
+    qputenv("DISPLAY", x->display.toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    MsgBox::setScripted(true);
+    ResetVarGlobal();
     QTemporaryDir dir;
     try {
-        const QString leer = ordnerFuer(dir, "leer", BenchDatenbank(dir, "leer.fdb"));
-        const QString firma = ordnerFuer(dir, "firma", BenchFirma(dir, "firma.fdb", firm::All));
-        const QString programm = QCoreApplication::applicationFilePath();
-        starte(programm, leer);   // the first start of all pays for the disk cache
+        const QString leerDb = BenchDatenbank(dir, "leer.fdb");
+        const QString leer = ordnerFuer(dir, "leer", leerDb);
+        QString firmaDb = dir.filePath("firma.fdb");
+        if (argc > 2) {
+            if (!QFile::copy(QString::fromLocal8Bit(argv[2]), firmaDb))
+                throw zdb::Error("Die Datenbank lässt sich nicht kopieren: " + QString::fromLocal8Bit(argv[2]));
+            QFile::setPermissions(firmaDb, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            firmaDb = BenchFirma(dir, "firma.fdb", firm::All);
+        }
+
+        // ---- the monthly snapshot (ZELTO_BENCH_STARTS_ONLY=1: the starts alone). The first
+        // month makes every project's cost table; the floor runs on a copy of its own.
+        if (!qEnvironmentVariableIsSet("ZELTO_BENCH_STARTS_ONLY")) {
+            int projekte = 0, gewartet = 0;
+            const QString bodenDb = dir.filePath("firma-boden.fdb");
+            QFile::copy(firmaDb, bodenDb);
+            const double boden = barerSchnappschuss(bodenDb, &projekte, true);
+            const double ms = programmSchnappschuss(firmaDb, &gewartet);
+            std::printf("monthly cost snapshot: %d open fixed-price projects, pauses %d ms\n", projekte, gewartet);
+            BenchFigur("first snapshot at the program's pace (cost tables made)", ms, boden,
+                       "the same rows by bare queries: the projects, the missing cost tables made 20 to a commit, "
+                       "each cost table's sum, planned services and external costs grouped, one insert each, one commit");
+            BenchFigur("first snapshot without its pauses", ms - gewartet, boden, "as above");
+            std::printf("goal: snapshot under 30 s %s\n", ms < 30000 ? "met" : "MISSED");
+            // Every later month: the tables are there.
+            {
+                zdb::Database db;
+                db.open(firmaDb);
+                zdb::Transaction tr(db);
+                zdb::execute(tr, "DELETE FROM VSPDATEN WHERE VSP_DATUM = ?", {VspCheckStore::MonatsEnde(QDate::currentDate())});
+                tr.commit();
+            }
+            const double boden2 = barerSchnappschuss(firmaDb, &projekte, false);
+            const double ms2 = programmSchnappschuss(firmaDb, &gewartet);
+            BenchFigur("later snapshot at the program's pace", ms2, boden2, "as above, the tables there, rolled back");
+            BenchFigur("later snapshot without its pauses", ms2 - gewartet, boden2, "as above");
+        }
+        if (qEnvironmentVariableIsSet("ZELTO_BENCH_SNAPSHOT_ONLY")) return 0;   // the snapshot alone
+        monatErfasst(leerDb);
+        monatErfasst(firmaDb);
+        const QString firma = ordnerFuer(dir, "firma", firmaDb);
+
+        // ---- the start
+        const QString programm = QStringLiteral(ZELTO_MAIN_PROGRAM);
+        starte(programm, leer, x->display);    // the first starts pay for the disk cache and the
+        starte(programm, firma, x->display);   // yearly tables a start makes
         std::vector<Messung> l, f;
         for (int i = 0; i < starts; ++i) {
-            l.push_back(starte(programm, leer));
-            f.push_back(starte(programm, firma));
+            l.push_back(starte(programm, leer, x->display));
+            f.push_back(starte(programm, firma, x->display));
         }
         const Messung ml = median(l), mf = median(f);
-        std::printf("starts per database: %d (medians)\n", starts);
-        std::printf("empty database: main window after %.0f ms, RSS %.0f MB\n", ml.ms, ml.mb);
-        std::printf("firm database:  main window after %.0f ms, RSS %.0f MB\n", mf.ms, mf.mb);
+        std::printf("ZeltoMain under Xvfb, starts per database: %d (medians)\n", starts);
+        std::printf("empty database: main window painted after %.0f ms, RSS %.0f MB\n", ml.ms, ml.mb);
+        std::printf("firm database:  main window painted after %.0f ms, RSS %.0f MB\n", mf.ms, mf.mb);
         BenchFigur("start on the firm database", mf.ms, ml.ms,
-                   "the same start on an empty database (the splash's fixed waits, 800 ms, in both)");
+                   "the same program's start on an empty database (the splash's fixed waits, 800 ms, in both)");
         std::printf("memory ratio firm / empty: %.2f\n", ml.mb > 0 ? mf.mb / ml.mb : 0.0);
         std::printf("goal: main window <= 1100 ms %s, RSS <= 90 MB %s\n", mf.ms <= 1100 ? "met" : "MISSED",
                     mf.mb <= 90 ? "met" : "MISSED");

@@ -14,7 +14,6 @@
 #include "core/print/PrnPrevDialog.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/db/Database.h"
-#include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/statistics/ZefStaDialog.h"
 #include "timerecording/statistics/ZefStaStore.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# server.sh [--bind ADDRESS] [--port PORT] [--database PATH] [--user NAME] [--admin LOGIN]
+# server.sh [--bind ADDRESS] [--port PORT] [--database PATH] [--user NAME] [--admin LOGIN] [--cache PAGES]
 # Sets up this machine as the office's database server for several workstations (run as root):
 #  - installs the Firebird 3 server (Debian's firebird3.0-server) through scripts/setup.sh when missing;
 #  - lets it listen on ADDRESS:PORT (default 127.0.0.1:3050; for the workstations of an office give
@@ -10,6 +10,9 @@
 #  - creates the database user NAME (default ZELTO) that the workstations log in as: not the server's
 #    administrator, with the rights the program needs. Its password is read from ZELTO_DB_PASSWORD
 #    or asked here; it is written nowhere. Run again after an update to grant the rights on new tables.
+#  - gives the server a page cache of CACHE pages per database (default 16384: 128 MB at the
+#    database's 8 KB pages, as the program gives its embedded engine; the engine's own 2048 send
+#    firm-scale reads to disk again and again);
 #  - prints the line for the workstations' database path file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +20,9 @@ BIND=127.0.0.1
 PORT=3050
 DBPATH=/var/lib/firebird/3.0/data/zelto.fdb
 DBUSER=ZELTO
+CACHE=16384
 ADMIN=${SUDO_USER:-$(id -un)}
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --bind) BIND=${2:?}; shift 2 ;;
@@ -26,11 +30,13 @@ while [ $# -gt 0 ]; do
     --database) DBPATH=${2:?}; shift 2 ;;
     --user) DBUSER=${2:?}; shift 2 ;;
     --admin) ADMIN=${2:?}; shift 2 ;;
+    --cache) CACHE=${2:?}; shift 2 ;;
     *) usage ;;
   esac
 done
 [ "$(id -u)" -eq 0 ] || { echo "server.sh: run as root (or with sudo)" >&2; exit 2; }
 case "$PORT" in *[!0-9]*|"") echo "server.sh: --port takes a number" >&2; exit 2 ;; esac
+case "$CACHE" in *[!0-9]*|"") echo "server.sh: --cache takes a number of pages" >&2; exit 2 ;; esac
 case "$BIND" in *[!A-Za-z0-9.:-]*|"") echo "server.sh: --bind takes an address or host name" >&2; exit 2 ;; esac
 case "$DBPATH" in /*) ;; *) echo "server.sh: --database takes an absolute path" >&2; exit 2 ;; esac
 case "$DBPATH" in *[!A-Za-z0-9/._-]*) echo "server.sh: --database: letters, digits, / . _ - only" >&2; exit 2 ;; esac
@@ -51,7 +57,8 @@ setconf() {
 }
 setconf RemoteBindAddress "$BIND"
 setconf RemoteServicePort "$PORT"
-echo "Server: listens on $BIND:$PORT"
+setconf DefaultDbCachePages "$CACHE"
+echo "Server: listens on $BIND:$PORT, page cache $CACHE pages per database"
 if [ -d /run/systemd/system ]; then
   systemctl enable firebird3.0 >/dev/null 2>&1 || true
   systemctl restart firebird3.0

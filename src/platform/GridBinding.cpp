@@ -34,6 +34,7 @@ GridBinding::GridBinding(StringGrid* grid, QObject* parent) : QObject(parent), m
         m_before = at(col, row);
         if (const Column* c = columnAt(col)) {
             auto* ed = qobject_cast<QLineEdit*>(editor);
+            if (ed && !c->unit.isEmpty()) ed->setText(ohneEinheit(*c, ed->text()));
             if (ed && c->kind.type() == ValueKind::Type::Text && c->kind.maxLength() > 0) ed->setMaxLength(c->kind.maxLength());
             if (ed && (c->kind.type() == ValueKind::Type::Amount || c->kind.type() == ValueKind::Type::Hours))
                 ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -101,6 +102,25 @@ void GridBinding::setDisplay(int col, std::function<QString(const Value&)> displ
     if (i >= 0) m_cols[size_t(i)].display = std::move(display);
 }
 
+void GridBinding::setUnit(int col, const QString& unit)
+{
+    const int i = indexOf(col);
+    if (i >= 0) m_cols[size_t(i)].unit = unit;
+}
+
+QString GridBinding::ohneEinheit(const Column& c, const QString& text)
+{
+    if (c.unit.isEmpty()) return text;
+    const QString t = text.trimmed();
+    return t.endsWith(c.unit) ? t.chopped(c.unit.size()).trimmed() : text;
+}
+
+QString GridBinding::shown(const Column& c, const Value& v) const
+{
+    const QString t = c.display ? c.display(v) : c.kind.display(v);
+    return c.unit.isEmpty() || t.isEmpty() ? t : t + "  " + c.unit + "  ";
+}
+
 void GridBinding::bindComputed(const QString& column, const ValueKind& kind, std::function<Value(int)> read,
                                std::function<void(int, const Value&)> show)
 {
@@ -133,7 +153,7 @@ Value GridBinding::readColumn(const Column& c, int row, bool* ok) const
         if (ok) *ok = true;
         return c.read(row);
     }
-    const QString t = at(c.col, row);
+    const QString t = ohneEinheit(c, at(c.col, row));
     return c.kind.parse(c.kind.type() == ValueKind::Type::Text ? t : t.trimmed(), ok);
 }
 
@@ -143,7 +163,7 @@ void GridBinding::showColumn(const Column& c, int row, const Value& v)
         if (c.show) c.show(row, v);
         return;
     }
-    put(c.col, row, c.display ? c.display(v) : c.kind.display(v));
+    put(c.col, row, shown(c, v));
 }
 
 GridBinding::Values GridBinding::loadedOf(int row) const
@@ -182,7 +202,7 @@ void GridBinding::showRow(int row, int dsRow)
     for (const Column& c : m_cols) {
         const Value v = m_ds->fieldIndex(c.column) >= 0 ? m_ds->value(dsRow, c.column) : Value();
         showColumn(c, row, v);
-        if (c.loadedCol >= 0) put(c.loadedCol, row, c.display ? c.display(v) : c.kind.display(v));
+        if (c.loadedCol >= 0) put(c.loadedCol, row, shown(c, v));
         werte.push_back(v);
     }
     m_loaded.insert(key.toString(), std::move(werte));
@@ -316,7 +336,7 @@ QList<int> GridBinding::changedRows() const
 
 QString GridBinding::complaintAt(int row, const Column& c, const QString& text) const
 {
-    const QString klage = c.kind.complaint(text);
+    const QString klage = c.kind.complaint(ohneEinheit(c, text).trimmed());
     if (klage.isEmpty() || !m_cellName) return klage;
     const QString name = m_cellName(c.col, row);
     return name.isEmpty() ? klage : name + ": " + klage;
@@ -547,7 +567,7 @@ void GridBinding::afterSaved(const std::vector<std::pair<int, int>>& added, cons
             const Value v = ds.fieldIndex(c.column) >= 0 ? ds.value(*it, c.column) : Value();
             // The saved value in the column's own form; a cell the window fills stays as it is.
             if (!c.read) showColumn(c, r, v);
-            if (c.loadedCol >= 0) put(c.loadedCol, r, c.display ? c.display(v) : c.kind.display(v));
+            if (c.loadedCol >= 0) put(c.loadedCol, r, shown(c, v));
             werte.push_back(v);
         }
         m_loaded.insert(k, std::move(werte));
@@ -593,7 +613,7 @@ void GridBinding::afterFailed(int onlyRow)
                 gezeigtNeu = true;
             }
             alt[i] = stored;
-            if (c.loadedCol >= 0) put(c.loadedCol, r, c.display ? c.display(stored) : c.kind.display(stored));
+            if (c.loadedCol >= 0) put(c.loadedCol, r, shown(c, stored));
         }
         if (gezeigtNeu && afterShowRow) afterShowRow(r);
     }

@@ -55,6 +55,8 @@ public:
     // The text a bound cell shows for a value (default: the kind's display), e.g. a rate with
     // its padding. Typed text is read by the kind after trimming.
     void setDisplay(int col, std::function<QString(const zdb::Value&)> display);
+    // A unit the cell shows after its value ("12.50  Std."): typed without it, read without it.
+    void setUnit(int col, const QString& unit);
     // A dataset column that no single cell holds: its value is read from the grid row and shown
     // into it by the window's functions (an origin shown as a word, a place taken from the row).
     void bindComputed(const QString& column, const ValueKind& kind, std::function<zdb::Value(int row)> read,
@@ -156,6 +158,7 @@ private:
         ValueKind kind;
         int loadedCol = -1;
         std::function<QString(const zdb::Value&)> display;
+        QString unit;
         std::function<zdb::Value(int)> read;
         std::function<void(int, const zdb::Value&)> show;
     };
@@ -164,6 +167,9 @@ private:
     int indexOf(int col) const;
     QString keyText(int row) const;
     zdb::Value readColumn(const Column& c, int row, bool* ok = nullptr) const;
+    // A cell's text without the column's unit.
+    static QString ohneEinheit(const Column& c, const QString& text);
+    QString shown(const Column& c, const zdb::Value& v) const;
     void showColumn(const Column& c, int row, const zdb::Value& v);
     Values loadedOf(int row) const;
     bool rowDiffers(int row, const Values& loaded) const;

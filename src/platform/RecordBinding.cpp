@@ -261,11 +261,21 @@ void FieldBinding::edited() { m_owner.fieldWasEdited(*this); }
 RecordBinding::RecordBinding(QObject* parent) : QObject(parent) {}
 RecordBinding::~RecordBinding() = default;
 
-void RecordBinding::setDataSet(zdb::DataSet* ds)
+void RecordBinding::setDataSet(zdb::DataSet* ds, bool readNow)
 {
     m_ds = ds;
     for (auto& f : m_fields) limitToColumn(m_ds, *f);
-    load();
+    if (readNow || !m_ds || m_ds->isLoaded()) {
+        load();
+        return;
+    }
+    m_pending = false;
+    m_toldField = nullptr;
+    m_hasRecord = false;
+    m_key = zdb::Value();
+    showRow(false);
+    applyReadOnly();
+    updateModified();
 }
 
 template <class F, class... A>

@@ -68,8 +68,10 @@ public:
     ~RecordBinding() override;
 
     // The dataset whose current row the fields show. The saver writes it (the data module's save:
-    // apply, commit, message on failure); without one a save only posts.
-    void setDataSet(zdb::DataSet* ds);
+    // apply, commit, message on failure); without one a save only posts. Without readNow, a
+    // dataset opened lazily and not read yet stays unread: the fields show no row until the
+    // window loads one (a window that fetches its row by key need not read every row first).
+    void setDataSet(zdb::DataSet* ds, bool readNow = true);
     zdb::DataSet* dataSet() const { return m_ds; }
     void setSaver(std::function<bool(zdb::DataSet&)> saver) { m_saver = std::move(saver); }
 

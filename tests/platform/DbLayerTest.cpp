@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/EngineCache.h"
 #include "platform/db/SchemaScript.h"
 #include "support/TestDatabase.h"
 #include <QtCore/QElapsedTimer>
@@ -116,6 +117,22 @@ TEST_F(DbTest, ProceduresAndTableCatalogue)
     EXPECT_FALSE(db->tableExists("Z99DATEN"));
     auto other = tdb->attach();
     EXPECT_GE(db->attachedUsers().size(), 2);
+}
+
+// The embedded engine reads firm-scale tables from its own cache, not its default 2,048 pages;
+// a server keeps the cache its administrator set.
+TEST_F(DbTest, TheEmbeddedEngineTakesTheProgramsPageCache)
+{
+    Transaction tr(*db);
+    EXPECT_EQ(selectValue(tr, "SELECT MON$PAGE_BUFFERS FROM MON$DATABASE").toInt(), kEmbeddedPageBuffers);
+    tr.commit();
+    struct Fall { const char* verbindung; bool eingebettet; } faelle[] = {
+        {"/var/lib/zelto/zelto.fdb", true},   {"zelto.fdb", true},
+        {"/daten/a:b/zelto.fdb", true},       {"server:/var/lib/zelto/zelto.fdb", false},
+        {"server/3051:/data/zelto.fdb", false}, {"192.168.1.10:zelto", false},
+        {"inet://server/zelto", false},       {"localhost:C:/daten/zelto.fdb", false},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(isEmbeddedConnection(f.verbindung), f.eingebettet) << f.verbindung;
 }
 
 TEST(DbCreate, DatabaseIsBuiltInProcessFromTheScripts)

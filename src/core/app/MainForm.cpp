@@ -23,6 +23,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -33,6 +34,9 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TMainForm* MainForm = nullptr;
 
@@ -173,6 +177,19 @@ bool rightSet(const zdb::Value& v)
 }
 }
 
+namespace {
+
+// After a child window is gone: a large window (the project tree, the address book) leaves its
+// freed memory inside the allocator; it goes back to the system.
+void GibSpeicherZurueck()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- registry
 
 void TMainForm::RegisterForm(int nr, FormFactory factory)
@@ -221,6 +238,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MainForm");
     setWindowTitle("Zelto Professional ZI102");
+    // No pixmap cache: Qt keeps there the pictures the style draws of every icon under the key of
+    // that icon's pixmap, and this Qt (6.4) never forgets such a key, not even when the picture
+    // is dropped or the cache cleared. A window makes its icons anew each time it opens, so every
+    // opening and closing of a window left 10-50 KB behind for good. The style draws its
+    // pictures at each paint instead.
+    QPixmapCache::setCacheLimit(0);
     QFont f(QStringLiteral("Calibri"));
     f.setPixelSize(16);
     setFont(f);
@@ -731,10 +754,12 @@ void TMainForm::LadeForm(int n)
             sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
-            // The last child window gone: the background comes back.
+            // The last child window gone: the background comes back. Whatever window goes gives
+            // its memory back (below).
             connect(sub, &QObject::destroyed, this, [this] {
                 QTimer::singleShot(0, this, [this] {
                     if (MainForm == this && m_mdi->subWindowList().isEmpty()) SH1->show();
+                    GibSpeicherZurueck();
                 });
             });
         }

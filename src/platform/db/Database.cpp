@@ -1,10 +1,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Columns.h"
+#include "platform/db/EngineCache.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <algorithm>
 #include <set>
 
 using namespace Firebird;
@@ -165,7 +167,9 @@ struct Query::Impl {
 
 namespace {
 
-std::vector<unsigned char> buildDpb(bool create, int pageSize, bool forcedWrites)
+int g_pageBuffers = kEmbeddedPageBuffers;
+
+std::vector<unsigned char> buildDpb(bool create, int pageSize, bool forcedWrites, int pageBuffers)
 {
     return call([&](CheckStatusWrapper* st) {
         IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
@@ -179,6 +183,11 @@ std::vector<unsigned char> buildDpb(bool create, int pageSize, bool forcedWrites
             b->insertString(st, isc_dpb_set_db_charset, "UTF8");
             if (!forcedWrites) b->insertInt(st, isc_dpb_force_write, 0);
         }
+        // The page cache goes as configuration of the attachment: the embedded engine takes it
+        // when this attachment opens the database (the cache size item of the attachment is
+        // not honoured by this engine).
+        if (pageBuffers > 0)
+            b->insertString(st, isc_dpb_config, QByteArray("DefaultDbCachePages = " + QByteArray::number(pageBuffers)).constData());
         const unsigned char* p = b->getBuffer(st);
         std::vector<unsigned char> out(p, p + b->getBufferLength(st));
         b->dispose();
@@ -206,7 +215,7 @@ void Database::attach(const QString& connection, bool create, int pageSize, bool
     // No file system takes a longer path; the client library would only spend time on it.
     if (connection.size() > 4096) throw Error("Der Datenbankname ist zu lang.");
     if (connection.trimmed().isEmpty()) throw Error("Kein Datenbankname angegeben.");
-    auto dpb = buildDpb(create, pageSize, forcedWrites);
+    auto dpb = buildDpb(create, pageSize, forcedWrites, !create && isEmbeddedConnection(connection) ? g_pageBuffers : 0);
     QByteArray name = connection.toUtf8();
     d->att = call([&](CheckStatusWrapper* st) {
         IProvider* prov = master()->getDispatcher();
@@ -252,6 +261,21 @@ void Database::clearCancel()
 
 namespace {
 int refuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+}
+
+void setEmbeddedPageBuffers(int pages) { g_pageBuffers = std::max(0, pages); }
+
+int embeddedPageBuffers() { return g_pageBuffers; }
+
+bool isEmbeddedConnection(const QString& connection)
+{
+    // "host:path", "host/port:path" and "inet://..." name a server; a path has no colon before
+    // its first slash.
+    const QString c = connection.trimmed();
+    const int colon = int(c.indexOf(':'));
+    if (colon < 0) return true;
+    const int slash = int(c.indexOf('/'));
+    return slash == 0 || (slash >= 0 && slash < colon && !c.mid(slash, colon - slash).contains(QRegularExpression("^/[0-9]+$")));
 }
 
 void Database::keepEngineOnSignals()

@@ -133,11 +133,16 @@ void TVspCheckDlg::Timer1Timer()
 void TVspCheckDlg::ErstelleMonatswerte()
 {
     VspCheckStore store(DM1->IB1);
-    // The status line names the project at work; the window is repainted, but the run does not
-    // wait for it: half a second per project kept a firm of thousands of fixed-price projects
-    // from starting for the better part of an hour.
+    // The status line names the project at work and the run pauses there half a second, so that
+    // it can be read; the pauses end once they make 5 s in all (a firm of thousands of
+    // fixed-price projects would otherwise wait the better part of an hour). The window's
+    // messages run after each project either way.
     store.ErstelleMonatswerte(QDate::currentDate(), [this](const QString& text) {
         LZ->setText(text);
+        if (GewartetMs + kPauseMs <= kPausenHoechstMs) {
+            Clock::wait(kPauseMs);
+            GewartetMs += kPauseMs;
+        }
         QCoreApplication::processEvents();
     });
     AktDatum = QDateTime::currentDateTime();

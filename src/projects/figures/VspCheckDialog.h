@@ -20,6 +20,12 @@ public:
     QLabel* LZ = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // The pause at each project and the most the pauses of one run take together.
+    static constexpr int kPauseMs = 500;
+    static constexpr int kPausenHoechstMs = 5000;
+    // The pauses this run took so far (milliseconds as the program asked for them).
+    int GewartetMs = 0;
+
     void FormActivate();
     void Timer1Timer();
 

@@ -1,7 +1,7 @@
 #include "projects/figures/VspCheckStore.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
-#include "platform/db/Savepoint.h"
+#include <QtCore/QSet>
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +20,8 @@ const char* const kOhneZeile =
 
 VspCheckStore::VspCheckStore(zdb::Transaction& tr) : m_tr(tr) {}
 
+VspCheckStore::~VspCheckStore() = default;
+
 QDate VspCheckStore::MonatsAnfang(const QDate& heute) { return QDate(heute.year(), heute.month(), 1).addMonths(-1); }
 
 QDate VspCheckStore::MonatsEnde(const QDate& heute) { return QDate(heute.year(), heute.month(), 1).addDays(-1); }
@@ -36,11 +38,16 @@ bool VspCheckStore::DatenVorhanden(const QDate& heute)
 
 VspCheckStore::Stand VspCheckStore::StandVon(int ProId, const QDate& von, const QDate& bis)
 {
-    zdb::Query q(m_tr, "SELECT (SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?), "
-                       "(SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = ? AND VSP_DATUM BETWEEN ? AND ?) FROM RDB$DATABASE");
+    if (!m_stand)
+        m_stand = std::make_unique<zdb::Query>(
+            m_tr, "SELECT (SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID = ?), "
+                  "(SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = ? AND VSP_DATUM BETWEEN ? AND ?) FROM RDB$DATABASE");
+    zdb::Query& q = *m_stand;
     q.bind(0, ProId).bind(1, ProId).bind(2, von).bind(3, bis);
     q.open();
-    return {q.field(0).toInt() > 0, q.field(1).toInt() > 0};
+    const Stand stand{q.field(0).toInt() > 0, q.field(1).toInt() > 0};
+    q.close();
+    return stand;
 }
 
 Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
@@ -49,20 +56,84 @@ Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
     if (!ProNr.isNull()) {
         const QString nr = ProNr.toString();
         const QString tabelle = TDBPro::ProKostenTabelle(nr);
-        bool da = zdb::relationExists(m_tr, tabelle);
+        bool da = m_tabellen.contains(tabelle) || zdb::relationExists(m_tr, tabelle);
         if (!da && DBPro) {
             DBPro->CheckProKosten(nr);
             da = true;
         }
         if (da) k1 = dezimal(zdb::selectValue(m_tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle));
     }
-    zdb::Query q(m_tr, "SELECT (SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3), "
-                       "(SELECT SUM(HWK_BETRAG) FROM HWKDATEN WHERE HWK_PROID = ?) FROM RDB$DATABASE");
+    if (!m_summen)
+        m_summen = std::make_unique<zdb::Query>(
+            m_tr, "SELECT (SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3), "
+                  "(SELECT SUM(HWK_BETRAG) FROM HWKDATEN WHERE HWK_PROID = ?) FROM RDB$DATABASE");
+    zdb::Query& q = *m_summen;
     q.bind(0, ProId).bind(1, ProId);
     q.open();
     const Decimal k2 = dezimal(q.field(0));
     const Decimal k3 = dezimal(q.field(1));
+    q.close();
     return k3 + k2 + k1;
+}
+
+QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern)
+{
+    // The cost tables the database holds, in one look; those missing are made in few
+    // transactions (one commit per twenty tables: the engine's work at the commit of new tables grows faster
+    // than their number, so neither one per project nor one for all). A batch that fails
+    // (another workstation made one of its tables at the same moment) is undone, and its tables
+    // are made one by one at their project, as before.
+    QSet<QString> da;
+    {
+        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
+        for (q.open(); !q.eof(); q.next()) da.insert(q.field(0).toString());
+    }
+    m_tabellen = da;
+    std::vector<QString> fehlen;
+    for (const QString& nr : nummern) {
+        QString t;
+        try {
+            t = TDBPro::ProKostenTabelle(nr);
+        } catch (const zdb::Error&) {
+            continue;   // a number that names no table: the run stops at its project, as before
+        }
+        if (!da.contains(t)) {
+            fehlen.push_back(t);
+            da.insert(t);
+        }
+    }
+    QSet<QString> gemacht;
+    constexpr size_t kJeTransaktion = 20;
+    for (size_t ab = 0; ab < fehlen.size(); ab += kJeTransaktion) {
+        const size_t bis = std::min(fehlen.size(), ab + kJeTransaktion);
+        zdb::Transaction tr(m_tr.database());
+        try {
+            for (size_t i = ab; i < bis; ++i)
+                for (const QString& sql : TDBPro::KostenTabelleDdl(fehlen[i], "PKO")) zdb::execute(tr, sql);
+            tr.commit();
+            for (size_t i = ab; i < bis; ++i) {
+                gemacht.insert(fehlen[i]);
+                m_tabellen.insert(fehlen[i]);
+            }
+        } catch (const zdb::Error&) {
+            try { tr.rollback(); } catch (const zdb::Error&) {}
+        }
+    }
+    return gemacht;
+}
+
+void VspCheckStore::EntferneLeereTabelle(const QString& tabelle)
+{
+    // Made by this run for a project that another workstation deleted meanwhile: it goes again,
+    // so that the project's number can be given anew. A row booked into it meanwhile keeps it.
+    zdb::Transaction tr(m_tr.database());
+    try {
+        if (zdb::selectValue(tr, "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM " + tabelle + ")").isNull())
+            zdb::execute(tr, "DROP TABLE " + tabelle);
+        tr.commit();
+    } catch (const zdb::Error&) {
+        try { tr.rollback(); } catch (const zdb::Error&) {}
+    }
 }
 
 void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt)
@@ -86,26 +157,47 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         for (q.open(); !q.eof(); q.next())
             projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
     }
+    QSet<QString> gemacht;
+    if (DBPro) {
+        std::vector<QString> nummern;
+        for (const Projekt& p : projekte)
+            if (!p.nummer.isNull()) nummern.push_back(p.nummer.toString());
+        gemacht = ErstelleFehlendeKostenTabellen(nummern);
+    }
+    auto weg = [&](const Projekt& p) {
+        if (gemacht.isEmpty() || p.nummer.isNull()) return;
+        try {
+            const QString t = TDBPro::ProKostenTabelle(p.nummer.toString());
+            if (gemacht.contains(t)) EntferneLeereTabelle(t);
+        } catch (const zdb::Error&) {
+        }
+    };
 
+    // The statements run for every project, prepared once.
+    zdb::Query einfuegen(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
     for (const Projekt& p : projekte) {
         if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
         // Another workstation may have recorded or deleted the project meanwhile.
-        if (!StandVon(p.id, von, bis).offen()) continue;
+        const Stand stand = StandVon(p.id, von, bis);
+        if (!stand.da) weg(p);
+        if (!stand.offen()) continue;
         const Decimal kosten = Kosten(p.id, p.nummer);
         if (VorEinfuegen) VorEinfuegen(p.id);
         for (int versuch = 0;; ++versuch) {
             try {
-                zdb::Savepoint unit(m_tr);
-                zdb::execute(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)",
-                             {schluessel, p.id, kosten.rescaled(2), bis});
-                unit.commit();
+                // One statement: it is written whole or not at all, and committed at once.
+                einfuegen.bind(0, schluessel).bind(1, p.id).bind(2, kosten.rescaled(2)).bind(3, bis);
+                einfuegen.exec();
+                m_tr.commitRetaining();
                 ++schluessel;
                 break;
             } catch (const zdb::Error& e) {
                 if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
                 // The project's row came from another workstation (recorded once, as it should
                 // be), or the project is gone: nothing to record.
-                if (!StandVon(p.id, von, bis).offen()) break;
+                const Stand danach = StandVon(p.id, von, bis);
+                if (!danach.da) weg(p);
+                if (!danach.offen()) break;
                 // Another workstation took the key: again with a fresh one, above the one just
                 // found taken (the other may not have committed it yet). Several workstations
                 // recording at once take turns this way, each try a key higher.

@@ -7,14 +7,18 @@
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
 #include <QtCore/QDate>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
-namespace zdb { class Transaction; }
+namespace zdb { class Transaction; class Query; }
 
 class VspCheckStore {
 public:
     explicit VspCheckStore(zdb::Transaction& tr);
+    ~VspCheckStore();
 
     // The month recorded on a day: the month before it. Its first and last day.
     static QDate MonatsAnfang(const QDate& heute);
@@ -44,5 +48,13 @@ private:
         bool offen() const { return da && !erfasst; }
     };
     Stand StandVon(int ProId, const QDate& von, const QDate& bis);
+    // Makes the cost tables of these project numbers that do not exist yet; the names made.
+    QSet<QString> ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern);
+    // Drops a table this run made, unless it holds a row.
+    void EntferneLeereTabelle(const QString& tabelle);
     zdb::Transaction& m_tr;
+    // Statements run once per project, prepared at their first use.
+    std::unique_ptr<zdb::Query> m_stand, m_summen;
+    // Cost tables known to exist (found or made by this run).
+    QSet<QString> m_tabellen;
 };

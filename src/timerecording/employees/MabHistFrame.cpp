@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/Settings.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
@@ -72,15 +73,12 @@ MabHistFrame::MabHistFrame(Art art, QWidget* parent) : QWidget(parent), m_art(ar
         s.text = m_z.alteGesperrt && jahr < m_z.heute.year() - 1 ? Settings::colorFromStored(12632256) : QColor(Qt::black);
     });
     Sg->setEditable(true);
-    Sg->setCanEditHook([this](int col, int row) { return col == StartSpalte() && ZeileOffen(row); });
-    Sg->setEditorHook([this](int col, int row, QWidget* editor) {
-        m_vorher = Sg->cell(col, row);
-        if (auto* ed = qobject_cast<QLineEdit*>(editor)) {
-            ed->setText(m_vorher.section("Std.", 0, 0).trimmed());
-            ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-    });
-    connect(Sg, &StringGrid::cellEdited, this, &MabHistFrame::ZelleBearbeitet);
+    m_bind = new GridBinding(Sg, this);
+    m_bind->bind(StartSpalte(), ferien ? "ZEF_FERALT" : "ZEF_GLAZALT", stunden());
+    m_bind->setUnit(StartSpalte(), "Std.");
+    m_bind->setCanEditHook([this](int col, int row) { return col == StartSpalte() && ZeileOffen(row); });
+    m_bind->setEditorHook([this](int col, int row, QWidget*) { m_vorher = Sg->cell(col, row); });
+    connect(m_bind, &GridBinding::cellChanged, this, &MabHistFrame::ZelleBearbeitet);
     Sg->viewport()->installEventFilter(this);
     Sg->setMinimumHeight(150);
     l->addWidget(Sg, 2);
@@ -314,22 +312,14 @@ void MabHistFrame::LadeFerienChart()
 void MabHistFrame::ZelleBearbeitet(int col, int row)
 {
     if (col != StartSpalte() || !ZeileOffen(row)) return;
-    const QString text = Sg->cell(col, row).section("Std.", 0, 0).trimmed();
-    const QString klage = stunden().complaint(text);
-    if (!klage.isEmpty() || text.isEmpty()) {
-        // Refused where it is typed; an emptied cell keeps its value.
-        if (!klage.isEmpty()) MsgBox::error(klage, this);
-        Sg->setCell(col, row, m_vorher);
-        return;
-    }
-    const Decimal wert = stunden().parse(text).toDecimal(2);
+    // The binding refused what is no amount of hours; an emptied cell keeps its value.
+    const zdb::Value wert = m_bind->value(row, col);
     const int jahr = Sg->cellInt(JahrSpalte(), row);
-    if (!m_store.SetzeStart(jahr, m_perNr, m_art, wert)) {
-        MsgBox::error(QString("Für %1 sind im Jahr %2 keine Wochendaten vorhanden.").arg(m_perNr.trimmed()).arg(jahr), this);
+    if (wert.isNull() || !m_store.SetzeStart(jahr, m_perNr, m_art, wert.toDecimal(2))) {
+        if (!wert.isNull())
+            MsgBox::error(QString("Für %1 sind im Jahr %2 keine Wochendaten vorhanden.").arg(m_perNr.trimmed()).arg(jahr), this);
         Sg->setCell(col, row, m_vorher);
-        return;
     }
-    Sg->setCell(col, row, stundenText(wert));
 }
 
 bool MabHistFrame::Speichern()

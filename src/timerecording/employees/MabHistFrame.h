@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 
+class GridBinding;
 class StringGrid;
 class QChart;
 class QChartView;
@@ -77,5 +78,7 @@ private:
     int m_mabId = -1;
     QString m_perNr;
     Zustand m_z;
-    QString m_vorher;   // a cell's text when its editor opened
+    // The start values are typed through it: an amount of hours, refused where typed.
+    GridBinding* m_bind = nullptr;
+    QString m_vorher;   // a start value's text when its editor opened
 };

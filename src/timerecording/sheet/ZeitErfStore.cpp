@@ -29,39 +29,6 @@ ZefMitarbeiter mitarbeiterAus(const zdb::Query& q)
 
 ZeitErfStore::ZeitErfStore(TDM1& dm, TDBZef& zef) : ZefWochen(dm, zef) {}
 
-void ZeitErfStore::OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr)
-{
-    ds.close();
-    const QString t = TDBZef::GlzTabelle(jahr);
-    if (!m_zef.TabelleExistiert(t)) return;
-    const QDate montag = Kw::StartDatum(jahr, kw);
-    ds.setSelectSql("SELECT * FROM " + t + " WHERE GLZ_PERNR = :PERNR AND GLZ_DATUM BETWEEN :VON AND :BIS "
-                    "ORDER BY GLZ_DATUM, GLZ_ID");
-    ds.setParam("PERNR", perNr);
-    ds.setParam("VON", montag);
-    ds.setParam("BIS", montag.addDays(6));
-    ds.setUpdateTable(t, "GLZ_ID", {"GLZ_ID", "GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"});
-    ds.open();
-}
-
-std::vector<ZefTag> ZeitErfStore::Tage(const zdb::DataSet& ds)
-{
-    std::vector<ZefTag> tage;
-    for (int i = 0; ds.isOpen() && i < ds.rowCount(); ++i) {
-        ZefTag d;
-        d.id = ds.value(i, "GLZ_ID").toInt();
-        d.datum = ds.value(i, "GLZ_DATUM").toDate();
-        d.start = ds.value(i, "GLZ_START").toTime();
-        d.mittag = ds.value(i, "GLZ_MITTAG").toTime();
-        d.ende = ds.value(i, "GLZ_ENDE").toTime();
-        d.kplus = ds.value(i, "GLZ_KPLUS").toTime();
-        d.kminus = ds.value(i, "GLZ_KMINUS").toTime();
-        d.summe = ds.value(i, "GLZ_SUMME").toTime();
-        tage.push_back(d);
-    }
-    return tage;
-}
-
 std::optional<ZefMitarbeiter> ZeitErfStore::AktiverMitarbeiter(const QString& perNr)
 {
     zdb::Query q(m_dm.IB1, kMabNachNr.arg("AND MAB_AKTIV = '1'"));
@@ -511,4 +478,37 @@ ZeitErfStore::Ergebnis ZeitErfStore::LoescheTag(int jahr, qint64 zefId, qint64 g
         PruefeOffen(zt, zefId);
         if (zdb::execute(m_dm.IB1, "DELETE FROM " + gt + " WHERE GLZ_ID = ?", {glzId}) != 1) throw ZeileFehler{true};
     });
+}
+
+void ZeitErfStore::OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr)
+{
+    ds.close();
+    const QString t = TDBZef::GlzTabelle(jahr);
+    if (!m_zef.TabelleExistiert(t)) return;
+    const QDate montag = Kw::StartDatum(jahr, kw);
+    ds.setSelectSql("SELECT * FROM " + t + " WHERE GLZ_PERNR = :PERNR AND GLZ_DATUM BETWEEN :VON AND :BIS "
+                    "ORDER BY GLZ_DATUM, GLZ_ID");
+    ds.setParam("PERNR", perNr);
+    ds.setParam("VON", montag);
+    ds.setParam("BIS", montag.addDays(6));
+    ds.setUpdateTable(t, "GLZ_ID", {"GLZ_ID", "GLZ_START", "GLZ_MITTAG", "GLZ_ENDE", "GLZ_KPLUS", "GLZ_KMINUS"});
+    ds.open();
+}
+
+std::vector<ZefTag> ZeitErfStore::TageAus(const zdb::DataSet& ds)
+{
+    std::vector<ZefTag> tage;
+    for (int i = 0; ds.isOpen() && i < ds.rowCount(); ++i) {
+        ZefTag d;
+        d.id = ds.value(i, "GLZ_ID").toInt();
+        d.datum = ds.value(i, "GLZ_DATUM").toDate();
+        d.start = ds.value(i, "GLZ_START").toTime();
+        d.mittag = ds.value(i, "GLZ_MITTAG").toTime();
+        d.ende = ds.value(i, "GLZ_ENDE").toTime();
+        d.kplus = ds.value(i, "GLZ_KPLUS").toTime();
+        d.kminus = ds.value(i, "GLZ_KMINUS").toTime();
+        d.summe = ds.value(i, "GLZ_SUMME").toTime();
+        tage.push_back(d);
+    }
+    return tage;
 }

@@ -32,11 +32,6 @@ class ZeitErfStore : public ZefWochen {
 public:
     ZeitErfStore(TDM1& dm, TDBZef& zef);
 
-    // The day times of a week into ds (closed when the year has no day-times table), and its
-    // days read from it; written only through SetzeTageszeit.
-    void OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
-    static std::vector<ZefTag> Tage(const zdb::DataSet& ds);
-    using ZefWochen::Tage;
 
     // Active employee of the number (letter case and trailing blanks do not count; the exact
     // spelling first); nullopt when there is none.
@@ -116,6 +111,10 @@ public:
                             const QString& spalte, const QTime& alt, const QTime& neu);
     // Deletes a day's entries.
     Ergebnis LoescheTag(int jahr, qint64 zefId, qint64 glzId);
+    // The day times of a week into ds (closed when the year has no day-times table), and its
+    // days read from it; written only through SetzeTageszeit.
+    void OeffneTage(zdb::DataSet& ds, int jahr, int kw, const QString& perNr);
+    static std::vector<ZefTag> TageAus(const zdb::DataSet& ds);
 
 private:
     // Throws (X-3 through the save) when the week is no longer open.

@@ -319,13 +319,51 @@ TEST_F(VspStartTest, TheSnapshotAppearsOverTheDrawnMainWindow)
     EXPECT_EQ(ablauf, QStringList({"Projektkostenberechnung", "Anmeldung"}));
 }
 
-// At the program's own pace the run does not stop at every project: a firm with thousands of
-// fixed-price projects must not wait half a second per project before it can log in.
+// The status line names every project, the run pauses half a second at each, and the pauses end
+// once they make 5 s in all: a small firm sees the run as it always was, a firm with thousands
+// of fixed-price projects does not wait for the better part of an hour.
+TEST_F(VspStartTest, ThePausesEndAtFiveSecondsInAll)
+{
+    // Projects in all (each run records all of them again), pauses of the run.
+    struct Fall { int projekte, gewartetMs; } faelle[] = {{3, 1500}, {10, 5000}, {20, 5000}, {60, 5000}};
+    int da = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.projekte);
+        sql("DELETE FROM VSPDATEN");
+        for (; da < f.projekte; ++da) projekt(20 + da, 6000 + da, 1, 2, "Festpreis " + QString::number(da));
+        // Every text the status line is painted with.
+        struct Leser : QObject {
+            QLabel* lz = nullptr;
+            QStringList texte;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && (texte.isEmpty() || texte.last() != lz->text())) texte << lz->text();
+                return false;
+            }
+        } leser;
+        TVspCheckDlg vsp;
+        ASSERT_FALSE(vsp.DatVor);
+        leser.lz = vsp.LZ;
+        vsp.LZ->installEventFilter(&leser);
+        EXPECT_EQ(vsp.exec(), int(QDialog::Accepted));
+        vsp.LZ->removeEventFilter(&leser);
+        EXPECT_EQ(vsp.GewartetMs, f.gewartetMs);
+        // The window's messages ran after each project: the status line was painted with each.
+        for (int i = 0; i < f.projekte; ++i)
+            EXPECT_TRUE(leser.texte.contains("Projekt " + QString::number(6000 + i) + " Festpreis " + QString::number(i) +
+                                             " wir bearbeitet ..."))
+                << i;
+        EXPECT_EQ(int(zeilen(VspCheckStore::MonatsEnde(QDate::currentDate())).size()), f.projekte);
+    }
+}
+
+// At the program's own pace: 30 projects take the 5 s of pauses, not 15 s (here at a fifth of the
+// pace: 1 s, not 3 s).
 TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
 {
-    for (int i = 0; i < 6; ++i) projekt(20 + i, 6000 + i, 1, 2, "Festpreis " + QString::number(i));
+    for (int i = 0; i < 30; ++i) projekt(20 + i, 6000 + i, 1, 2, "Festpreis " + QString::number(i));
     const double scale = Clock::scale();
-    Clock::setScale(1.0);
+    Clock::setScale(0.2);
     QElapsedTimer uhr;
     TMainForm::ExecModal = [this, &uhr](QDialog& d) {
         uhr.start();
@@ -336,8 +374,9 @@ TEST_F(VspStartTest, TheRunDoesNotWaitAtEveryProject)
     starte();
     Clock::setScale(scale);
     ASSERT_EQ(ablauf.size(), 2);
-    // The timer's half second before the start and a moment for the six projects; waiting at
-    // each project took 3.5 s at least (generous for a busy machine).
-    EXPECT_LT(ablauf.first().toInt(), 3000);
+    // The timer's 100 ms before the start, 1 s of pauses and a moment for the 30 projects;
+    // waiting at each project took 3 s at least (generous for a busy machine).
+    EXPECT_GE(ablauf.first().toInt(), 1000);
+    EXPECT_LT(ablauf.first().toInt(), 2600);
     EXPECT_EQ(ablauf.last(), "Anmeldung");
 }
