@@ -19,9 +19,11 @@
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
 #include <algorithm>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -494,8 +496,8 @@ void TZelToSysDlg::BaueGkPositionen()
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e) return;
         if (col == GPos) {
-            // No more digits than the position column holds.
-            e->setMaxLength(3);
+            // Digits only, no more than the position column holds.
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
         } else if (col == GName) {
             // The name starts with a capital letter.
             QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
@@ -544,7 +546,8 @@ void TZelToSysDlg::BindePositionen()
     m_gkn->setDataSet(&m_store->GkpDaten());
     m_gkn->setKeyColumn(GId);
     m_gkn->setFirstRow(1);
-    m_gkn->bind(GPos, "PPO_POS", ValueKind::integer());
+    // The number is kept as typed, leading zeros included ("010").
+    m_gkn->bind(GPos, "PPO_POS", ValueKind::text(3));
     m_gkn->bind(GName, "PPO_BEZEICHNUNG", ValueKind::text(60));
     // The "Ferien" box: stored as T or F.
     m_gkn->bindComputed(
@@ -1020,7 +1023,7 @@ std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GelesenPositionen() const
     std::vector<ZelToSysStore::Gkp> zeilen;
     for (int r = 1; r < SgGkn->rowCount(); ++r) {
         const zdb::Value pos = m_gkn->value(r, GPos);
-        zeilen.push_back({SgGkn->cell(GId, r).toInt(), pos.isNull() ? QString() : QString::number(pos.toInt()),
+        zeilen.push_back({SgGkn->cell(GId, r).toInt(), pos.isNull() ? QString() : pos.toString(),
                           m_gkn->value(r, GName).toString(), SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r),
                           false});
     }
@@ -1030,12 +1033,13 @@ std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GelesenPositionen() const
 bool TZelToSysDlg::SgGknPruefen()
 {
     std::vector<bool> fehler = ZelToSysStore::PruefePositionen(GelesenPositionen());
-    // A number that cannot be read, or below zero, is an error of its row as well.
-    for (size_t i = 0; i < fehler.size(); ++i) {
-        bool ok = true;
-        const zdb::Value pos = m_gkn->value(int(i) + 1, GPos, &ok);
-        if (!ok || (!pos.isNull() && pos.toInt() < 0)) fehler[i] = true;
-    }
+    // A cell that cannot be read is an error of its row as well.
+    for (size_t i = 0; i < fehler.size(); ++i)
+        for (int c : {GPos, GName}) {
+            bool ok = true;
+            m_gkn->value(int(i) + 1, c, &ok);
+            if (!ok) fehler[i] = true;
+        }
     bool gueltig = true;
     const bool war = m_laden;
     m_laden = true;

@@ -569,15 +569,18 @@ TEST_F(SettingsTest, GridCellsAreReadByTheirKindsAndRefusedWhereTyped)
         }
         d->reject();
     }
-    // A position number is a whole number.
+    // A position number takes digits only and keeps its leading zeros.
     auto d = open();
     MsgBox::clearShown();
     typeIntoGkn(*d, 2, 1, "1a");
-    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
-    EXPECT_EQ(d->SgGkn->cell(6, 1), "1");
-    EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
-    typeIntoGkn(*d, 2, 1, "11");
+    EXPECT_EQ(d->SgGkn->cell(2, 1), "1");
+    typeIntoGkn(*d, 2, 1, "011");
+    EXPECT_EQ(d->SgGkn->cell(2, 1), "011");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(positionen(), QStringList{"011 Ferien T 1"});
 }
 
 TEST_F(SettingsTest, GridRowsChangedOnAnotherWorkstationMeanwhileAreNotOverwrittenSilently)
