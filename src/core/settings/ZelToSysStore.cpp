@@ -1,6 +1,7 @@
 #include "core/settings/ZelToSysStore.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/ValueKind.h"
 #include <QtCore/QRegularExpression>
@@ -41,7 +42,18 @@ bool gleich(ZelToSysStore::Vergleich art, const zdb::Value& alt, const QString& 
 
 } // namespace
 
-ZelToSysStore::ZelToSysStore(TDM1& dm) : m_dm(dm) {}
+ZelToSysStore::ZelToSysStore(TDM1& dm)
+    : m_dm(dm), m_wocDs(std::make_unique<zdb::DataSet>(dm.IB1, "ZelToSysWoc")),
+      m_gkpDs(std::make_unique<zdb::DataSet>(dm.IB1, "ZelToSysGkp"))
+{
+    m_wocDs->setSelectSql("SELECT WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
+    m_wocDs->setUpdateTable("WOCDATEN", "WOC_ID", {"WOC_STD", "WOC_SDATUM", "WOC_EDATUM"});
+    m_gkpDs->setSelectSql("SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_PROID = 0 "
+                          "ORDER BY PPO_POS NULLS LAST, PPO_ID");
+    m_gkpDs->setUpdateTable("PPODATEN", "PPO_ID", {"PPO_POS", "PPO_BEZEICHNUNG", "PPO_DLPOS"});
+}
+
+ZelToSysStore::~ZelToSysStore() = default;
 
 void ZelToSysStore::Laden()
 {
@@ -65,14 +77,14 @@ void ZelToSysStore::Laden()
 
     m_woc.clear();
     m_wocAlt.clear();
-    zdb::Query w(m_dm.IB1, "SELECT WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
-    for (w.open(); !w.eof(); w.next()) {
-        Woche x{int(w.field("WOC_ID").toInt()), w.field("WOC_STD").toDecimal(2), w.field("WOC_SDATUM").toDate(),
-                w.field("WOC_EDATUM").toDate()};
+    zdb::DataSet& w = *m_wocDs;
+    w.open();
+    for (int i = 0; i < w.rowCount(); ++i) {
+        Woche x{int(w.value(i, "WOC_ID").toInt()), w.value(i, "WOC_STD").toDecimal(2), w.value(i, "WOC_SDATUM").toDate(),
+                w.value(i, "WOC_EDATUM").toDate()};
         m_woc.push_back(x);
         m_wocAlt[x.id] = x;
     }
-    w.close();
 
     m_gk.reset();
     m_gkAlt = {};
@@ -90,15 +102,14 @@ void ZelToSysStore::LadeGkp()
 {
     m_gkp.clear();
     m_gkpAlt.clear();
-    zdb::Query q(m_dm.IB1, "SELECT PPO_ID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS FROM PPODATEN WHERE PPO_PROID = 0 "
-                           "ORDER BY PPO_POS NULLS LAST, PPO_ID");
-    for (q.open(); !q.eof(); q.next()) {
-        const int id = int(q.field("PPO_ID").toInt());
-        m_gkp.push_back({id, q.field("PPO_POS").toString(), q.field("PPO_BEZEICHNUNG").toString(),
-                         q.field("PPO_DLPOS").toString() == "T", false});
-        m_gkpAlt[id] = {q.field("PPO_POS"), q.field("PPO_BEZEICHNUNG"), q.field("PPO_DLPOS")};
+    zdb::DataSet& q = *m_gkpDs;
+    q.open();
+    for (int i = 0; i < q.rowCount(); ++i) {
+        const int id = int(q.value(i, "PPO_ID").toInt());
+        m_gkp.push_back({id, q.value(i, "PPO_POS").toString(), q.value(i, "PPO_BEZEICHNUNG").toString(),
+                         q.value(i, "PPO_DLPOS").toString() == "T", false});
+        m_gkpAlt[id] = {q.value(i, "PPO_POS"), q.value(i, "PPO_BEZEICHNUNG"), q.value(i, "PPO_DLPOS")};
     }
-    q.close();
     if (m_gkp.empty()) return;
 
     // Which positions are in use: one statement per table over all internal positions, not the
@@ -149,19 +160,14 @@ std::optional<QString> ZelToSysStore::Wert(int nr) const
     return it->second.geladen;
 }
 
-// ---------------------------------------------------------------- weekly hours as typed
-
-QDate ZelToSysStore::LeseDatum(const QString& text) { return ValueKind::parseDate(text).value_or(QDate()); }
-
-QString ZelToSysStore::StundenText(const Decimal& std) { return ValueKind::numberText(std, 2, QLocale::c()); }
+// ---------------------------------------------------------------- weekly hours as read
 
 bool ZelToSysStore::LeseWoche(const WocZeile& z, Woche& w)
 {
-    const auto gelesen = ValueKind::parseAmount(z.std, 2, 18);
-    if (!gelesen) return false;
-    const Decimal std = *gelesen;
+    if (!z.lesbar || z.std.isNull() || z.von.isNull() || z.bis.isNull()) return false;
+    const Decimal std = z.std.toDecimal(2);
     if (std < Decimal::fromInt(0) || std > Decimal::fromInt(100)) return false;
-    const QDate von = LeseDatum(z.von), bis = LeseDatum(z.bis);
+    const QDate von = z.von.toDate(), bis = z.bis.toDate();
     if (!von.isValid() || !bis.isValid() || von > bis) return false;
     w = {z.id, std.rescaled(2), von, bis};
     return true;
@@ -182,6 +188,26 @@ std::vector<bool> ZelToSysStore::PruefeWochen(const std::vector<WocZeile>& zeile
             if (gelesen[i] && gelesen[k] && gelesen[i]->von <= gelesen[k]->bis && gelesen[k]->von <= gelesen[i]->bis)
                 fehler[i] = fehler[k] = true;
     return fehler;
+}
+
+std::vector<ZelToSysStore::WocZeile> ZelToSysStore::WocZeilen(const zdb::DataSet& ds)
+{
+    std::vector<WocZeile> zeilen;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        zeilen.push_back({int(ds.value(i, "WOC_ID").toInt(0)), ds.value(i, "WOC_STD"), ds.value(i, "WOC_SDATUM"),
+                          ds.value(i, "WOC_EDATUM")});
+    return zeilen;
+}
+
+std::vector<ZelToSysStore::Gkp> ZelToSysStore::GkpZeilen(const zdb::DataSet& ds)
+{
+    std::vector<Gkp> zeilen;
+    for (int i = 0; i < ds.rowCount(); ++i) {
+        const zdb::Value pos = ds.value(i, "PPO_POS"), name = ds.value(i, "PPO_BEZEICHNUNG");
+        zeilen.push_back({int(ds.value(i, "PPO_ID").toInt(0)), pos.isNull() ? QString() : pos.toString(),
+                          name.isNull() ? QString() : name.toString(), ds.value(i, "PPO_DLPOS").toString() == "T", false});
+    }
+    return zeilen;
 }
 
 // ---------------------------------------------------------------- saving
@@ -290,6 +316,22 @@ void ZelToSysStore::LeseWocZeile(int id)
 
 void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
 {
+    // An emptied or removed stored row is deleted, found by its values as read; one already
+    // gone is what was wanted.
+    const auto loesche = [this](int id, const QString& was) {
+        auto alt = m_wocAlt.find(id);
+        if (alt == m_wocAlt.end()) return;
+        const int rows = zdb::execute(m_dm.IB1,
+            "DELETE FROM WOCDATEN WHERE WOC_ID = ? AND WOC_STD = ? AND WOC_SDATUM = ? AND WOC_EDATUM = ?",
+            {id, alt->second.std, alt->second.von, alt->second.bis});
+        if (rows > 0) return;
+        LeseWocZeile(id);
+        if (m_wocAlt.count(id)) throw Abbruch{Ergebnis::Konflikt, was};
+    };
+    QSet<int> gezeigt;
+    for (const WocZeile& z : zeilen) gezeigt.insert(z.id);
+    for (const Woche& w : m_woc)
+        if (!gezeigt.contains(w.id)) loesche(w.id, ValueKind::dateText(w.von) + " - " + ValueKind::dateText(w.bis));
     for (const WocZeile& z : zeilen) {
         Woche neu;
         const bool leer = IstLeer(z);
@@ -314,17 +356,11 @@ void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
         for (const Woche& w : m_woc) if (w.id == z.id) geladen = &w;
         if (!geladen) continue;
         const QString was = ValueKind::dateText(geladen->von) + " - " + ValueKind::dateText(geladen->bis);
-        if (alt == m_wocAlt.end()) throw Abbruch{Ergebnis::Geloescht, was};
         if (leer) {
-            // An emptied row is deleted; one already gone is what was wanted.
-            const int rows = zdb::execute(m_dm.IB1,
-                "DELETE FROM WOCDATEN WHERE WOC_ID = ? AND WOC_STD = ? AND WOC_SDATUM = ? AND WOC_EDATUM = ?",
-                {z.id, alt->second.std, alt->second.von, alt->second.bis});
-            if (rows > 0) continue;
-            LeseWocZeile(z.id);
-            if (m_wocAlt.count(z.id)) throw Abbruch{Ergebnis::Konflikt, was};
+            loesche(z.id, was);
             continue;
         }
+        if (alt == m_wocAlt.end()) throw Abbruch{Ergebnis::Geloescht, was};
         QStringList set, wo;
         std::vector<zdb::Value> werte, alte;
         if (neu.std != geladen->std) { set << "WOC_STD = ?"; werte.push_back(neu.std); wo << "WOC_STD = ?"; alte.push_back(alt->second.std); }

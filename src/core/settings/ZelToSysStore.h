@@ -8,16 +8,19 @@
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
 #include <QtCore/QDate>
+#include <memory>
 #include <QtCore/QString>
 #include <map>
 #include <optional>
 #include <vector>
 
 class TDM1;
+namespace zdb { class DataSet; }
 
 class ZelToSysStore {
 public:
     explicit ZelToSysStore(TDM1& dm);
+    ~ZelToSysStore();
 
     // How the stored text of a setting is compared with the dialog's value.
     enum class Vergleich {
@@ -27,8 +30,9 @@ public:
     };
     struct Absenz { int id = 0; QString name; qint64 farbe = 0; };
     struct Woche { int id = 0; Decimal std; QDate von, bis; };
-    // A weekly-hours row as typed in the grid; id 0 for a row not stored yet.
-    struct WocZeile { int id = 0; QString std, von, bis; };
+    // A weekly-hours row as the grid reads it (null where a cell is empty, lesbar false when a
+    // cell holds text that is no value); id 0 for a row not stored yet.
+    struct WocZeile { int id = 0; zdb::Value std, von, bis; bool lesbar = true; };
     // A cost position of the internal project as stored, or as typed (id 0: not stored yet).
     struct Gkp { int id = 0; QString pos, name; bool ferien = false; bool belegt = false; };
 
@@ -38,6 +42,9 @@ public:
     std::optional<QString> Wert(int nr) const;
     const std::vector<Absenz>& Absenzen() const { return m_abt; }
     const std::vector<Woche>& Wochen() const { return m_woc; }
+    // The weekly hours and the internal positions as read, for the dialog's grids.
+    zdb::DataSet& WocDaten() { return *m_wocDs; }
+    zdb::DataSet& GkpDaten() { return *m_gkpDs; }
     // PRO_NUMMER of the internal project (PRO_ID 0); nullopt when there is no such project.
     std::optional<qint64> GkNummer() const { return m_gk; }
     // The internal project's positions by number, each with whether it is in use.
@@ -45,15 +52,17 @@ public:
     // One flag per row: a number given twice (the later rows) or a number without a name.
     static std::vector<bool> PruefePositionen(const std::vector<Gkp>& zeilen);
 
-    // ---- the weekly hours as typed
-    static QDate LeseDatum(const QString& text);          // by the date kind; invalid when no date
-    static QString StundenText(const Decimal& std);        // two decimals, point
-    // A complete row with a valid number of hours (0 to 100) and dates, first day not after last.
+    // ---- the weekly hours as read
+    // A complete row with a number of hours from 0 to 100 and dates, first day not after last.
     static bool LeseWoche(const WocZeile& z, Woche& w);
-    static bool IstLeer(const WocZeile& z) { return z.std.trimmed().isEmpty() && z.von.trimmed().isEmpty() && z.bis.trimmed().isEmpty(); }
+    static bool IstLeer(const WocZeile& z) { return z.lesbar && z.std.isNull() && z.von.isNull() && z.bis.isNull(); }
     // One flag per row: true when the row is neither empty nor a valid period, or when its period
     // overlaps the period of another row.
     static std::vector<bool> PruefeWochen(const std::vector<WocZeile>& zeilen);
+    // The rows of the datasets as the dialog's grids posted their changes into them (the rows
+    // the user removed are gone, new ones have no key yet): what a save takes.
+    static std::vector<WocZeile> WocZeilen(const zdb::DataSet& ds);
+    static std::vector<Gkp> GkpZeilen(const zdb::DataSet& ds);
 
     // ---- saving
     struct SysNeu {
@@ -65,7 +74,7 @@ public:
     struct Aenderungen {
         std::vector<SysNeu> sys;
         std::vector<Absenz> abt;             // names and colours as the dialog shows them
-        std::vector<WocZeile> woc;           // every row of the grid
+        std::vector<WocZeile> woc;           // every row of the grid; a stored row left out is deleted
         std::optional<QString> gkNummer;     // the field of the internal project's number
         std::optional<std::vector<Gkp>> gkp; // every row of the positions grid; none: not saved
     };
@@ -103,6 +112,7 @@ private:
     void LeseWocZeile(int id);
 
     TDM1& m_dm;
+    std::unique_ptr<zdb::DataSet> m_wocDs, m_gkpDs;
     std::map<int, SysAlt> m_sys;
     std::vector<Absenz> m_abt;          // as the dialog showed them
     struct AbtAlt { zdb::Value name, farbe; };

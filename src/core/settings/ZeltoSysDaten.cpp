@@ -10,8 +10,10 @@
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "core/settings/ZelToSysStore.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
@@ -132,6 +134,8 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
         for (QToolButton* b : {SpeedButton1, SpeedButton2, SB3, SB4}) b->setEnabled(false);
         SgWoc->setEditable(false);
         SgGkn->setEditable(false);
+        m_woc->setReadOnly(true);
+        m_gkn->setReadOnly(true);
         BtnUebernehmen->setEnabled(false);
     }
     // Wide enough for all ten tabs side by side in the program's font: none behind a scroll arrow.
@@ -291,7 +295,6 @@ void TZelToSysDlg::BaueArbeitszeiten()
     SgWoc->setFixedRows(1);
     SgWoc->setRowSelect(false);
     SgWoc->setEditable(true);
-    SgWoc->setCanEditHook([](int col, int) { return col <= KBis; });
     SgWoc->setCell(KStd, 0, "Wochenarbeitszeit [Std]");
     SgWoc->setCell(KVon, 0, "von [Datum]");
     SgWoc->setCell(KBis, 0, "bis [Datum]");
@@ -324,7 +327,27 @@ void TZelToSysDlg::BaueArbeitszeiten()
         loe->setEnabled(r >= 1 && !SgWoc->cell(KId, r).isEmpty());
         PmWoc->popup(SgWoc->viewport()->mapToGlobal(p));
     });
-    connect(SgWoc, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgWocPruefen(); });
+    BindeWochen();
+    connect(SgWoc, &StringGrid::cellEdited, this, [this] { if (!m_laden) SgWocPruefen(); });
+}
+
+ValueKind TZelToSysDlg::WocStunden() { return ValueKind::amount(2, 9); }
+
+void TZelToSysDlg::BindeWochen()
+{
+    m_woc = std::make_unique<GridBinding>(SgWoc);
+    m_woc->setDataSet(&m_store->WocDaten());
+    m_woc->setKeyColumn(KId);
+    m_woc->setFirstRow(1);
+    m_woc->bind(KStd, "WOC_STD", WocStunden());
+    // The hours as stored: two decimals with the point.
+    m_woc->setDisplay(KStd, [](const zdb::Value& v) {
+        return v.isNull() ? QString() : ValueKind::numberText(v.toDecimal(2), 2, QLocale::c());
+    });
+    m_woc->bind(KVon, "WOC_SDATUM", ValueKind::date());
+    m_woc->bind(KBis, "WOC_EDATUM", ValueKind::date());
+    // A refused cell keeps its text and its row stays red until it is mended.
+    m_woc->setKeepsRefusedText(true);
 }
 
 void TZelToSysDlg::BaueBriefe()
@@ -462,21 +485,20 @@ void TZelToSysDlg::BaueGkPositionen()
     SgGkn->setFixedRows(1);
     SgGkn->setRowSelect(false);
     SgGkn->setEditable(true);
-    SgGkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
     SgGkn->setCell(GNummer, 0, "GK-Nummer");
     SgGkn->setCell(GPos, 0, "Pos-Nummer");
     SgGkn->setCell(GFerien, 0, "Ferien");
     SgGkn->setCell(GName, 0, "Bezeichnung");
     for (int c : {GBild, GNummer, GPos, GFerien}) SgGkn->setColAlignment(c, Qt::AlignCenter);
     SgGkn->setColAlignment(GName, Qt::AlignLeft | Qt::AlignVCenter);
-    SgGkn->setEditorHook([](int col, int, QWidget* editor) {
+    BindePositionen();
+    m_gkn->setEditorHook([](int col, int, QWidget* editor) {
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e) return;
         if (col == GPos) {
-            // A whole number that fits the position column.
+            // Digits only, no more than the position column holds.
             e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
         } else if (col == GName) {
-            e->setMaxLength(60);
             // The name starts with a capital letter.
             QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
                 if (!t.isEmpty() && t[0].isLower()) {
@@ -513,10 +535,35 @@ void TZelToSysDlg::BaueGkPositionen()
         loe->setEnabled(r >= 1 && SgGkn->cell(GBelegt, r) != "1");
         PmGkn->popup(SgGkn->viewport()->mapToGlobal(p));
     });
-    connect(SgGkn, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgGknPruefen(); });
     connect(SgGkn, &StringGrid::checkBoxClicked, this, &TZelToSysDlg::SgGknCheckBoxChange);
     connect(SgGkn, &StringGrid::cellEdited, this, &TZelToSysDlg::SgGknEditCellDone);
     connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) AdvTabSheet9Show(); });
+}
+
+void TZelToSysDlg::BindePositionen()
+{
+    m_gkn = std::make_unique<GridBinding>(SgGkn);
+    m_gkn->setDataSet(&m_store->GkpDaten());
+    m_gkn->setKeyColumn(GId);
+    m_gkn->setFirstRow(1);
+    // The number is kept as typed, leading zeros included ("010").
+    m_gkn->bind(GPos, "PPO_POS", ValueKind::text(3));
+    m_gkn->bind(GName, "PPO_BEZEICHNUNG", ValueKind::text(60));
+    // The "Ferien" box: stored as T or F.
+    m_gkn->bindComputed(
+        "PPO_DLPOS", ValueKind::text(1),
+        [this](int row) { return zdb::Value(QString(SgGkn->hasCheckBox(GFerien, row) && SgGkn->isChecked(GFerien, row) ? "T" : "F")); },
+        [this](int row, const zdb::Value& v) { SgGkn->addCheckBox(GFerien, row, v.toString() == "T"); });
+    m_gkn->setKeepsRefusedText(true);
+    // A stored position whose number and name were emptied keeps its row (it is deleted by its
+    // own command, after its delete test).
+    m_gkn->setDeletesClearedRows(false);
+    m_gkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
+    m_gkn->afterShowRow = [this](int row) {
+        const int id = SgGkn->cell(GId, row).toInt();
+        for (const ZelToSysStore::Gkp& p : m_store->Positionen())
+            if (p.id == id) SetzePosition(row, p.belegt);
+    };
 }
 
 void TZelToSysDlg::BaueLohn()
@@ -604,18 +651,9 @@ void TZelToSysDlg::LadeWochen()
 {
     const bool war = m_laden;
     m_laden = true;
-    SgWoc->clearNormalCells();
-    const auto& wochen = m_store->Wochen();
-    SgWoc->setRowCount(int(wochen.size()) + 11);
-    int r = 1;
-    for (const ZelToSysStore::Woche& w : wochen) {
-        SgWoc->setCell(KStd, r, ZelToSysStore::StundenText(w.std));
-        SgWoc->setCell(KVon, r, ValueKind::dateText(w.von));
-        SgWoc->setCell(KBis, r, ValueKind::dateText(w.bis));
-        SgWoc->setCell(KId, r, QString::number(w.id));
-        ++r;
-    }
-    SgWoc->setCurrentCell(qMax(1, int(wochen.size())), KStd);
+    // Ten empty rows below the stored ones to type new periods into.
+    m_woc->load(10);
+    SgWoc->setCurrentCell(qMax(1, int(m_store->Wochen().size())), KStd);
     m_laden = war;
     SgWocResize();
 }
@@ -817,10 +855,7 @@ bool TZelToSysDlg::SgWocPruefen()
 {
     if (m_pruefen) return true;
     m_pruefen = true;
-    std::vector<ZelToSysStore::WocZeile> zeilen;
-    for (int r = 1; r < SgWoc->rowCount(); ++r)
-        zeilen.push_back({SgWoc->cell(KId, r).toInt(), SgWoc->cell(KStd, r), SgWoc->cell(KVon, r), SgWoc->cell(KBis, r)});
-    const std::vector<bool> fehler = ZelToSysStore::PruefeWochen(zeilen);
+    const std::vector<bool> fehler = ZelToSysStore::PruefeWochen(GelesenWochen());
     bool gueltig = true;
     for (size_t i = 0; i < fehler.size(); ++i) {
         const QString f = fehler[i] ? "1" : QString();
@@ -832,6 +867,21 @@ bool TZelToSysDlg::SgWocPruefen()
     KnoepfePruefen();
     m_pruefen = false;
     return gueltig;
+}
+
+std::vector<ZelToSysStore::WocZeile> TZelToSysDlg::GelesenWochen() const
+{
+    std::vector<ZelToSysStore::WocZeile> zeilen;
+    for (int r = 1; r < SgWoc->rowCount(); ++r) {
+        ZelToSysStore::WocZeile z{SgWoc->cell(KId, r).toInt()};
+        bool a = true, b = true, c = true;
+        z.std = m_woc->value(r, KStd, &a);
+        z.von = m_woc->value(r, KVon, &b);
+        z.bis = m_woc->value(r, KBis, &c);
+        z.lesbar = a && b && c;
+        zeilen.push_back(z);
+    }
+    return zeilen;
 }
 
 void TZelToSysDlg::MnuWocEinfuegenClick()
@@ -849,10 +899,12 @@ void TZelToSysDlg::MnuWocLoeschenClick()
     const int id = SgWoc->cell(KId, r).toInt();
     switch (m_store->WocLoeschen(id)) {
     case ZelToSysStore::Loeschung::Geloescht:
+        m_woc->forgetKey(id);
         SgWoc->removeRows(r, 1);
         break;
     case ZelToSysStore::Loeschung::SchonWeg:
         MsgBox::error("Die Wochenarbeitszeit wurde zwischenzeitlich von einem andern Benutzer gelöscht!", this);
+        m_woc->forgetKey(id);
         SgWoc->removeRows(r, 1);
         break;
     case ZelToSysStore::Loeschung::Konflikt:
@@ -860,9 +912,9 @@ void TZelToSysDlg::MnuWocLoeschenClick()
         MsgBox::error(AlgMeldungText(3), this);
         for (const ZelToSysStore::Woche& w : m_store->Wochen())
             if (w.id == id) {
-                SgWoc->setCell(KStd, r, ZelToSysStore::StundenText(w.std));
-                SgWoc->setCell(KVon, r, ValueKind::dateText(w.von));
-                SgWoc->setCell(KBis, r, ValueKind::dateText(w.bis));
+                m_woc->setValue(r, KStd, w.std);
+                m_woc->setValue(r, KVon, w.von);
+                m_woc->setValue(r, KBis, w.bis);
             }
         break;
     }
@@ -883,12 +935,8 @@ void TZelToSysDlg::SetzeBild(int row, const QIcon& bild)
     it->setIcon(bild);
 }
 
-void TZelToSysDlg::SetzePosition(int row, int id, const QString& pos, bool ferien, const QString& name, bool belegt)
+void TZelToSysDlg::SetzePosition(int row, bool belegt)
 {
-    SgGkn->setCell(GPos, row, pos);
-    SgGkn->addCheckBox(GFerien, row, ferien);
-    SgGkn->setCell(GName, row, name);
-    SgGkn->setCell(GId, row, id ? QString::number(id) : QString());
     SgGkn->setCell(GBelegt, row, belegt ? "1" : QString());
     SetzeBild(row, belegt ? ILMenus(MiInGebrauch) : QIcon());
 }
@@ -898,12 +946,10 @@ void TZelToSysDlg::LadePositionen()
     const bool war = m_laden;
     m_laden = true;
     SetzeBild(0, ILMenus(MiPositionen));
-    SgGkn->clearNormalCells();
-    const auto& pos = m_store->Positionen();
-    SgGkn->setRowCount(qMax(2, int(pos.size()) + 1));
-    if (pos.empty()) SgGkn->addCheckBox(GFerien, 1, false);
-    int r = 1;
-    for (const ZelToSysStore::Gkp& p : pos) SetzePosition(r++, p.id, p.pos, p.ferien, p.name, p.belegt);
+    // At least one row to type into.
+    const bool keine = m_store->Positionen().empty();
+    m_gkn->load(keine ? 1 : 0);
+    if (keine) SgGkn->addCheckBox(GFerien, 1, false);
     SgGkn->setCurrentCell(1, GPos);
     m_laden = war;
 }
@@ -962,6 +1008,7 @@ void TZelToSysDlg::SgGknCheckBoxChange(int col, int row, bool checked)
     if (checked)
         for (int r = 1; r < SgGkn->rowCount(); ++r)
             if (r != row && SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r)) SgGkn->setChecked(GFerien, r, false);
+    m_gkn->touched();
     SgGknPruefen();
 }
 
@@ -971,13 +1018,28 @@ void TZelToSysDlg::SgGknEditCellDone(int, int row)
     SgGknPruefen();
 }
 
-bool TZelToSysDlg::SgGknPruefen()
+std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GelesenPositionen() const
 {
     std::vector<ZelToSysStore::Gkp> zeilen;
-    for (int r = 1; r < SgGkn->rowCount(); ++r)
-        zeilen.push_back({SgGkn->cell(GId, r).toInt(), SgGkn->cell(GPos, r), SgGkn->cell(GName, r),
-                          SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r), false});
-    const std::vector<bool> fehler = ZelToSysStore::PruefePositionen(zeilen);
+    for (int r = 1; r < SgGkn->rowCount(); ++r) {
+        const zdb::Value pos = m_gkn->value(r, GPos);
+        zeilen.push_back({SgGkn->cell(GId, r).toInt(), pos.isNull() ? QString() : pos.toString(),
+                          m_gkn->value(r, GName).toString(), SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r),
+                          false});
+    }
+    return zeilen;
+}
+
+bool TZelToSysDlg::SgGknPruefen()
+{
+    std::vector<bool> fehler = ZelToSysStore::PruefePositionen(GelesenPositionen());
+    // A cell that cannot be read is an error of its row as well.
+    for (size_t i = 0; i < fehler.size(); ++i)
+        for (int c : {GPos, GName}) {
+            bool ok = true;
+            m_gkn->value(int(i) + 1, c, &ok);
+            if (!ok) fehler[i] = true;
+        }
     bool gueltig = true;
     const bool war = m_laden;
     m_laden = true;
@@ -1043,7 +1105,7 @@ std::map<int, QString> TZelToSysDlg::SysWerte() const
 
 void TZelToSysDlg::BtnUebernehmenClick()
 {
-    if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen()) return;
+    if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen() || !m_woc->check() || !m_gkn->check()) return;
     if (m_store->GkNummer() && Sys44->text().trimmed().isEmpty()) {
         // The internal project keeps a number: an empty field is refused before anything is written.
         MsgBox::error("Die GK-Nummer (Intern) muss eine ganze Zahl sein!", this);
@@ -1060,24 +1122,37 @@ void TZelToSysDlg::BtnUebernehmenClick()
         a.sys.push_back({nr, wert, art, wert != m_geladen[nr]});
     }
     for (int k = 0; k < 9; ++k) a.abt.push_back({k, Abt[size_t(k)]->text(), Settings::colorToStored(AbcFarbe(k))});
-    for (int r = 1; r < SgWoc->rowCount(); ++r)
-        a.woc.push_back({SgWoc->cell(KId, r).toInt(), SgWoc->cell(KStd, r), SgWoc->cell(KVon, r), SgWoc->cell(KBis, r)});
     a.gkNummer = Sys44->text();
-    std::vector<ZelToSysStore::Gkp> gkp;
-    for (int r = 1; r < SgGkn->rowCount(); ++r)
-        gkp.push_back({SgGkn->cell(GId, r).toInt(), SgGkn->cell(GPos, r), SgGkn->cell(GName, r),
-                       SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r), false});
-    a.gkp = gkp;
+    // The grids' changes into their datasets, from which the store writes them in the unit of
+    // the other fields.
+    if (!m_woc->postChanges()) return;
+    if (!m_gkn->postChanges()) {
+        m_woc->finishSave(false);
+        return;
+    }
+    a.woc = ZelToSysStore::WocZeilen(m_store->WocDaten());
+    a.gkp = ZelToSysStore::GkpZeilen(m_store->GkpDaten());
 
     ZelToSysStore::Ergebnis e;
     try {
         e = m_store->Sichern(a);
     } catch (const zdb::Error& fehler) {
+        m_woc->finishSave(false);
+        m_gkn->finishSave(false);
         // A lost connection goes to the program's guard, which says so in German and attaches
         // again at the next action; the dialog stays open with the user's edits.
         if (fehler.isConnectionLost() || fehler.isConnectionFailure()) throw;
         MsgBox::error(AlgMeldungText(5) + "\n" + fehler.message().left(300), this);
         return;
+    }
+    if (e == ZelToSysStore::Ergebnis::Gespeichert) {
+        // The store read everything afresh: the grids show the rows as stored now.
+        LadeWochen();
+        LadePositionen();
+    } else {
+        // Nothing stored: the typed cells stay, the datasets hold the rows as read.
+        m_woc->finishSave(false);
+        m_gkn->finishSave(false);
     }
     switch (e) {
     case ZelToSysStore::Ergebnis::Gespeichert:
@@ -1104,9 +1179,13 @@ void TZelToSysDlg::BtnUebernehmenClick()
             for (int r = 1; r < SgGkn->rowCount(); ++r)
                 if (SgGkn->cell(GId, r).toInt() == p.id) row = r;
             if (row < 0) {
+                // Back as it was read: the dataset still holds the row.
+                zdb::DataSet& ds = m_store->GkpDaten();
                 row = SgGkn->rowCount();
                 SgGkn->setRowCount(row + 1);
-                SetzePosition(row, p.id, p.pos, p.ferien, p.name, true);
+                for (int i = 0; i < ds.rowCount(); ++i)
+                    if (ds.value(i, "PPO_ID").toInt() == p.id) m_gkn->showRow(row, i);
+                SetzePosition(row, true);
                 AdvTabSheet9Show();
             } else {
                 SgGkn->setCell(GBelegt, row, "1");

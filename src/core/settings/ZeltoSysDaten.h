@@ -3,6 +3,7 @@
 // edited on ten tabs: the own firm, general switches, the company's weekly hours, letters,
 // absence types and their colours, print titles, the company logo, the number bands, and
 // payroll. "Sichern" stores every changed value in one unit; "Abbrechen" stores nothing.
+#include "core/settings/ZelToSysStore.h"
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 #include <array>
@@ -17,8 +18,9 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class GridBinding;
 class StringGrid;
-class ZelToSysStore;
+class ValueKind;
 
 class TZelToSysDlg : public QDialog {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
     QWidget* Feld(int nr) const;
     bool Schreibrecht() const { return m_schreibrecht; }
     ZelToSysStore& Store() { return *m_store; }
+    // The kind of the weekly hours typed into the grid.
+    static ValueKind WocStunden();
 
     // ---- components
     QTabWidget* PC1 = nullptr;
@@ -71,6 +75,8 @@ public:
     void MnuPosLoeschenClick();
     void SgGknCheckBoxChange(int col, int row, bool checked);
     void SgGknEditCellDone(int col, int row);
+    GridBinding* WocBindung() const { return m_woc.get(); }
+    GridBinding* GknBindung() const { return m_gkn.get(); }
     // Validates the grid, marks invalid rows red and enables "Sichern" when both grids are valid.
     bool SgGknPruefen();
     // Shows the internal project's number in every row.
@@ -105,12 +111,18 @@ private:
     QLineEdit* Alnum(int nr);
     QComboBox* Liste(int nr, const QStringList& eintraege);
     void LadeEinstellungen();
+    void BindeWochen();
     void LadeWochen();
     void SetzeAbcFarbe(int k, const QColor& c);
     void SgWocResize();
     void SgWocWeiter();
+    void BindePositionen();
     void LadePositionen();
-    void SetzePosition(int row, int id, const QString& pos, bool ferien, const QString& name, bool belegt);
+    // The in-use mark of a position row.
+    void SetzePosition(int row, bool belegt);
+    // The rows of the grids as the bindings read them, for the checks of the rows.
+    std::vector<ZelToSysStore::WocZeile> GelesenWochen() const;
+    std::vector<ZelToSysStore::Gkp> GelesenPositionen() const;
     void SgGknResize();
     void SetzeBild(int row, const QIcon& bild);
     void SgGknWeiter();
@@ -120,6 +132,7 @@ private:
     QString ZahlText(int nr) const;   // a number field's value with the point
 
     std::unique_ptr<ZelToSysStore> m_store;
+    std::unique_ptr<GridBinding> m_woc, m_gkn;
     std::map<int, QWidget*> m_felder;
     std::map<int, QString> m_geladen;
     std::map<int, int> m_dezimalen;

@@ -535,3 +535,78 @@ TEST_F(SettingsTest, ALostConnectionKeepsTheEditsAndTheNextSichernSavesThem)
     EXPECT_EQ(sys(10).toString(), "Nach dem Neustart AG");
     EXPECT_TRUE(wochen().contains("41.00 01.01.2030-31.12.2030")) << wochen().join("|").toStdString();
 }
+
+TEST_F(SettingsTest, GridCellsAreReadByTheirKindsAndRefusedWhereTyped)
+{
+    addWoche(1, "42", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    addGkp(1, "10", "Ferien", "T");
+    const int jahr = QDate::currentDate().year();
+    struct Fall {
+        int col;
+        const char* getippt;
+        QString gezeigt;   // empty: refused, the typed text stays and the row is red
+        const char* warum;
+    } faelle[] = {
+        {0, "40,5", "40.50", "hours with a comma"},
+        {0, "vierzig", "", "letters are no hours"},
+        {1, "15.4.", ValueKind::dateText(QDate(jahr, 4, 15)), "day and month: this year"},
+        {1, "1.2.26", "01.02.2026", "a two-digit year"},
+        {1, "31.02.2025", "", "no such date"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        auto d = open();
+        MsgBox::clearShown();
+        typeIntoWoc(*d, f.col, 1, f.getippt);
+        if (f.gezeigt.isEmpty()) {
+            EXPECT_EQ(d->SgWoc->cell(f.col, 1), f.getippt);
+            EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+            EXPECT_EQ(d->SgWoc->cell(5, 1), "1");
+            EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+        } else {
+            EXPECT_EQ(d->SgWoc->cell(f.col, 1), f.gezeigt);
+            EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+        }
+        d->reject();
+    }
+    // A position number takes digits only and keeps its leading zeros.
+    auto d = open();
+    MsgBox::clearShown();
+    typeIntoGkn(*d, 2, 1, "1a");
+    EXPECT_EQ(d->SgGkn->cell(2, 1), "1");
+    typeIntoGkn(*d, 2, 1, "011");
+    EXPECT_EQ(d->SgGkn->cell(2, 1), "011");
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(positionen(), QStringList{"011 Ferien T 1"});
+}
+
+TEST_F(SettingsTest, GridRowsChangedOnAnotherWorkstationMeanwhileAreNotOverwrittenSilently)
+{
+    addWoche(1, "42", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    addGkp(1, "10", "Ferien", "T");
+    addGkp(2, "20", "Krankheit");
+    auto d = open();
+    type(edit(*d, 10), "Firma");
+    typeIntoWoc(*d, 0, 1, "41");
+    typeIntoGkn(*d, 4, 2, "Krank");
+    // The other workstation changes the same hours, and another column of the same position.
+    dbExec("UPDATE WOCDATEN SET WOC_STD = 40 WHERE WOC_ID = 1");
+    dbExec("UPDATE PPODATEN SET PPO_DLPOS = 'T' WHERE PPO_ID = 2");
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(MsgBox::shownTexts().last(), AlgMeldungText(3));
+    // One unit with the other fields: nothing of it stayed; the typed cells stay.
+    EXPECT_TRUE(sys(10).isNull());
+    EXPECT_EQ(wochen(), QStringList{"40.00 01.01.2024-31.12.2024"});
+    EXPECT_EQ(d->SgWoc->cell(0, 1), "41.00");
+    EXPECT_EQ(d->SgGkn->cell(4, 2), "Krank");
+    // Told once, the second save writes the user's values knowingly; the other column stays.
+    sichern(*d);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(sys(10).toString(), "Firma");
+    EXPECT_EQ(wochen(), QStringList{"41.00 01.01.2024-31.12.2024"});
+    EXPECT_EQ(positionen(), (QStringList{"10 Ferien T 1", "20 Krank T 1"}));
+}

@@ -5,6 +5,20 @@
 using Store = ZelToSysStore;
 using V = ZelToSysStore::Vergleich;
 
+namespace {
+// A weekly-hours row as the dialog's grid reads typed text: hours and dates by their kinds.
+Store::WocZeile woche(int id, const QString& std, const QString& von, const QString& bis)
+{
+    Store::WocZeile z{id};
+    bool a = true, b = true, c = true;
+    z.std = TZelToSysDlg::WocStunden().parse(std, &a);
+    z.von = ValueKind::date().parse(von, &b);
+    z.bis = ValueKind::date().parse(bis, &c);
+    z.lesbar = a && b && c;
+    return z;
+}
+} // namespace
+
 TEST_F(SettingsTest, StoreWritesOnlyWhatDiffersAndKeepsWhatAnotherWorkstationStored)
 {
     setSys(21, "1.5");
@@ -38,8 +52,8 @@ TEST_F(SettingsTest, StoreGivesUpTheWholeUnitOnAConflictAndWritesKnowinglyAfterw
     dbExec("UPDATE WOCDATEN SET WOC_STD = 40 WHERE WOC_ID = 1");
     Store::Aenderungen a;
     a.sys.push_back({10, "Firma", V::Text, true});
-    a.woc.push_back({1, "41", "01.01.2024", "31.12.2024"});
-    a.woc.push_back({0, "38", "01.01.2025", "31.12.2025"});
+    a.woc.push_back(woche(1, "41", "01.01.2024", "31.12.2024"));
+    a.woc.push_back(woche(0, "38", "01.01.2025", "31.12.2025"));
     EXPECT_EQ(st.Sichern(a), Store::Ergebnis::Konflikt);
     EXPECT_TRUE(sys(10).isNull());
     EXPECT_EQ(wochen(), QStringList{"40.00 01.01.2024-31.12.2024"});
@@ -53,7 +67,7 @@ TEST_F(SettingsTest, StoreGivesUpTheWholeUnitOnAConflictAndWritesKnowinglyAfterw
     st2.Laden();
     dbExec("DELETE FROM WOCDATEN WHERE WOC_ID = 1");
     Store::Aenderungen b;
-    b.woc.push_back({1, "39", "01.01.2024", "31.12.2024"});
+    b.woc.push_back(woche(1, "39", "01.01.2024", "31.12.2024"));
     EXPECT_EQ(st2.Sichern(b), Store::Ergebnis::Geloescht);
     EXPECT_EQ(st2.KonfliktText(), "01.01.2024 - 31.12.2024");
 }
@@ -61,14 +75,15 @@ TEST_F(SettingsTest, StoreGivesUpTheWholeUnitOnAConflictAndWritesKnowinglyAfterw
 TEST_F(SettingsTest, StoreChecksTheWeeklyHoursAsTyped)
 {
     const std::vector<Store::WocZeile> zeilen = {
-        {1, "42", "01.01.2024", "31.12.2024"},
-        {0, "", "", ""},
-        {0, "40", "1.1.25", "31.12.2025"},      // short forms: 2025
-        {0, "40", "15.12.2025", "31.01.2026"},  // overlaps the row before
-        {0, "-1", "01.01.2027", "31.12.2027"},
+        woche(1, "42", "01.01.2024", "31.12.2024"),
+        woche(0, "", "", ""),
+        woche(0, "40", "1.1.25", "31.12.2025"),      // short forms: 2025
+        woche(0, "40", "15.12.2025", "31.01.2026"),  // overlaps the row before
+        woche(0, "-1", "01.01.2027", "31.12.2027"),
+        woche(0, "40", "31.02.2028", "31.12.2028"),  // no such date: the row cannot be read
     };
-    EXPECT_EQ(Store::PruefeWochen(zeilen), (std::vector<bool>{false, false, true, true, true}));
-    EXPECT_EQ(Store::LeseDatum("1.1.25"), QDate(2025, 1, 1));
+    EXPECT_EQ(Store::PruefeWochen(zeilen), (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(zeilen[2].von.toDate(), QDate(2025, 1, 1));
 }
 
 TEST(Nummern, CustomerAndProjectNumbersAsPrinted)
