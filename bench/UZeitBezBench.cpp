@@ -23,6 +23,7 @@
 #include "timerecording/reports/PrinterZefDialog.h"
 #include "timerecording/reports/PrinterZefMDialog.h"
 #include "timerecording/reports/ZefDrucken.h"
+#include "timerecording/yearview/UZefDrucken.h"
 #include "timerecording/yearview/PrinterUZefDialog.h"
 #include "timerecording/yearview/UZeitBezDialog.h"
 #include <QtCore/QElapsedTimer>

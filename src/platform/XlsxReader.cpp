@@ -222,24 +222,12 @@ bool ZellPosition(const QString& name, int& zeile, int& spalte)
     return true;
 }
 
-std::optional<XlsxBlatt> LeseBlatt(const QString& datei, const QString& blatt, int zeilen, int spalten,
-                                   QString* fehlerOut, bool texte)
-{
-    QString fehlerLokal;
-    QString* fehler = fehlerOut ? fehlerOut : &fehlerLokal;
-    fehler->clear();
-    const QFileInfo fi(datei);
-    if (!fi.exists() || !fi.isFile()) {
-        *fehler = "Die Datei <" + kurz(datei) + "> gibt es nicht.";
-        return std::nullopt;
-    }
-    Zip zip(datei);
-    if (!zip.ok()) {
-        *fehler = "Die Datei <" + kurz(fi.fileName()) + "> ist keine lesbare Excel-Arbeitsmappe (kein vollständiges Zip-Archiv).";
-        return std::nullopt;
-    }
+namespace {
 
-    // The sheet's relationship id, then its part.
+// The part of the workbook that holds the sheet of this name (letter case does not count);
+// nullopt with the reason in fehler when there is none.
+std::optional<QString> BlattTeil(Zip& zip, const QString& blatt, QString* fehler)
+{
     QString rid;
     bool blaetter = false;
     const bool wbOk = streame(zip, "xl/workbook.xml", fehler, [&](QXmlStreamReader& x) {
@@ -273,6 +261,76 @@ std::optional<XlsxBlatt> LeseBlatt(const QString& datei, const QString& blatt, i
         if (fehler->isEmpty()) *fehler = "Die Arbeitsmappe ist beschädigt (das Blatt \"" + blatt + "\" hat keinen Teil).";
         return std::nullopt;
     }
+    return teil;
+}
+
+// The texts of the cells that hold a shared-string index (one string may serve many cells).
+bool FuelleTexte(Zip& zip, XlsxBlatt& b, const QList<qsizetype>& textZellen, QString* fehler)
+{
+    QMultiHash<int, qsizetype> alle;
+    int hoechster = -1;
+    for (qsizetype i : textZellen) {
+        bool ok = false;
+        const int idx = b.zellen[size_t(i)].wert.toInt(&ok);
+        b.zellen[size_t(i)].wert.clear();
+        if (!ok || idx < 0) continue;
+        alle.insert(idx, i);
+        hoechster = std::max(hoechster, idx);
+    }
+    int idx = -1;
+    int tiefe = 0;   // inside <si>: rich text runs, but no phonetic hints
+    bool inT = false, inRph = false;
+    QString text;
+    const bool sstOk = streame(zip, "xl/sharedStrings.xml", fehler, [&](QXmlStreamReader& x) {
+        if (x.isStartElement()) {
+            if (x.name() == u"si") {
+                ++idx;
+                text.clear();
+                tiefe = 1;
+            } else if (tiefe && x.name() == u"rPh") {
+                inRph = true;
+            } else if (tiefe && x.name() == u"t" && !inRph) {
+                inT = true;
+            }
+        } else if (x.isCharacters() && inT) {
+            text += x.text();
+        } else if (x.isEndElement()) {
+            if (x.name() == u"t") inT = false;
+            else if (x.name() == u"rPh") inRph = false;
+            else if (x.name() == u"si") {
+                tiefe = 0;
+                for (auto it = alle.constFind(idx); it != alle.cend() && it.key() == idx; ++it)
+                    b.zellen[size_t(it.value())].wert = text;
+                if (idx >= hoechster) return false;
+            }
+        }
+        return true;
+    });
+    return sstOk;
+}
+
+}  // namespace
+
+std::optional<XlsxBlatt> LeseBlatt(const QString& datei, const QString& blatt, int zeilen, int spalten,
+                                   QString* fehlerOut, bool texte)
+{
+    QString fehlerLokal;
+    QString* fehler = fehlerOut ? fehlerOut : &fehlerLokal;
+    fehler->clear();
+    const QFileInfo fi(datei);
+    if (!fi.exists() || !fi.isFile()) {
+        *fehler = "Die Datei <" + kurz(datei) + "> gibt es nicht.";
+        return std::nullopt;
+    }
+    Zip zip(datei);
+    if (!zip.ok()) {
+        *fehler = "Die Datei <" + kurz(fi.fileName()) + "> ist keine lesbare Excel-Arbeitsmappe (kein vollständiges Zip-Archiv).";
+        return std::nullopt;
+    }
+
+    // The sheet's relationship id, then its part.
+    const std::optional<QString> teil = BlattTeil(zip, blatt, fehler);
+    if (!teil) return std::nullopt;
 
     XlsxBlatt b;
     b.zeilen = std::max(0, zeilen);
@@ -312,7 +370,7 @@ std::optional<XlsxBlatt> LeseBlatt(const QString& datei, const QString& blatt, i
             z.wert = wert.trimmed();
         }
     };
-    const bool blattOk = streame(zip, teil, fehler, [&](QXmlStreamReader& x) {
+    const bool blattOk = streame(zip, *teil, fehler, [&](QXmlStreamReader& x) {
         if (x.isStartElement()) {
             const auto n = x.name();
             if (n == u"row") {
@@ -367,49 +425,7 @@ std::optional<XlsxBlatt> LeseBlatt(const QString& datei, const QString& blatt, i
     });
     if (!blattOk) return std::nullopt;
 
-    if (texte && !textZellen.isEmpty()) {
-        QHash<int, qsizetype> gesucht;   // string index -> cell; one string may serve many cells
-        QMultiHash<int, qsizetype> alle;
-        int hoechster = -1;
-        for (qsizetype i : textZellen) {
-            bool ok = false;
-            const int idx = b.zellen[size_t(i)].wert.toInt(&ok);
-            b.zellen[size_t(i)].wert.clear();
-            if (!ok || idx < 0) continue;
-            alle.insert(idx, i);
-            hoechster = std::max(hoechster, idx);
-        }
-        int idx = -1;
-        int tiefe = 0;   // inside <si>: rich text runs, but no phonetic hints
-        bool inT = false, inRph = false;
-        QString text;
-        const bool sstOk = streame(zip, "xl/sharedStrings.xml", fehler, [&](QXmlStreamReader& x) {
-            if (x.isStartElement()) {
-                if (x.name() == u"si") {
-                    ++idx;
-                    text.clear();
-                    tiefe = 1;
-                } else if (tiefe && x.name() == u"rPh") {
-                    inRph = true;
-                } else if (tiefe && x.name() == u"t" && !inRph) {
-                    inT = true;
-                }
-            } else if (x.isCharacters() && inT) {
-                text += x.text();
-            } else if (x.isEndElement()) {
-                if (x.name() == u"t") inT = false;
-                else if (x.name() == u"rPh") inRph = false;
-                else if (x.name() == u"si") {
-                    tiefe = 0;
-                    for (auto it = alle.constFind(idx); it != alle.cend() && it.key() == idx; ++it)
-                        b.zellen[size_t(it.value())].wert = text;
-                    if (idx >= hoechster) return false;
-                }
-            }
-            return true;
-        });
-        if (!sstOk) return std::nullopt;
-    }
+    if (texte && !textZellen.isEmpty() && !FuelleTexte(zip, b, textZellen, fehler)) return std::nullopt;
     return b;
 }
 

@@ -19,7 +19,7 @@ TEST_F(ServerPayPlan, AnEntrySavedByTwoWorkstationsKeepsBothOrTellsX3)
     const int r = rowOfKey(z, 1);
 
     // Different fields of the entry: the comment here, the amount and the payment date there.
-    typeCell(g, r, Z::CText, "Anzahlung");
+    TypeIntoCellAddingRows(g, Z::CText, r, "Anzahlung");
     rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1250.00, ZAP_ZDATUM = '2026-03-20' WHERE ZAP_ID = 1");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
@@ -28,7 +28,7 @@ TEST_F(ServerPayPlan, AnEntrySavedByTwoWorkstationsKeepsBothOrTellsX3)
     EXPECT_EQ(rows->value("SELECT ZAP_ZDATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate(2026, 3, 20));
 
     // The same field saved there: X-3, the typed plan date stays on screen; a second save writes it.
-    typeCell(g, rowOfKey(z, 1), Z::CPDatum, "2.3.2026");
+    TypeIntoCellAddingRows(g, Z::CPDatum, rowOfKey(z, 1), "2.3.2026");
     rows->sql("UPDATE ZAPDATEN SET ZAP_PDATUM = '2026-04-01' WHERE ZAP_ID = 1");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
@@ -42,7 +42,7 @@ TEST_F(ServerPayPlan, AnEntrySavedByTwoWorkstationsKeepsBothOrTellsX3)
 
     // The other workstation holds the entry in a transaction not yet committed: X-3 at once, not
     // a window that waits; the typed comment stays and is saved once the other has finished.
-    typeCell(g, rowOfKey(z, 1), Z::CText, "Schlussrate");
+    TypeIntoCellAddingRows(g, Z::CText, rowOfKey(z, 1), "Schlussrate");
     auto other = tdb->attach();
     zdb::Transaction held(*other);
     ASSERT_EQ(zdb::execute(held, "UPDATE ZAPDATEN SET ZAP_ZDATUM = '2026-03-25' WHERE ZAP_ID = 1"), 1);
@@ -64,7 +64,7 @@ TEST_F(ServerPayPlan, AnEntrySavedByTwoWorkstationsKeepsBothOrTellsX3)
     // typed amount stays; the next save writes it.
     rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1300.00 WHERE ZAP_ID = 1");
     MsgBox::clearShown();
-    typeCell(g, rowOfKey(z, 1), Z::CBetrag, "1400");
+    TypeIntoCellAddingRows(g, Z::CBetrag, rowOfKey(z, 1), "1400");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
     EXPECT_EQ(g->cell(Z::CBetrag, rowOfKey(z, 1)).trimmed(), ValueKind::amountText(Decimal::parse("1400")));
     EXPECT_EQ(stored(), QStringList{"2026-03-02|-|1300.00|Schlussrate|-|-"});

@@ -120,7 +120,7 @@ TEST_F(ServerHolidays, AHolidayNameTypedWhileTheServerIsAwayIsWrittenByLeavingOr
         EXPECT_FALSE(f->isVisible());
         return 0;
     };
-    NavBarItem* item = navItem(25);
+    NavBarItem* item = NavItem(*form, 25);
     ASSERT_NE(item, nullptr);
     item->Click();
     EXPECT_TRUE(gezeigt);

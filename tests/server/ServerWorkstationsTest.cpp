@@ -101,7 +101,7 @@ TEST_F(ServerProject, PositionsAreSavedAgainstASecondWorkstation)
 
     // Same column of position 1 on both: X-3, the typed text stays, a second save writes it.
     // Another column of position 2 there, this one's surcharge here: both stay.
-    typeCell(g, 2, F::CText, "Hier");
+    TypeIntoCellAddingRows(g, F::CText, 2, "Hier");
     rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Dort' WHERE PPO_ID = 1");
     answerDialogs({pickSurcharge(20)});
     f->SgPosDblClickCell(F::CVerrechnung, 3);

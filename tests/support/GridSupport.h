@@ -44,6 +44,14 @@ inline void TypeIntoCell(StringGrid* g, int col, int row, const QString& text)
     TakeCellEntry(ed, text);
 }
 
+// The same into a row that may lie past the grid's last one (a new row the window would add as the
+// user moves on): the grid first gets rows enough to hold it.
+inline void TypeIntoCellAddingRows(StringGrid* g, int col, int row, const QString& text)
+{
+    if (row >= g->rowCount()) g->setRowCount(row + 1);
+    TypeIntoCell(g, col, row, text);
+}
+
 // A cell's whole text typed over key by key, without Delete first, as a user types a new date
 // over the one a cell shows.
 inline void TypeOverCell(StringGrid* g, int col, int row, const QString& text)

@@ -1,4 +1,5 @@
 #include "support/MainWindowSupport.h"
+#include "core/app/NavBar.h"
 #include "core/app/PassWortDialog.h"
 #include "core/forms/FmBldDialog.h"
 #include "shared/VarGlobal.h"
@@ -20,6 +21,16 @@ bool SaveWindowShot(TMainForm& form, QWidget* child, const QString& file)
     if (child) (child->parentWidget() ? child->parentWidget() : child)->showMaximized();
     LetItSettle();
     return form.grab().save(file);
+}
+
+NavBarItem* NavItem(TMainForm& form, int nr) { return form.NB1 ? form.NB1->ItemByTag(nr) : nullptr; }
+
+bool ClickNavItem(TMainForm& form, int nr)
+{
+    NavBarItem* item = NavItem(form, nr);
+    if (!item || !item->isEnabled()) return false;
+    item->Click();
+    return true;
 }
 
 bool MainWindowForTests::start(const QString& name, const QString& password)

@@ -14,6 +14,14 @@ void LetItSettle();
 // A picture of the main window for a look by eye: shown, with the child window maximized in it.
 bool SaveWindowShot(TMainForm& form, QWidget* child, const QString& file);
 
+class NavBarItem;
+
+// The item of navigation number nr in the main window's bar (never a separator), or nullptr.
+NavBarItem* NavItem(TMainForm& form, int nr);
+// Opens the window of navigation number nr as the user does: one click on its item. False when
+// the bar has no such item or the item is disabled (the click then does nothing).
+bool ClickNavItem(TMainForm& form, int nr);
+
 class MainWindowForTests {
 public:
     // Opens the main window (the data modules the test needs exist already) and logs in;
@@ -29,6 +37,14 @@ public:
         for (QMdiSubWindow* s : form->Mdi()->subWindowList())
             if (auto* w = qobject_cast<W*>(s->widget())) return w;
         return nullptr;
+    }
+
+    // The window of type W that one click on navigation item nr opens; nullptr when the item is
+    // missing or disabled or no such window opened.
+    template <class W>
+    W* open(int nr)
+    {
+        return ClickNavItem(*form, nr) ? offen<W>() : nullptr;
     }
 
     TMainForm* form = nullptr;

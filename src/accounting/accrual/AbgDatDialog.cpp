@@ -28,57 +28,32 @@ namespace {
 
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; }
 
-QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
-{
-    return WindowParts::action(bar, name, icon, text);
-}
-
-QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
-{
-    return WindowParts::action(menu, name, text, icon);
-}
-
 }  // namespace
 
-TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TChildWindow("AbgDatDlg", owner)
+TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TListWindow("AbgDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
     // "Beenden" of this window has no action.
-    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
-    QMenu* anzeige = MainMenu->addMenu("Anzeige");
-    MnuJahr = eintrag(anzeige, "Nur Daten Anzeigejahr", "MnuJahr");
+    QMenu* anzeige = Menu("Anzeige");
+    MnuJahr = Entry(anzeige, "Nur Daten Anzeigejahr", "MnuJahr");
     MnuJahr->setCheckable(true);
     MnuJahr->setChecked(true);
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = eintrag(drucken, "Abgrenzungen drucken", "MnuDrucken", ILMenus(MiDrucken));
+    MnuDrucken = Entry(Menu("Drucken"), "Abgrenzungen drucken", "MnuDrucken", ILMenus(MiDrucken));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->addWidget(new QLabel(" Jahr: ", ToolBar1));
     CB0 = new QComboBox(ToolBar1);
     CB0->setObjectName("CB0");
     CB0->setMinimumWidth(90);
     ToolBar1->addWidget(CB0);
-    BtnPrev = knopf(ToolBar1, st->standardIcon(QStyle::SP_ArrowLeft), "Letztes Jahr", "BtnPrev");
-    BtnNext = knopf(ToolBar1, st->standardIcon(QStyle::SP_ArrowRight), "Nächstes Jahr", "BtnNext");
+    BtnPrev = Button(st->standardIcon(QStyle::SP_ArrowLeft), "Letztes Jahr", "BtnPrev");
+    BtnNext = Button(st->standardIcon(QStyle::SP_ArrowRight), "Nächstes Jahr", "BtnNext");
     ToolBar1->addSeparator();
-    BtnJahr = knopf(ToolBar1, st->standardIcon(QStyle::SP_FileDialogDetailedView), "Nur Daten vom \"Anzeigejahr\" verwenden",
-                    "BtnJahr");
+    BtnJahr = Button(st->standardIcon(QStyle::SP_FileDialogDetailedView), "Nur Daten vom \"Anzeigejahr\" verwenden", "BtnJahr");
     BtnJahr->setCheckable(true);
     BtnJahr->setChecked(true);
-    BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
-    BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+    PrintAndHelp(BtnDrucken, BtnHilfe);
     BtnHilfe->setEnabled(false);
 
-    Sg1 = new StringGrid(KSpalten, 2, this);
-    Sg1->setObjectName("Sg1");
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
-    Sg1->setRowSelect(true);
-    Sg1->setEditable(false);
     Sg1->setRowTexts(0, {"Anwahl", " Kunde", "Pro-Nr.", " Projektbezeichnung", " Verrechnet", " Kosten", " Abgrenzung", ""});
     Sg1->setCellStyleHook([](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row == 0) {
@@ -90,14 +65,7 @@ TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TChildWindow("AbgDatDlg", owner)
         else s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         if (col == CVerrechnet || col == CKosten) s.text = QColor(0x80, 0x80, 0x80);
     });
-    Sg1->viewport()->installEventFilter(this);
-
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
-    vl->addWidget(Sg1, 1);
+    Arrange();
 
     const QList<int> jahre = AbgDatStore::Jahre(AktuellesJahr());
     for (int j : jahre) CB0->addItem(QString::number(j));
@@ -135,13 +103,6 @@ void TAbgDatDlg::SetzeNurJahr(bool an)
 {
     BtnJahr->setChecked(an);
     MnuJahr->setChecked(an);
-    Rechne();
-}
-
-void TAbgDatDlg::FormActivate()
-{
-    TChildWindow::FormActivate();
-    setWindowIcon(ILZeltoKlein(MenNr()));
     Rechne();
 }
 
@@ -208,18 +169,6 @@ void TAbgDatDlg::BtnDruckenClick()
     dlg.Jahr = CB0->currentText();
     dlg.Scheibe = NurJahr();
     dlg.Ausfuehren();
-}
-
-bool TAbgDatDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TChildWindow::eventFilter(o, e);
-}
-
-void TAbgDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TAbgDatDlg::Spaltenbreiten()

@@ -3,25 +3,21 @@
 // have been invoiced ahead of their cost (booked hours and paid external costs) in a chosen year,
 // with the part of the revenue to defer. The user ticks the projects to report and prints them.
 #include "accounting/accrual/AbgDatStore.h"
-#include "core/forms/ChildWindow.h"
+#include "core/forms/ListWindow.h"
 #include <functional>
 
 class QAction;
 class QComboBox;
-class QMenuBar;
-class QToolBar;
 class StringGrid;
 
-class TAbgDatDlg : public TChildWindow {
+class TAbgDatDlg : public TListWindow {
     Q_OBJECT
 public:
     explicit TAbgDatDlg(QWidget* owner = nullptr);
 
     enum { CAnwahl, CKunde, CProNr, CBezeichnung, CVerrechnet, CKosten, CAbgrenzung, CProId, KSpalten };
 
-    QMenuBar* MainMenu;
-    QAction *MnuBeenden, *MnuJahr, *MnuDrucken;
-    QToolBar* ToolBar1;
+    QAction *MnuJahr, *MnuDrucken;
     QComboBox* CB0;
     QAction *BtnPrev, *BtnNext, *BtnJahr, *BtnDrucken, *BtnHilfe;
     StringGrid* Sg1;
@@ -31,19 +27,16 @@ public:
     bool NurJahr() const;
 
     // Recalculates the list for the year and option (wait cursor meanwhile); the ticks are gone.
-    void Rechne();
-    void FormActivate() override;
+    void Rechne() override;
     void BtnDruckenClick();
     // The year today; tests set it.
     static std::function<int()> AktuellesJahr;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Spaltenbreiten() override;
 
 private:
     void Knoepfe();
-    void Spaltenbreiten();
     void SetzeNurJahr(bool an);
     std::vector<AbgZeile> m_liste;
 };

@@ -29,20 +29,10 @@ void DruckeAbgrenzungsliste(const QString& Jahr, bool Scheibe)
                 Scheibe ? QString("nur Daten vom aktuellen Jahr") : QString("alle Daten bis zum Ende des aktuellen Jahres"),
                 alLinks);
         y += 100;
-        PrnStiftGrau();
-        PrnLinieH(RandLinks, y, RandRechts, 1);
-        int unten = y + 80;
-        for (int l = y + 160; l < RandUnten - 300; l += 80) {
-            PrnLinieH(RandLinks, l, RandRechts, 1);
-            unten = l;
-        }
         const int h = (RandRechts - RandLinks - 1200) / 2;
-        pp.fillRect(QRect(QPoint(RandLinks, y), QPoint(RandRechts + 2, y + 80)), QColor(0xFD, 0xEF, 0xD5));
-        PrnLinieH(RandLinks, y, RandRechts + 2, 1);
-        PrnLinieH(RandLinks, y + 80, RandRechts + 2, 1);
-        for (int x : {RandLinks, RandLinks + h, RandLinks + h + 300, RandLinks + 2 * h + 300, RandRechts - 600,
-                      RandRechts - 300, RandRechts})
-            PrnLinieV(x, y, unten, 1);
+        PrnListenRaster(y, 80, 80, RandUnten - 300,
+                        {RandLinks, RandLinks + h, RandLinks + h + 300, RandLinks + 2 * h + 300, RandRechts - 600,
+                         RandRechts - 300, RandRechts});
         PrnText(RandLinks + 20, y + 20, 9, fsNone, "Kunde", alLinks);
         PrnText(RandLinks + h + 150, y + 20, 9, fsNone, "Projektnummer", alMitte);
         PrnText(RandLinks + h + 330, y + 20, 9, fsNone, "Projektbezeichnung", alLinks);

@@ -23,45 +23,24 @@ namespace {
 
 QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; }
 
-QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
-{
-    return WindowParts::action(bar, name, icon, text);
-}
-
 }  // namespace
 
-TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TChildWindow("WiaDatDlg", owner)
+TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
     // "Beenden" of this window has no action.
-    MnuBeenden = datei->addAction(ILMenus(MiSchliessen), "Beenden");
-    MnuBeenden->setObjectName("MnuBeenden");
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDrucken = drucken->addAction(ILMenus(MiDrucken), "Projektdaten drucken");
-    MnuDrucken->setObjectName("MnuDrucken");
+    MnuDrucken = Entry(Menu("Drucken"), "Projektdaten drucken", "MnuDrucken", ILMenus(MiDrucken));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    BtnAbgeschlossen = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogApplyButton),
-                             "Nur Projekte die nicht abgeschlossen sind", "BtnAbgeschlossen");
+    BtnAbgeschlossen = Button(st->standardIcon(QStyle::SP_DialogApplyButton), "Nur Projekte die nicht abgeschlossen sind",
+                              "BtnAbgeschlossen");
     BtnAbgeschlossen->setCheckable(true);
     BtnAbgeschlossen->setChecked(true);
-    BtnSortiert = knopf(ToolBar1, st->standardIcon(QStyle::SP_DirHomeIcon), "Sortiert nach Kunden", "BtnSortiert");
+    BtnSortiert = Button(st->standardIcon(QStyle::SP_DirHomeIcon), "Sortiert nach Kunden", "BtnSortiert");
     BtnSortiert->setCheckable(true);
     ToolBar1->addSeparator();
-    BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
-    BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+    PrintAndHelp(BtnDrucken, BtnHilfe);
     BtnHilfe->setEnabled(false);
 
-    Sg1 = new StringGrid(KSpalten, 2, this);
-    Sg1->setObjectName("Sg1");
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
-    Sg1->setRowSelect(true);
-    Sg1->setEditable(false);
     Sg1->setRowTexts(0, {" Kunde", "Pro-Nr.", " Projektbezeichnung", " Verrechnet [VE]", " Geplant [VP]",
                          " Best.Eingang [BE]", " Delta VE-BE", ""});
     Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
@@ -74,14 +53,7 @@ TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TChildWindow("WiaDatDlg", owner)
         if (col == CDelta) s.text = QColor(255, 0, 0);
         if (m_summe && row == Sg1->rowCount() - 1) s.font.setBold(true);
     });
-    Sg1->viewport()->installEventFilter(this);
-
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
-    vl->addWidget(Sg1, 1);
+    Arrange();
 
     connect(BtnAbgeschlossen, &QAction::triggered, this, [this] { Rechne(); });
     connect(BtnSortiert, &QAction::triggered, this, [this] { Rechne(); });
@@ -97,13 +69,6 @@ TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TChildWindow("WiaDatDlg", owner)
     Sg1->setRowCount(2);
     Sg1->setEmptyHiddenRow();
     Knoepfe();
-}
-
-void TWiaDatDlg::FormActivate()
-{
-    TChildWindow::FormActivate();
-    setWindowIcon(ILZeltoKlein(MenNr()));
-    Rechne();
 }
 
 void TWiaDatDlg::Rechne()
@@ -161,18 +126,6 @@ void TWiaDatDlg::BtnDruckenClick()
     TPrinterWiaDlg dlg(this);
     dlg.Alle = !BtnAbgeschlossen->isChecked();
     dlg.Ausfuehren();
-}
-
-bool TWiaDatDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TChildWindow::eventFilter(o, e);
-}
-
-void TWiaDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TWiaDatDlg::Spaltenbreiten()

@@ -4,39 +4,32 @@
 // planned amount (VP), the difference and its total, so that the office sees what is still to
 // be billed.
 #include "accounting/accrual/WiaDatStore.h"
-#include "core/forms/ChildWindow.h"
+#include "core/forms/ListWindow.h"
 
 class QAction;
-class QMenuBar;
-class QToolBar;
 class StringGrid;
 
-class TWiaDatDlg : public TChildWindow {
+class TWiaDatDlg : public TListWindow {
     Q_OBJECT
 public:
     explicit TWiaDatDlg(QWidget* owner = nullptr);
 
     enum { CKunde, CProNr, CBezeichnung, CVE, CVP, CBE, CDelta, CProId, KSpalten };
 
-    QMenuBar* MainMenu;
-    QAction *MnuBeenden, *MnuDrucken;
-    QToolBar* ToolBar1;
+    QAction* MnuDrucken;
     QAction *BtnAbgeschlossen, *BtnSortiert, *BtnDrucken, *BtnHilfe;
     StringGrid* Sg1;
 
     // Recalculates the list (wait cursor meanwhile).
-    void Rechne();
-    void FormActivate() override;
+    void Rechne() override;
     void BtnDruckenClick();
     // The list ends with the total row.
     bool HatSummenZeile() const { return m_summe; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Spaltenbreiten() override;
 
 private:
-    void Spaltenbreiten();
     void Knoepfe();
     bool m_summe = false;
 };

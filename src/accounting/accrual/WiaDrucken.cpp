@@ -20,20 +20,10 @@ void DruckeNichtVerrechnet(bool Alle)
                 Alle ? QString("alle Projekte (auch die abgeschlossenen)") : QString("alle nicht abgeschlossenen Projekte"),
                 alLinks);
         y += 100;
-        PrnStiftGrau();
-        PrnLinieH(RandLinks, y, RandRechts, 1);
-        int unten = y + 80;
-        for (int l = y + 160; l < RandUnten - 300; l += 80) {
-            PrnLinieH(RandLinks, l, RandRechts, 1);
-            unten = l;
-        }
         const int h = (RandRechts - RandLinks - 1200) / 2;
-        pp.fillRect(QRect(QPoint(RandLinks, y), QPoint(RandRechts + 2, y + 80)), QColor(0xFD, 0xEF, 0xD5));
-        PrnLinieH(RandLinks, y, RandRechts + 2, 1);
-        PrnLinieH(RandLinks, y + 80, RandRechts + 2, 1);
-        for (int x : {RandLinks, RandLinks + h, RandLinks + h + 200, RandRechts - 1040, RandRechts - 780, RandRechts - 520,
-                      RandRechts - 260, RandRechts})
-            PrnLinieV(x, y, unten, 1);
+        PrnListenRaster(y, 80, 80, RandUnten - 300,
+                        {RandLinks, RandLinks + h, RandLinks + h + 200, RandRechts - 1040, RandRechts - 780,
+                         RandRechts - 520, RandRechts - 260, RandRechts});
         PrnText(RandLinks + 20, y + 20, 8, fsNone, sg.Cells(0, 0).trimmed(), alLinks);
         PrnText(RandLinks + h + 100, y + 20, 8, fsNone, sg.Cells(1, 0).trimmed(), alMitte);
         PrnText(RandLinks + h + 230, y + 20, 8, fsNone, sg.Cells(2, 0).trimmed(), alLinks);

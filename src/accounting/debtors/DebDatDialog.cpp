@@ -165,10 +165,7 @@ TDebDatDlg::TDebDatDlg(QWidget* owner) : TChildWindow("DebDatDlg", owner)
     vl->addWidget(kopf);
     vl->addWidget(SgDat, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(BtnFilter, &QAction::triggered, this, &TDebDatDlg::BtnFilterClick);
     connect(MnuAnzeigefilter, &QAction::triggered, this, &TDebDatDlg::BtnFilterClick);
     connect(BtnKnrFilter, &QAction::triggered, this, &TDebDatDlg::BtnKnrFilterClick);

@@ -31,40 +31,13 @@ const QColor kAuswahl(0xFF, 0xFF, 0xB1);    // $B1FFFF
 
 QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
-QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
-{
-    return WindowParts::action(menu, name, text, icon);
-}
-
 }  // namespace
 
-TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
+TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TFigureWindow("FirUmsDlg", owner)
 {
     QStyle* st = style();
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
-    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
-    MnuTabellenform = eintrag(anzeige, "Tabellenform", "MnuTabellenform");
-    MnuTabellenform->setCheckable(true);
-    MnuTabellenform->setChecked(true);
-    MnuGraphik = eintrag(anzeige, "Graphik", "MnuGraphik");
-    MnuGraphik->setEnabled(false);
-    MnuFilter = eintrag(anzeige, "Filter", "MnuFilter", ILMenus(MiFilter));
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
-
-    const ToolDock dock = makeToolDock(this);
-    ToolDock1 = dock.Dock;
-    ToolBar1 = dock.ToolBar1;
-    ToolBar2 = dock.ToolBar2;
-    BtnKundenFilter2 = dock.BtnKundenFilter2;
     // Revenue per customer lists every customer: the button stays, disabled, as its help does.
     BtnKundenFilter2->setEnabled(false);
-    const int diesesJahr = UmsDatStore::Jetzt().date().year();
-    Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
-    Jahr = diesesJahr;
-    ToolBar1->addSeparator();
     BtnExport = ToolBar1->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), "Anzeigefilter setzen");
     BtnExport->setObjectName("BtnExport");
     BtnDrucken = ToolBar1->addAction(ILMenus(MiDrucken), "Daten drucken");
@@ -102,10 +75,6 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TChildWindow("FirUmsDlg", owner)
     vl->addWidget(ToolDock1);
     vl->addWidget(Sg1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
     connect(Jahre, &YearChoice::gewaehlt, this, &TFirUmsDlg::JahrWechsel);
     connect(BtnExport, &QAction::triggered, this, &TFirUmsDlg::BtnExportClick);
     connect(MnuStatistikDrucken, &QAction::triggered, this, &TFirUmsDlg::BtnDruckenClick);

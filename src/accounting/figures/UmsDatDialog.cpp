@@ -114,41 +114,14 @@ QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char
     return WindowParts::action(bar, name, icon, text);
 }
 
-QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
-{
-    return WindowParts::action(menu, name, text, icon);
-}
-
 // The figures of the rows, months 0..11 and the year at 12.
 using Werte = std::array<Decimal, 13>;
 
 }  // namespace
 
-TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
+TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
 {
     QStyle* st = style();
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
-    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
-    MnuTabellenform = eintrag(anzeige, "Tabellenform", "MnuTabellenform");
-    MnuTabellenform->setCheckable(true);
-    MnuTabellenform->setChecked(true);
-    MnuGraphik = eintrag(anzeige, "Graphik", "MnuGraphik");
-    MnuGraphik->setEnabled(false);
-    MnuFilter = eintrag(anzeige, "Filter", "MnuFilter", ILMenus(MiFilter));
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuStatistikDrucken = eintrag(drucken, "Statistiktabelle drucken", "MnuStatistikDrucken", ILMenus(MiDrucken));
-
-    const ToolDock dock = makeToolDock(this);
-    ToolDock1 = dock.Dock;
-    ToolBar1 = dock.ToolBar1;
-    ToolBar2 = dock.ToolBar2;
-    BtnKundenFilter2 = dock.BtnKundenFilter2;
-    const int diesesJahr = UmsDatStore::Jetzt().date().year();
-    Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
-    Jahr = diesesJahr;
-    ToolBar1->addSeparator();
     BtnAnzeige = knopf(ToolBar1, ILMenus(MiFilter), "Anzeigefilter setzen", "BtnAnzeige");
     BtnKundenFilter = knopf(ToolBar1, st->standardIcon(QStyle::SP_DirHomeIcon), "Kundenfilter", "BtnKundenFilter");
     ToolBar1->addSeparator();
@@ -199,10 +172,6 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TChildWindow("UmsDatDlg", owner)
     vl->addWidget(LblHinweis);
     vl->addWidget(Sg1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
     connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);

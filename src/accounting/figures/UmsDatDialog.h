@@ -6,8 +6,7 @@
 // lists the records behind it. The personnel and various costs that the database does not know
 // come from the yearly cost workbook; a line above the table says which was read, or why none.
 #include "accounting/figures/UmsDatStore.h"
-#include "accounting/figures/YearChoice.h"
-#include "core/forms/ChildWindow.h"
+#include "accounting/figures/FigureWindow.h"
 #include <array>
 
 class QAction;
@@ -16,7 +15,7 @@ class QMenuBar;
 class QToolBar;
 class StringGrid;
 
-class TUmsDatDlg : public TChildWindow {
+class TUmsDatDlg : public TFigureWindow {
     Q_OBJECT
 public:
     explicit TUmsDatDlg(QWidget* owner = nullptr);
@@ -36,17 +35,10 @@ public:
         KZeilen = 42
     };
 
-    QMenuBar* MainMenu;
-    QAction *MnuBeenden, *MnuTabellenform, *MnuGraphik, *MnuFilter, *MnuStatistikDrucken;
-    QWidget* ToolDock1;   // ToolBar1 and, beside it, ToolBar2 with the second customer filter
-    QToolBar *ToolBar1, *ToolBar2;
-    YearChoice* Jahre;    // BtnPrev, CB0, BtnNext and the 100 ms Timer1
     QAction *BtnAnzeige, *BtnKundenFilter, *BtnExpand, *BtnCollapse, *BtnDrucken, *BtnHilfe;
-    QAction* BtnKundenFilter2;   // the customer filter once more, on the dock's second bar
     QLabel* LblHinweis;   // the workbook read, or why none; filters that fell back
     StringGrid* Sg1;
 
-    int Jahr = 0;
     UmsFilter Filter;
     const KostenMappe& Mappe() const { return m_mappe; }
 

@@ -15,16 +15,6 @@ const QColor kKopf(0xFD, 0xEF, 0xD5);        // $D5EFFD
 const QColor kDunkelgrau(0x46, 0x46, 0x46);  // $464646
 constexpr int kZeile = 50;
 
-void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QColor& rand)
-{
-    QPainter* p = pp().canvas();
-    if (!p) return;
-    p->save();
-    p->setPen(rand);
-    p->setBrush(fuellung);
-    p->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
-    p->restore();
-}
 
 // The shaded head band at y with its texts, then the white table frame and the column rules
 // below it down to the footer's room; y is moved below the band.
@@ -32,10 +22,10 @@ template <class Texte, class Linien>
 void kopfband(int& y, const Texte& texte, const Linien& linien)
 {
     y += 50;
-    rechteck(RandLinks, y, RandRechts + 2, y + 80, kKopf, QColor(PrnGrau));
+    PrnRechteck(RandLinks, y, RandRechts + 2, y + 80, kKopf, QColor(PrnGrau));
     texte(y + 20);
     y += 100;
-    rechteck(RandLinks, y - 24, RandRechts + 2, RandUnten - 150, Qt::white, QColor(PrnGrau));
+    PrnRechteck(RandLinks, y - 24, RandRechts + 2, RandUnten - 150, Qt::white, QColor(PrnGrau));
     PrnStiftGrau();
     linien(y - 100, RandUnten - 150);
     PrnStiftSchwarz();

@@ -145,7 +145,24 @@ void TRecShoDlg::Aufbauen()
     resize(1200, 820);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(2, 2, 2, 2);
+    AufbauenLeisten(top);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    top->addWidget(Splitter1, 1);
+    auto* links = new QWidget(Splitter1);
+    links->setObjectName("PnlLinks");
+    Splitter1->addWidget(links);
+    auto* ll = new QVBoxLayout(links);
+    ll->setContentsMargins(0, 0, 0, 0);
 
+    AufbauenKopf(links, ll);
+    AufbauenPositionen(links, ll);
+    Verbinden();
+}
+
+// The menu bar and the tool bar.
+void TRecShoDlg::AufbauenLeisten(QVBoxLayout* top)
+{
     auto* mb = new QMenuBar(this);
     QMenu* datei = mb->addMenu("&Datei");
     MnuPosSichern = datei->addAction("Position sichern");
@@ -184,15 +201,11 @@ void TRecShoDlg::Aufbauen()
         a->setObjectName(n);
     top->addWidget(ToolBar1);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName("Splitter1");
-    top->addWidget(Splitter1, 1);
-    auto* links = new QWidget(Splitter1);
-    links->setObjectName("PnlLinks");
-    Splitter1->addWidget(links);
-    auto* ll = new QVBoxLayout(links);
-    ll->setContentsMargins(0, 0, 0, 0);
+}
 
+// The invoice's head: template, type and flags, title and billed period.
+void TRecShoDlg::AufbauenKopf(QWidget* links, QVBoxLayout* ll)
+{
     // Group 1: template, type, flags.
     auto* g1 = new QGroupBox(links);
     auto* gl1 = new QGridLayout(g1);
@@ -258,6 +271,11 @@ void TRecShoDlg::Aufbauen()
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
 
+}
+
+// The positions: one tab each, the position's editors below, and the tabs' pop-up menu.
+void TRecShoDlg::AufbauenPositionen(QWidget* links, QVBoxLayout* ll)
+{
     // Group 3: one tab per position and the position's editors below it.
     auto* g3 = new QGroupBox(links);
     auto* gl3 = new QVBoxLayout(g3);
@@ -331,6 +349,10 @@ void TRecShoDlg::Aufbauen()
     PMTabs->addSeparator();
     PmLoeschen = PMTabs->addAction("Position löschen");
 
+}
+
+void TRecShoDlg::Verbinden()
+{
     connect(TBSichern, &QAction::triggered, this, &TRecShoDlg::DatenSichernClick);
     connect(MnuPosSichern, &QAction::triggered, this, &TRecShoDlg::DatenSichernClick);
     connect(MnuBeenden, &QAction::triggered, this, &QDialog::accept);

@@ -25,6 +25,7 @@ class QPushButton;
 class QSplitter;
 class QTabBar;
 class QTimer;
+class QVBoxLayout;
 class QToolBar;
 class QWidget;
 class RecordBinding;
@@ -118,6 +119,10 @@ protected:
 
 private:
     void Aufbauen();
+    void AufbauenLeisten(QVBoxLayout* top);
+    void AufbauenKopf(QWidget* links, QVBoxLayout* ll);
+    void AufbauenPositionen(QWidget* links, QVBoxLayout* ll);
+    void Verbinden();
     void ZeigePosition();
     void TabsAufbauen(int aktiv);
     void Neuzeichnen();

@@ -1017,19 +1017,8 @@ void TLonDatDlg::FormActivate()
     QApplication::restoreOverrideCursor();
 }
 
-void TLonDatDlg::FormCloseQuery(bool& CanClose)
+// New personnel numbers get their week rows.
+void TLonDatDlg::NachDemSchliessen()
 {
-    TV1->setFocus();
-    RememberNode();
-    CanClose = DatenSichern(true);
-    if (!CanClose || !DBZef) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DBZef->CheckZeitErfassTabellen(false, true);
-    QApplication::restoreOverrideCursor();
-}
-
-void TLonDatDlg::closeEvent(QCloseEvent* e)
-{
-    TChildWindow::closeEvent(e);
-    if (e->isAccepted()) AktHilfeNr = 1;
+    if (DBZef) DBZef->CheckZeitErfassTabellen(false, true);
 }

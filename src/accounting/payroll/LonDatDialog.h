@@ -67,7 +67,6 @@ public:
     void DatumClick();
     void SpesenClick();
 
-    void FormCloseQuery(bool& CanClose) override;
     void FormActivate() override;
     QString ZustandsDatei() const override;
 
@@ -79,7 +78,8 @@ protected:
     void ZeigeKnoten(QTreeWidgetItem* n) override;
     QString NodeLine(QTreeWidgetItem* n) const override;
     QTreeWidgetItem* LineNode(const QString& line) const override;
-    void closeEvent(QCloseEvent* e) override;
+    bool SichernBeimSchliessen() override { return DatenSichern(true); }
+    void NachDemSchliessen() override;
 
 private:
     void BuildUi();

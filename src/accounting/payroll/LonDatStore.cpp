@@ -6,6 +6,8 @@
 #include "platform/db/Savepoint.h"
 #include <QtCore/QHash>
 #include <map>
+#include <optional>
+#include <tuple>
 
 std::function<QDateTime()> LonDatStore::Jetzt = [] { return QDateTime::currentDateTime(); };
 
@@ -34,6 +36,74 @@ auto mitFrischemSchluessel(zdb::Transaction& tr, F arbeit) -> decltype(arbeit())
             if (versuch > 1 || !e.isKeyViolation()) throw;
         }
     }
+}
+
+
+// What the run's day decides for every member: the employment level of the period on the day
+// (open ends match; the first by start counts), the last week of the year above status 1 of
+// every personnel number, and the company's weekly hours.
+struct Stichtag {
+    int jahr = 0;
+    QHash<int, Decimal> prozent;
+    struct Woche { int kw; Decimal ferien; };
+    QHash<QString, Woche> wochen;
+    std::vector<std::tuple<QDate, QDate, Decimal>> wochenZeit;
+};
+
+Stichtag LeseStichtag(zdb::Transaction& tr, const QDate& stichtag)
+{
+    Stichtag st;
+    {
+        // All periods of the day (a few hundred rows at most), without a join to the members.
+        zdb::Query q(tr, "SELECT A.ANS_MABID, A.ANS_PROZENT FROM ANSDATEN A "
+                         "WHERE (A.ANS_SDATUM IS NULL OR A.ANS_SDATUM <= ?) AND (A.ANS_EDATUM IS NULL OR A.ANS_EDATUM >= ?) "
+                         "ORDER BY A.ANS_MABID, A.ANS_SDATUM NULLS FIRST, A.ANS_ID");
+        q.bind(0, stichtag).bind(1, stichtag);
+        for (q.open(); !q.eof(); q.next()) {
+            const int mab = int(q.field(0).toInt());
+            if (!st.prozent.contains(mab)) st.prozent.insert(mab, q.field(1).toDecimal(2));
+        }
+    }
+    st.jahr = stichtag.year();
+    const QString zTab = QString("Z%1DATEN").arg(st.jahr % 100, 2, 10, QChar('0'));
+    if (zdb::relationExists(tr, zTab)) {
+        // One pass for the last weeks, then each one's row by the table's key. The grouping is by
+        // an expression, so that the engine scans and sorts instead of walking the key's index.
+        zdb::Query q(tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR || '' AS P, MAX(ZEF_KW) AS K FROM " +
+                             zTab + " WHERE ZEF_STATUS > 1 GROUP BY 1) L JOIN " + zTab +
+                             " Z ON Z.ZEF_PERNR = L.P AND Z.ZEF_KW = L.K");
+        for (q.open(); !q.eof(); q.next())
+            st.wochen.insert(text(q.field(0)), {int(q.field(1).toInt()), q.field(2).toDecimal(2)});
+    }
+    zdb::Query q(tr, "SELECT WOC_SDATUM, WOC_EDATUM, WOC_STD FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
+    for (q.open(); !q.eof(); q.next())
+        st.wochenZeit.emplace_back(q.field(0).toDate(), q.field(1).toDate(), q.field(2).toDecimal(2));
+    return st;
+}
+
+// A member's vacation balance in days at the end of its last checked week, or its status: -1
+// paid by the hour, -2 no checked week or no weekly hours, -3 no employment on the day.
+void FerienSaldo(const Stichtag& st, int mab, const QString& perNr, zdb::Value& saldo, zdb::Value& saldoDatum,
+                 zdb::Value& status)
+{
+    const auto w = st.wochen.constFind(perNr);
+    if (w == st.wochen.constEnd()) {
+        const auto p = st.prozent.constFind(mab);
+        status = p == st.prozent.constEnd() ? -3 : (p->isZero() ? -1 : -2);
+        return;
+    }
+    const QDate d = Kw::EndDatum(st.jahr, w->kw);
+    saldoDatum = d;
+    std::optional<Decimal> std;
+    for (const auto& [von, bis, h] : st.wochenZeit)
+        if (von <= d && d <= bis) {
+            std = h;
+            break;
+        }
+    if (!std || *std <= Decimal(0, 2))
+        status = -2;
+    else
+        saldo = (w->ferien * Decimal::fromInt(5)).dividedBy(*std, 2);
 }
 
 } // namespace
@@ -311,39 +381,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         }
         const QDate stichtag = laufDatum.isValid() ? laufDatum.date() : jetzt.date();
 
-        // Employment periods on the run's day (open ends match); the first by start counts.
-        QHash<int, Decimal> prozent;
-        {
-            // All periods of the day (a few hundred rows at most), without a join to the members.
-            zdb::Query q(m_tr, "SELECT A.ANS_MABID, A.ANS_PROZENT FROM ANSDATEN A "
-                               "WHERE (A.ANS_SDATUM IS NULL OR A.ANS_SDATUM <= ?) AND (A.ANS_EDATUM IS NULL OR A.ANS_EDATUM >= ?) "
-                               "ORDER BY A.ANS_MABID, A.ANS_SDATUM NULLS FIRST, A.ANS_ID");
-            q.bind(0, stichtag).bind(1, stichtag);
-            for (q.open(); !q.eof(); q.next()) {
-                const int mab = int(q.field(0).toInt());
-                if (!prozent.contains(mab)) prozent.insert(mab, q.field(1).toDecimal(2));
-            }
-        }
-        // The last week of the run's year above status 1 of every personnel number.
-        struct Woche { int kw; Decimal ferien; };
-        QHash<QString, Woche> wochen;
-        const int jahr = stichtag.year();
-        const QString zTab = QString("Z%1DATEN").arg(jahr % 100, 2, 10, QChar('0'));
-        if (zdb::relationExists(m_tr, zTab)) {
-            // One pass for the last weeks, then each one's row by the table's key. The grouping is by
-            // an expression, so that the engine scans and sorts instead of walking the key's index.
-            zdb::Query q(m_tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR || '' AS P, MAX(ZEF_KW) AS K FROM " +
-                                   zTab + " WHERE ZEF_STATUS > 1 GROUP BY 1) L JOIN " + zTab +
-                                   " Z ON Z.ZEF_PERNR = L.P AND Z.ZEF_KW = L.K");
-            for (q.open(); !q.eof(); q.next())
-                wochen.insert(text(q.field(0)), {int(q.field(1).toInt()), q.field(2).toDecimal(2)});
-        }
-        std::vector<std::tuple<QDate, QDate, Decimal>> wochenZeit;
-        {
-            zdb::Query q(m_tr, "SELECT WOC_SDATUM, WOC_EDATUM, WOC_STD FROM WOCDATEN ORDER BY WOC_SDATUM, WOC_ID");
-            for (q.open(); !q.eof(); q.next())
-                wochenZeit.emplace_back(q.field(0).toDate(), q.field(1).toDate(), q.field(2).toDecimal(2));
-        }
+        const Stichtag stand = LeseStichtag(m_tr, stichtag);
 
         static const QStringList kKopie{"LOL_STDMON", "LOL_STUNDEN", "LOL_STDANSATZ", "LOL_ZUL1T", "LOL_ZUL1", "LOL_ZUL1A",
                                         "LOL_ZUL2T", "LOL_ZUL2", "LOL_ZUL2A", "LOL_PSPESEN", "LOL_KZULAGEN", "LOL_SPESEN",
@@ -416,24 +454,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
             // Vacation balance: days of one fifth of the weekly hours at the end of the last
             // checked week, or why there is none.
             zdb::Value saldo, saldoDatum, status;
-            const auto w = wochen.constFind(text(f("MAB_PERNR")));
-            if (w == wochen.constEnd()) {
-                const auto p = prozent.constFind(mab);
-                status = p == prozent.constEnd() ? -3 : (p->isZero() ? -1 : -2);
-            } else {
-                const QDate d = Kw::EndDatum(jahr, w->kw);
-                saldoDatum = d;
-                std::optional<Decimal> std;
-                for (const auto& [von, bis, h] : wochenZeit)
-                    if (von <= d && d <= bis) {
-                        std = h;
-                        break;
-                    }
-                if (!std || *std <= Decimal(0, 2))
-                    status = -2;
-                else
-                    saldo = (w->ferien * Decimal::fromInt(5)).dividedBy(*std, 2);
-            }
+            FerienSaldo(stand, mab, text(f("MAB_PERNR")), saldo, saldoDatum, status);
 
             QString titel = text(f("LON_MONATSLOHNT"));
             if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";

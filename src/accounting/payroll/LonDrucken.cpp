@@ -64,10 +64,12 @@ std::vector<int> DruckeJahresabrechnungen(int MabId, int Jahr)
     return Lohnabrechnungen(LonDruckStore(DM1->IB1).Jahresabrechnungen(MabId, Jahr));
 }
 
-void DruckeLohnabrechnung(const LonAbrechnung& a)
+namespace {
+
+// The payslip's head: logo, sender, the employee's address and personal data, title and date.
+void LohnKopf(const LonAbrechnung& a)
 {
     const int L = RandLinks;
-
     // An empty setting counts with its catalogue value (50, 54, 91: "0").
     auto wahl = [](int nr) { return Settings::textOrDefault(nr).trimmed().toInt(); };
     if (Settings::rowExists(54) && wahl(54) == 0 && Settings::rowExists(91)) PrnLogo(wahl(91));
@@ -114,9 +116,64 @@ void DruckeLohnabrechnung(const LonAbrechnung& a)
         PrnText(A < L + 20 ? S : A, 1175, 9, fsNone, ort + ", " + kurz(a.LgnDatum), alLinks);
     }
 
+}
+
+// The payslip's foot: the vacation balance, where the wage goes, remarks.
+void LohnFuss(const LonAbrechnung& a)
+{
+    const int L = RandLinks, x = L;
+    int y = RandUnten - 600;
+    PrnStiftGrau();
+    PrnLinieH(L, y, RandRechts - 50, 1);
+    PrnStiftSchwarz();
+    y += 30;
+    if (a.Ferienstatus < 0) {
+        PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
+        const QString grund = a.Ferienstatus == -1   ? QString("Abrechnung Stundenlohn / Ferienanteil im Stundenlohn enthalten")
+                              : a.Ferienstatus == -2 ? QString("konnte nicht ermittelt werden (Wochenberichte unvollständig)")
+                                                     : QString("Anstellungsdaten unvollständig ausgefüllt");
+        PrnText(L + 400, y, 8, fsItalic, grund, alLinks);
+    } else if (a.Feriensaldo) {
+        int breite = 0;
+        PrnTextBreite(x, y, 8, false, "Feriensaldo per " + kurz(a.FeriensaldoDatum) + ":", alLinks, breite);
+        PrnText(std::max(L + 400, x + breite + 20), y, 8, fsNone, zahl(*a.Feriensaldo, 2) + " Tage", alLinks);
+    } else {
+        PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
+    }
+    y += 70;
+    PrnStiftGrau();
+    PrnLinieH(L, y, RandRechts - 50, 1);
+    PrnStiftSchwarz();
+    y += 30;
+    PrnText(x, y, 8, fsNone, "Ausbezahlt an:", alLinks);
+    QString bank = a.Bank;
+    if (!a.BankStr.isEmpty()) bank += " / " + a.BankStr;
+    if (!a.BankOrt.isEmpty()) bank += " / " + a.BankOrt;
+    QStringList zahlung{bank};
+    if (!a.BankKonto.isEmpty()) zahlung << "Konto-Nr: " + a.BankKonto;
+    if (!a.BankIban.isEmpty()) zahlung << "IBAN-Nr:  " + a.BankIban;
+    y = memo(L + 400, y, zahlung, 8);
+    y += 70;
+    PrnStiftGrau();
+    PrnLinieH(L, y, RandRechts - 50, 1);
+    PrnStiftSchwarz();
+    y += 30;
+    PrnText(x, y, 8, fsNone, "Bemerkungen / ", alLinks);
+    PrnText(x, y + 45, 8, fsNone, "Mitteilungen: ", alLinks);
+    memo(L + 400, y, a.Bemerkung.isEmpty() ? QStringList() : QStringList{a.Bemerkung}, 8);
+}
+
+}  // namespace
+
+void DruckeLohnabrechnung(const LonAbrechnung& a)
+{
+    const int L = RandLinks;
+
+    LohnKopf(a);
+
     // The body: captions at x, amounts ending at x + 1600, "*)" marks what is subject to AHV.
     const int x = L;
-    y = 1300;
+    int y = 1300;
     auto zeile = [&](const QString& titel, const Decimal& betrag, int stil, bool ahv) {
         PrnText(x, y, 9, stil, titel, alLinks);
         PrnText(x + 1600, y, 9, stil, geld(betrag), alRechts);
@@ -190,46 +247,7 @@ void DruckeLohnabrechnung(const LonAbrechnung& a)
     PrnText(x + 1600, y, 10, fsBold | fsUnderline, geld(a.Nettolohn), alRechts);
     PrnText(x + 1610, y, 10, fsBold, waehrung(), alLinks);
 
-    // The foot: vacation balance, where the wage goes, remarks.
-    y = RandUnten - 600;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
-    if (a.Ferienstatus < 0) {
-        PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
-        const QString grund = a.Ferienstatus == -1   ? QString("Abrechnung Stundenlohn / Ferienanteil im Stundenlohn enthalten")
-                              : a.Ferienstatus == -2 ? QString("konnte nicht ermittelt werden (Wochenberichte unvollständig)")
-                                                     : QString("Anstellungsdaten unvollständig ausgefüllt");
-        PrnText(L + 400, y, 8, fsItalic, grund, alLinks);
-    } else if (a.Feriensaldo) {
-        int breite = 0;
-        PrnTextBreite(x, y, 8, false, "Feriensaldo per " + kurz(a.FeriensaldoDatum) + ":", alLinks, breite);
-        PrnText(std::max(L + 400, x + breite + 20), y, 8, fsNone, zahl(*a.Feriensaldo, 2) + " Tage", alLinks);
-    } else {
-        PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
-    }
-    y += 70;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
-    PrnText(x, y, 8, fsNone, "Ausbezahlt an:", alLinks);
-    QString bank = a.Bank;
-    if (!a.BankStr.isEmpty()) bank += " / " + a.BankStr;
-    if (!a.BankOrt.isEmpty()) bank += " / " + a.BankOrt;
-    QStringList zahlung{bank};
-    if (!a.BankKonto.isEmpty()) zahlung << "Konto-Nr: " + a.BankKonto;
-    if (!a.BankIban.isEmpty()) zahlung << "IBAN-Nr:  " + a.BankIban;
-    y = memo(L + 400, y, zahlung, 8);
-    y += 70;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
-    PrnText(x, y, 8, fsNone, "Bemerkungen / ", alLinks);
-    PrnText(x, y + 45, 8, fsNone, "Mitteilungen: ", alLinks);
-    memo(L + 400, y, a.Bemerkung.isEmpty() ? QStringList() : QStringList{a.Bemerkung}, 8);
+    LohnFuss(a);
 }
 
 Decimal DruckeUeberweisungsliste(int LgnId)
@@ -312,17 +330,8 @@ void DruckeJahreslohnmeldung(int Jahr)
         int y = 0;
         PrnBriefkopf(titel, y);
         y += 70;
-        PrnStiftGrau();
-        PrnLinieH(L, y, R, 1);
-        PP().fillRect(QRect(QPoint(L, y), QPoint(R + 2, y + 100)), QColor(253, 239, 213));
-        PrnLinieH(L, y, R + 2, 1);
-        PrnLinieH(L, y + 100, R + 2, 1);
-        int unten = y + 100;
-        for (int h = y + 200; h < RandUnten - 200; h += 100) {
-            PrnLinieH(L, h, R, 1);
-            unten = h;
-        }
-        for (int v : {L, L + 300, R - 1750, R - 1500, R - 1250, R - 750, R - 375, R}) PrnLinieV(v, y, unten, 1);
+        const int unten =
+            PrnListenRaster(y, 100, 100, RandUnten - 200, {L, L + 300, R - 1750, R - 1500, R - 1250, R - 750, R - 375, R});
         PrnLinieV(R - 1000, y + 60, unten, 1);
         struct Titel { const char* text; int x, dy, align; };
         const Titel titelZeile[] = {

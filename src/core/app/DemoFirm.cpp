@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/booking/BuchDatStore.h"
-#include "timerecording/sheet/ZeitErfDialog.h"
 #include "timerecording/sheet/ZeitErfStore.h"
 
 namespace {

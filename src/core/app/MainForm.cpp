@@ -14,7 +14,6 @@
 #include "core/data/Settings.h"
 #include "platform/Clock.h"
 #include "shared/VarGlobal.h"
-#include "core/users/SegDatStore.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -300,7 +299,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    if (MainForm == this) MainForm = nullptr;
+    if (MainForm == this) {
+        MainForm = nullptr;
+        TChildWindow::NavigationShown = nullptr;
+        TChildWindow::NavigationClick = nullptr;
+    }
 }
 
 void TMainForm::FormCreate()
@@ -379,6 +382,8 @@ void TMainForm::BuildMenu()
     MenNavigation->setCheckable(true);
     MenNavigation->setChecked(true);
     MenNavigation->setEnabled(false);
+    TChildWindow::NavigationShown = [this] { return MenNavigation->isChecked(); };
+    TChildWindow::NavigationClick = [this] { MenNavigationClick(); };
 
     QMenu* pass = mb->addMenu("Pass&wort");
     pass->setObjectName("MnuPasswortMenu");
@@ -644,8 +649,7 @@ void TMainForm::ZeigeAktSegDaten()
 {
     bool found = false;
     if (DM1) {
-        // The row as stored, not the groups dataset: it may hold unsaved edits of the users window.
-        const auto seg = SegDatStore(DM1->IB1).GruppenZeile(AktSegId);
+        const auto seg = TDM1::GruppenZeile(DM1->IB1, AktSegId);
         found = seg.has_value();
         for (int i = 1; i <= MaxMen; ++i) {
             Men[size_t(i)].MenRw = found && rightSet(seg->value(QString("SEG_MB%1").arg(i)));

@@ -239,6 +239,16 @@ std::optional<Decimal> TDM1::WochenStunden(const std::vector<WochenZeit>& zeiten
 
 std::optional<Decimal> TDM1::WochenStunden(const QDate& day) { return WochenStunden(WochenZeiten(), day); }
 
+std::optional<QHash<QString, zdb::Value>> TDM1::GruppenZeile(zdb::Transaction& tr, int segId)
+{
+    zdb::Query q(tr, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
+    q.bind(0, segId);
+    if (!q.open()) return std::nullopt;
+    QHash<QString, zdb::Value> zeile;
+    for (int i = 0; i < q.fieldCount(); ++i) zeile.insert(q.fieldName(i).toUpper(), q.field(i));
+    return zeile;
+}
+
 void TDM1::InitGrid(StringGrid& grid) { ApplyStandardGridLook(grid); }
 
 void TDM1::OpenFile(const QString& FileName) { ::OpenFile(FileName); }

@@ -4,6 +4,7 @@
 // company's weekly hours, the scratch queries, and the saving convention every module follows.
 #include "core/data/Settings.h"
 #include "platform/db/DataSet.h"
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <functional>
 #include <memory>
@@ -82,6 +83,10 @@ public:
     std::vector<WochenZeit> WochenZeiten();
     std::optional<Decimal> WochenStunden(const QDate& day);
     static std::optional<Decimal> WochenStunden(const std::vector<WochenZeit>& zeiten, const QDate& day);
+
+    // The row of a user group as stored (columns by upper-case name), read in tr; nullopt when
+    // there is none. Not the groups dataset: that may hold unsaved edits of the users window.
+    static std::optional<QHash<QString, zdb::Value>> GruppenZeile(zdb::Transaction& tr, int segId);
 
     // Standard look of a grid (row heights, fonts, colours).
     void InitGrid(StringGrid& grid);

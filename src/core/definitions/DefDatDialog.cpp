@@ -488,18 +488,10 @@ void TDefDatDlg::FormActivate()
     }
 }
 
-void TDefDatDlg::FormCloseQuery(bool& CanClose)
-{
-    TV1->setFocus();
-    CanClose = DatenSichern(true);
-}
-
 void TDefDatDlg::closeEvent(QCloseEvent* e)
 {
-    TChildWindow::closeEvent(e);
-    if (!e->isAccepted()) return;
-    if (DM1) DefDatStore::ListenNeuLesen();
-    AktHilfeNr = 1;
+    TTreeWindow::closeEvent(e);
+    if (e->isAccepted() && DM1) DefDatStore::ListenNeuLesen();
 }
 
 void TDefDatDlg::resizeEvent(QResizeEvent* e)

@@ -50,10 +50,10 @@ public:
     void DruckenClick();
     void HilfeClick();
 
-    void FormCloseQuery(bool& CanClose) override;
     void FormActivate() override;
 
 protected:
+    bool SichernBeimSchliessen() override { return DatenSichern(true); }
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -38,11 +38,19 @@ void TChildWindow::FormActivate()
     if (m_hilfeNr > 0) AktHilfeNr = m_hilfeNr;
 }
 
+std::function<bool()> TChildWindow::NavigationShown;
+std::function<void()> TChildWindow::NavigationClick;
+
+bool TChildWindow::CloseFrame()
+{
+    QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    return w->close();
+}
+
 bool TChildWindow::CloseApproved()
 {
     m_approved = true;
-    QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-    const bool closed = w->close();
+    const bool closed = CloseFrame();
     if (!closed) m_approved = false;
     return closed;
 }

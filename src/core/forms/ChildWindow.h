@@ -4,6 +4,7 @@
 // from Men[number].MenRw: without the right the caption ends in " (RO)" and the window makes its
 // data fields read-only. The main window asks FormCloseQuery before it closes the window.
 #include <QtWidgets/QWidget>
+#include <functional>
 
 class TChildWindow : public QWidget {
     Q_OBJECT
@@ -36,6 +37,14 @@ public:
     void InitFonts();
     // Closes the window without asking FormCloseQuery again (the caller asked it already).
     bool CloseApproved();
+    // Closes the window through its frame inside the main window (itself when it has none), with
+    // the close query; false when the query refused.
+    bool CloseFrame();
+
+    // The main window's "Navigationsmenü" item, for the windows' own items of that name: whether
+    // it is ticked, and a click on it. The main window sets both; unset, the item shows unticked.
+    static std::function<bool()> NavigationShown;
+    static std::function<void()> NavigationClick;
 
     // Read-only data fields: edits, spin boxes and text fields become read-only, choice fields
     // and check boxes disabled; all are painted cream. Recurses into the children of w.

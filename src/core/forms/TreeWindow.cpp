@@ -1,5 +1,4 @@
 #include "core/forms/TreeWindow.h"
-#include "core/app/MainForm.h"
 #include "core/forms/WindowParts.h"
 #include "platform/LineFile.h"
 #include "shared/VarGlobal.h"
@@ -10,7 +9,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -156,19 +157,16 @@ QMenu* TTreeWindow::BuildEditMenus(QBoxLayout* layout, const QString& ownMenu)
 
     // The main window's item cannot be changed from here: a click leaves its tick as it is.
     auto navigationZeigen = [this] {
-        if (MainForm && MainForm->MenNavigation) MnuNavigation->setChecked(MainForm->MenNavigation->isChecked());
+        MnuNavigation->setChecked(NavigationShown && NavigationShown());
     };
     navigationZeigen();
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(MnuAutoSichern, &QAction::triggered, this, [this] {
         AutoSichern = !AutoSichern;
         MnuAutoSichern->setChecked(AutoSichern);
     });
     connect(MnuNavigation, &QAction::triggered, this, [navigationZeigen] {
-        if (MainForm) MainForm->MenNavigationClick();
+        if (NavigationClick) NavigationClick();
         navigationZeigen();
     });
     return own;
@@ -185,6 +183,23 @@ WindowParts::TreeSplit TTreeWindow::BuildTreeSplit(QBoxLayout* layout, const QSt
 }
 
 // ---------------------------------------------------------------- the remembered node
+
+void TTreeWindow::FormCloseQuery(bool& CanClose)
+{
+    if (m_tree) m_tree->setFocus();
+    RememberNode();
+    CanClose = SichernBeimSchliessen();
+    if (!CanClose) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    NachDemSchliessen();
+    QApplication::restoreOverrideCursor();
+}
+
+void TTreeWindow::closeEvent(QCloseEvent* e)
+{
+    TChildWindow::closeEvent(e);
+    if (e->isAccepted()) AktHilfeNr = 1;
+}
 
 void TTreeWindow::RememberNode() const
 {

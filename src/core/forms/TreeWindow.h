@@ -67,6 +67,11 @@ public:
     // The file that remembers the selected node of this window (empty: none).
     virtual QString ZustandsDatei() const { return {}; }
 
+    // Closing: the tree takes the focus (an editor open on the page commits), the selected node
+    // is remembered, and what is pending is saved (SichernBeimSchliessen); when it was, the
+    // window's own work on closing follows under the wait cursor (NachDemSchliessen).
+    void FormCloseQuery(bool& CanClose) override;
+
 protected:
     // Call once the tree exists: its changes of the current node run the protocol from then on.
     void SetTree(QTreeWidget* tree);
@@ -79,6 +84,12 @@ protected:
     virtual void ZeigeKnoten(QTreeWidgetItem* n) = 0;
     // After the user stayed on n, with the highlight back on it (the page may show the row anew).
     virtual void NodeKept(QTreeWidgetItem* n) { Q_UNUSED(n); }
+    // What closing saves, with the save question; false keeps the window open.
+    virtual bool SichernBeimSchliessen() { return true; }
+    // After the save on closing (the staff windows make the week rows of new personnel numbers).
+    virtual void NachDemSchliessen() {}
+    // Closed: the help goes back to the main window's page.
+    void closeEvent(QCloseEvent* e) override;
     // Before FindNode looks: a window whose tree is built part by part builds the nodes of this
     // kind and key (any key when data < 0) that are not built yet.
     virtual void BuildForFind(int kind, int data) const { Q_UNUSED(kind); Q_UNUSED(data); }

@@ -1,6 +1,12 @@
 #include "core/forms/WindowParts.h"
-#include "core/data/DM1.h"
+#include "platform/DateEdit.h"
 #include "platform/StringGrid.h"
+#include <QtCore/QRegularExpression>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -131,8 +137,7 @@ PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridNam
     auto* gl = new QVBoxLayout(b.box);
     b.grid = new StringGrid(int(headings.size()), 2, b.box);
     b.grid->setObjectName(gridName);
-    if (DM1) DM1->InitGrid(*b.grid);
-    else ApplyStandardGridLook(*b.grid);
+    ApplyStandardGridLook(*b.grid);
     b.grid->setRowSelect(true);
     b.grid->setRowTexts(0, headings);
     b.grid->setEmptyHiddenRow();
@@ -210,6 +215,101 @@ void placeDialog(QWidget* dlg, int left, int top)
     left = std::max(frei.left(), std::min(left, frei.left() + frei.width() - aussenB));
     top = std::max(frei.top(), std::min(top, frei.top() + frei.height() - aussenH));
     dlg->move(left, top);
+}
+
+QComboBox* comboBox(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    QComboBox* c = comboBox(parent, name.toUtf8().constData());
+    c->addItems(entries);
+    return c;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+void allowOnly(QLineEdit* e, const QString& pattern)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+}
+
+QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int decimals)
+{
+    QLineEdit* e = lineEdit(parent, name);
+    e->setAlignment(Qt::AlignRight);
+    allowOnly(e, decimals > 0 ? QString("^\\d{0,%1}([.,]\\d{0,%2})?$").arg(digits).arg(decimals)
+                              : QString("^\\d{0,%1}$").arg(digits));
+    return e;
+}
+
+DateEdit* dateEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new DateEdit(parent);
+    e->setObjectName(name);
+    e->setPlaceholderText("TT.MM.JJJJ");
+    return e;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* hint(const QString& text)
+{
+    auto* l = new QLabel(text);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::gray);
+    l->setPalette(p);
+    return l;
+}
+
+void makeScrolling(QScrollArea* area, QWidget* inner)
+{
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(inner);
+}
+
+QScrollArea* scrolling(QWidget* inner, const char* name)
+{
+    auto* s = new QScrollArea;
+    s->setObjectName(name);
+    makeScrolling(s, inner);
+    return s;
+}
+
+void FieldRows::add(const QString& label, QWidget* field, QWidget* right)
+{
+    m_grid->addWidget(m_rechts ? fieldLabel(label, m_grid->parentWidget()) : new QLabel(label), m_row, m_column);
+    m_grid->addWidget(field, m_row, m_column + 1);
+    if (right) m_grid->addWidget(right, m_row, m_column + 2);
+    ++m_row;
+}
+
+void FieldRows::column(int column, int fromRow)
+{
+    m_column = column;
+    m_row = fromRow;
+}
+
+void FieldRows::ende()
+{
+    m_grid->setColumnStretch(m_column + 1, 1);
+    m_grid->setRowStretch(m_row, 1);
 }
 
 }  // namespace WindowParts

@@ -1,14 +1,19 @@
 #pragma once
-// The parts the tree windows share: menu and toolbar entries with object names (tests find them
-// by name), the cream background, and the split of a tree panel on the left with a title over a
-// stack of pages on the right.
+// The parts the windows share: menu and toolbar entries with object names (tests find them by
+// name), the cream background, the split of a tree panel on the left with a title over a stack
+// of pages on the right, and the fields of a form page with the rows that label them.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QStyle>
 
+class DateEdit;
 class QAction;
+class QCheckBox;
 class QDialog;
+class QGridLayout;
+class QLineEdit;
+class QScrollArea;
 class QGroupBox;
 class QPushButton;
 class StringGrid;
@@ -39,6 +44,46 @@ QAction* action(QToolBar* bar, const char* name, const QIcon& icon, const QStrin
 
 // A drop-down list with its object name.
 QComboBox* comboBox(QWidget* parent, const char* name);
+// The same holding the entries.
+QComboBox* comboBox(QWidget* parent, const QString& name, const QStringList& entries);
+
+// ---- the fields of a form page; each carries its object name.
+// A line edit; maxLength > 0 limits what it takes.
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength = 0);
+// The field takes only text that the pattern (a regular expression) matches as a whole.
+void allowOnly(QLineEdit* e, const QString& pattern);
+// A number: right-aligned, up to `digits` places before the point or comma and `decimals`
+// after it (0: a whole number).
+QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int decimals);
+// A date: the program's date editor, showing "TT.MM.JJJJ" while empty.
+DateEdit* dateEdit(QWidget* parent, const QString& name);
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text);
+// The label before a field, right-aligned to it.
+QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
+// A grey note behind a field.
+QLabel* hint(const QString& text);
+// A page whose fields scroll when the window is narrower than they need, so that a tree beside
+// it keeps its share of the width.
+void makeScrolling(QScrollArea* area, QWidget* inner);
+QScrollArea* scrolling(QWidget* inner, const char* name);
+
+// Rows of labelled fields on a grid: the label, the field, and what stands right of it.
+class FieldRows {
+public:
+    // rightLabels: labels right-aligned to their fields (else as a plain label).
+    explicit FieldRows(QGridLayout* grid, bool rightLabels = true) : m_grid(grid), m_rechts(rightLabels) {}
+    QGridLayout* grid() const { return m_grid; }
+    int row() const { return m_row; }
+    void add(const QString& label, QWidget* field, QWidget* right = nullptr);
+    // Further rows from `fromRow` on, their labels in grid column `column`.
+    void column(int column, int fromRow = 0);
+    // The fields' column takes the spare width, the space below the last row the spare height.
+    void ende();
+private:
+    QGridLayout* m_grid;
+    bool m_rechts;
+    int m_row = 0, m_column = 0;
+};
 
 // The object names of the parts of a tree split, and the texts they start with.
 struct TreeSplitNames {

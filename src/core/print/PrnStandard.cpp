@@ -9,6 +9,7 @@
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDate>
+#include <QtGui/QPainter>
 #include <QtCore/QLocale>
 #include <QtPrintSupport/QPrinter>
 
@@ -182,6 +183,35 @@ void PrnLinieH(int X1, int Y, int X2, int Dicke)
 void PrnLinieV(int X, int Y1, int Y2, int Dicke)
 {
     for (int i = 0; i < Dicke; ++i) PP().drawLine(X + i, Y1, X + i, Y2);
+}
+
+void PrnRechteck(int X1, int Y1, int X2, int Y2, const QColor& Fuellung, const QColor& Rand)
+{
+    QPainter* p = PP().canvas();
+    if (!p) return;
+    p->save();
+    p->setPen(Rand);
+    p->setBrush(Fuellung);
+    p->drawRect(QRect(QPoint(X1, Y1), QPoint(X2, Y2)));
+    p->restore();
+}
+
+QColor PrnKopfFarbe() { return QColor(0xFD, 0xEF, 0xD5); }
+
+int PrnListenRaster(int Y, int Kopf, int Zeile, int Grenze, std::initializer_list<int> Spalten)
+{
+    PrnStiftGrau();
+    PrnLinieH(RandLinks, Y, RandRechts, 1);
+    int unten = Y + Kopf;
+    for (int l = Y + Kopf + Zeile; l < Grenze; l += Zeile) {
+        PrnLinieH(RandLinks, l, RandRechts, 1);
+        unten = l;
+    }
+    PP().fillRect(QRect(QPoint(RandLinks, Y), QPoint(RandRechts + 2, Y + Kopf)), PrnKopfFarbe());
+    PrnLinieH(RandLinks, Y, RandRechts + 2, 1);
+    PrnLinieH(RandLinks, Y + Kopf, RandRechts + 2, 1);
+    for (int x : Spalten) PrnLinieV(x, Y, unten, 1);
+    return unten;
 }
 
 void PrnMemoText(int X, int& Y, int Width, int Zeilenabstand, int Size, bool AlsFeld, int Align)

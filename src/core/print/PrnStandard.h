@@ -21,6 +21,9 @@
 //     });
 #include <QtCore/QString>
 #include <functional>
+#include <initializer_list>
+
+class QColor;
 
 enum PrnAusrichtung { PrnHochformat = 0, PrnQuerformat = 1 };
 
@@ -50,6 +53,14 @@ void PrnMemoText(int X, int& Y, int Width, int Zeilenabstand, int Size, bool Als
 // Pen colour of the canvas for rules: PrnStiftGrau() before grey rules, PrnStiftSchwarz() after.
 void PrnStiftGrau();
 void PrnStiftSchwarz();
+// A rectangle from (X1, Y1) to (X2, Y2) filled with Fuellung inside a one-unit frame of Rand.
+void PrnRechteck(int X1, int Y1, int X2, int Y2, const QColor& Fuellung, const QColor& Rand);
+// The head colour of list tables (hexadecimal D5EFFD as the system writes it: blue first).
+QColor PrnKopfFarbe();
+// The ruled table of a list print, drawn with the grey pen (left on): the head band of height
+// Kopf from Y in the head colour between two rules, then a rule every Zeile below it while above
+// Grenze, and the column rules at Spalten from Y down to the last rule. Returns that rule's y.
+int PrnListenRaster(int Y, int Kopf, int Zeile, int Grenze, std::initializer_list<int> Spalten);
 
 // The report skeleton.
 class PrnBericht {

@@ -7,6 +7,7 @@
 #include "core/forms/ChildWindow.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "core/settings/ZelToSysStore.h"
 #include "platform/MsgBox.h"
@@ -66,13 +67,11 @@ QString waehrung()
 }
 
 // A page with a heading and a grid of label / field / unit rows.
-struct Seite {
-    QWidget* w;
-    QGridLayout* g;
-    int zeile = 0;
-};
+QString SysName(int nr) { return QString("Sys%1").arg(nr, 2, 10, QChar('0')); }
 
-Seite neueSeite(QTabWidget* tabs, const QString& tab, const QString& heading)
+// A tab with its heading (none when empty) over the rows of its fields; the labels stand as
+// plain labels before their fields.
+WindowParts::FieldRows neueSeite(QTabWidget* tabs, const QString& tab, const QString& heading)
 {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
@@ -88,7 +87,7 @@ Seite neueSeite(QTabWidget* tabs, const QString& tab, const QString& heading)
     v->addLayout(g);
     v->addStretch(1);
     tabs->addTab(w, tab);
-    return {w, g};
+    return WindowParts::FieldRows(g, false);
 }
 
 } // namespace
@@ -174,353 +173,366 @@ void TZelToSysDlg::BuildUi()
     connect(BtnBeenden, &QPushButton::clicked, this, &TZelToSysDlg::BtnBeendenClick);
     connect(PC1, &QTabWidget::currentChanged, this, &TZelToSysDlg::PC1Change);
 
-    const auto name = [](int nr) { return QString("Sys%1").arg(nr, 2, 10, QChar('0')); };
-    const auto text = [&](int nr) {
-        auto* e = new QLineEdit;
-        e->setObjectName(name(nr));
-        m_felder[nr] = e;
-        return e;
-    };
-    const auto nurMuster = [](QLineEdit* e, const QString& muster) {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
-    };
-    const auto zahl = [&](int nr, int dezimalen) {
-        QLineEdit* e = text(nr);
-        e->setAlignment(Qt::AlignRight);
-        nurMuster(e, QString("^\\d{0,7}([.,]\\d{0,%1})?$").arg(dezimalen));
-        m_dezimalen[nr] = dezimalen;
-        return e;
-    };
-    const auto ganz = [&](int nr) {
-        QLineEdit* e = text(nr);
-        e->setAlignment(Qt::AlignRight);
-        nurMuster(e, "^\\d{0,9}$");
-        return e;
-    };
-    const auto alnum = [&](int nr) {
-        QLineEdit* e = text(nr);
-        nurMuster(e, "^[\\p{L}\\p{N}]*$");
-        return e;
-    };
-    const auto liste = [&](int nr, const QStringList& eintraege) {
-        auto* c = new QComboBox;
-        c->setObjectName(name(nr));
-        c->addItems(eintraege);
-        m_felder[nr] = c;
-        return c;
-    };
-    const auto zeile = [](Seite& s, const QString& label, QWidget* feld, QWidget* rechts = nullptr, int spalte = 0) {
-        s.g->addWidget(new QLabel(label), s.zeile, spalte);
-        s.g->addWidget(feld, s.zeile, spalte + 1);
-        if (rechts) s.g->addWidget(rechts, s.zeile, spalte + 2);
-        ++s.zeile;
-    };
-    const auto hinweis = [](const QString& t) {
-        auto* l = new QLabel(t);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::gray);
-        l->setPalette(p);
-        return l;
-    };
-    const QStringList neinJa{"Nein", "Ja"}, eingeblendet{"Eingeblendet", "Ausgeblendet"}, jaNein{"Ja", "Nein"};
+    BaueFirma();
+    BaueAllgemein();
+    BaueArbeitszeiten();
+    BaueBriefe();
+    BaueAbsenzen();
+    BaueDrucken();
+    BaueFirmenlogo();
+    BaueNummern();
+    BaueGkPositionen();
+    BaueLohn();
+}
 
-    // Firma: left column, then right column.
-    {
-        Seite s = neueSeite(PC1, "Firma", {});
-        const std::pair<int, const char*> links[] = {{10, "Firma :"}, {19, "Bearbeiter :"}, {11, "Strasse :"},
-                                                     {12, "Plz/Ort :"}, {13, "Telefon :"}, {14, "Fax :"}};
-        for (auto& [nr, label] : links) zeile(s, label, text(nr));
-        s.zeile = 0;
-        const std::pair<int, const char*> rechts[] = {{15, "EMail:"}, {16, "Hausbank:"}, {17, "Konto:"}, {18, "MwSt-Nr:"}};
-        for (auto& [nr, label] : rechts) zeile(s, label, text(nr), nullptr, 3);
-        zeile(s, "MwSt-Satz:", zahl(24, 2), new QLabel("in %"), 3);
-        LPW = new QLabel;
-        LPW->setObjectName("LPW");
-        zeile(s, "Ansatz PW:", zahl(25, 2), LPW, 3);
-        s.g->setColumnStretch(1, 1);
-        s.g->setColumnStretch(4, 1);
-        s.g->setColumnMinimumWidth(2, 20);
+// ---- the fields of the settings, each named after its setting ("Sys05") and kept by number.
+
+QLineEdit* TZelToSysDlg::Text(int nr)
+{
+    QLineEdit* e = WindowParts::lineEdit(nullptr, SysName(nr));
+    m_felder[nr] = e;
+    return e;
+}
+
+QLineEdit* TZelToSysDlg::Zahl(int nr, int dezimalen)
+{
+    QLineEdit* e = WindowParts::numberEdit(nullptr, SysName(nr), 7, dezimalen);
+    m_felder[nr] = e;
+    m_dezimalen[nr] = dezimalen;
+    return e;
+}
+
+QLineEdit* TZelToSysDlg::Ganz(int nr)
+{
+    QLineEdit* e = WindowParts::numberEdit(nullptr, SysName(nr), 9, 0);
+    m_felder[nr] = e;
+    return e;
+}
+
+QLineEdit* TZelToSysDlg::Alnum(int nr)
+{
+    QLineEdit* e = Text(nr);
+    WindowParts::allowOnly(e, "^[\\p{L}\\p{N}]*$");
+    return e;
+}
+
+QComboBox* TZelToSysDlg::Liste(int nr, const QStringList& eintraege)
+{
+    QComboBox* c = WindowParts::comboBox(nullptr, SysName(nr), eintraege);
+    m_felder[nr] = c;
+    return c;
+}
+
+namespace {
+const QStringList kNeinJa{"Nein", "Ja"}, kEingeblendet{"Eingeblendet", "Ausgeblendet"}, kJaNein{"Ja", "Nein"};
+
+QToolButton* knopf(const char* name, const QString& tip = {})
+{
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setText("...");
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+}  // namespace
+
+// Firma: a left column, then a right column.
+void TZelToSysDlg::BaueFirma()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Firma", {});
+    const std::pair<int, const char*> links[] = {{10, "Firma :"}, {19, "Bearbeiter :"}, {11, "Strasse :"},
+                                                 {12, "Plz/Ort :"}, {13, "Telefon :"}, {14, "Fax :"}};
+    for (auto& [nr, label] : links) s.add(label, Text(nr));
+    s.column(3);
+    const std::pair<int, const char*> rechts[] = {{15, "EMail:"}, {16, "Hausbank:"}, {17, "Konto:"}, {18, "MwSt-Nr:"}};
+    for (auto& [nr, label] : rechts) s.add(label, Text(nr));
+    s.add("MwSt-Satz:", Zahl(24, 2), new QLabel("in %"));
+    LPW = new QLabel;
+    LPW->setObjectName("LPW");
+    s.add("Ansatz PW:", Zahl(25, 2), LPW);
+    s.grid()->setColumnStretch(1, 1);
+    s.grid()->setColumnStretch(4, 1);
+    s.grid()->setColumnMinimumWidth(2, 20);
+}
+
+void TZelToSysDlg::BaueAllgemein()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Allgemein", "Allgemeine Einstellungen");
+    SpeedButton1 = knopf("SpeedButton1");
+    QLineEdit* e1 = Text(1);
+    e1->setReadOnly(true);
+    s.add("Projektablageverzeichnis:", e1, SpeedButton1);
+    SpeedButton2 = knopf("SpeedButton2");
+    SpeedButton2->setContextMenuPolicy(Qt::CustomContextMenu);
+    PmUpdate = new QMenu(this);
+    PmUpdate->setObjectName("PmUpdate");
+    QAction* loeschen = PmUpdate->addAction("Updatepfad löschen");
+    loeschen->setObjectName("UpdLoeschen");
+    connect(loeschen, &QAction::triggered, this, &TZelToSysDlg::UpdLoeschenClick);
+    connect(SpeedButton2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { if (m_schreibrecht) PmUpdate->popup(SpeedButton2->mapToGlobal(p)); });
+    QLineEdit* e2 = Text(2);
+    e2->setReadOnly(true);
+    s.add("Updatepfad Zelto Programm:", e2, SpeedButton2);
+    s.add("Automatisch sichern:", Liste(3, kNeinJa), WindowParts::hint("Sichern ohne Abfrage (neue Formulare)"));
+    s.add("Systemlogin verwenden:", Liste(4, kNeinJa), WindowParts::hint("kein Login im Netzwerkbetrieb"));
+    s.add("Zeiterfassung mit Projekte:", Liste(5, kNeinJa));
+    s.add("Zeiterfassung \"lückenlos\":", Liste(6, kNeinJa), WindowParts::hint("bei Nein wird bei Leerwochen Glaz-Alt=Glaz-Neu"));
+    s.grid()->setColumnStretch(1, 1);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TZelToSysDlg::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TZelToSysDlg::SpeedButton2Click);
+}
+
+void TZelToSysDlg::BaueArbeitszeiten()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Arbeitszeiten", "Wochenarbeitszeiten");
+    SgWoc = new StringGrid(KSpalten, 2);
+    SgWoc->setObjectName("SgWoc");
+    SgWoc->setFixedRows(1);
+    SgWoc->setRowSelect(false);
+    SgWoc->setEditable(true);
+    SgWoc->setCanEditHook([](int col, int) { return col <= KBis; });
+    SgWoc->setCell(KStd, 0, "Wochenarbeitszeit [Std]");
+    SgWoc->setCell(KVon, 0, "von [Datum]");
+    SgWoc->setCell(KBis, 0, "bis [Datum]");
+    SgWoc->setColAlignment(KStd, Qt::AlignRight | Qt::AlignVCenter);
+    SgWoc->setColAlignment(KVon, Qt::AlignCenter);
+    SgWoc->setColAlignment(KBis, Qt::AlignCenter);
+    SgWoc->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
+        if (row == 0) { st.alignment = Qt::AlignCenter; return; }
+        st.background = palette().color(QPalette::Base);
+        st.text = SgWoc->cell(KFehler, row) == "1" ? QColor(Qt::red) : QColor(Qt::black);
+        (void)col;
+    });
+    SgWoc->setContextMenuPolicy(Qt::CustomContextMenu);
+    SgWoc->installEventFilter(this);
+    SgWoc->viewport()->installEventFilter(this);
+    SgWoc->setMinimumHeight(360);
+    s.grid()->addWidget(SgWoc, 0, 0);
+    PmWoc = new QMenu(this);
+    PmWoc->setObjectName("PmWoc");
+    QAction* einf = PmWoc->addAction("Zeile einfügen");
+    einf->setObjectName("MnuWocEinfuegen");
+    QAction* loe = PmWoc->addAction("Position löschen");
+    loe->setObjectName("MnuWocLoeschen");
+    connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuWocEinfuegenClick);
+    connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuWocLoeschenClick);
+    connect(SgWoc, &QWidget::customContextMenuRequested, this, [this, einf, loe](const QPoint& p) {
+        if (!m_schreibrecht) return;
+        einf->setEnabled(true);
+        const int r = SgWoc->currentRow();
+        loe->setEnabled(r >= 1 && !SgWoc->cell(KId, r).isEmpty());
+        PmWoc->popup(SgWoc->viewport()->mapToGlobal(p));
+    });
+    connect(SgWoc, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgWocPruefen(); });
+}
+
+void TZelToSysDlg::BaueBriefe()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Briefe", "Einstellungen Geschäftsbriefe");
+    s.add("Sichtfenster Couvert :", Liste(50, {"Links", "Rechts"}));
+    s.add("Absendername :", Liste(51, kEingeblendet));
+    s.add("Telefon-Nr. Bearbeiter :", Liste(52, kEingeblendet));
+    s.add("Drucken mit Fusszeile :", Liste(53, kJaNein));
+    s.add("Drucken mit Logo :", Liste(54, kJaNein));
+    Sys55 = Text(55);
+    Sys55->setReadOnly(true);
+    SB3 = knopf("SB3", "Rechnungsvorlage auswählen");
+    connect(SB3, &QToolButton::clicked, this, &TZelToSysDlg::SB3Click);
+    s.add("Druckvorlage Rechnungen:", Sys55, SB3);
+    s.grid()->setColumnStretch(1, 1);
+}
+
+void TZelToSysDlg::BaueAbsenzen()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Absenzen", "Kundenspezifische Absenz- Wartungstexte");
+    s.grid()->addWidget(new QLabel("Farbe:"), 0, 2);
+    for (int k = 0; k < 9; ++k) {
+        Abt[size_t(k)] = new QLineEdit;
+        Abt[size_t(k)]->setObjectName(QString("Abt%1").arg(k, 2, 10, QChar('0')));
+        auto* c = new QLabel;
+        c->setObjectName(QString("Abc%1").arg(k, 2, 10, QChar('0')));
+        c->setAutoFillBackground(true);
+        c->setFrameShape(QFrame::Box);
+        c->setFixedSize(60, 22);
+        c->installEventFilter(this);
+        Abc[size_t(k)] = c;
+        s.grid()->addWidget(new QLabel(QString("Absenztext %1 :").arg(k + 1)), k + 1, 0);
+        s.grid()->addWidget(Abt[size_t(k)], k + 1, 1);
+        s.grid()->addWidget(c, k + 1, 2);
     }
-    // Allgemein.
-    {
-        Seite s = neueSeite(PC1, "Allgemein", "Allgemeine Einstellungen");
-        SpeedButton1 = new QToolButton;
-        SpeedButton1->setObjectName("SpeedButton1");
-        SpeedButton1->setText("...");
-        QLineEdit* e1 = text(1);
-        e1->setReadOnly(true);
-        zeile(s, "Projektablageverzeichnis:", e1, SpeedButton1);
-        SpeedButton2 = new QToolButton;
-        SpeedButton2->setObjectName("SpeedButton2");
-        SpeedButton2->setText("...");
-        SpeedButton2->setContextMenuPolicy(Qt::CustomContextMenu);
-        PmUpdate = new QMenu(this);
-        PmUpdate->setObjectName("PmUpdate");
-        QAction* loeschen = PmUpdate->addAction("Updatepfad löschen");
-        loeschen->setObjectName("UpdLoeschen");
-        connect(loeschen, &QAction::triggered, this, &TZelToSysDlg::UpdLoeschenClick);
-        connect(SpeedButton2, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { if (m_schreibrecht) PmUpdate->popup(SpeedButton2->mapToGlobal(p)); });
-        QLineEdit* e2 = text(2);
-        e2->setReadOnly(true);
-        zeile(s, "Updatepfad Zelto Programm:", e2, SpeedButton2);
-        zeile(s, "Automatisch sichern:", liste(3, neinJa), hinweis("Sichern ohne Abfrage (neue Formulare)"));
-        zeile(s, "Systemlogin verwenden:", liste(4, neinJa), hinweis("kein Login im Netzwerkbetrieb"));
-        zeile(s, "Zeiterfassung mit Projekte:", liste(5, neinJa));
-        zeile(s, "Zeiterfassung \"lückenlos\":", liste(6, neinJa), hinweis("bei Nein wird bei Leerwochen Glaz-Alt=Glaz-Neu"));
-        s.g->setColumnStretch(1, 1);
-        connect(SpeedButton1, &QToolButton::clicked, this, &TZelToSysDlg::SpeedButton1Click);
-        connect(SpeedButton2, &QToolButton::clicked, this, &TZelToSysDlg::SpeedButton2Click);
+    // The public-holiday entry keeps its name.
+    Abt[5]->setEnabled(false);
+    Abt[5]->setReadOnly(true);
+    faerbe(Abt[5], cream());
+    s.grid()->setColumnStretch(1, 1);
+}
+
+void TZelToSysDlg::BaueDrucken()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Drucken", "Drucktitel für interne Dokumente");
+    s.add("Firmenname :", Text(80));
+    s.add("Bereichsname :", Text(81));
+    s.add("Abteilung :", Text(82));
+    s.grid()->setColumnStretch(1, 1);
+}
+
+void TZelToSysDlg::BaueFirmenlogo()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Firmenlogo", "Firmenlogo für Druckerausgabe");
+    P0 = new QLabel;
+    P0->setObjectName("P0");
+    P0->setFrameShape(QFrame::Panel);
+    P0->setFrameShadow(QFrame::Sunken);
+    P0->setAlignment(Qt::AlignCenter);
+    P0->setFixedSize(320, 180);
+    IM1 = new QLabel(P0);
+    IM1->setObjectName("IM1");
+    IM1->setScaledContents(true);
+    IM1->setGeometry(2, 2, 316, 176);
+    SB4 = knopf("SB4", "Firmenlogo auswählen");
+    connect(SB4, &QToolButton::clicked, this, &TZelToSysDlg::SB4Click);
+    s.add("Logo :", P0, SB4);
+    s.add("Position:", Liste(91, {"Oben Links", "Oben Mitte", "Oben Rechts"}));
+    LLogo = new QLabel;
+    LLogo->setObjectName("LLogo");
+    LLogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    s.add("Datei:", LLogo);
+    s.grid()->setColumnStretch(3, 1);
+}
+
+// Nummern-Bänder: two columns, each with "Bereich:" and "Nummer:" above.
+void TZelToSysDlg::BaueNummern()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Nummern-Bänder", {});
+    for (int spalte : {0, 3}) {
+        s.grid()->addWidget(new QLabel("<b>Bereich:</b>"), 0, spalte);
+        s.grid()->addWidget(new QLabel("<b>Nummer:</b>"), 0, spalte + 1);
     }
-    // Arbeitszeiten.
-    {
-        Seite s = neueSeite(PC1, "Arbeitszeiten", "Wochenarbeitszeiten");
-        SgWoc = new StringGrid(KSpalten, 2);
-        SgWoc->setObjectName("SgWoc");
-        SgWoc->setFixedRows(1);
-        SgWoc->setRowSelect(false);
-        SgWoc->setEditable(true);
-        SgWoc->setCanEditHook([](int col, int) { return col <= KBis; });
-        SgWoc->setCell(KStd, 0, "Wochenarbeitszeit [Std]");
-        SgWoc->setCell(KVon, 0, "von [Datum]");
-        SgWoc->setCell(KBis, 0, "bis [Datum]");
-        SgWoc->setColAlignment(KStd, Qt::AlignRight | Qt::AlignVCenter);
-        SgWoc->setColAlignment(KVon, Qt::AlignCenter);
-        SgWoc->setColAlignment(KBis, Qt::AlignCenter);
-        SgWoc->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
-            if (row == 0) { st.alignment = Qt::AlignCenter; return; }
-            st.background = palette().color(QPalette::Base);
-            st.text = SgWoc->cell(KFehler, row) == "1" ? QColor(Qt::red) : QColor(Qt::black);
-            (void)col;
-        });
-        SgWoc->setContextMenuPolicy(Qt::CustomContextMenu);
-        SgWoc->installEventFilter(this);
-        SgWoc->viewport()->installEventFilter(this);
-        SgWoc->setMinimumHeight(360);
-        s.g->addWidget(SgWoc, 0, 0);
-        PmWoc = new QMenu(this);
-        PmWoc->setObjectName("PmWoc");
-        QAction* einf = PmWoc->addAction("Zeile einfügen");
-        einf->setObjectName("MnuWocEinfuegen");
-        QAction* loe = PmWoc->addAction("Position löschen");
-        loe->setObjectName("MnuWocLoeschen");
-        connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuWocEinfuegenClick);
-        connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuWocLoeschenClick);
-        connect(SgWoc, &QWidget::customContextMenuRequested, this, [this, einf, loe](const QPoint& p) {
-            if (!m_schreibrecht) return;
-            einf->setEnabled(true);
-            const int r = SgWoc->currentRow();
-            loe->setEnabled(r >= 1 && !SgWoc->cell(KId, r).isEmpty());
-            PmWoc->popup(SgWoc->viewport()->mapToGlobal(p));
-        });
-        connect(SgWoc, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgWocPruefen(); });
-    }
-    // Briefe.
-    {
-        Seite s = neueSeite(PC1, "Briefe", "Einstellungen Geschäftsbriefe");
-        zeile(s, "Sichtfenster Couvert :", liste(50, {"Links", "Rechts"}));
-        zeile(s, "Absendername :", liste(51, eingeblendet));
-        zeile(s, "Telefon-Nr. Bearbeiter :", liste(52, eingeblendet));
-        zeile(s, "Drucken mit Fusszeile :", liste(53, jaNein));
-        zeile(s, "Drucken mit Logo :", liste(54, jaNein));
-        Sys55 = text(55);
-        Sys55->setReadOnly(true);
-        SB3 = new QToolButton;
-        SB3->setObjectName("SB3");
-        SB3->setText("...");
-        SB3->setToolTip("Rechnungsvorlage auswählen");
-        connect(SB3, &QToolButton::clicked, this, &TZelToSysDlg::SB3Click);
-        zeile(s, "Druckvorlage Rechnungen:", Sys55, SB3);
-        s.g->setColumnStretch(1, 1);
-    }
-    // Absenzen.
-    {
-        Seite s = neueSeite(PC1, "Absenzen", "Kundenspezifische Absenz- Wartungstexte");
-        s.g->addWidget(new QLabel("Farbe:"), 0, 2);
-        for (int k = 0; k < 9; ++k) {
-            Abt[size_t(k)] = new QLineEdit;
-            Abt[size_t(k)]->setObjectName(QString("Abt%1").arg(k, 2, 10, QChar('0')));
-            auto* c = new QLabel;
-            c->setObjectName(QString("Abc%1").arg(k, 2, 10, QChar('0')));
-            c->setAutoFillBackground(true);
-            c->setFrameShape(QFrame::Box);
-            c->setFixedSize(60, 22);
-            c->installEventFilter(this);
-            Abc[size_t(k)] = c;
-            s.g->addWidget(new QLabel(QString("Absenztext %1 :").arg(k + 1)), k + 1, 0);
-            s.g->addWidget(Abt[size_t(k)], k + 1, 1);
-            s.g->addWidget(c, k + 1, 2);
+    s.column(0, 1);
+    s.add("Angebot erste Nummer:", Alnum(40));
+    s.add("Angebot letzte Nummer:", Alnum(41));
+    QLineEdit* s47 = Ganz(47);
+    s.add("Kunden-Nr. Anz. Stellen:", s47);
+    QLineEdit* s45 = Ganz(45);
+    s.add("Kunden-Nr. erste Lauf-Nr.:", s45);
+    QLineEdit* s46 = Ganz(46);
+    s.add("Kunden-Nr. letzte Lauf-Nr.:", s46);
+    QLineEdit* s48 = Text(48);
+    s.add("Kunden-Nr. Vorangestellt:", s48);
+    QLineEdit* s49 = Text(49);
+    s.add("Kunden-Nr. Nachgestellt:", s49);
+    KnrBsp = new QLineEdit;
+    KnrBsp->setObjectName("KnrBsp");
+    KnrBsp->setReadOnly(true);
+    s.add("Kunden-Nr. Beispiel:", KnrBsp);
+    Sys44 = new QLineEdit;
+    Sys44->setObjectName("Sys44");
+    // The internal project's number is a project number: digits only.
+    WindowParts::allowOnly(Sys44, "^\\d{0,9}$");
+    s.add("GK-Nummer (Intern)", Sys44);
+    s.column(3, 1);
+    Sys37 = Liste(37, {"Nummernband", "Jahr / fortlaufend"});
+    s.add("Auftragsnummerierung:", Sys37);
+    QLineEdit* s42 = Alnum(42);
+    s.add("Aufträge erste Nummer:", s42);
+    QLineEdit* s43 = Alnum(43);
+    s.add("Aufträge letzte Nummer:", s43);
+    QLineEdit* s38 = Text(38);
+    s.add("Aufträge Vorangestellt:", s38);
+    QLineEdit* s39 = Text(39);
+    s.add("Aufträge Nachgestellt:", s39);
+    ProBsp = new QLineEdit;
+    ProBsp->setObjectName("ProBsp");
+    ProBsp->setReadOnly(true);
+    s.add("Auftrags-Nr. Beispiel::", ProBsp);
+    s.grid()->setColumnMinimumWidth(2, 20);
+    for (QLineEdit* e : {KnrBsp, ProBsp, Sys55}) faerbe(e, cream());
+    connect(Sys37, &QComboBox::currentIndexChanged, this, &TZelToSysDlg::Sys37Change);
+    for (QLineEdit* e : {s42, s43, s38, s39}) connect(e, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys42KeyUp);
+    for (QLineEdit* e : {s45, s46, s48, s49}) connect(e, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys45KeyUp);
+    connect(s47, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys47KeyUp);
+}
+
+void TZelToSysDlg::BaueGkPositionen()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "GK-Positionen", "GK / Interne Kostenstrukturen");
+    SgGkn = new StringGrid(GSpalten, 2);
+    SgGkn->setObjectName("SgGkn");
+    SgGkn->setFixedRows(1);
+    SgGkn->setRowSelect(false);
+    SgGkn->setEditable(true);
+    SgGkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
+    SgGkn->setCell(GNummer, 0, "GK-Nummer");
+    SgGkn->setCell(GPos, 0, "Pos-Nummer");
+    SgGkn->setCell(GFerien, 0, "Ferien");
+    SgGkn->setCell(GName, 0, "Bezeichnung");
+    for (int c : {GBild, GNummer, GPos, GFerien}) SgGkn->setColAlignment(c, Qt::AlignCenter);
+    SgGkn->setColAlignment(GName, Qt::AlignLeft | Qt::AlignVCenter);
+    SgGkn->setEditorHook([](int col, int, QWidget* editor) {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e) return;
+        if (col == GPos) {
+            // A whole number that fits the position column.
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
+        } else if (col == GName) {
+            e->setMaxLength(60);
+            // The name starts with a capital letter.
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                if (!t.isEmpty() && t[0].isLower()) {
+                    const int c = e->cursorPosition();
+                    e->setText(t.left(1).toUpper() + t.mid(1));
+                    e->setCursorPosition(c);
+                }
+            });
         }
-        // The public-holiday entry keeps its name.
-        Abt[5]->setEnabled(false);
-        Abt[5]->setReadOnly(true);
-        faerbe(Abt[5], cream());
-        s.g->setColumnStretch(1, 1);
-    }
-    // Drucken.
-    {
-        Seite s = neueSeite(PC1, "Drucken", "Drucktitel für interne Dokumente");
-        zeile(s, "Firmenname :", text(80));
-        zeile(s, "Bereichsname :", text(81));
-        zeile(s, "Abteilung :", text(82));
-        s.g->setColumnStretch(1, 1);
-    }
-    // Firmenlogo.
-    {
-        Seite s = neueSeite(PC1, "Firmenlogo", "Firmenlogo für Druckerausgabe");
-        P0 = new QLabel;
-        P0->setObjectName("P0");
-        P0->setFrameShape(QFrame::Panel);
-        P0->setFrameShadow(QFrame::Sunken);
-        P0->setAlignment(Qt::AlignCenter);
-        P0->setFixedSize(320, 180);
-        IM1 = new QLabel(P0);
-        IM1->setObjectName("IM1");
-        IM1->setScaledContents(true);
-        IM1->setGeometry(2, 2, 316, 176);
-        SB4 = new QToolButton;
-        SB4->setObjectName("SB4");
-        SB4->setText("...");
-        SB4->setToolTip("Firmenlogo auswählen");
-        connect(SB4, &QToolButton::clicked, this, &TZelToSysDlg::SB4Click);
-        zeile(s, "Logo :", P0, SB4);
-        zeile(s, "Position:", liste(91, {"Oben Links", "Oben Mitte", "Oben Rechts"}));
-        LLogo = new QLabel;
-        LLogo->setObjectName("LLogo");
-        LLogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        zeile(s, "Datei:", LLogo);
-        s.g->setColumnStretch(3, 1);
-    }
-    // Nummern-Bänder: two columns, each with "Bereich:" and "Nummer:" above.
-    {
-        Seite s = neueSeite(PC1, "Nummern-Bänder", {});
-        for (int spalte : {0, 3}) {
-            s.g->addWidget(new QLabel("<b>Bereich:</b>"), 0, spalte);
-            s.g->addWidget(new QLabel("<b>Nummer:</b>"), 0, spalte + 1);
-        }
-        s.zeile = 1;
-        zeile(s, "Angebot erste Nummer:", alnum(40));
-        zeile(s, "Angebot letzte Nummer:", alnum(41));
-        QLineEdit* s47 = ganz(47);
-        zeile(s, "Kunden-Nr. Anz. Stellen:", s47);
-        QLineEdit* s45 = ganz(45);
-        zeile(s, "Kunden-Nr. erste Lauf-Nr.:", s45);
-        QLineEdit* s46 = ganz(46);
-        zeile(s, "Kunden-Nr. letzte Lauf-Nr.:", s46);
-        QLineEdit* s48 = text(48);
-        zeile(s, "Kunden-Nr. Vorangestellt:", s48);
-        QLineEdit* s49 = text(49);
-        zeile(s, "Kunden-Nr. Nachgestellt:", s49);
-        KnrBsp = new QLineEdit;
-        KnrBsp->setObjectName("KnrBsp");
-        KnrBsp->setReadOnly(true);
-        zeile(s, "Kunden-Nr. Beispiel:", KnrBsp);
-        Sys44 = new QLineEdit;
-        Sys44->setObjectName("Sys44");
-        // The internal project's number is a project number: digits only.
-        nurMuster(Sys44, "^\\d{0,9}$");
-        zeile(s, "GK-Nummer (Intern)", Sys44);
-        s.zeile = 1;
-        Sys37 = liste(37, {"Nummernband", "Jahr / fortlaufend"});
-        zeile(s, "Auftragsnummerierung:", Sys37, nullptr, 3);
-        QLineEdit* s42 = alnum(42);
-        zeile(s, "Aufträge erste Nummer:", s42, nullptr, 3);
-        QLineEdit* s43 = alnum(43);
-        zeile(s, "Aufträge letzte Nummer:", s43, nullptr, 3);
-        QLineEdit* s38 = text(38);
-        zeile(s, "Aufträge Vorangestellt:", s38, nullptr, 3);
-        QLineEdit* s39 = text(39);
-        zeile(s, "Aufträge Nachgestellt:", s39, nullptr, 3);
-        ProBsp = new QLineEdit;
-        ProBsp->setObjectName("ProBsp");
-        ProBsp->setReadOnly(true);
-        zeile(s, "Auftrags-Nr. Beispiel::", ProBsp, nullptr, 3);
-        s.g->setColumnMinimumWidth(2, 20);
-        for (QLineEdit* e : {KnrBsp, ProBsp, Sys55}) faerbe(e, cream());
-        connect(Sys37, &QComboBox::currentIndexChanged, this, &TZelToSysDlg::Sys37Change);
-        for (QLineEdit* e : {s42, s43, s38, s39}) connect(e, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys42KeyUp);
-        for (QLineEdit* e : {s45, s46, s48, s49}) connect(e, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys45KeyUp);
-        connect(s47, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys47KeyUp);
-    }
-    // GK-Positionen.
-    {
-        Seite s = neueSeite(PC1, "GK-Positionen", "GK / Interne Kostenstrukturen");
-        SgGkn = new StringGrid(GSpalten, 2);
-        SgGkn->setObjectName("SgGkn");
-        SgGkn->setFixedRows(1);
-        SgGkn->setRowSelect(false);
-        SgGkn->setEditable(true);
-        SgGkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
-        SgGkn->setCell(GNummer, 0, "GK-Nummer");
-        SgGkn->setCell(GPos, 0, "Pos-Nummer");
-        SgGkn->setCell(GFerien, 0, "Ferien");
-        SgGkn->setCell(GName, 0, "Bezeichnung");
-        for (int c : {GBild, GNummer, GPos, GFerien}) SgGkn->setColAlignment(c, Qt::AlignCenter);
-        SgGkn->setColAlignment(GName, Qt::AlignLeft | Qt::AlignVCenter);
-        SgGkn->setEditorHook([](int col, int, QWidget* editor) {
-            auto* e = qobject_cast<QLineEdit*>(editor);
-            if (!e) return;
-            if (col == GPos) {
-                // A whole number that fits the position column.
-                e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
-            } else if (col == GName) {
-                e->setMaxLength(60);
-                // The name starts with a capital letter.
-                QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                    if (!t.isEmpty() && t[0].isLower()) {
-                        const int c = e->cursorPosition();
-                        e->setText(t.left(1).toUpper() + t.mid(1));
-                        e->setCursorPosition(c);
-                    }
-                });
-            }
-        });
-        SgGkn->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
-            if (row == 0) { st.alignment = Qt::AlignCenter; return; }
-            st.background = (col >= GPos && col <= GName) ? palette().color(QPalette::Base) : cream();
-            if (SgGkn->cell(GFehler, row) == "1") st.text = QColor(Qt::red);
-            else if (SgGkn->cell(GBelegt, row) == "1") st.text = kGrau;
-            else st.text = QColor(Qt::black);
-        });
-        SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
-        SgGkn->installEventFilter(this);
-        SgGkn->viewport()->installEventFilter(this);
-        SgGkn->setMinimumHeight(360);
-        s.g->addWidget(SgGkn, 0, 0);
-        PmGkn = new QMenu(this);
-        PmGkn->setObjectName("PmGkn");
-        QAction* einf = PmGkn->addAction("Zeile einfügen");
-        einf->setObjectName("MnuGknEinfuegen");
-        QAction* loe = PmGkn->addAction("Position löschen");
-        loe->setObjectName("MnuPosLoeschen");
-        connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuGknEinfuegenClick);
-        connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuPosLoeschenClick);
-        connect(SgGkn, &QWidget::customContextMenuRequested, this, [this, loe](const QPoint& p) {
-            if (!m_schreibrecht) return;
-            const int r = SgGkn->currentRow();
-            loe->setEnabled(r >= 1 && SgGkn->cell(GBelegt, r) != "1");
-            PmGkn->popup(SgGkn->viewport()->mapToGlobal(p));
-        });
-        connect(SgGkn, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgGknPruefen(); });
-        connect(SgGkn, &StringGrid::checkBoxClicked, this, &TZelToSysDlg::SgGknCheckBoxChange);
-        connect(SgGkn, &StringGrid::cellEdited, this, &TZelToSysDlg::SgGknEditCellDone);
-        connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) AdvTabSheet9Show(); });
-    }
-    // Lohnbuchhaltung.
-    {
-        Seite s = neueSeite(PC1, "Lohnbuchhaltung", "Einstellungen Lohnbuchhaltung");
-        zeile(s, "Spesenberechnung:", liste(64, {"Manuell", "Automatisch"}));
-        Sys65 = liste(65, {});
-        zeile(s, "Startjahr Spesenerfassung:", Sys65);
-        Sys66 = liste(66, {});
-        zeile(s, "KW:", Sys66);
-        LWar = new QLabel;
-        LWar->setObjectName("LWar");
-        zeile(s, "AHV Freigrenze ab Pension:", zahl(21, 3), LWar);
-        zeile(s, "AHV/IV/EO:", zahl(22, 3), new QLabel("in %"));
-        zeile(s, "ALV", zahl(23, 3), new QLabel("in %"));
-        s.g->setColumnStretch(3, 1);
-    }
+    });
+    SgGkn->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
+        if (row == 0) { st.alignment = Qt::AlignCenter; return; }
+        st.background = (col >= GPos && col <= GName) ? palette().color(QPalette::Base) : cream();
+        if (SgGkn->cell(GFehler, row) == "1") st.text = QColor(Qt::red);
+        else if (SgGkn->cell(GBelegt, row) == "1") st.text = kGrau;
+        else st.text = QColor(Qt::black);
+    });
+    SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
+    SgGkn->installEventFilter(this);
+    SgGkn->viewport()->installEventFilter(this);
+    SgGkn->setMinimumHeight(360);
+    s.grid()->addWidget(SgGkn, 0, 0);
+    PmGkn = new QMenu(this);
+    PmGkn->setObjectName("PmGkn");
+    QAction* einf = PmGkn->addAction("Zeile einfügen");
+    einf->setObjectName("MnuGknEinfuegen");
+    QAction* loe = PmGkn->addAction("Position löschen");
+    loe->setObjectName("MnuPosLoeschen");
+    connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuGknEinfuegenClick);
+    connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuPosLoeschenClick);
+    connect(SgGkn, &QWidget::customContextMenuRequested, this, [this, loe](const QPoint& p) {
+        if (!m_schreibrecht) return;
+        const int r = SgGkn->currentRow();
+        loe->setEnabled(r >= 1 && SgGkn->cell(GBelegt, r) != "1");
+        PmGkn->popup(SgGkn->viewport()->mapToGlobal(p));
+    });
+    connect(SgGkn, &QTableWidget::itemChanged, this, [this] { if (!m_laden) SgGknPruefen(); });
+    connect(SgGkn, &StringGrid::checkBoxClicked, this, &TZelToSysDlg::SgGknCheckBoxChange);
+    connect(SgGkn, &StringGrid::cellEdited, this, &TZelToSysDlg::SgGknEditCellDone);
+    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) AdvTabSheet9Show(); });
+}
+
+void TZelToSysDlg::BaueLohn()
+{
+    WindowParts::FieldRows s = neueSeite(PC1, "Lohnbuchhaltung", "Einstellungen Lohnbuchhaltung");
+    s.add("Spesenberechnung:", Liste(64, {"Manuell", "Automatisch"}));
+    Sys65 = Liste(65, {});
+    s.add("Startjahr Spesenerfassung:", Sys65);
+    Sys66 = Liste(66, {});
+    s.add("KW:", Sys66);
+    LWar = new QLabel;
+    LWar->setObjectName("LWar");
+    s.add("AHV Freigrenze ab Pension:", Zahl(21, 3), LWar);
+    s.add("AHV/IV/EO:", Zahl(22, 3), new QLabel("in %"));
+    s.add("ALV", Zahl(23, 3), new QLabel("in %"));
+    s.grid()->setColumnStretch(3, 1);
 }
 
 // ---------------------------------------------------------------- loading

@@ -3,6 +3,7 @@
 // edited on ten tabs: the own firm, general switches, the company's weekly hours, letters,
 // absence types and their colours, print titles, the company logo, the number bands, and
 // payroll. "Sichern" stores every changed value in one unit; "Abbrechen" stores nothing.
+#include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 #include <array>
 #include <map>
@@ -84,7 +85,25 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The buttons, then one tab after the other.
     void BuildUi();
+    void BaueFirma();
+    void BaueAllgemein();
+    void BaueArbeitszeiten();
+    void BaueBriefe();
+    void BaueAbsenzen();
+    void BaueDrucken();
+    void BaueFirmenlogo();
+    void BaueNummern();
+    void BaueGkPositionen();
+    void BaueLohn();
+    // The field of a setting: text, a number with decimals, a whole number, letters and digits
+    // only, a choice of entries.
+    QLineEdit* Text(int nr);
+    QLineEdit* Zahl(int nr, int dezimalen);
+    QLineEdit* Ganz(int nr);
+    QLineEdit* Alnum(int nr);
+    QComboBox* Liste(int nr, const QStringList& eintraege);
     void LadeEinstellungen();
     void LadeWochen();
     void SetzeAbcFarbe(int k, const QColor& c);

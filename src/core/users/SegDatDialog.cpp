@@ -954,9 +954,8 @@ void TSegDatDlg::FormCloseQuery(bool& CanClose)
 
 void TSegDatDlg::closeEvent(QCloseEvent* e)
 {
-    TChildWindow::closeEvent(e);
+    TTreeWindow::closeEvent(e);
     if (!e->isAccepted()) return;
-    AktHilfeNr = 1;
     if (DM1) {
         DM1->IBQBen.close();
         DM1->IBQSeg.close();

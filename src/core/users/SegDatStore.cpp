@@ -1,4 +1,5 @@
 #include "core/users/SegDatStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/Database.h"
 
 namespace {
@@ -38,12 +39,7 @@ QHash<int, int> SegDatStore::GruppenBelegung() const
 
 std::optional<QHash<QString, zdb::Value>> SegDatStore::GruppenZeile(int segId) const
 {
-    zdb::Query q(m_tr, "SELECT * FROM SEGDATEN WHERE SEG_ID = ?");
-    q.bind(0, segId);
-    if (!q.open()) return std::nullopt;
-    QHash<QString, zdb::Value> zeile;
-    for (int i = 0; i < q.fieldCount(); ++i) zeile.insert(q.fieldName(i).toUpper(), q.field(i));
-    return zeile;
+    return TDM1::GruppenZeile(m_tr, segId);
 }
 
 bool SegDatStore::GruppenNameVorhanden(const QString& name) const

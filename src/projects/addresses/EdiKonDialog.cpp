@@ -1,4 +1,5 @@
 #include "projects/addresses/EdiKonDialog.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ValueKind.h"
 #include "platform/DateEdit.h"
 #include "platform/db/Columns.h"
@@ -35,13 +36,6 @@ std::function<int(TKatFilDlg&)> TEdiKonDlg::KategorienAusfuehren = [](TKatFilDlg
 
 namespace {
 
-QLineEdit* feld(QWidget* p, const char* name)
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(name);
-    return e;
-}
-
 } // namespace
 
 TEdiKonDlg::TEdiKonDlg(QWidget* owner) : QDialog(owner)
@@ -68,6 +62,29 @@ QComboBox* TEdiKonDlg::kriterium(zdb::DataSet& liste, const QString& code)
 void TEdiKonDlg::BuildUi()
 {
     auto* vl = new QVBoxLayout(this);
+    BaueLeisten(vl);
+    PC1 = new QTabWidget(this);
+    PC1->setObjectName("PC1");
+    vl->addWidget(PC1, 1);
+    BaueAdressen();
+    BaueBeurteilung();
+    BindeFelder();
+
+    for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) { LinkLook(e, e == EdUrl ? IstWeb(t) : IstEmail(t)); });
+    }
+    connect(BtnKopAuswahl, &QToolButton::clicked, this, &TEdiKonDlg::KopAuswahlClick);
+    connect(CbKopAuswahl, &QComboBox::activated, this, &TEdiKonDlg::KopGewaehlt);
+    connect(BtnKategorie, &QPushButton::clicked, this, &TEdiKonDlg::KategorieClick);
+    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) {
+        for (QAction* a : {BtnNeueFirma, BtnNeuerSachbearbeiter, MnuNeueFirma, MnuNeuerSachbearbeiter}) a->setEnabled(i == 0);
+    });
+}
+
+// The menu bar and the tool bar.
+void TEdiKonDlg::BaueLeisten(QVBoxLayout* vl)
+{
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     QMenu* datei = menu->addMenu("&Datei");
@@ -96,31 +113,27 @@ void TEdiKonDlg::BuildUi()
     });
     hilfe->addAction("zum Thema", BtnHilfe, &QAction::trigger);
     vl->addWidget(ToolBar1);
+}
 
-    PC1 = new QTabWidget(this);
-    PC1->setObjectName("PC1");
-    vl->addWidget(PC1, 1);
-
-    zdb::DataSet* kon = &DBKon->IBQKon;
-    zdb::DataSet* kop = &DBKon->IBQKop;
-    zdb::DataSet* lfb = &DBKon->IBQLfb;
-
+// The page "Adressdaten": the company and its contact person.
+void TEdiKonDlg::BaueAdressen()
+{
     auto* adr = new QWidget(PC1);
     auto* al = new QVBoxLayout(adr);
     GBFirma = new QGroupBox("Firmendaten", adr);
     GBFirma->setObjectName("GBFirma");
     auto* ff = new QFormLayout(GBFirma);
-    EdFirma = feld(GBFirma, "EdFirma");
-    EdZusatz = feld(GBFirma, "EdZusatz");
-    EdStrasse = feld(GBFirma, "EdStrasse");
-    EdPlz = feld(GBFirma, "EdPlz");
+    EdFirma = WindowParts::lineEdit(GBFirma, "EdFirma");
+    EdZusatz = WindowParts::lineEdit(GBFirma, "EdZusatz");
+    EdStrasse = WindowParts::lineEdit(GBFirma, "EdStrasse");
+    EdPlz = WindowParts::lineEdit(GBFirma, "EdPlz");
     EdPlz->setMaximumWidth(70);
-    EdOrt = feld(GBFirma, "EdOrt");
-    EdKnr = feld(GBFirma, "EdKnr");
-    EdTel = feld(GBFirma, "EdTel");
-    EdFax = feld(GBFirma, "EdFax");
-    EdEmail = feld(GBFirma, "EdEmail");
-    EdUrl = feld(GBFirma, "EdUrl");
+    EdOrt = WindowParts::lineEdit(GBFirma, "EdOrt");
+    EdKnr = WindowParts::lineEdit(GBFirma, "EdKnr");
+    EdTel = WindowParts::lineEdit(GBFirma, "EdTel");
+    EdFax = WindowParts::lineEdit(GBFirma, "EdFax");
+    EdEmail = WindowParts::lineEdit(GBFirma, "EdEmail");
+    EdUrl = WindowParts::lineEdit(GBFirma, "EdUrl");
     MeInfo = new QPlainTextEdit(GBFirma);
     MeInfo->setObjectName("MeInfo");
     MeInfo->setMaximumHeight(70);
@@ -142,7 +155,7 @@ void TEdiKonDlg::BuildUi()
     GBPerson = new QGroupBox("Sachbearbeiter", adr);
     GBPerson->setObjectName("GBPerson");
     auto* pf = new QFormLayout(GBPerson);
-    EdKopName = feld(GBPerson, "EdKopName");
+    EdKopName = WindowParts::lineEdit(GBPerson, "EdKopName");
     BtnKopAuswahl = new QToolButton(GBPerson);
     BtnKopAuswahl->setObjectName("BtnKopAuswahl");
     BtnKopAuswahl->setText("...");
@@ -154,12 +167,12 @@ void TEdiKonDlg::BuildUi()
     name->addWidget(EdKopName, 1);
     name->addWidget(CbKopAuswahl, 1);
     name->addWidget(BtnKopAuswahl);
-    EdAbteilung = feld(GBPerson, "EdAbteilung");
-    EdKopTel = feld(GBPerson, "EdKopTel");
-    EdKopFax = feld(GBPerson, "EdKopFax");
-    EdKopEmail = feld(GBPerson, "EdKopEmail");
-    EdNatel = feld(GBPerson, "EdNatel");
-    EdKategorie = feld(GBPerson, "EdKategorie");
+    EdAbteilung = WindowParts::lineEdit(GBPerson, "EdAbteilung");
+    EdKopTel = WindowParts::lineEdit(GBPerson, "EdKopTel");
+    EdKopFax = WindowParts::lineEdit(GBPerson, "EdKopFax");
+    EdKopEmail = WindowParts::lineEdit(GBPerson, "EdKopEmail");
+    EdNatel = WindowParts::lineEdit(GBPerson, "EdNatel");
+    EdKategorie = WindowParts::lineEdit(GBPerson, "EdKategorie");
     EdKategorie->setReadOnly(true);
     BtnKategorie = new QPushButton("Auswahl ...", GBPerson);
     BtnKategorie->setObjectName("BtnKategorie");
@@ -177,7 +190,11 @@ void TEdiKonDlg::BuildUi()
     al->addWidget(GBPerson);
     al->addStretch(1);
     PC1->addTab(adr, "Adressdaten");
+}
 
+// The page "Beurteilung": the supplier's rating.
+void TEdiKonDlg::BaueBeurteilung()
+{
     auto* beu = new QWidget(PC1);
     auto* bl = new QVBoxLayout(beu);
     auto* gAllg = new QGroupBox("Allgemeine Daten", beu);
@@ -234,7 +251,14 @@ void TEdiKonDlg::BuildUi()
     gbl->addWidget(MeBemerkung);
     bl->addWidget(gb);
     PC1->addTab(beu, "Beurteilung");
+}
 
+// The fields bound to the company, the contact person and the rating.
+void TEdiKonDlg::BindeFelder()
+{
+    zdb::DataSet* kon = &DBKon->IBQKon;
+    zdb::DataSet* kop = &DBKon->IBQKop;
+    zdb::DataSet* lfb = &DBKon->IBQLfb;
     m_kon = std::make_unique<RecordBinding>(this);
     m_kop = std::make_unique<RecordBinding>(this);
     m_lfb = std::make_unique<RecordBinding>(this);
@@ -275,17 +299,6 @@ void TEdiKonDlg::BuildUi()
     for (QComboBox* cb : {CbB11, CbB12, CbB13, CbB21, CbB22, CbB23, CbB24, CbB25, CbB31, CbB32, CbB33, CbB34})
         m_lfb->bindKeyCombo(cb, "LFB_" + cb->objectName().mid(2));
     memo(*m_lfb, MeBemerkung, lfb, "LFB_BEMERKUNG");
-
-    for (QLineEdit* e : {EdEmail, EdKopEmail, EdUrl}) {
-        e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) { LinkLook(e, e == EdUrl ? IstWeb(t) : IstEmail(t)); });
-    }
-    connect(BtnKopAuswahl, &QToolButton::clicked, this, &TEdiKonDlg::KopAuswahlClick);
-    connect(CbKopAuswahl, &QComboBox::activated, this, &TEdiKonDlg::KopGewaehlt);
-    connect(BtnKategorie, &QPushButton::clicked, this, &TEdiKonDlg::KategorieClick);
-    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) {
-        for (QAction* a : {BtnNeueFirma, BtnNeuerSachbearbeiter, MnuNeueFirma, MnuNeuerSachbearbeiter}) a->setEnabled(i == 0);
-    });
 }
 
 bool TEdiKonDlg::IstEmail(const QString& t)

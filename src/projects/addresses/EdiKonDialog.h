@@ -7,6 +7,7 @@
 #include "platform/DateEdit.h"
 
 namespace zdb { class DataSet; }
+class QVBoxLayout;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -78,6 +79,10 @@ protected:
 private:
     void Anzeigen();   // the first showing: the person to show, the fields, the focus
     void BuildUi();
+    void BaueLeisten(QVBoxLayout* vl);
+    void BaueAdressen();
+    void BaueBeurteilung();
+    void BindeFelder();
     QComboBox* kriterium(zdb::DataSet& liste, const QString& code);
     void Laden();
     // Shows the record of the key in the binding, or no record (empty, not editable).

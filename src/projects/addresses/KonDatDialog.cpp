@@ -99,7 +99,46 @@ void TKonDatDlg::BuildUi()
     auto* vl = new QVBoxLayout(this);
     vl->setContentsMargins(0, 0, 0, 0);
     vl->setSpacing(0);
+    BaueLeisten(vl);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    QWidget* links = BaueListe(split);
+    BaueFilter(split);
+    split->addWidget(links);
+    split->addWidget(PFilter);
+    split->setStretchFactor(0, 1);
+    split->setSizes({800, 280});
+    vl->addWidget(split, 1);
 
+    PopupMenu1 = new QMenu(this);
+    PmNeuFirma = PopupMenu1->addAction("Neue Firma", this, &TKonDatDlg::NeueFirmaClick);
+    PmNeuMitarbeiter = PopupMenu1->addAction("Neuer Sachbearbeiter", this, &TKonDatDlg::NeuerMitarbeiterClick);
+    PmLoeschen = PopupMenu1->addAction("Löschen", this, &TKonDatDlg::LoeschenClick);
+    PmZwischenablage = PopupMenu1->addAction("Adresse in Zwischenablage", this, &TKonDatDlg::ZwischenablageClick);
+    connect(Sg1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PmZwischenablage->setEnabled(KonId(Sg1->selectedRow()) > 0);
+        PopupMenu1->popup(Sg1->viewport()->mapToGlobal(p));
+    });
+    connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Oeffnen(row); });
+    connect(Sg1, &QTableWidget::currentCellChanged, this, [this] { ZeilenAuswahl(); });
+    connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int row) {
+        if (row != 0 || col < 2 || col > Sg1->colCount() - 4) return;
+        const bool asc = (!m_sortierung.isEmpty() && m_sortierung.first().first == col) ? !m_sortierung.first().second : true;
+        m_sortierung = {{col, asc}};
+        Sortieren();
+    });
+    connect(Sg1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (!m_laden && col >= 2 && col <= Sg1->colCount() - 4) m_breiteGeaendert.insert(col);
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TKonDatDlg::Timer1Timer);
+}
+
+// The menu bar and the tool bar with their commands.
+void TKonDatDlg::BaueLeisten(QVBoxLayout* vl)
+{
     MainMenu = new QMenuBar(this);
     MainMenu->setNativeMenuBar(false);
     QMenu* datei = MainMenu->addMenu("&Datei");
@@ -173,8 +212,11 @@ void TKonDatDlg::BuildUi()
     connect(BtnFilterZeigen, &QAction::triggered, this, [this] { PFilter->show(); });
     connect(BtnFilter, &QAction::triggered, this, &TKonDatDlg::FilterClick);
     connect(BtnHelp, &QAction::triggered, this, &TKonDatDlg::HilfeClick);
+}
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
+// The list with its refresh note and the search bar under it.
+QWidget* TKonDatDlg::BaueListe(QSplitter* split)
+{
     auto* links = new QWidget(split);
     auto* ll = new QVBoxLayout(links);
     ll->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +268,12 @@ void TKonDatDlg::BuildUi()
     connect(BtnVorwaerts, &QToolButton::clicked, this, [this] { Suchen(true); });
     connect(BtnRueckwaerts, &QToolButton::clicked, this, [this] { Suchen(false); });
     connect(BtnMarkieren, &QToolButton::clicked, this, &TKonDatDlg::Markieren);
+    return links;
+}
 
+// The filter panel: column filters and categories.
+void TKonDatDlg::BaueFilter(QSplitter* split)
+{
     // The filter panel.
     PFilter = new QWidget(split);
     PFilter->setObjectName("PFilter");
@@ -259,37 +306,6 @@ void TKonDatDlg::BuildUi()
     connect(CLB1, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupFilter->popup(CLB1->viewport()->mapToGlobal(p)); });
     connect(CLB1, &QListWidget::itemChanged, this, &TKonDatDlg::KategorieGeklickt);
-    split->addWidget(links);
-    split->addWidget(PFilter);
-    split->setStretchFactor(0, 1);
-    split->setSizes({800, 280});
-    vl->addWidget(split, 1);
-
-    PopupMenu1 = new QMenu(this);
-    PmNeuFirma = PopupMenu1->addAction("Neue Firma", this, &TKonDatDlg::NeueFirmaClick);
-    PmNeuMitarbeiter = PopupMenu1->addAction("Neuer Sachbearbeiter", this, &TKonDatDlg::NeuerMitarbeiterClick);
-    PmLoeschen = PopupMenu1->addAction("Löschen", this, &TKonDatDlg::LoeschenClick);
-    PmZwischenablage = PopupMenu1->addAction("Adresse in Zwischenablage", this, &TKonDatDlg::ZwischenablageClick);
-    connect(Sg1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        PmZwischenablage->setEnabled(KonId(Sg1->selectedRow()) > 0);
-        PopupMenu1->popup(Sg1->viewport()->mapToGlobal(p));
-    });
-    connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Oeffnen(row); });
-    connect(Sg1, &QTableWidget::currentCellChanged, this, [this] { ZeilenAuswahl(); });
-    connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int row) {
-        if (row != 0 || col < 2 || col > Sg1->colCount() - 4) return;
-        const bool asc = (!m_sortierung.isEmpty() && m_sortierung.first().first == col) ? !m_sortierung.first().second : true;
-        m_sortierung = {{col, asc}};
-        Sortieren();
-    });
-    connect(Sg1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
-        if (!m_laden && col >= 2 && col <= Sg1->colCount() - 4) m_breiteGeaendert.insert(col);
-    });
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TKonDatDlg::Timer1Timer);
 }
 
 int TKonDatDlg::ListenTyp() const { return CB0->currentIndex(); }

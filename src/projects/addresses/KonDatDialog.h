@@ -20,6 +20,8 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QTimer;
+class QSplitter;
+class QVBoxLayout;
 class StringGrid;
 class TEdiKonDlg;
 
@@ -109,6 +111,9 @@ protected:
 
 private:
     void BuildUi();
+    void BaueLeisten(QVBoxLayout* vl);
+    QWidget* BaueListe(QSplitter* split);
+    void BaueFilter(QSplitter* split);
     void Bearbeiten(int konId, int kopId, bool neu);
     void ZeileSchreiben(int row, const KonZeile& z);
     void BildSetzen(int col, int row, int nr);

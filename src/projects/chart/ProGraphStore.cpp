@@ -75,6 +75,91 @@ ProGraphProjekt ProGraphStore::Projekt(int proId)
     return p;
 }
 
+namespace {
+
+// One line per month of the span, each source on its month: the booked weeks, the rest of each
+// planned service spread from the latest booked week on, external costs, orders and invoiced
+// payments; order intake, costs and payments run up from month to month.
+std::vector<ProGraphMonat> VerteileAufMonate(const Spanne& s, bool aufwand, const QDate& stichtag,
+                                             const std::vector<Woche>& wochen, const std::vector<Plan>& plaene,
+                                             const std::vector<Extern>& externe, const std::vector<Buchung>& auftraege,
+                                             const std::vector<Buchung>& zahlungen)
+{
+    const int erster = monatsNummer(s.von);
+    const int anzahl = monatsNummer(s.bis) - erster + 1;
+    std::vector<ProGraphMonat> t(size_t(std::max(anzahl, 0)));
+    for (int i = 0; i < anzahl; ++i) {
+        t[size_t(i)].Jahr = (erster + i) / 12;
+        t[size_t(i)].Monat = (erster + i) % 12 + 1;
+    }
+    auto zeile = [&](const QDate& d) -> ProGraphMonat* {
+        if (!d.isValid()) return nullptr;
+        const int i = monatsNummer(d) - erster;
+        return (i >= 0 && i < anzahl) ? &t[size_t(i)] : nullptr;
+    };
+
+    for (const Woche& w : wochen)
+        if (ProGraphMonat* m = zeile(w.ende)) {
+            m->Dienstleistungen += w.kosten;
+            if (aufwand) m->Bestelleingang += w.wert;
+        }
+
+    for (const Plan& p : plaene) {
+        // A service without both dates has no months to be spread over.
+        if (p.erledigt || !p.von.isValid() || !p.bis.isValid()) continue;
+        QDate von = p.von, bis = p.bis;
+        if (bis < von) std::swap(von, bis);
+        // What is booked up to the latest booked week is in the costs already: the rest of the
+        // plan falls on the months from then on.
+        if (stichtag.isValid()) {
+            if (von < stichtag) von = stichtag;
+            if (bis < stichtag) bis = stichtag;
+        }
+        const int n = monatsNummer(bis) - monatsNummer(von) + 1;
+        const Decimal teil = geteilt(p.betrag, n);
+        const Decimal wertTeil = geteilt(p.wert, n);
+        // The last month takes what rounding left over, so that the months add up to the plan.
+        Decimal restBetrag = p.betrag, restWert = p.wert;
+        const QDate start(von.year(), von.month(), 15);
+        for (int i = 0; i < n; ++i) {
+            const bool letzter = i == n - 1;
+            const Decimal b = letzter ? restBetrag : teil;
+            const Decimal w = letzter ? restWert : wertTeil;
+            restBetrag -= teil;
+            restWert -= wertTeil;
+            if (ProGraphMonat* m = zeile(start.addMonths(i))) {
+                m->Dienstleistungen += b;
+                if (aufwand) m->Bestelleingang += w;
+            }
+        }
+    }
+
+    for (const Extern& e : externe)
+        if (ProGraphMonat* m = zeile(e.datum)) {
+            m->Hardware += e.betrag;
+            if (aufwand && e.mitSatz) m->Bestelleingang += Surcharge::asShareOfPrice(e.betrag, e.satz);
+        }
+
+    for (const Buchung& b : auftraege)
+        if (ProGraphMonat* m = zeile(b.datum)) m->Bestelleingang += b.betrag;
+
+    for (const Buchung& b : zahlungen)
+        if (ProGraphMonat* m = zeile(b.datum)) m->Anzahlungen += b.betrag;
+
+    Decimal be(0, 2), kos(0, 2), anz(0, 2);
+    for (ProGraphMonat& m : t) {
+        be += m.Bestelleingang;
+        kos += m.Dienstleistungen + m.Hardware;
+        anz += m.Anzahlungen;
+        m.Bestelleingang = be;
+        m.Gesamtkosten = kos;
+        m.Anzahlungen = anz;
+    }
+    return t;
+}
+
+}  // namespace
+
 std::vector<ProGraphMonat> ProGraphStore::LadeVerlauf(int proId)
 {
     const ProGraphProjekt pro = Projekt(proId);
@@ -204,78 +289,7 @@ std::vector<ProGraphMonat> ProGraphStore::LadeVerlauf(int proId)
     s.erweitern(pro.DatVertrag);
     s.erweitern(pro.DatProEnde);
 
-    // One line per month of the span.
-    const int erster = monatsNummer(s.von);
-    const int anzahl = monatsNummer(s.bis) - erster + 1;
-    std::vector<ProGraphMonat> t(size_t(std::max(anzahl, 0)));
-    for (int i = 0; i < anzahl; ++i) {
-        t[size_t(i)].Jahr = (erster + i) / 12;
-        t[size_t(i)].Monat = (erster + i) % 12 + 1;
-    }
-    auto zeile = [&](const QDate& d) -> ProGraphMonat* {
-        if (!d.isValid()) return nullptr;
-        const int i = monatsNummer(d) - erster;
-        return (i >= 0 && i < anzahl) ? &t[size_t(i)] : nullptr;
-    };
-
-    for (const Woche& w : wochen)
-        if (ProGraphMonat* m = zeile(w.ende)) {
-            m->Dienstleistungen += w.kosten;
-            if (aufwand) m->Bestelleingang += w.wert;
-        }
-
-    for (const Plan& p : plaene) {
-        // A service without both dates has no months to be spread over.
-        if (p.erledigt || !p.von.isValid() || !p.bis.isValid()) continue;
-        QDate von = p.von, bis = p.bis;
-        if (bis < von) std::swap(von, bis);
-        // What is booked up to the latest booked week is in the costs already: the rest of the
-        // plan falls on the months from then on.
-        if (stichtag.isValid()) {
-            if (von < stichtag) von = stichtag;
-            if (bis < stichtag) bis = stichtag;
-        }
-        const int n = monatsNummer(bis) - monatsNummer(von) + 1;
-        const Decimal teil = geteilt(p.betrag, n);
-        const Decimal wertTeil = geteilt(p.wert, n);
-        // The last month takes what rounding left over, so that the months add up to the plan.
-        Decimal restBetrag = p.betrag, restWert = p.wert;
-        const QDate start(von.year(), von.month(), 15);
-        for (int i = 0; i < n; ++i) {
-            const bool letzter = i == n - 1;
-            const Decimal b = letzter ? restBetrag : teil;
-            const Decimal w = letzter ? restWert : wertTeil;
-            restBetrag -= teil;
-            restWert -= wertTeil;
-            if (ProGraphMonat* m = zeile(start.addMonths(i))) {
-                m->Dienstleistungen += b;
-                if (aufwand) m->Bestelleingang += w;
-            }
-        }
-    }
-
-    for (const Extern& e : externe)
-        if (ProGraphMonat* m = zeile(e.datum)) {
-            m->Hardware += e.betrag;
-            if (aufwand && e.mitSatz) m->Bestelleingang += Surcharge::asShareOfPrice(e.betrag, e.satz);
-        }
-
-    for (const Buchung& b : auftraege)
-        if (ProGraphMonat* m = zeile(b.datum)) m->Bestelleingang += b.betrag;
-
-    for (const Buchung& b : zahlungen)
-        if (ProGraphMonat* m = zeile(b.datum)) m->Anzahlungen += b.betrag;
-
-    Decimal be(0, 2), kos(0, 2), anz(0, 2);
-    for (ProGraphMonat& m : t) {
-        be += m.Bestelleingang;
-        kos += m.Dienstleistungen + m.Hardware;
-        anz += m.Anzahlungen;
-        m.Bestelleingang = be;
-        m.Gesamtkosten = kos;
-        m.Anzahlungen = anz;
-    }
-    return t;
+    return VerteileAufMonate(s, aufwand, stichtag, wochen, plaene, externe, auftraege, zahlungen);
 }
 
 int ProGraphStore::SucheMonatsZeile(const std::vector<ProGraphMonat>& tabelle, const QDate& datum)

@@ -106,10 +106,7 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
     vl->addWidget(ToolBar1);
     vl->addWidget(Sg1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(BtnZwischenablage, &QAction::triggered, this, &TLifUbDlg::BtnZwischenablageClick);
     connect(DTPVon, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(DTPBis, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);

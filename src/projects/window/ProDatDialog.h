@@ -47,8 +47,6 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QAction *BtnSichern = nullptr, *BtnSuchen = nullptr, *BtnOKunden = nullptr, *BtnOAuftraege = nullptr;
     QAction *BtnProjektkosten = nullptr, *BtnDrucken = nullptr, *BtnKosGraph = nullptr, *BtnHilfe = nullptr;
-    QWidget* Ptree = nullptr;
-    QLabel* PTreeTitel = nullptr;
     QWidget* TitelRechts = nullptr;
     QLabel* LProjekt = nullptr;
     QWidget *tsAllgemein = nullptr, *tsAdressen = nullptr, *tsKostenstruktur = nullptr, *tsZahlungsplan = nullptr,
@@ -63,59 +61,29 @@ public:
     // The customer page.
     QLineEdit* EdKnr = nullptr;
     QPushButton *BtnKnr = nullptr, *BtnKon = nullptr, *BtnLogo = nullptr;
-    QLineEdit *EdKnrFirma = nullptr, *EdKnrZusatz = nullptr, *EdKnrStrasse = nullptr, *EdKnrPlz = nullptr,
-              *EdKnrOrt = nullptr, *EdKnrTel = nullptr, *EdKnrFax = nullptr, *EdKnrMail = nullptr, *EdKnrWeb = nullptr;
-    QPlainTextEdit* EdKnrInfo = nullptr;
+    QLineEdit *EdKnrFirma = nullptr, *EdKnrZusatz = nullptr, *EdKnrOrt = nullptr, *EdKnrTel = nullptr;
     QLabel* DBImage1 = nullptr;
-    QComboBox *CBKnrBeratung = nullptr, *CBKnrAusfuehrung = nullptr;
 
     // The project's general page.
     QLineEdit *DBEdit1 = nullptr, *DBEdit6 = nullptr, *DBEdit8 = nullptr, *DBAdvEdit1 = nullptr;
-    DateEdit *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit5 = nullptr, *DBEdit7 = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr, *DBLookupComboBox2 = nullptr, *DBLookupComboBox3 = nullptr,
-              *DBLookupComboBox4 = nullptr, *DBLookupComboBox5 = nullptr;
-    QLabel* LWar1 = nullptr;
+    DateEdit *DBEdit2 = nullptr, *DBEdit3 = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr, *DBLookupComboBox3 = nullptr, *DBLookupComboBox4 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* SB3 = nullptr;
-    QLineEdit *EdRecKon = nullptr, *EdRecKop = nullptr;   // hidden: the invoice address's keys
-
-    // ---- the tree
-    void LadeProjektBaum();
 
     // ---- the pages
     // The frame of a page, or none when no area registered one.
     TProFrame* Frame(int seite) const;
-    // Saves the current page; Fragen: ask X-10 first. False when the save failed or the user
-    // chose to stay.
-    bool SeiteSichern(bool Fragen);
     int AktSeite() const;
 
     // ---- commands
     void BtnSichernClick();
     void BtnSuchenClick();
     void BtnHilfeClick();
-    void FilterKundenClick();
-    void FilterAuftraegeClick();
-    void BtnProjektkostenClick();
-    void BtnKosGraphClick();
     void BeendenClick();
     void PmTreePopup();   // enables the popup items for the selected node
-    void NeuerKundeClick();
-    void NeuerAuftragClick();
-    void NeueAdressenClick();
-    void NeueDienstleistungenClick();
-    void NeueKostenClick();
-    void KundeLoeschenClick();
-    void AuftragLoeschenClick();
-
     // The customer and project pages.
-    void ZeigeRechAdresse();
     void SB3Click();
-    void BtnKnrClick();
-    void BtnKonClick();
-    void BtnLogoClick();
-    void StatusGewaehlt();
-    void AbrechnungGewaehlt();
 
     void FormCloseQuery(bool& CanClose) override;
     void FormActivate() override;
@@ -128,6 +96,8 @@ public:
     static std::function<void(TProDatDlg&)> KosGraphOeffnen;        // set in projects/chart/ChartWindows.cpp
 
 protected:
+    // The project window leaves the help page as it is on closing.
+    void closeEvent(QCloseEvent* e) override { TChildWindow::closeEvent(e); }
     bool LeaveNode(QTreeWidgetItem* prev) override;
     void ZeigeKnoten(QTreeWidgetItem* n) override;
     QString NodeLine(QTreeWidgetItem* n) const override;
@@ -135,6 +105,42 @@ protected:
     void BuildForFind(int kind, int data) const override;
 
 private:
+    // ---- components only the window itself uses
+    QWidget* Ptree = nullptr;
+    QLabel* PTreeTitel = nullptr;
+    QLineEdit *EdKnrStrasse = nullptr, *EdKnrPlz = nullptr, *EdKnrFax = nullptr, *EdKnrMail = nullptr, *EdKnrWeb = nullptr;
+    QPlainTextEdit* EdKnrInfo = nullptr;
+    QComboBox *CBKnrBeratung = nullptr, *CBKnrAusfuehrung = nullptr;
+    DateEdit *DBEdit4 = nullptr, *DBEdit5 = nullptr, *DBEdit7 = nullptr;
+    QComboBox *DBLookupComboBox2 = nullptr, *DBLookupComboBox5 = nullptr;
+    QLabel* LWar1 = nullptr;
+    QLineEdit *EdRecKon = nullptr, *EdRecKop = nullptr;   // hidden: the invoice address's keys
+
+    void LadeProjektBaum();
+    // Saves the current page; Fragen: ask X-10 first. False when the save failed or the user
+    // chose to stay.
+    bool SeiteSichern(bool Fragen);
+    void FilterKundenClick();
+    void FilterAuftraegeClick();
+    void BtnProjektkostenClick();
+    void BtnKosGraphClick();
+    void NeuerKundeClick();
+    void NeuerAuftragClick();
+    void NeueAdressenClick();
+    void NeueDienstleistungenClick();
+    void NeueKostenClick();
+    void KundeLoeschenClick();
+    void AuftragLoeschenClick();
+    void ZeigeRechAdresse();
+    void BtnKnrClick();
+    void BtnKonClick();
+    void BtnLogoClick();
+    void StatusGewaehlt();
+    void AbrechnungGewaehlt();
+
+    // The messages of a customer or project another workstation deleted meanwhile.
+    static QString KundeWegText(const QString& name);
+    static QString ProjektWegText(const QString& name);
     void BuildUi();
     QWidget* BuildKundenSeite();
     QWidget* BuildProjektSeite();

@@ -115,10 +115,7 @@ TResDatDlg::TResDatDlg(QWidget* owner) : TChildWindow("ResDatDlg", owner)
     vl->addWidget(ToolBar1);
     vl->addWidget(Planner1, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     for (QAction* a : {MnuFeiertag, BtnFeiertag}) connect(a, &QAction::triggered, this, &TResDatDlg::FeiertagClick);
     for (QAction* a : {MnuFarbInfo, BtnFarbe}) connect(a, &QAction::triggered, this, &TResDatDlg::FarbeClick);
     for (QAction* a : {MnuDatenDrucken, BtnDrucken}) connect(a, &QAction::triggered, this, &TResDatDlg::DruckenClick);

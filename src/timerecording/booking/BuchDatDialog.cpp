@@ -115,7 +115,76 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     LblWoche->setObjectName("LblWoche");
     LblWoche->setAlignment(Qt::AlignCenter);
 
-    // The status panel of a run.
+    BaueStatus();
+
+    Stapel = new QStackedWidget(this);
+    Stapel->setObjectName("Stapel");
+    Stapel->addWidget(Sg2);
+    Stapel->addWidget(PnlStatus);
+
+    BtnVerbuchen = new QPushButton("Bisherige Daten verbuchen", this);
+    BtnVerbuchen->setObjectName("BtnVerbuchen");
+    BtnHilfe = new QPushButton("Hilfe", this);
+    BtnHilfe->setObjectName("BtnHilfe");
+    BtnBeenden = new QPushButton("Beenden", this);
+    BtnBeenden->setObjectName("BtnBeenden");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N1 = PopupMenu1->addAction("Status \"In Prüfung setzen\" ");
+    N1->setObjectName("N1");
+    N2 = PopupMenu1->addAction("Status \"Geprüft setzen\"");
+    N2->setObjectName("N2");
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addStretch(1);
+    kopf->addWidget(BtnLinks);
+    kopf->addWidget(LblWoche, 1);
+    kopf->addWidget(BtnRechts);
+    auto* rechts = new QVBoxLayout;
+    rechts->addLayout(kopf);
+    rechts->addWidget(Stapel, 1);
+    auto* links = new QVBoxLayout;
+    links->addSpacing(BtnLinks->sizeHint().height() + rechts->spacing());
+    links->addWidget(Sg1, 1);
+    auto* mitte = new QHBoxLayout;
+    mitte->setSpacing(0);
+    mitte->addLayout(links);
+    mitte->addLayout(rechts, 1);
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(BtnVerbuchen);
+    unten->addStretch(1);
+    unten->addWidget(BtnHilfe);
+    unten->addWidget(BtnBeenden);
+    auto* vl = new QVBoxLayout(this);
+    vl->addLayout(mitte, 1);
+    vl->addLayout(unten);
+    resize(1180, 700);
+
+    connect(BtnLinks, &QToolButton::clicked, this, &TBuchDatDlg::BtnLinksClick);
+    connect(BtnRechts, &QToolButton::clicked, this, &TBuchDatDlg::BtnRechtsClick);
+    connect(Sg2, &QWidget::customContextMenuRequested, this, &TBuchDatDlg::Sg2ContextMenu);
+    connect(Sg2, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { Sg2DblClick(col, row); });
+    connect(N1, &QAction::triggered, this, &TBuchDatDlg::N1Click);
+    connect(N2, &QAction::triggered, this, &TBuchDatDlg::N2Click);
+    connect(BtnVerbuchen, &QPushButton::clicked, this, &TBuchDatDlg::BtnVerbuchenClick);
+    connect(BtnZurueck, &QPushButton::clicked, this, &TBuchDatDlg::BtnZurueckClick);
+    connect(BtnFehler1, &QPushButton::clicked, this, &TBuchDatDlg::BtnFehlerClick);
+    connect(BtnFehler2, &QPushButton::clicked, this, &TBuchDatDlg::BtnFehlerClick);
+    connect(BtnHilfe, &QPushButton::clicked, this, [] {
+        AktHilfeNr = kHilfeKnopf;
+        if (MainForm) MainForm->HilfethemenClick();
+    });
+    connect(BtnBeenden, &QPushButton::clicked, this, &TBuchDatDlg::reject);
+
+    TFmBldDlg::InitFormFonts(this);
+    BtnVerbuchen->setEnabled(m_rw);
+}
+
+// The status panel of a run: finding, checking and booking the positions, each with its counts,
+// progress and errors.
+void TBuchDatDlg::BaueStatus()
+{
     PnlStatus = new QWidget(this);
     PnlStatus->setObjectName("PnlStatus");
     auto* gb1 = new QGroupBox("Ermitteln der Buchungspositionen", PnlStatus);
@@ -188,69 +257,6 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     zl->addStretch(1);
     zl->addWidget(BtnZurueck);
     pl->addLayout(zl);
-
-    Stapel = new QStackedWidget(this);
-    Stapel->setObjectName("Stapel");
-    Stapel->addWidget(Sg2);
-    Stapel->addWidget(PnlStatus);
-
-    BtnVerbuchen = new QPushButton("Bisherige Daten verbuchen", this);
-    BtnVerbuchen->setObjectName("BtnVerbuchen");
-    BtnHilfe = new QPushButton("Hilfe", this);
-    BtnHilfe->setObjectName("BtnHilfe");
-    BtnBeenden = new QPushButton("Beenden", this);
-    BtnBeenden->setObjectName("BtnBeenden");
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    N1 = PopupMenu1->addAction("Status \"In Prüfung setzen\" ");
-    N1->setObjectName("N1");
-    N2 = PopupMenu1->addAction("Status \"Geprüft setzen\"");
-    N2->setObjectName("N2");
-
-    auto* kopf = new QHBoxLayout;
-    kopf->addStretch(1);
-    kopf->addWidget(BtnLinks);
-    kopf->addWidget(LblWoche, 1);
-    kopf->addWidget(BtnRechts);
-    auto* rechts = new QVBoxLayout;
-    rechts->addLayout(kopf);
-    rechts->addWidget(Stapel, 1);
-    auto* links = new QVBoxLayout;
-    links->addSpacing(BtnLinks->sizeHint().height() + rechts->spacing());
-    links->addWidget(Sg1, 1);
-    auto* mitte = new QHBoxLayout;
-    mitte->setSpacing(0);
-    mitte->addLayout(links);
-    mitte->addLayout(rechts, 1);
-    auto* unten = new QHBoxLayout;
-    unten->addWidget(BtnVerbuchen);
-    unten->addStretch(1);
-    unten->addWidget(BtnHilfe);
-    unten->addWidget(BtnBeenden);
-    auto* vl = new QVBoxLayout(this);
-    vl->addLayout(mitte, 1);
-    vl->addLayout(unten);
-    resize(1180, 700);
-
-    connect(BtnLinks, &QToolButton::clicked, this, &TBuchDatDlg::BtnLinksClick);
-    connect(BtnRechts, &QToolButton::clicked, this, &TBuchDatDlg::BtnRechtsClick);
-    connect(Sg2, &QWidget::customContextMenuRequested, this, &TBuchDatDlg::Sg2ContextMenu);
-    connect(Sg2, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { Sg2DblClick(col, row); });
-    connect(N1, &QAction::triggered, this, &TBuchDatDlg::N1Click);
-    connect(N2, &QAction::triggered, this, &TBuchDatDlg::N2Click);
-    connect(BtnVerbuchen, &QPushButton::clicked, this, &TBuchDatDlg::BtnVerbuchenClick);
-    connect(BtnZurueck, &QPushButton::clicked, this, &TBuchDatDlg::BtnZurueckClick);
-    connect(BtnFehler1, &QPushButton::clicked, this, &TBuchDatDlg::BtnFehlerClick);
-    connect(BtnFehler2, &QPushButton::clicked, this, &TBuchDatDlg::BtnFehlerClick);
-    connect(BtnHilfe, &QPushButton::clicked, this, [] {
-        AktHilfeNr = kHilfeKnopf;
-        if (MainForm) MainForm->HilfethemenClick();
-    });
-    connect(BtnBeenden, &QPushButton::clicked, this, &TBuchDatDlg::reject);
-
-    TFmBldDlg::InitFormFonts(this);
-    BtnVerbuchen->setEnabled(m_rw);
 }
 
 TBuchDatDlg::~TBuchDatDlg() = default;

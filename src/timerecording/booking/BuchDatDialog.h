@@ -74,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void BaueStatus();
     // The six week columns share the width of the week list.
     void SpaltenBreiten();
     void FuelleMitarbeiter();

@@ -71,46 +71,6 @@ QIcon mitMarke(const QIcon& basis, const QColor& farbe)
     g.drawEllipse(QRectF(8.5, 8.5, 7, 7));
     return QIcon(p);
 }
-
-// An e-mail address that may be handed to the mail program: an "@" before the last character,
-// and nothing that would add headers or arguments to the link.
-bool mailAdresse(const QString& t)
-{
-    const int at = t.indexOf('@');
-    return at >= 0 && at < t.size() - 1;
-}
-bool mailSicher(const QString& t)
-{
-    for (QChar c : t)
-        if (c == '?' || c == '&' || c.category() == QChar::Other_Control) return false;
-    return true;
-}
-
-// A page whose fields scroll when the window is narrower than they need, so that the tree keeps
-// its share of the width.
-QWidget* rollend(QWidget* innen, const char* name)
-{
-    auto* s = new QScrollArea;
-    s->setObjectName(name);
-    s->setWidgetResizable(true);
-    s->setFrameShape(QFrame::NoFrame);
-    s->setWidget(innen);
-    return s;
-}
-
-QLabel* beschriftung(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-QLineEdit* feld(QWidget* parent, const char* name, int maxLen)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLen > 0) e->setMaxLength(maxLen);
-    return e;
-}
 }
 
 // ---------------------------------------------------------------- creation
@@ -128,10 +88,8 @@ TMabDatDlg::TMabDatDlg(QWidget* owner) : TTreeWindow("MabDatDlg", owner)
         SetFieldsReadOnly(PC1);
         m_grpBind->setReadOnly(true);
         m_mabBind->setReadOnly(true);
-        m_ansBind->setReadOnly(true);
-        m_kstBind->setReadOnly(true);
-        SgAns->setEditable(false);
-        SgDat->setEditable(false);
+        TsAnstellung->SetReadOnly();
+        TsKst->SetReadOnly();
         TV1->viewport()->setAcceptDrops(false);
     }
     LadeBaum();
@@ -178,39 +136,48 @@ void TMabDatDlg::BuildUi()
     PnlTitel = split.title;
     TV1->viewport()->installEventFilter(this);
 
+    BaueSeiten();
+
+    PmTree = new QMenu(this);
+    PmTree->setObjectName("PmTree");
+    PmNeu = action(PmTree, "PmNeu", "Neues Objekt");
+    PmVerschieben = PmTree->addMenu("verschieben nach");
+    PmVerschieben->setObjectName("PmVerschieben");
+    PmLoeschen = action(PmTree, "PmLoeschen", "Löschen");
+
+    VerbindeBefehle();
+    KeepTreeShare(Splitter1, PnlTree, &PTreeFaktor);
+    SetTree(TV1);
+}
+
+void TMabDatDlg::BaueSeiten()
+{
     auto seite = [this](const char* name) {
         auto* w = new QWidget;
         w->setObjectName(name);
         PC1->addWidget(w);
         return w;
     };
+    auto nameSeite = [&](const char* name, const QString& label, const char* feldName) {
+        QWidget* w = seite(name);
+        auto* g = new QGridLayout(w);
+        QLineEdit* e = WindowParts::lineEdit(w, feldName, 60);
+        g->addWidget(WindowParts::fieldLabel(label, w), 0, 0);
+        g->addWidget(e, 0, 1);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(1, 1);
+        return std::pair{w, e};
+    };
     TsLeer = seite("TsLeer");
     auto* ll = new QVBoxLayout(TsLeer);
     ll->addStretch();
-
-    TsAbteilung = seite("TsAbteilung");
-    {
-        auto* g = new QGridLayout(TsAbteilung);
-        EdGrpName = feld(TsAbteilung, "EdGrpName", 60);
-        g->addWidget(beschriftung("Abteilungsname:", TsAbteilung), 0, 0);
-        g->addWidget(EdGrpName, 0, 1);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(1, 1);
-    }
-    TsMitarbeiter = seite("TsMitarbeiter");
-    {
-        auto* g = new QGridLayout(TsMitarbeiter);
-        EdMabName = feld(TsMitarbeiter, "EdMabName", 60);
-        g->addWidget(beschriftung("Mitarbeitername:", TsMitarbeiter), 0, 0);
-        g->addWidget(EdMabName, 0, 1);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(1, 1);
-    }
-    TsAnstellung = BaueAnstellung();
+    std::tie(TsAbteilung, EdGrpName) = nameSeite("TsAbteilung", "Abteilungsname:", "EdGrpName");
+    std::tie(TsMitarbeiter, EdMabName) = nameSeite("TsMitarbeiter", "Mitarbeitername:", "EdMabName");
+    TsAnstellung = new TMabAnsFrm(m_store);
     PC1->addWidget(TsAnstellung);
-    TsPrivat = BauePrivat();
+    TsPrivat = new TMabPrivFrm;
     PC1->addWidget(TsPrivat);
-    TsBank = BaueBank();
+    TsBank = new TMabBankFrm;
     PC1->addWidget(TsBank);
     TsGleitzeit = seite("TsGleitzeit");
     FrmGlaz = new MabHistFrame(MabHistFrame::Art::Gleitzeit, TsGleitzeit);
@@ -223,16 +190,14 @@ void TMabDatDlg::BuildUi()
             LadeGleitzeit(m_histMab);
             if (beide) LadeFerien(m_histMab);
         });
-    TsKst = BaueKst();
+    TsKst = new TMabKstFrm(m_store, this, ToolBar1);
     PC1->addWidget(TsKst);
+    connect(TsAnstellung, &TMabAnsFrm::befehleGeaendert, this, &TMabDatDlg::SetzeBefehle);
+    connect(TsKst, &TMabKstFrm::befehleGeaendert, this, &TMabDatDlg::SetzeBefehle);
+}
 
-    PmTree = new QMenu(this);
-    PmTree->setObjectName("PmTree");
-    PmNeu = action(PmTree, "PmNeu", "Neues Objekt");
-    PmVerschieben = PmTree->addMenu("verschieben nach");
-    PmVerschieben->setObjectName("PmVerschieben");
-    PmLoeschen = action(PmTree, "PmLoeschen", "Löschen");
-
+void TMabDatDlg::VerbindeBefehle()
+{
     for (QAction* a : {MnuNeu, BtnNeu, PmNeu}) connect(a, &QAction::triggered, this, &TMabDatDlg::NeuClick);
     for (QAction* a : {MnuSichern, BtnSichern}) connect(a, &QAction::triggered, this, [this] {
         TV1->setFocus();
@@ -260,219 +225,6 @@ void TMabDatDlg::BuildUi()
         PmVerschiebenFuellen();
         PmTree->popup(TV1->viewport()->mapToGlobal(p));
     });
-    KeepTreeShare(Splitter1, PnlTree, &PTreeFaktor);
-    SetTree(TV1);
-}
-
-QWidget* TMabDatDlg::BaueAnstellung()
-{
-    auto* w = new QWidget;
-
-    auto* g = new QGridLayout(w);
-    auto datum = [&](const char* name, const char* knopf, const QString& hint, DateEdit*& ed, QPushButton*& btn) {
-        auto* box = new QWidget(w);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        ed = new DateEdit(box);
-        ed->setObjectName(name);
-        ed->setPlaceholderText("TT.MM.JJJJ");
-        btn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), box);
-        btn->setObjectName(knopf);
-        btn->setToolTip(hint);
-        h->addWidget(ed, 1);
-        h->addWidget(btn);
-        return box;
-    };
-    int r = 0;
-    g->addWidget(beschriftung("Eintrittsdatum:", w), r, 0);
-    g->addWidget(datum("EdEintritt", "BtnEintritt", "Als Eintrittsdatum das aktuelle Datum setzen", EdEintritt, BtnEintritt), r, 1);
-    g->addWidget(beschriftung("Austrittsdatum:", w), r, 2);
-    g->addWidget(datum("EdAustritt", "BtnAustritt", "Als Austrittsdatum das aktuelle Datum setzen", EdAustritt, BtnAustritt), r++, 3);
-    g->addWidget(beschriftung("Status:", w), r, 0);
-    CbAktiv = new QCheckBox("(aktiv / passiv)", w);
-    CbAktiv->setObjectName("CbAktiv");
-    g->addWidget(CbAktiv, r, 1);
-    g->addWidget(beschriftung("Personal Nr. :", w), r, 2);
-    EdPerNr = feld(w, "EdPerNr", 12);
-    g->addWidget(EdPerNr, r++, 3);
-    g->addWidget(beschriftung("Angestellt als:", w), r, 0);
-    EdAnstellung = feld(w, "EdAnstellung", 60);
-    g->addWidget(EdAnstellung, r, 1);
-    g->addWidget(beschriftung("Zeiterfassung ab:", w), r, 2);
-    g->addWidget(datum("EdStartZef", "BtnStartZef", "Als Startdatum der Zeiterfassung das aktuelle Datum setzen",
-                       EdStartZef, BtnStartZef), r++, 3);
-    g->addWidget(beschriftung("Typ:", w), r, 0);
-    CbZrf = WindowParts::comboBox(w, "CbZrf");
-    g->addWidget(CbZrf, r, 1);
-    g->addWidget(beschriftung("Int. Stundensatz:", w), r, 2);
-    CbSts = WindowParts::comboBox(w, "CbSts");
-    g->addWidget(CbSts, r++, 3);
-    g->addWidget(beschriftung("E-Mail-Adresse:", w), r, 0);
-    EdEmail = feld(w, "EdEmail", 100);
-    EdEmail->installEventFilter(this);
-    g->addWidget(EdEmail, r, 1);
-    g->addWidget(beschriftung("Int. Tel. Nr.:", w), r, 2);
-    EdTel = feld(w, "EdTel", 30);
-    g->addWidget(EdTel, r++, 3);
-    auto* lb = beschriftung("Beschäftigung:", w);
-    lb->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    g->addWidget(lb, r, 0);
-
-    SgAns = new StringGrid(6, 2, w);
-    SgAns->setObjectName("SgAns");
-    SgAns->setFixedRows(1);
-    if (DM1) DM1->InitGrid(*SgAns);
-    else ApplyStandardGridLook(*SgAns);
-    SgAns->setRowSelect(false);
-    SgAns->setSortOnHeaderClick(false);
-    SgAns->setEditable(true);
-    SgAns->setContextMenuPolicy(Qt::CustomContextMenu);
-    const QStringList kopf{"Anstellung [%]   (0=Std.Basis)", "von [Datum]", "bis [Datum]", "", "", ""};
-    for (int c = 0; c < kopf.size(); ++c) SgAns->setCell(c, 0, kopf[c]);
-    for (int c = 0; c < 3; ++c) {
-        SgAns->setColAlignment(c, Qt::AlignCenter);
-        SgAns->setCellAlignment(c, 0, Qt::AlignCenter);
-    }
-    for (int c = 3; c < 6; ++c) SgAns->setColWidth(c, 0);
-    SgAns->setCellStyleHook([this](int, int row, bool, StringGrid::CellStyle& s) {
-        if (row < 1) return;
-        s.background = palette().color(QPalette::Base);
-        s.text = SgAns->cell(5, row) == "1" ? QColor(255, 0, 0) : QColor(Qt::black);
-    });
-    g->addWidget(SgAns, r++, 1, 1, 3);
-    g->setRowStretch(r - 1, 1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    SgAns->setMinimumHeight(160);
-    SgAns->viewport()->installEventFilter(this);
-
-    PmAns = new QMenu(this);
-    PmAns->setObjectName("PmAns");
-    PmZeileEinfuegen = WindowParts::action(PmAns, "PmZeileEinfuegen", "Zeile einfügen");
-    PmPosLoeschen = WindowParts::action(PmAns, "PmPosLoeschen", "Position löschen");
-    connect(PmZeileEinfuegen, &QAction::triggered, this, &TMabDatDlg::ZeileEinfuegenClick);
-    connect(PmPosLoeschen, &QAction::triggered, this, &TMabDatDlg::PositionLoeschenClick);
-    connect(SgAns, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        SetzeBefehle();
-        PmAns->popup(SgAns->viewport()->mapToGlobal(p));
-    });
-    connect(SgAns, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { SetzeBefehle(); });
-
-    connect(BtnEintritt, &QPushButton::clicked, this, [this] { m_mabBind->setValue("MAB_EINTRITT", QDate::currentDate()); });
-    connect(BtnAustritt, &QPushButton::clicked, this, [this] { m_mabBind->setValue("MAB_AUSTRITT", QDate::currentDate()); });
-    connect(BtnStartZef, &QPushButton::clicked, this, [this] { m_mabBind->setValue("MAB_STARTZEF", QDate::currentDate()); });
-    connect(EdEmail, &QLineEdit::textChanged, this, [this] { EmailAussehen(); });
-    return rollend(w, "TsAnstellung");
-}
-
-QWidget* TMabDatDlg::BauePrivat()
-{
-    auto* w = new QWidget;
-
-    auto* g = new QGridLayout(w);
-    int r = 0;
-    auto zeile = [&](const QString& text, QWidget* f) {
-        g->addWidget(beschriftung(text, w), r, 0);
-        g->addWidget(f, r++, 1);
-    };
-    CbAnr = WindowParts::comboBox(w, "CbAnr");
-    zeile("Anrede:", CbAnr);
-    zeile("Berufsangabe:", EdBeruf = feld(w, "EdBeruf", 60));
-    zeile("Strasse:", EdStrasse = feld(w, "EdStrasse", 60));
-    auto* plzOrt = new QWidget(w);
-    auto* h = new QHBoxLayout(plzOrt);
-    h->setContentsMargins(0, 0, 0, 0);
-    EdPlz = feld(plzOrt, "EdPlz", 10);
-    EdPlz->setMaximumWidth(90);
-    EdOrt = feld(plzOrt, "EdOrt", 60);
-    h->addWidget(EdPlz);
-    h->addWidget(EdOrt, 1);
-    zeile("PLZ / Ort:", plzOrt);
-    zeile("Tel. Privat:", EdPrivTel = feld(w, "EdPrivTel", 30));
-    zeile("Mobiltelefon::", EdNatel = feld(w, "EdNatel", 30));
-    EdGebDatum = new DateEdit(w);
-    EdGebDatum->setObjectName("EdGebDatum");
-    EdGebDatum->setPlaceholderText("TT.MM.JJJJ");
-    zeile("Geburtsdatum:", EdGebDatum);
-    CbZvs = WindowParts::comboBox(w, "CbZvs");
-    zeile("Zivilstand:", CbZvs);
-    zeile("AHV-Nummer:", EdAhv = feld(w, "EdAhv", 20));
-    zeile("Krankenkasse:", EdKk = feld(w, "EdKk", 60));
-    zeile("Nationalität:", EdNation = feld(w, "EdNation", 40));
-    zeile("Kant.Ref.:Nr:", EdKtRef = feld(w, "EdKtRef", 30));
-    zeile("Bewilligung:", EdBewill = feld(w, "EdBewill", 30));
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(r, 1);
-    return rollend(w, "TsPrivat");
-}
-
-QWidget* TMabDatDlg::BaueBank()
-{
-    auto* w = new QWidget;
-
-    auto* g = new QGridLayout(w);
-    int r = 0;
-    auto zeile = [&](const QString& text, QLineEdit* f) {
-        g->addWidget(beschriftung(text, w), r, 0);
-        g->addWidget(f, r++, 1);
-    };
-    zeile("Bank:", EdBank = feld(w, "EdBank", 60));
-    zeile("Bankadresse:", EdBankStr = feld(w, "EdBankStr", 60));
-    zeile("PLZ und Ort:", EdBankOrt = feld(w, "EdBankOrt", 60));
-    zeile("Kontonummer", EdBankKonto = feld(w, "EdBankKonto", 40));
-    zeile("IBAN:", EdBankIban = feld(w, "EdBankIban", 40));
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(r, 1);
-    return rollend(w, "TsBank");
-}
-
-QWidget* TMabDatDlg::BaueKst()
-{
-    auto* w = new QWidget;
-    w->setObjectName("TsKst");
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    SgDat = new StringGrid(9, 2, w);
-    SgDat->setObjectName("SgDat");
-    SgDat->setFixedRows(1);
-    if (DM1) DM1->InitGrid(*SgDat);
-    else ApplyStandardGridLook(*SgDat);
-    SgDat->setRowSelect(false);
-    SgDat->setEditable(true);
-    SgDat->setSortOnHeaderClick(false);
-    SgDat->setContextMenuPolicy(Qt::CustomContextMenu);
-    for (int c = 1; c <= 3; ++c) SgDat->setColSortType(c, StringGrid::SortType::Text);
-    SgDat->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
-        if (row < 1) return;
-        if (col == 0) {
-            s.text = QColor(0, 0, 0, 0);   // the status shows as its image
-            s.background = Settings::colorFromStored(15793151);
-        } else {
-            s.background = palette().color(QPalette::Base);
-        }
-    });
-    l->addWidget(SgDat);
-
-    PmKst = new QMenu(this);
-    PmKst->setObjectName("PmKst");
-    PmKstNeu = WindowParts::action(PmKst, "PmKstNeu", "Neues Objekt");
-    PmKstLoeschen = WindowParts::action(PmKst, "PmKstLoeschen", "Objekt löschen");
-    connect(PmKstNeu, &QAction::triggered, this, &TMabDatDlg::KstNeu);
-    connect(PmKstLoeschen, &QAction::triggered, this, &TMabDatDlg::KstLoeschen);
-    connect(SgDat, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        SetzeBefehle();
-        PmKst->popup(SgDat->viewport()->mapToGlobal(p));
-    });
-    connect(SgDat, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { SetzeBefehle(); });
-    // Sorting by a header takes the number, name or leader; the undo steps no longer fit the rows.
-    connect(SgDat, &StringGrid::fixedCellClicked, this, [this](int col, int) {
-        if (col < 1 || col > 3) return;
-        const bool auf = !(SgDat->sortColumn() == col && SgDat->sortAscending());
-        SgDat->sortRows(col, auf);
-        m_kstBind->clearUndo();
-        UndoStatus();
-    });
-    return w;
 }
 
 void TMabDatDlg::FuelleListen()
@@ -483,11 +235,11 @@ void TMabDatDlg::FuelleListen()
         if (!ds.isOpen()) ds.open();
         for (int r = 0; r < ds.rowCount(); ++r) cb->addItem(text(r), QVariant(int(ds.value(r, key).toInt())));
     };
-    fuelle(CbZrf, DBMab->IBQZrf, "ZRF_ID", [](int r) { return DBMab->IBQZrf.value(r, "ZRF_BEZEICHNUNG").toString(); });
-    fuelle(CbAnr, DBMab->IBQAnr, "ANR_ID", [](int r) { return DBMab->IBQAnr.value(r, "ANR_BEZEICHNUNG").toString(); });
-    fuelle(CbZvs, DBMab->IBQZvs, "ZVS_ID", [](int r) { return DBMab->IBQZvs.value(r, "ZVS_BEZEICHNUNG").toString(); });
+    fuelle(TsAnstellung->CbZrf, DBMab->IBQZrf, "ZRF_ID", [](int r) { return DBMab->IBQZrf.value(r, "ZRF_BEZEICHNUNG").toString(); });
+    fuelle(TsPrivat->CbAnr, DBMab->IBQAnr, "ANR_ID", [](int r) { return DBMab->IBQAnr.value(r, "ANR_BEZEICHNUNG").toString(); });
+    fuelle(TsPrivat->CbZvs, DBMab->IBQZvs, "ZVS_ID", [](int r) { return DBMab->IBQZvs.value(r, "ZVS_BEZEICHNUNG").toString(); });
     DBMab->IBQASts.open();
-    fuelle(CbSts, DBMab->IBQASts, "STS_ID", [](int r) {
+    fuelle(TsAnstellung->CbSts, DBMab->IBQASts, "STS_ID", [](int r) {
         return TDBMab::StsAnzeige(DBMab->IBQASts.value(r, "STS_NAME").toString(), DBMab->IBQASts.value(r, "STS_ANSATZ"));
     });
 }
@@ -505,59 +257,13 @@ void TMabDatDlg::BindeFelder()
     m_mabBind = std::make_unique<RecordBinding>();
     m_mabBind->setDataSet(&DBMab->IBQMab);
     m_mabBind->bindText(EdMabName, "MAB_NAME", 60);
-    m_mabBind->bindDate(EdEintritt, "MAB_EINTRITT");
-    m_mabBind->bindDate(EdAustritt, "MAB_AUSTRITT");
-    m_mabBind->bindDate(EdStartZef, "MAB_STARTZEF");
-    m_mabBind->bindCheck(CbAktiv, "MAB_AKTIV", QString("1"), QString("0"));
-    m_mabBind->bindKeyCombo(CbZrf, "MAB_ZRFID");
-    m_mabBind->bindKeyCombo(CbSts, "MAB_STSID");
-    m_mabBind->bindKeyCombo(CbAnr, "MAB_ANRID");
-    m_mabBind->bindKeyCombo(CbZvs, "MAB_ZVSID");
-    m_mabBind->bindDate(EdGebDatum, "MAB_GEBDATUM");
-    const std::pair<QLineEdit*, const char*> texte[] = {
-        {EdPerNr, "MAB_PERNR"},       {EdAnstellung, "MAB_ANSTELLUNG"}, {EdEmail, "MAB_EMAIL"},
-        {EdTel, "MAB_TEL"},           {EdBeruf, "MAB_BERUF"},           {EdStrasse, "MAB_PRIVSTRASSE"},
-        {EdPlz, "MAB_PRIVPLZ"},       {EdOrt, "MAB_PRIVORT"},           {EdPrivTel, "MAB_PRIVTEL"},
-        {EdNatel, "MAB_NATEL"},       {EdAhv, "MAB_AHVNR"},             {EdKk, "MAB_KK"},
-        {EdNation, "MAB_NATION"},     {EdKtRef, "MAB_KTREF"},           {EdBewill, "MAB_BEWILL"},
-        {EdBank, "MAB_BANK"},         {EdBankStr, "MAB_BANKSTR"},       {EdBankOrt, "MAB_BANKORT"},
-        {EdBankKonto, "MAB_BANKKONTO"}, {EdBankIban, "MAB_BANKIBAN"}};
-    for (auto [e, spalte] : texte) m_mabBind->bindText(e, spalte, e->maxLength());
+    TsAnstellung->BindeFelder(*m_mabBind);
+    TsPrivat->BindeFelder(*m_mabBind);
+    TsBank->BindeFelder(*m_mabBind);
     m_mabBind->setSaver([](zdb::DataSet& ds) {
         return DM1->RunSave([&ds] { ds.applyUpdates(); }, mabWeg(ds.field("MAB_NAME").toString())) ==
                TDM1::SaveResult::Saved;
     });
-    connect(m_mabBind.get(), &RecordBinding::fieldEdited, this, [this](const QString& spalte) {
-        if (spalte == "MAB_EINTRITT" || spalte == "MAB_AUSTRITT" || spalte == "MAB_STARTZEF") DatumKnoepfe();
-    });
-
-    m_ansBind = std::make_unique<GridBinding>(SgAns);
-    m_ansBind->setDataSet(&m_store.Anstellungen());
-    m_ansBind->setKeyColumn(3);
-    m_ansBind->setFirstRow(1);
-    m_ansBind->bind(0, "ANS_PROZENT", ValueKind::amount(2, 5));
-    m_ansBind->bind(1, "ANS_SDATUM", ValueKind::date());
-    m_ansBind->bind(2, "ANS_EDATUM", ValueKind::date());
-    m_ansBind->bindComputed("ANS_MABID", ValueKind::integer(), [this](int) { return zdb::Value(m_mabId); });
-    m_ansBind->setCanEditHook([](int col, int) { return col >= 0 && col <= 2; });
-    m_ansBind->setSaver([](zdb::DataSet& ds) { return DM1->Save(ds); });
-    connect(m_ansBind.get(), &GridBinding::cellChanged, this, [this](int, int) {
-        PruefeAnstellungen();
-        SetzeBefehle();
-    });
-
-    m_kstBind = std::make_unique<GridBinding>(SgDat);
-    m_kstBind->setDataSet(&DBMab->IBQKst);
-    m_kstBind->setKeyColumn(4);
-    m_kstBind->setFirstRow(1);
-    m_kstBind->bind(1, "KST_NUMMER", ValueKind::text(12), 5);
-    m_kstBind->bind(2, "KST_NAME", ValueKind::text(30), 6);
-    m_kstBind->bind(3, "KST_LEITER", ValueKind::text(30), 7);
-    m_kstBind->setCanEditHook([](int col, int) { return col >= 1 && col <= 3; });
-    m_kstBind->setSaver([](zdb::DataSet& ds) {
-        return DM1->Save(ds, "Eine Kostenstelle wurde zwischenzeitlich von einem andern Benutzer gelöscht!");
-    });
-    connect(m_kstBind.get(), &GridBinding::cellChanged, this, &TMabDatDlg::KstZellBearbeitet);
 }
 
 // ---------------------------------------------------------------- the tree
@@ -717,12 +423,10 @@ bool TMabDatDlg::LadeMitarbeiter(int mabId)
     zdb::DataSet& ds = DBMab->IBQMab;
     if (!ds.isOpen()) ds.open();
     const bool da = ds.fetchRow(mabId);
-    m_fuellt = true;
     m_mabBind->load();
-    m_fuellt = false;
     m_mabId = da ? mabId : -1;
-    DatumKnoepfe();
-    EmailAussehen();
+    TsAnstellung->DatumKnoepfe();
+    TsAnstellung->EmailAussehen();
     return da;
 }
 
@@ -743,7 +447,8 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
 {
     const int kind = NodeKind(n);
     m_kind = kind;
-    SgDat->setVisible(kind == KKostenstellen);
+    TsKst->SetAktiv(kind == KKostenstellen);
+    TsKst->SgDat->setVisible(kind == KKostenstellen);
     m_grpId = -1;
     if (kind != KKostenstellen) SetHilfeNr(21);
     switch (kind) {
@@ -772,25 +477,9 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
     case KMitarbeiter:
     case KAnstellung:
     case KPrivat:
-    case KBank: {
-        const int id = NodeData(n);
-        if (!LadeMitarbeiter(id)) {
-            ZeigeLeer("Mitarbeiter ist unbekannt ...");
-            break;
-        }
-        LadeAnstellungen(id);
-        const QString name = DBMab->IBQMab.field("MAB_NAME").toString();
-        const char* titel = kind == KMitarbeiter  ? "Mitarbeiterdaten \"%1\" bearbeiten ...."
-                            : kind == KAnstellung ? "Anstellungsdaten von \"%1\" bearbeiten ...."
-                            : kind == KPrivat     ? "Private Daten von \"%1\" bearbeiten ...."
-                                                  : "Bankdaten von \"%1\" bearbeiten ....";
-        PnlTitel->setText(QString(titel).arg(name));
-        PC1->setCurrentWidget(kind == KMitarbeiter  ? TsMitarbeiter
-                              : kind == KAnstellung ? TsAnstellung
-                              : kind == KPrivat     ? TsPrivat
-                                                    : TsBank);
+    case KBank:
+        ZeigeMitarbeiterSeite(n, kind);
         break;
-    }
     case KGleitzeit:
         PnlTitel->setText(QString("Gleitzeitdaten von \"%1\" bearbeiten ....").arg(n->parent() ? n->parent()->text(0) : QString()));
         PC1->setCurrentWidget(TsGleitzeit);
@@ -810,7 +499,7 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         PC1->setCurrentWidget(TsKst);
         SetHilfeNr(27);
         AktHilfeNr = 27;
-        LadeKostenstellen();
+        TsKst->LadeKostenstellen();
         break;
     default:
         MnuNeu->setText("Neu");
@@ -819,6 +508,26 @@ void TMabDatDlg::ZeigeKnoten(QTreeWidgetItem* n)
         break;
     }
     SetzeBefehle();
+}
+
+void TMabDatDlg::ZeigeMitarbeiterSeite(QTreeWidgetItem* n, int kind)
+{
+    const int id = NodeData(n);
+    if (!LadeMitarbeiter(id)) {
+        ZeigeLeer("Mitarbeiter ist unbekannt ...");
+        return;
+    }
+    TsAnstellung->LadeAnstellungen(id);
+    const QString name = DBMab->IBQMab.field("MAB_NAME").toString();
+    const char* titel = kind == KMitarbeiter  ? "Mitarbeiterdaten \"%1\" bearbeiten ...."
+                        : kind == KAnstellung ? "Anstellungsdaten von \"%1\" bearbeiten ...."
+                        : kind == KPrivat     ? "Private Daten von \"%1\" bearbeiten ...."
+                                              : "Bankdaten von \"%1\" bearbeiten ....";
+    PnlTitel->setText(QString(titel).arg(name));
+    PC1->setCurrentWidget(kind == KMitarbeiter  ? TsMitarbeiter
+                          : kind == KAnstellung ? static_cast<QWidget*>(TsAnstellung)
+                          : kind == KPrivat     ? static_cast<QWidget*>(TsPrivat)
+                                                : static_cast<QWidget*>(TsBank));
 }
 
 void TMabDatDlg::SetzeBefehle()
@@ -839,62 +548,19 @@ void TMabDatDlg::SetzeBefehle()
         loeschen = m_mabId > 0 && NodeOverlay(mab) < 0;
         break;
     }
-    case KKostenstellen: {
+    case KKostenstellen:
         neu = true;
-        const int r = SgDat->currentRow();
-        loeschen = r >= 1 && SgDat->cell(0, r) == "0";
+        loeschen = TsKst->LoeschenErlaubt();
         break;
-    }
     default: break;
     }
     for (QAction* a : {BtnNeu, MnuNeu, PmNeu}) a->setEnabled(rw && neu);
     for (QAction* a : {BtnLoeschen, MnuLoeschen, PmLoeschen}) a->setEnabled(rw && loeschen);
-    const bool ansOk = kind != KAnstellung || !SgAns->isVisible() || PruefeAnstellungen();
+    const bool ansOk = kind != KAnstellung || !TsAnstellung->SgAns->isVisible() || TsAnstellung->PruefeAnstellungen();
     for (QAction* a : {BtnSichern, MnuSichern}) a->setEnabled(rw && ansOk);
-    PmKstNeu->setEnabled(rw && kind == KKostenstellen);
-    PmKstNeu->setText(kind == KKostenstellen ? "Neue Kostenstelle" : "Neues Objekt");
-    const int kr = SgDat->currentRow();
-    const bool kstFrei = kind == KKostenstellen && kr >= 1 && SgDat->cell(0, kr) == "0";
-    PmKstLoeschen->setEnabled(rw && kstFrei);
-    PmKstLoeschen->setText(kstFrei ? "Kostenstelle löschen" : "Objekt löschen");
-    const int ar = SgAns->currentRow();
-    PmZeileEinfuegen->setEnabled(rw && m_mabId > 0);
-    PmPosLoeschen->setEnabled(rw && ar >= 1 && !SgAns->cell(3, ar).isEmpty());
+    TsKst->SetzeBefehle(rw, kind == KKostenstellen);
+    TsAnstellung->SetzeBefehle(m_mabId > 0);
     UndoStatus();
-}
-
-// ---------------------------------------------------------------- employee page
-
-void TMabDatDlg::DatumKnoepfe()
-{
-    const bool rw = !ReadOnly() && m_mabBind->hasRecord();
-    BtnEintritt->setEnabled(rw && m_mabBind->value("MAB_EINTRITT").isNull());
-    BtnAustritt->setEnabled(rw && m_mabBind->value("MAB_AUSTRITT").isNull());
-    BtnStartZef->setEnabled(rw);
-}
-
-void TMabDatDlg::EmailAussehen()
-{
-    const bool link = mailAdresse(EdEmail->text());
-    QFont f = EdEmail->font();
-    f.setUnderline(link);
-    EdEmail->setFont(f);
-    QPalette p = EdEmail->palette();
-    p.setColor(QPalette::Text, link ? Settings::colorFromStored(16711680) : QColor(Qt::black));
-    EdEmail->setPalette(p);
-    EdEmail->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
-}
-
-void TMabDatDlg::EmailOeffnen()
-{
-    const QString t = EdEmail->text().trimmed();
-    if (!mailAdresse(t) || !mailSicher(t)) return;
-    QUrl url;
-    url.setScheme("mailto");
-    url.setPath(t);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenFile(url.toString());
-    QApplication::restoreOverrideCursor();
 }
 
 void TMabDatDlg::FokusSpaeter(QWidget* w)
@@ -904,149 +570,16 @@ void TMabDatDlg::FokusSpaeter(QWidget* w)
     });
 }
 
-// ---------------------------------------------------------------- employment periods
-
-void TMabDatDlg::LadeAnstellungen(int mabId)
-{
-    m_fuellt = true;
-    SgAns->clearNormalCells();
-    m_store.LadeAnstellungen(mabId);
-    m_ansBind->clear();
-    const int n = m_store.Anstellungen().rowCount();
-    SgAns->setRowCount(1 + std::max(n, 1) + 5);
-    SgAns->clearNormalCells();
-    if (n == 0) {
-        // The usual period of a new employee, stored by the next save on the employment page.
-        SgAns->setCell(0, 1, ValueKind::amount(2, 5).display(zdb::Value(Decimal::fromInt(100))));
-        SgAns->setCell(1, 1, "01.01.2000");
-        SgAns->setCell(2, 1, "31.12.2030");
-    } else {
-        for (int r = 0; r < n; ++r) m_ansBind->showRow(r + 1, r);
-    }
-    m_ansBind->touched();
-    m_fuellt = false;
-    AnsSpaltenBreiten();
-    PruefeAnstellungen();
-}
-
-void TMabDatDlg::AnsSpaltenBreiten()
-{
-    // The two dates a third each, the level the rest.
-    const int w = std::max(90, SgAns->viewport()->width());
-    SgAns->setColWidth(1, w / 3);
-    SgAns->setColWidth(2, w / 3);
-    SgAns->setColWidth(0, w - 2 * (w / 3));
-    for (int c = 3; c < 6; ++c) SgAns->setColWidth(c, 0);
-}
-
-bool TMabDatDlg::PruefeAnstellungen()
-{
-    bool ok = true;
-    for (int r = 1; r < SgAns->rowCount(); ++r) {
-        const bool pro = !SgAns->cell(0, r).trimmed().isEmpty();
-        const bool von = !SgAns->cell(1, r).trimmed().isEmpty();
-        const bool bis = !SgAns->cell(2, r).trimmed().isEmpty();
-        // A period needs its level and its first day; without a last day it runs on.
-        const bool unvollstaendig = (pro || von || bis) && !(pro && von);
-        SgAns->setCell(5, r, unvollstaendig ? "1" : QString());
-        ok = ok && !unvollstaendig;
-    }
-    SgAns->viewport()->update();
-    return ok;
-}
-
 bool TMabDatDlg::AnstellungenOffen() const
 {
-    return m_mabId > 0 && m_kind == KAnstellung && m_ansBind->isModified() && !ReadOnly();
-}
-
-QList<int> TMabDatDlg::BetroffeneJahre(const QList<int>& rows) const
-{
-    QSet<int> jahre;
-    const int erstes = ZefStartJahr > 0 ? ZefStartJahr : 2018;
-    const int letztes = ZefEndJahr > 0 ? ZefEndJahr : 2018;
-    for (int r : rows) {
-        for (bool alt : {true, false}) {
-            const zdb::Value v = alt ? m_ansBind->loadedValue(r, 1) : m_ansBind->value(r, 1);
-            const zdb::Value b = alt ? m_ansBind->loadedValue(r, 2) : m_ansBind->value(r, 2);
-            if (alt && SgAns->cell(3, r).isEmpty()) continue;
-            for (int j : MabDatStore::Jahre(v.toDate(), b.toDate(), erstes, letztes)) jahre.insert(j);
-        }
-    }
-    QList<int> l(jahre.begin(), jahre.end());
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
-void TMabDatDlg::GeneriereSollzeiten(const QList<int>& jahre)
-{
-    if (!DBZef || jahre.isEmpty() || m_mabId <= 0) return;
-    const QString perNr = m_store.PerNr(m_mabId);
-    if (perNr.trimmed().isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A number typed just now has no week rows yet: they are made first, as closing would.
-    for (int j : jahre)
-        if (!DBZef->WochenPerNr(j, perNr)) {
-            DBZef->CheckZeitErfassTabellen(false, true);
-            break;
-        }
-    for (int j : jahre) DBZef->SollZeitGenerieren(j, perNr);
-    QApplication::restoreOverrideCursor();
-}
-
-bool TMabDatDlg::SpeichereAnstellungen()
-{
-    // New rows that lack their level or first day are not stored.
-    for (int r = SgAns->rowCount() - 1; r >= 1; --r)
-        if (SgAns->cell(5, r) == "1" && SgAns->cell(3, r).isEmpty()) SgAns->clearRows(r, 1);
-    m_ansBind->touched();
-    const QList<int> jahre = BetroffeneJahre(m_ansBind->changedRows());
-    if (!m_ansBind->save()) return false;
-    GeneriereSollzeiten(jahre);
-    PruefeAnstellungen();
-    return true;
-}
-
-void TMabDatDlg::ZeileEinfuegenClick()
-{
-    if (ReadOnly() || m_mabId <= 0) return;
-    const int r = std::max(1, SgAns->currentRow());
-    SgAns->insertRows(r, 1);
-    m_ansBind->touched();
-    PruefeAnstellungen();
-    SetzeBefehle();
-}
-
-void TMabDatDlg::PositionLoeschenClick()
-{
-    const int r = SgAns->currentRow();
-    if (ReadOnly() || r < 1 || SgAns->cell(3, r).isEmpty()) return;
-    const int id = SgAns->cellInt(3, r);
-    const QList<int> jahre = BetroffeneJahre({r});
-    zdb::DataSet& ds = m_store.Anstellungen();
-    if (!ds.locate("ANS_ID", id)) return;
-    ds.markDeleted();
-    if (!DM1->Save(ds)) {
-        ds.cancelUpdates();
-        return;
-    }
-    m_ansBind->forgetKey(id);
-    SgAns->removeRows(r, 1);
-    m_ansBind->touched();
-    GeneriereSollzeiten(jahre);
-    PruefeAnstellungen();
-    SetzeBefehle();
+    return m_mabId > 0 && m_kind == KAnstellung && TsAnstellung->Geaendert();
 }
 
 // ---------------------------------------------------------------- saving
 
-bool TMabDatDlg::DatenSichern(bool Fragen)
+bool TMabDatDlg::PruefeNamen(bool& speichern)
 {
-    bool ergebnis = true, speichern = true;
-    if (!m_aufbau) TV1->setFocus();
-    if (ReadOnly()) return true;
-    const bool aufKst = m_kind == KKostenstellen;
-
+    bool ergebnis = true;
     // The department's name.
     if (m_grpId > 0 && m_grpBind->hasRecord() && m_grpBind->field("GRP_NAME")->changed()) {
         const QString name = EdGrpName->text();
@@ -1063,7 +596,7 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
     }
     // The employee's name and personnel number.
     if (m_mabId > 0 && m_mabBind->hasRecord() && m_mabBind->isModified()) {
-        const int err = m_store.DatTest(m_mabId, EdMabName->text(), EdPerNr->text());
+        const int err = m_store.DatTest(m_mabId, EdMabName->text(), TsAnstellung->EdPerNr->text());
         if (err > 3) {
             speichern = false;
             ergebnis = false;
@@ -1077,15 +610,25 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
             DlgErgebnis = err;
             if (antwort == MsgBox::mrRetry) {
                 ergebnis = false;
-                FokusSpaeter(err == 2 ? EdPerNr : EdMabName);
+                FokusSpaeter(err == 2 ? TsAnstellung->EdPerNr : EdMabName);
             } else {
                 m_mabBind->cancel();
-                if (m_kind == KAnstellung) LadeAnstellungen(m_mabId);
+                if (m_kind == KAnstellung) TsAnstellung->LadeAnstellungen(m_mabId);
             }
         }
     }
+    return ergebnis;
+}
+
+bool TMabDatDlg::DatenSichern(bool Fragen)
+{
+    bool speichern = true;
+    if (!m_aufbau) TV1->setFocus();
+    if (ReadOnly()) return true;
+    const bool aufKst = m_kind == KKostenstellen;
+    bool ergebnis = PruefeNamen(speichern);
     // The cost centres.
-    if (aufKst && m_kstGeaendert && !PruefeKstListe()) {
+    if (aufKst && TsKst->Bearbeitet() && !TsKst->PruefeKstListe()) {
         speichern = false;
         ergebnis = false;
     }
@@ -1093,7 +636,7 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
     const bool grp = m_grpId > 0 && m_grpBind->isModified();
     const bool mab = m_mabId > 0 && m_mabBind->isModified();
     const bool ans = AnstellungenOffen();
-    const bool kst = aufKst && (m_kstGeaendert || m_kstBind->isModified());
+    const bool kst = aufKst && TsKst->Geaendert();
     MabHistFrame* hist = m_kind == KGleitzeit ? FrmGlaz : m_kind == KFerien ? FrmFer : nullptr;
     const bool histOffen = hist && hist->Geaendert();
     if (speichern && (grp || mab || ans || kst || histOffen)) {
@@ -1122,7 +665,7 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
         if (mab) {
             if (!speichern) {
                 m_mabBind->cancel();
-                DatumKnoepfe();
+                TsAnstellung->DatumKnoepfe();
             } else {
                 bool ok = false;
                 {
@@ -1139,19 +682,19 @@ bool TMabDatDlg::DatenSichern(bool Fragen)
             }
         }
         if (ans) {
-            if (!speichern) LadeAnstellungen(m_mabId);
-            else if (!SpeichereAnstellungen()) ergebnis = false;
+            if (!speichern) TsAnstellung->LadeAnstellungen(m_mabId);
+            else if (!TsAnstellung->SpeichereAnstellungen()) ergebnis = false;
         }
         if (kst) {
-            if (!speichern) LadeKostenstellen();
-            else if (!SpeichereKstListe()) ergebnis = false;
+            if (!speichern) TsKst->LadeKostenstellen();
+            else if (!TsKst->SpeichereKstListe()) ergebnis = false;
         }
         if (histOffen) {
             if (!speichern) hist->Verwerfen();
             else if (!hist->Speichern()) ergebnis = false;
         }
     }
-    if (!aufKst || ergebnis) m_kstGeaendert = false;
+    if (!aufKst || ergebnis) TsKst->VergissAenderung();
     return ergebnis;
 }
 
@@ -1163,50 +706,57 @@ void TMabDatDlg::NeuClick()
     QTreeWidgetItem* sel = TV1->currentItem();
     const int kind = NodeKind(sel);
     if (kind == KKostenstellen) {
-        KstNeu();
+        TsKst->KstNeu();
         return;
     }
     if (kind != KAbteilungen && kind != KAbteilung) return;
     if (!DatenSichern(true)) return;
     sel = TV1->currentItem();
-    if (kind == KAbteilungen) {
-        zdb::DataSet& ds = DBMab->IBQGrp;
-        ds.append();
-        ds.post();
-        if (!DM1->Save(ds)) {
-            ds.cancelUpdates();
-            return;
-        }
-        const int id = int(ds.field("GRP_ID").toInt());
-        QTreeWidgetItem* n =
-            MakeNode(sel, ds.field("GRP_NAME").toString(), KAbteilung, id, Symbol(KAbteilung));
-        sel->setExpanded(true);
-        SelectSilently(n);
-        EdGrpName->setFocus();
-        EdGrpName->selectAll();
-    } else {
-        const int grpId = NodeData(sel);
-        zdb::DataSet& ds = DBMab->IBQMab;
-        {
-            zdb::WithoutAfterPost ohne(ds);
-            ds.append();
-            ds.setField("MAB_GRPID", grpId);
-            ds.setField("MAB_PERNR", QTime::currentTime().toString("HH:mm:ss"));
-            ds.setField("MAB_AKTIV", QString("1"));
-            ds.post();
-        }
-        if (!DBMab->SaveMab()) {
-            ds.cancelUpdates();
-            return;
-        }
-        const int id = int(ds.field("MAB_ID").toInt());
-        QTreeWidgetItem* n = NeuerMitarbeiterKnoten(sel, id, ds.field("MAB_NAME").toString());
-        sel->setExpanded(true);
-        SelectSilently(n);
-        PruefeMitarbeiter();
-        EdMabName->setFocus();
-        EdMabName->selectAll();
+    if (kind == KAbteilungen) NeueAbteilung(sel);
+    else NeuerMitarbeiter(sel);
+}
+
+void TMabDatDlg::NeueAbteilung(QTreeWidgetItem* sel)
+{
+    zdb::DataSet& ds = DBMab->IBQGrp;
+    ds.append();
+    ds.post();
+    if (!DM1->Save(ds)) {
+        ds.cancelUpdates();
+        return;
     }
+    const int id = int(ds.field("GRP_ID").toInt());
+    QTreeWidgetItem* n =
+        MakeNode(sel, ds.field("GRP_NAME").toString(), KAbteilung, id, Symbol(KAbteilung));
+    sel->setExpanded(true);
+    SelectSilently(n);
+    EdGrpName->setFocus();
+    EdGrpName->selectAll();
+}
+
+void TMabDatDlg::NeuerMitarbeiter(QTreeWidgetItem* sel)
+{
+    const int grpId = NodeData(sel);
+    zdb::DataSet& ds = DBMab->IBQMab;
+    {
+        zdb::WithoutAfterPost ohne(ds);
+        ds.append();
+        ds.setField("MAB_GRPID", grpId);
+        ds.setField("MAB_PERNR", QTime::currentTime().toString("HH:mm:ss"));
+        ds.setField("MAB_AKTIV", QString("1"));
+        ds.post();
+    }
+    if (!DBMab->SaveMab()) {
+        ds.cancelUpdates();
+        return;
+    }
+    const int id = int(ds.field("MAB_ID").toInt());
+    QTreeWidgetItem* n = NeuerMitarbeiterKnoten(sel, id, ds.field("MAB_NAME").toString());
+    sel->setExpanded(true);
+    SelectSilently(n);
+    PruefeMitarbeiter();
+    EdMabName->setFocus();
+    EdMabName->selectAll();
 }
 
 void TMabDatDlg::LoeschenClick()
@@ -1215,7 +765,7 @@ void TMabDatDlg::LoeschenClick()
     QTreeWidgetItem* sel = TV1->currentItem();
     const int kind = NodeKind(sel);
     if (kind == KKostenstellen) {
-        KstLoeschen();
+        TsKst->KstLoeschen();
         return;
     }
     if (kind == KAbteilung) {
@@ -1334,15 +884,9 @@ void TMabDatDlg::VerschiebeMitarbeiter(QTreeWidgetItem* mab, QTreeWidgetItem* zi
     PruefeMitarbeiter();
 }
 
-void TMabDatDlg::UndoStatus() { BtnUndo->setEnabled(!ReadOnly() && m_kstBind && m_kstBind->canUndo()); }
+void TMabDatDlg::UndoStatus() { BtnUndo->setEnabled(!ReadOnly() && TsKst && TsKst->KannRueckgaengig()); }
 
-void TMabDatDlg::UndoClick()
-{
-    if (!m_kstBind->canUndo()) return;
-    m_kstBind->undo();
-    m_kstGeaendert = true;
-    UndoStatus();
-}
+void TMabDatDlg::UndoClick() { TsKst->Rueckgaengig(); }
 
 void TMabDatDlg::HilfeClick()
 {
@@ -1366,164 +910,6 @@ void TMabDatDlg::DruckenClick()
     d.AnzIcon = kind;
     d.AnzId = kind >= KAbteilung && kind <= KFerien ? NodeData(n) : 0;
     d.Ausfuehren();
-}
-
-// ---------------------------------------------------------------- cost centres
-
-void TMabDatDlg::SetzeKstStatus(int row, const QString& status) { WindowParts::setDeleteState(SgDat, row, status); }
-
-void TMabDatDlg::KstSpaltenBreiten()
-{
-    const int w = std::max(100, SgDat->viewport()->width());
-    SgDat->setColWidth(0, w / 10);
-    SgDat->setColWidth(1, w * 20 / 100);
-    SgDat->setColWidth(2, w * 35 / 100);
-    SgDat->setColWidth(3, std::max(10, w - w / 10 - w * 20 / 100 - w * 35 / 100));
-    for (int c = 4; c <= 8; ++c) SgDat->setColWidth(c, 0);
-}
-
-void TMabDatDlg::LadeKostenstellen()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    zdb::DataSet& ds = DBMab->IBQKst;
-    ds.open();
-    m_kstBind->clear();
-    SgDat->clearNormalCells();
-    const QStringList kopf{"", " Nummer", " Name", " Leiter", "", "", "", "", ""};
-    for (int c = 0; c < kopf.size(); ++c) SgDat->setCell(c, 0, kopf[c]);
-    SgDat->setRowCount(std::max(2, ds.rowCount() + 1));
-    SgDat->clearNormalCells();
-    for (int r = 0; r < ds.rowCount(); ++r) m_kstBind->showRow(r + 1, r);
-    m_kstBind->touched();
-    KstSpaltenBreiten();
-    PruefeKostenstellen();
-    UndoStatus();
-    m_kstGeaendert = false;
-    SgDat->setSelectedCell(1, 1);
-    SetzeBefehle();
-    QApplication::restoreOverrideCursor();
-}
-
-void TMabDatDlg::PruefeKostenstellen()
-{
-    if (m_kind != KKostenstellen || !DM1) return;
-    QList<int> ids;
-    for (int r = 1; r < SgDat->rowCount(); ++r)
-        if (SgDat->cellInt(4, r) > 0) ids << SgDat->cellInt(4, r);
-    const QSet<int> belegt = m_store.BelegteKostenstellen(ids);
-    for (int r = 1; r < SgDat->rowCount(); ++r) {
-        const int id = SgDat->cellInt(4, r);
-        if (id > 0) SetzeKstStatus(r, belegt.contains(id) ? "1" : "0");
-        else if (!SgDat->cell(0, r).isEmpty()) SetzeKstStatus(r, "0");
-    }
-}
-
-void TMabDatDlg::KstZellBearbeitet()
-{
-    m_kstGeaendert = true;
-    UndoStatus();
-}
-
-bool TMabDatDlg::PruefeKstListe()
-{
-    int fehler = -1;
-    QString meldung;
-    for (int r = 2; r < SgDat->rowCount() && fehler < 0; ++r)
-        for (int v = 1; v < r; ++v)
-            if (SgDat->cell(1, r).trimmed() == SgDat->cell(1, v).trimmed()) {
-                fehler = r;
-                meldung = MabMeldungText(35, SgDat->cell(1, r).trimmed());
-                break;
-            }
-    if (fehler < 0)
-        for (int r = 1; r < SgDat->rowCount(); ++r)
-            if (SgDat->cell(1, r).trimmed().isEmpty() &&
-                (!SgDat->cell(2, r).trimmed().isEmpty() || !SgDat->cell(3, r).trimmed().isEmpty())) {
-                fehler = r;
-                meldung = MabMeldungText(36);
-            }
-    if (fehler < 0) return true;
-    MsgBox::error(meldung, this);
-    SgDat->setSelectedCell(1, fehler);
-    FokusSpaeter(SgDat);
-    return false;
-}
-
-bool TMabDatDlg::SpeichereKstListe()
-{
-    // A cost centre in use that the user emptied gets its values back instead of going.
-    QList<int> geleert;
-    for (int r = 1; r < SgDat->rowCount(); ++r)
-        if (SgDat->cellInt(4, r) > 0 && SgDat->cell(1, r).trimmed().isEmpty() && SgDat->cell(2, r).trimmed().isEmpty() &&
-            SgDat->cell(3, r).trimmed().isEmpty())
-            geleert << r;
-    if (!geleert.isEmpty()) {
-        QList<int> ids;
-        for (int r : geleert) ids << SgDat->cellInt(4, r);
-        const QSet<int> belegt = m_store.BelegteKostenstellen(ids);
-        for (int r : geleert)
-            if (belegt.contains(SgDat->cellInt(4, r))) {
-                for (int c = 1; c <= 3; ++c) SgDat->setCell(c, r, SgDat->cell(c + 4, r));
-                SetzeKstStatus(r, "1");
-            }
-        m_kstBind->touched();
-    }
-    if (!m_kstBind->save()) return false;
-    LadeKostenstellen();
-    return true;
-}
-
-void TMabDatDlg::KstNeu()
-{
-    if (ReadOnly() || NodeKind(TV1->currentItem()) != KKostenstellen) return;
-    ToolBar1->setFocus();
-    const int r = std::max(1, SgDat->currentRow());
-    if (SgDat->rowCount() == 2 && SgDat->cellInt(4, 1) <= 0 && SgDat->cell(1, 1).isEmpty()) {
-        SgDat->setSelectedCell(1, 1);
-    } else {
-        SgDat->insertRows(r, 1);
-        SgDat->setSelectedCell(1, r);
-    }
-    SetzeKstStatus(SgDat->currentRow(), "0");
-    m_kstBind->touched();
-    m_kstBind->clearUndo();
-    UndoStatus();
-    SgDat->setFocus();
-    SetzeBefehle();
-}
-
-void TMabDatDlg::KstLoeschen()
-{
-    const int r = SgDat->currentRow();
-    if (ReadOnly() || r < 1 || SgDat->cell(0, r) == "1") return;
-    const int id = SgDat->cellInt(4, r);
-    if (id > 0) {
-        zdb::DataSet& ds = DBMab->IBQKst;
-        if (!ds.fetchRow(id)) {
-            MsgBox::error("Die Kostenstelle wurde zwischenzeitlich von einem andern Benutzer gelöscht!", this);
-            m_kstBind->forgetKey(id);
-        } else {
-            if (MsgBox::show(MsgBox::Kind::Warning,
-                             MabMeldungText(37, ds.field("KST_NUMMER").toString(), ds.field("KST_NAME").toString()),
-                             MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes)
-                return;
-            const auto e = DM1->DeleteRow(ds, [id] { return MabDatStore::KostenstelleFrei(id); });
-            if (e == TDM1::DeleteResult::InUse) {
-                MsgBox::error(AlgMeldungText(2), this);
-                SetzeKstStatus(r, "1");
-                SetzeBefehle();
-                return;
-            }
-            if (e == TDM1::DeleteResult::Failed) return;
-            m_kstBind->forgetKey(id);
-        }
-    }
-    if (SgDat->rowCount() > 2) SgDat->removeRows(r, 1);
-    else SgDat->clearRows(1, 1);
-    m_kstBind->touched();
-    m_kstBind->clearUndo();
-    UndoStatus();
-    SetzeBefehle();
 }
 
 // ---------------------------------------------------------------- flextime and holiday history
@@ -1614,41 +1000,24 @@ void TMabDatDlg::FormActivate()
     m_ersteAktivierung = false;
     m_aufbau = false;
     PruefeMitarbeiter();
-    PruefeKostenstellen();
+    TsKst->PruefeKostenstellen();
     QApplication::restoreOverrideCursor();
 }
 
-void TMabDatDlg::FormCloseQuery(bool& CanClose)
+// New personnel numbers get their week rows.
+void TMabDatDlg::NachDemSchliessen()
 {
-    TV1->setFocus();
-    RememberNode();
-    CanClose = DatenSichern(true);
-    if (!CanClose || !DBZef) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // New personnel numbers get their week rows.
-    DBZef->CheckZeitErfassTabellen(false, true);
-    QApplication::restoreOverrideCursor();
-}
-
-void TMabDatDlg::closeEvent(QCloseEvent* e)
-{
-    TChildWindow::closeEvent(e);
-    if (e->isAccepted()) AktHilfeNr = 1;
+    if (DBZef) DBZef->CheckZeitErfassTabellen(false, true);
 }
 
 void TMabDatDlg::resizeEvent(QResizeEvent* e)
 {
     TTreeWindow::resizeEvent(e);
-    if (!m_aufbau) KstSpaltenBreiten();
+    if (!m_aufbau) TsKst->KstSpaltenBreiten();
 }
 
 bool TMabDatDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SgAns->viewport() && e->type() == QEvent::Resize) AnsSpaltenBreiten();
-    if (o == EdEmail && e->type() == QEvent::MouseButtonDblClick) {
-        EmailOeffnen();
-        return true;
-    }
     // Dragging an employee onto a department moves it there.
     if (o == TV1->viewport() && !ReadOnly()) {
         if (e->type() == QEvent::MouseButtonPress) {

@@ -11,8 +11,7 @@
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/reports/ZefDruckStore.h"
-#include "timerecording/sheet/ZeitErfStore.h"
-#include "timerecording/yearview/UZeitBezStore.h"
+#include "timerecording/weeks/ZefWochen.h"
 #include <QtCore/QSet>
 #include <map>
 #include <QtGui/QPainter>
@@ -24,16 +23,6 @@ PrintPreview& pp() { return *PrnPrevDlg->PP1; }
 
 const QColor kKopf(0xFD, 0xEF, 0xD5);   // $D5EFFD
 
-void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QColor& rand)
-{
-    QPainter* p = pp().canvas();
-    if (!p) return;
-    p->save();
-    p->setPen(rand);
-    p->setBrush(fuellung);
-    p->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
-    p->restore();
-}
 
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
@@ -41,136 +30,7 @@ QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDec
 // a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
 Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
 
-// The twelve columns of the year list: left edges and the right edge of the last.
-struct JahrSpalten {
-    std::array<int, 13> x{};
-    JahrSpalten()
-    {
-        const int w = (RandRechts - RandLinks) / 12;
-        const int b0 = int(1.4 * w);
-        std::array<int, 12> b{};
-        b[0] = b0;
-        b[1] = 2 * w - b0;
-        for (int i = 2; i <= 8; ++i) b[size_t(i)] = int(0.8 * w);
-        b[9] = int(1.2 * w);
-        b[10] = w + 20;
-        x[0] = RandLinks;
-        for (int i = 0; i < 11; ++i) x[size_t(i + 1)] = x[size_t(i)] + b[size_t(i)];
-        x[12] = RandRechts;
-    }
-    int links(int c) const { return x[size_t(c)]; }
-    int rechts(int c) const { return x[size_t(c + 1)]; }
-    int mitte(int c) const { return (links(c) + rechts(c)) / 2; }
-    int mitte(int c1, int c2) const { return (links(c1) + rechts(c2)) / 2; }
-};
-
 }  // namespace
-
-void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool tage)
-{
-    UZeitBezStore store(*DM1, *DBZef);
-    store.LeseWochenStunden();
-    const std::vector<UZeitWoche> wochen = store.Wochen(Jahr, PerNr);
-
-    int q = 0, summenY = 0;
-    PrnBericht b(PrnQuerformat, "Zeiterfassung Jahresliste drucken");
-    b.SeitenKopf = [&](int) {
-        int Y = 0;
-        PrnBriefkopf("Zeiterfassung Jahresbericht", Y);
-        Y += 5;
-        PrnText(RandLinks, Y, 9, fsNone, "Jahr :", alLinks);
-        PrnText(RandLinks, Y + 54, 9, fsNone, "Mitarbeiter :", alLinks);
-        PrnText(RandLinks, Y + 108, 9, fsNone, "Personalnummer:", alLinks);
-        PrnText(RandLinks + 400, Y, 9, fsNone, QString::number(Jahr), alLinks);
-        PrnText(RandLinks + 400, Y + 54, 9, fsNone, Name, alLinks);
-        PrnText(RandLinks + 400, Y + 108, 9, fsNone, PerNr, alLinks);
-        Y += 165;
-        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
-        q = std::max(1, (RandUnten - 200 - Y - 107) / 50);
-        const JahrSpalten s;
-        PrnStiftGrau();
-        for (int c = 0; c <= 10; ++c) {
-            const bool inGruppe = c == 0 || c == 2 || c == 5 || c == 7 || c == 10;
-            PrnLinieV(s.rechts(c), inGruppe ? Y + 54 : Y, Y + 107 + 50 * q, 1);
-        }
-        PrnLinieV(RandLinks, Y, Y + 107 + 50 * q, 1);
-        PrnLinieV(RandRechts, Y, Y + 157 + 50 * q, 1);
-        PrnLinieH(s.links(0), Y + 54, s.rechts(3), 1);
-        PrnLinieH(s.links(5), Y + 54, s.rechts(8), 1);
-        PrnLinieH(s.links(10), Y + 54, s.rechts(11), 1);
-        const int o = Y + 8, u = Y + 62;
-        PrnText(s.mitte(0, 1), o, 8, fsNone, "Zeitbereich", alMitte);
-        PrnText(s.mitte(0), u, 8, fsNone, "Datum", alMitte);
-        PrnText(s.mitte(1), u, 8, fsNone, "KW", alMitte);
-        PrnText(s.mitte(2, 3), o, 8, fsNone, "Arbeitszeit [Std]", alMitte);
-        PrnText(s.mitte(2), u, 8, fsNone, "Soll", alMitte);
-        PrnText(s.mitte(3), u, 8, fsNone, "Ist", alMitte);
-        PrnText(s.mitte(4), o, 8, fsNone, "Auszahlung", alMitte);
-        PrnText(s.mitte(4), u, 8, fsNone, QString::fromUtf8("Überzeit"), alMitte);
-        PrnText(s.mitte(5, 6), o, 8, fsNone, "Gleizzeitsaldo [Std]", alMitte);
-        PrnText(s.mitte(5), u, 8, fsNone, "Alt", alMitte);
-        PrnText(s.mitte(6), u, 8, fsNone, "Neu", alMitte);
-        PrnText(s.mitte(7, 8), o, 8, fsNone, tage ? "Feriensaldo [Tage]" : "Feriensaldo[Std]", alMitte);
-        PrnText(s.mitte(7), u, 8, fsNone, "Alt", alMitte);
-        PrnText(s.mitte(8), u, 8, fsNone, "Neu", alMitte);
-        PrnText(s.mitte(9), o, 8, fsNone, "Status", alMitte);
-        PrnText(s.mitte(9), u, 8, fsNone, "Wochenbericht", alMitte);
-        PrnText(s.mitte(10, 11), o, 8, fsNone, QString::fromUtf8("Prüfdaten"), alMitte);
-        PrnText(s.mitte(10), u, 8, fsNone, "Datum", alMitte);
-        PrnText(s.mitte(11), u, 8, fsNone, QString::fromUtf8("Prüfer"), alMitte);
-        Y += 107;
-        for (int i = 1; i <= q + 1; ++i) PrnLinieH(RandLinks, Y + 50 * i, RandRechts, 1);
-        summenY = Y + 50 * (q + 1) - 40;
-        PrnStiftSchwarz();
-        return Y;
-    };
-    b.Drucken([&](PrnBericht& r) {
-        if (wochen.empty()) return;
-        const JahrSpalten s;
-        const int letzte = Kw::AnzahlWochen(Jahr);
-        Decimal summe(0, 2);
-        auto summenZeile = [&](const QString& text) {
-            PrnText(RandLinks, summenY, 7, fsBold, text, alLinks);
-            PrnText(s.rechts(4) - 30, summenY, 7, fsBold, zahl(summe), alRechts);
-            PrnText(s.rechts(4) - 20, summenY, 7, fsBold, "Std.", alLinks);
-        };
-        int zaehler = 1;
-        for (const UZeitWoche& w : wochen) {
-            if (zaehler > q) {
-                summenZeile("Zwischensumme Überzeit");
-                r.NeueSeite();
-                zaehler = 1;
-            }
-            if (w.kw > letzte) continue;
-            const int y = r.Y + 8;
-            const QDate montag = TDBZef::KwStartDatum(Jahr, w.kw);
-            PrnText(s.mitte(0), y, 7, fsNone,
-                    MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                        MFormat.toString(TDBZef::KwEndDatum(Jahr, w.kw), QLocale::ShortFormat), alMitte);
-            PrnText(s.mitte(1), y, 7, fsNone, QString::number(w.kw), alMitte);
-            PrnText(s.rechts(2) - 30, y, 7, fsNone, zahl(w.soll), alRechts);
-            PrnText(s.rechts(3) - 30, y, 7, fsNone, zahl(w.ist), alRechts);
-            if (w.hatAuszahlung()) {
-                summe += w.abz.toDecimal(2);
-                PrnText(s.rechts(4) - 30, y, 7, fsBold, zahl(w.abz), alRechts);
-            } else {
-                PrnText(s.rechts(4) - 30, y, 7, fsNone, "--", alRechts);
-            }
-            PrnText(s.rechts(5) - 30, y, 7, fsNone, zahl(w.glazAlt), alRechts);
-            PrnText(s.rechts(6) - 30, y, 7, fsNone, zahl(w.glazNeu), alRechts);
-            const Decimal teiler = tage ? store.StundenProTag(montag) : Decimal(1, 0);
-            if (!w.ferAlt.isNull()) PrnText(s.rechts(7) - 30, y, 7, fsNone, zahl(geteilt(w.ferAlt.toDecimal(2), teiler)), alRechts);
-            if (!w.ferNeu.isNull()) PrnText(s.rechts(8) - 30, y, 7, fsNone, zahl(geteilt(w.ferNeu.toDecimal(2), teiler)), alRechts);
-            PrnText(s.mitte(9), y, 7, fsNone, UZeitBezStore::StatusText(w.status), alMitte);
-            if (!w.pruedat.isNull())
-                PrnText(s.mitte(10), y, 7, fsNone, ValueKind::dateTimeText(w.pruedat.toDateTime()), alMitte);
-            PrnText(s.links(11) + 40, y, 7, fsNone, w.pruefer.toString(), alLinks);
-            r.Y += 50;
-            ++zaehler;
-        }
-        summenZeile("Summe Überzeit");
-    });
-}
 
 // ---------------------------------------------------------------------------------------------
 // Week report and expense report
@@ -245,7 +105,7 @@ struct WochenBereich {
 
 BerichtDaten lesen(const QString& perNr, const Gewaehlt& g, const std::vector<WochenBereich>& bereiche)
 {
-    ZeitErfStore store(*DM1, *DBZef);
+    ZefWochen store(*DM1, *DBZef);
     ZefDruckStore ds(*DM1, *DBZef);
     BerichtDaten d;
     d.tageszeiten = ds.Tageszeiten(perNr);
@@ -318,6 +178,54 @@ void unterschriften(bool einProjekt)
     for (const auto& t : texte) PrnText(RandRechts, t.first, 8, fsNone, strich, alRechts);
 }
 
+// The day times of a week into the frame above the lines (its top at T, days D apart).
+void DruckeTageszeiten(int T, int D, const std::vector<ZefTag>& tage)
+{
+    int gesamt = 0;
+    for (const ZefTag& t : tage) {
+        if (!t.datum.isValid()) continue;
+        const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
+        if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
+        if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
+        if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
+        if (t.kplus.isValid() || t.kminus.isValid()) {
+            const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
+            PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
+        }
+        if (t.summe.isValid()) {
+            PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
+            gesamt += minutenAus(t.summe);
+        }
+    }
+    if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
+}
+
+// The week's own row under the report: target, balances; the productivity from the printed hours.
+void DruckeWochenStatistik(const ZefWoche& wo, const Decimal& total, const Decimal& intern)
+{
+    Decimal prod(0, 2);
+    if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
+    const int L = RandLinks, U = RandUnten;
+    PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
+    auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
+        const QString l = QString::fromUtf8(label), wert = zahl(v);
+        PrnText(L + xl, U + yl, 8, fsNone, l, alLinks);
+        // Where the face is wider than the house font the figure moves right of its label
+        // instead of running into it.
+        const int rechts = std::max(L + xr, L + xl + pp().textWidth(l) + 15 + pp().textWidth(wert));
+        PrnText(rechts, U + yl, 8, fsNone, wert, alRechts);
+        PrnText(rechts + 20, U + yl, 8, fsNone, einheit, alLinks);
+    };
+    feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
+    feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");
+    feld(400, -175, "Gleizeitdsaldo alt:", 730, wo.glazAlt, "Std.");
+    feld(400, -125, "Gleizeitdsaldo neu:", 730, wo.glazNeu, "Std.");
+    feld(880, -175, "Gleitzeitänderung:", 1250, (wo.glazNeu - wo.glazAlt).rescaled(2), "Std.");
+    feld(880, -125, "Prodiktivität:", 1250, prod, "%");
+    feld(1400, -175, "Feriensaldo alt:", 1700, wo.ferAlt, "Std.");
+    feld(1400, -125, "Feriensaldo neu:", 1700, wo.ferNeu, "Std.");
+}
+
 void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, const QString& name, const QDate& von,
                          const QDate& bis, const Gewaehlt& g, const BerichtDaten& d)
 {
@@ -340,11 +248,11 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
             : MFormat.toString(montag, QLocale::ShortFormat) + " - " +
                   MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " + QString::number(kw) + ")";
         int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, d);
-        rechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
+        PrnRechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
         PrnStiftGrau();
         if (tageszeiten && seite == 1) {
-            rechteck(RandRechts - 8 * D, Y - 290, RandRechts - D + 2, Y - 20, QColor(Qt::transparent), QColor(0x80, 0x80, 0x80));
+            PrnRechteck(RandRechts - 8 * D, Y - 290, RandRechts - D + 2, Y - 20, QColor(Qt::transparent), QColor(0x80, 0x80, 0x80));
             const int T = Y - 285;
             for (int k = 1; k <= 5; ++k) PrnLinieH(RandRechts - 8 * D, T - 8 + 54 * k, k <= 3 ? RandRechts - D : RandRechts, 1);
             for (int k = 2; k <= 7; ++k) PrnLinieV(RandRechts - D * k, T - 5, Y, 1);
@@ -354,7 +262,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
         }
         for (int d = 1; d <= 7; ++d)
             if (d == 7 || feiertage.contains(montag.addDays(d - 1)))
-                rechteck(links(d), Y + 104, rechts(d) + 3, Y + 159 + 50 * R, kFeiertag, kFeiertag);
+                PrnRechteck(links(d), Y + 104, rechts(d) + 3, Y + 159 + 50 * R, kFeiertag, kFeiertag);
         for (int k = 8; k >= 0; --k) PrnLinieV(RandRechts - D * k, Y, Y + 157 + 50 * R, 1);
         PrnLinieV(RandLinks, Y + 105, Y + 107 + 50 * R, 1);
         PrnLinieV(RandLinks + 150, Y + 105, Y + 107 + 50 * R, 1);
@@ -382,27 +290,8 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     PrnBericht& r = b.r();
     r.Y = b.kopf();
 
-    if (tageszeiten) {
-        // The day times into the frame of the first page.
-        const int T = r.Y - 107 - 285;
-        int gesamt = 0;
-        for (const ZefTag& t : d.Tage(jahr, kw)) {
-            if (!t.datum.isValid()) continue;
-            const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
-            if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
-            if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
-            if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
-            if (t.kplus.isValid() || t.kminus.isValid()) {
-                const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
-                PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
-            }
-            if (t.summe.isValid()) {
-                PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
-                gesamt += minutenAus(t.summe);
-            }
-        }
-        if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
-    }
+    // The day times into the frame of the first page.
+    if (tageszeiten) DruckeTageszeiten(r.Y - 107 - 285, D, d.Tage(jahr, kw));
 
     std::array<Decimal, 7> tagSumme{};
     for (auto& d : tagSumme) d = Decimal(0, 2);
@@ -448,31 +337,7 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     }
     summenZeile("Summe");
     unterschriften(g.einProjekt());
-    if (!g.einProjekt()) {
-        // The week's own row: target, balances; the productivity from the printed hours.
-        const ZefWoche wo = d.WocheVon(jahr, kw);
-        Decimal prod(0, 2);
-        if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
-        const int L = RandLinks, U = RandUnten;
-        PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
-        auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {
-            const QString l = QString::fromUtf8(label), wert = zahl(v);
-            PrnText(L + xl, U + yl, 8, fsNone, l, alLinks);
-            // Where the face is wider than the house font the figure moves right of its label
-            // instead of running into it.
-            const int rechts = std::max(L + xr, L + xl + pp().textWidth(l) + 15 + pp().textWidth(wert));
-            PrnText(rechts, U + yl, 8, fsNone, wert, alRechts);
-            PrnText(rechts + 20, U + yl, 8, fsNone, einheit, alLinks);
-        };
-        feld(0, -175, "Sollarbeitszeit:", 260, wo.soll, "Std.");
-        feld(0, -125, "Istarbeitszeitt:", 260, total, "Std.");
-        feld(400, -175, "Gleizeitdsaldo alt:", 730, wo.glazAlt, "Std.");
-        feld(400, -125, "Gleizeitdsaldo neu:", 730, wo.glazNeu, "Std.");
-        feld(880, -175, "Gleitzeitänderung:", 1250, (wo.glazNeu - wo.glazAlt).rescaled(2), "Std.");
-        feld(880, -125, "Prodiktivität:", 1250, prod, "%");
-        feld(1400, -175, "Feriensaldo alt:", 1700, wo.ferAlt, "Std.");
-        feld(1400, -125, "Feriensaldo neu:", 1700, wo.ferNeu, "Std.");
-    }
+    if (!g.einProjekt()) DruckeWochenStatistik(d.WocheVon(jahr, kw), total, intern);
     b.kopf = nullptr;
 }
 

@@ -1,12 +1,6 @@
 #pragma once
-// Prints of the time recording: the year list of one employee's weeks with the overtime paid
-// out ("Zeiterfassung Jahresbericht").
+// Prints of the time recording: the week report and the expense report of an employee's weeks.
 #include <QtCore/QString>
-
-// The year list: every week of the year with target and actual hours, payout, flextime and
-// holiday balances (in days when `tage`), status and check; the overtime paid out is summed and
-// carried from page to page.
-void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool tage);
 
 class QDate;
 

@@ -100,48 +100,6 @@ void ausDerAnsicht(F f)
 
 }  // namespace
 
-ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::optional<std::array<Decimal, 7>>& tagStunden,
-                            const QString& interneProNr, const ZefWoche& woche, bool zaehlt)
-{
-    ZefSummen s;
-    std::array<Decimal, 7> aufZeilen{};
-    for (auto& d : aufZeilen) d = Decimal(0, 2);
-    Decimal spesen(0, 2), ferien(0, 2), produktiv(0, 2);
-    for (const ZefZeile& z : zeilen) {
-        for (int i = 0; i < 7; ++i)
-            if (z.tage[size_t(i)]) aufZeilen[size_t(i)] += *z.tage[size_t(i)];
-        spesen += z.spesen();
-        if (!z.proId.isNull() && z.proId.toInt() == 0 && z.ppoDlPos == "T") ferien += z.summe();
-        if (z.proNummer != interneProNr) produktiv += z.summe();
-    }
-    Decimal woche_(0, 2), ist(0, 2);
-    for (int i = 0; i < 7; ++i) {
-        if (tagStunden) {
-            s.tag[size_t(i)] = ((*tagStunden)[size_t(i)] - aufZeilen[size_t(i)]).rescaled(2);
-            ist += (*tagStunden)[size_t(i)];
-        } else {
-            s.tag[size_t(i)] = aufZeilen[size_t(i)].rescaled(2);
-            ist += aufZeilen[size_t(i)];
-        }
-        woche_ += s.tag[size_t(i)];
-    }
-    s.woche = woche_.rescaled(2);
-    s.spesen = spesen.rescaled(2);
-    s.ist = ist.rescaled(2);
-    s.ferien = ferien.rescaled(2);
-    s.produktiv = produktiv.rescaled(2);
-    s.zaehlt = zaehlt;
-    Decimal glaz = woche.glazAlt;
-    if (zaehlt) glaz += s.ist - woche.soll;
-    s.glazNeu = (glaz - woche.abz).rescaled(2);
-    s.ferNeu = (woche.ferAlt - s.ferien).rescaled(2);
-    s.aenderung = (s.glazNeu - woche.glazAlt).rescaled(2);
-    if (s.ist.units() <= 0 || s.produktiv.isZero()) s.produktivitaet = Decimal(0, 2);
-    else if (s.produktiv == s.ist) s.produktivitaet = Decimal(10000, 2);
-    else s.produktivitaet = geteilt(s.produktiv * Decimal::fromInt(100, 0), s.ist);
-    return s;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Creation
 

@@ -17,17 +17,6 @@ class StringGrid;
 class GridBinding;
 namespace zdb { class DataSet; }
 
-// The totals of a week as the sheet shows them.
-struct ZefSummen {
-    std::array<Decimal, 7> tag{};   // hours per day, or with day times the hours not on lines
-    Decimal woche, spesen, ist, ferien, produktiv, glazNeu, ferNeu, aenderung, produktivitaet;
-    bool zaehlt = false;
-};
-
-// The week's totals from its lines, its day hours (with day times) and the stored week row.
-ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::optional<std::array<Decimal, 7>>& tagStunden,
-                            const QString& interneProNr, const ZefWoche& woche, bool zaehlt);
-
 class TZeitErfDlg : public TChildWindow {
     Q_OBJECT
 public:

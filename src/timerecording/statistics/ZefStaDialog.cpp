@@ -168,10 +168,7 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     vl->addWidget(ToolBar1);
     vl->addWidget(flaeche, 1);
 
-    connect(MnuBeenden, &QAction::triggered, this, [this] {
-        QWidget* w = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
-        w->close();
-    });
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(MnuTabellenform, &QAction::triggered, this, [this] { ZeigeGraphik(false); });
     connect(MnuGraphik, &QAction::triggered, this, [this] { ZeigeGraphik(true); });
     connect(BtnTabelle, &QAction::triggered, this, [this](bool an) { ZeigeGraphik(!an); });

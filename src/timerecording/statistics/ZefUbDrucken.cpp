@@ -32,16 +32,6 @@ struct Spalten {
     int summeRechts() const { return x(19) - 5; }
 };
 
-void rechteck(int x1, int y1, int x2, int y2, const QColor& fuellung, const QColor& rand)
-{
-    QPainter* p = pp().canvas();
-    if (!p) return;
-    p->save();
-    p->setPen(rand);
-    p->setBrush(fuellung);
-    p->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
-    p->restore();
-}
 
 void senkrechte(const Spalten& s, int y1, int y2, bool mitSchluessel)
 {
@@ -80,7 +70,7 @@ void zahl(int x, int y, int breite, const QString& text, int stil)
 
 void tabellenKopf(const Spalten& s, const StringGrid& sg, int& y)
 {
-    rechteck(s.L, y, s.R + 2, y + 80, kKopf, QColor(PrnGrau));
+    PrnRechteck(s.L, y, s.R + 2, y + 80, kKopf, QColor(PrnGrau));
     PrnStiftGrau();
     PrnLinieV(s.schluessel(), y, y + 98, 1);
     for (int m = 1; m <= 13; ++m) PrnLinieV(s.monat(m), y, y + 98, 1);
@@ -100,7 +90,7 @@ void tabellenKopf(const Spalten& s, const StringGrid& sg, int& y)
 // A 50-high row: shaded when `schatten`, key and text, the months and the sum.
 void zeile(const Spalten& s, const StringGrid& sg, int r, int y, bool schatten, int textY, bool kosten)
 {
-    if (schatten) rechteck(s.L, y, s.R + 2, y + 50, kSchatten, kSchatten);
+    if (schatten) PrnRechteck(s.L, y, s.R + 2, y + 50, kSchatten, kSchatten);
     senkrechte(s, y - 2, y + 50, true);
     PrnText(s.x(0.375), y + textY, 8, fsNone, sg.cell(0, r), alMitte);
     PrnTextGekuerzt(s.schluessel() + 20, y + textY, 8, s.monat(1) - s.schluessel() - 30, fsNone, sg.cell(1, r), alLinks);

@@ -1,6 +1,6 @@
 #include "timerecording/yearview/PrinterUZefDialog.h"
 #include "core/forms/FmBldDialog.h"
-#include "timerecording/reports/ZefDrucken.h"
+#include "timerecording/yearview/UZefDrucken.h"
 #include <QtWidgets/QSpinBox>
 
 TPrinterUZefDlg::TPrinterUZefDlg(QWidget* owner) : TPrinterDlg("ZefJahr", owner)

@@ -36,7 +36,7 @@ protected:
         form->show();
         return true;
     }
-    NavBarItem* punkt(int nr) { return form->NB1->ItemByTag(nr); }
+    NavBarItem* punkt(int nr) { return NavItem(*form, nr); }
 
     MainWindowForTests haupt;
     TMainForm* form = nullptr;

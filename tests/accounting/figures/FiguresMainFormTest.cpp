@@ -28,7 +28,7 @@ TEST_F(FiguresMainTest, OneClickOnEachItemOpensItsWindowOnce)
     form->show();
     QDir(PfadDB).mkpath("GKDaten");
     ASSERT_TRUE(mappe().schreibe(PfadDB + "/GKDaten/J2025.xlsx"));
-    NavBarItem* item = form->NB1->ItemByTag(16);
+    NavBarItem* item = NavItem(*form, 16);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->Click();
@@ -39,7 +39,7 @@ TEST_F(FiguresMainTest, OneClickOnEachItemOpensItsWindowOnce)
     item->Click();
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 
-    NavBarItem* kunden = form->NB1->ItemByTag(9);
+    NavBarItem* kunden = NavItem(*form, 9);
     ASSERT_NE(kunden, nullptr);
     ASSERT_TRUE(kunden->isEnabled());
     kunden->Click();
@@ -71,14 +71,14 @@ TEST_F(FiguresMainTest, ScreenshotsOnFirmScaleData)
                     .zahl("D4", "12500").zahl("D11", "800").zahl("D16", "9500").zahl("D17", "450").zahl("D18", "380")
                     .text("F11", "offen")
                     .schreibe(PfadDB + "/GKDaten/J" + QString::number(jahr) + ".xlsx"));
-    form->NB1->ItemByTag(16)->Click();
+    NavItem(*form, 16)->Click();
     auto* d = haupt.offen<TUmsDatDlg>();
     ASSERT_NE(d, nullptr);
     d->OeffneAlle(true);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));
     const QString kunden = qEnvironmentVariable("ZELTO_SHOT_FIRUMS");
     if (kunden.isEmpty()) return;
-    form->NB1->ItemByTag(9)->Click();
+    NavItem(*form, 9)->Click();
     auto* f = haupt.offen<TFirUmsDlg>();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, f, kunden));

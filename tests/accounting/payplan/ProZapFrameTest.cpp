@@ -53,15 +53,15 @@ TEST_F(ZahlungsplanTest, APlanOfThreeEntriesIsStoredWithItsTotalsAndInvoiceNumbe
     EXPECT_GE(g->rowCount(), Z::kErsteZeile + 5);
 
     // Three entries typed; a row with a comment alone makes no entry.
-    typeCell(g, 2, Z::CPDatum, "1.3.2026");
-    typeCell(g, 2, Z::CText, "Anzahlung");
-    typeCell(g, 3, Z::CPDatum, "1.6.2026");
-    typeCell(g, 3, Z::CText, "Zwischenrechnung");
-    typeCell(g, 4, Z::CPDatum, "1.9.2026");
-    typeCell(g, 5, Z::CText, "nur eine Notiz");
-    typeCell(g, 2, Z::CBetrag, "10'000");   // stored as soon as it is typed
-    typeCell(g, 3, Z::CBetrag, "5000,50");
-    typeCell(g, 4, Z::CBetrag, "2500.25");
+    TypeIntoCellAddingRows(g, Z::CPDatum, 2, "1.3.2026");
+    TypeIntoCellAddingRows(g, Z::CText, 2, "Anzahlung");
+    TypeIntoCellAddingRows(g, Z::CPDatum, 3, "1.6.2026");
+    TypeIntoCellAddingRows(g, Z::CText, 3, "Zwischenrechnung");
+    TypeIntoCellAddingRows(g, Z::CPDatum, 4, "1.9.2026");
+    TypeIntoCellAddingRows(g, Z::CText, 5, "nur eine Notiz");
+    TypeIntoCellAddingRows(g, Z::CBetrag, 2, "10'000");   // stored as soon as it is typed
+    TypeIntoCellAddingRows(g, Z::CBetrag, 3, "5000,50");
+    TypeIntoCellAddingRows(g, Z::CBetrag, 4, "2500.25");
     d->BtnSichern->trigger();
     EXPECT_EQ(stored(), (QStringList{"2026-03-01|-|10000.00|Anzahlung|-|-", "2026-06-01|-|5000.50|Zwischenrechnung|-|-",
                                      "2026-09-01|-|2500.25|-|-|-"}));
@@ -139,7 +139,7 @@ TEST_F(ZahlungsplanTest, AnInvoiceNeedsAnAddressAndAPaymentTermAndASavedEntry)
     }
     // A row not stored yet opens nothing; cancelling the dialog leaves the entry as it was.
     rows->sql("UPDATE PRODATEN SET PRO_ZFRIST = 0");
-    typeCell(z->SgZap, 3, Z::CPDatum, "1.4.2026");
+    TypeIntoCellAddingRows(z->SgZap, Z::CPDatum, 3, "1.4.2026");
     MsgBox::clearShown();
     z->SgZapDblClick(Z::CRechNr, 3);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
@@ -166,7 +166,7 @@ TEST_F(ZahlungsplanTest, EditsOfTwoWorkstationsToOneEntryNeverOverwriteEachOther
     StringGrid* g = z->SgZap;
 
     // Different cells: both changes survive, and the plan shows the other one after the save.
-    typeCell(g, rowOfKey(z, 1), Z::CPDatum, "2.3.2026");
+    TypeIntoCellAddingRows(g, Z::CPDatum, rowOfKey(z, 1), "2.3.2026");
     rows->sql("UPDATE ZAPDATEN SET ZAP_BETRAG = 1111.00, ZAP_ZDATUM = '2026-03-20' WHERE ZAP_ID = 1");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
@@ -177,7 +177,7 @@ TEST_F(ZahlungsplanTest, EditsOfTwoWorkstationsToOneEntryNeverOverwriteEachOther
 
     // The same cell: X-3, the typed value stays, the other workstation's value is kept until the
     // user saves again, knowingly.
-    typeCell(g, rowOfKey(z, 2), Z::CText, "meins");
+    TypeIntoCellAddingRows(g, Z::CText, rowOfKey(z, 2), "meins");
     rows->sql("UPDATE ZAPDATEN SET ZAP_TEXT = 'seins' WHERE ZAP_ID = 2");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
@@ -192,7 +192,7 @@ TEST_F(ZahlungsplanTest, EditsOfTwoWorkstationsToOneEntryNeverOverwriteEachOther
     rows->sql("DELETE FROM ZAPDATEN WHERE ZAP_ID = 3");
     MsgBox::clearShown();
     QtWarnungen warnungen;
-    typeCell(g, rowOfKey(z, 3), Z::CBetrag, "3500");
+    TypeIntoCellAddingRows(g, Z::CBetrag, rowOfKey(z, 3), "3500");
     EXPECT_TRUE(warnungen.liste().filter("closeEditor").isEmpty()) << warnungen.liste().join("\n").toStdString();
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Der Zahlungsplaneintrag wurde zwischenzeitlich von einem andern Benutzer gelöscht!"});
     EXPECT_EQ(rowOfKey(z, 3), -1);
@@ -330,7 +330,7 @@ TEST_F(ZahlungsplanTest, TheNumberColumnShowsAHandOrTheHintToSaveFirst)
     Z* z = plan(d);
     ASSERT_NE(z, nullptr);
     StringGrid* g = z->SgZap;
-    typeCell(g, 3, Z::CPDatum, "1.6.2026");
+    TypeIntoCellAddingRows(g, Z::CPDatum, 3, "1.6.2026");
     QCoreApplication::processEvents();
     auto mitte = [&](int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); };
     auto zeigeAuf = [&](int row, int col) {
@@ -369,15 +369,15 @@ TEST_F(ZahlungsplanTest, TheSelectionStaysOnTheEntryWhenASaveSortsThePlan)
     ASSERT_NE(z, nullptr);
     StringGrid* g = z->SgZap;
     // The last entry moves before the first.
-    typeCell(g, rowOfKey(z, 3), Z::CPDatum, "1.1.2026");
+    TypeIntoCellAddingRows(g, Z::CPDatum, rowOfKey(z, 3), "1.1.2026");
     g->setCurrentCell(rowOfKey(z, 3), Z::CText);
     d->BtnSichern->trigger();
     EXPECT_EQ(g->cell(Z::CZapId, 2), "3");
     EXPECT_EQ(g->cell(Z::CZapId, g->currentRow()), "3");
     // A new entry typed at the end and saved: the selection follows it to its place.
     const int neu = rowOfKey(z, 2) + 2;
-    typeCell(g, neu, Z::CPDatum, "1.4.2026");
-    typeCell(g, neu, Z::CText, "Neu");
+    TypeIntoCellAddingRows(g, Z::CPDatum, neu, "1.4.2026");
+    TypeIntoCellAddingRows(g, Z::CText, neu, "Neu");
     g->setCurrentCell(neu, Z::CText);
     d->BtnSichern->trigger();
     EXPECT_EQ(g->cell(Z::CText, g->currentRow()), "Neu");

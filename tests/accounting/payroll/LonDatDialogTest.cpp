@@ -75,9 +75,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = schreibrecht;
-        NavBarItem* item = nullptr;
-        for (NavBarItem* i : form->NB1->Items())
-            if (i->Tag() == 33 && !i->IsSeparator()) item = i;
+        NavBarItem* item = NavItem(*form, 33);
         EXPECT_TRUE(item && item->isEnabled());
         if (!item) return nullptr;
         item->Click();

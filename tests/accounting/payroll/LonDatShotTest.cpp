@@ -34,9 +34,7 @@ TEST_F(PayrollTest, ScreenshotOfThePayrollWindowOnFirmScaleData)
     Men[33].MenRw = true;
     QElapsedTimer t;
     t.start();
-    for (NavBarItem* i : haupt.form->NB1->Items())
-        if (i->Tag() == 33 && !i->IsSeparator()) i->Click();
-    auto* d = haupt.offen<TLonDatDlg>();
+    auto* d = haupt.open<TLonDatDlg>(33);
     ASSERT_NE(d, nullptr);
     ShowForClicks(d);
     d->FormActivate();

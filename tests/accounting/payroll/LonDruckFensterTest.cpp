@@ -61,9 +61,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = true;
-        NavBarItem* item = nullptr;
-        for (NavBarItem* i : form->NB1->Items())
-            if (i->Tag() == 33 && !i->IsSeparator()) item = i;
+        NavBarItem* item = NavItem(*form, 33);
         if (!item) return nullptr;
         item->Click();
         auto* d = haupt.offen<TLonDatDlg>();

@@ -1,6 +1,7 @@
 // No error ends the program: the guard around every event, a lost connection, ending on a
 // signal, and the small faults of the main window and the password change that a user meets first.
 #include "support/DbHelpers.h"
+#include "support/MainWindowSupport.h"
 #include "core/app/ZeltoApp.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
@@ -182,7 +183,7 @@ TEST_F(UsersTest, OneClickOnANavigationItemShowsItsWindow)
     form->show();
     for (int nr : {3, 27, 15}) {
         SCOPED_TRACE(nr);
-        NavBarItem* item = form->NB1->ItemByTag(nr);
+        NavBarItem* item = NavItem(*form, nr);
         ASSERT_NE(item, nullptr);
         form->NB1->SetGroupExpanded(item->Group(), true);
         QTest::mouseClick(item, Qt::LeftButton);
@@ -202,7 +203,7 @@ TEST_F(UsersTest, OneClickOnPaymentEntryShowsItsDialog)
 {
     ASSERT_TRUE(loginWith("admin", "admin"));
     form->show();
-    NavBarItem* item = form->NB1->ItemByTag(29);
+    NavBarItem* item = NavItem(*form, 29);
     ASSERT_NE(item, nullptr);
     form->NB1->SetGroupExpanded(item->Group(), true);
     ASSERT_TRUE(item->isEnabled());

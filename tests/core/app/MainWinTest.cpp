@@ -10,6 +10,7 @@
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "support/LoginSupport.h"
+#include "support/MainWindowSupport.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -545,9 +546,9 @@ TEST_F(MainWinTest, TimeSheetKeepsOnlyItsModeEnabled)
     for (int nr : {12, 22, 19}) registerWindow(nr);
     AktSegId = 1;
     form->ZeigeAktSegDaten();
-    NavBarItem* own = form->NB1->ItemByTag(12);
-    NavBarItem* central = form->NB1->ItemByTag(22);
-    NavBarItem* check = form->NB1->ItemByTag(19);
+    NavBarItem* own = NavItem(*form, 12);
+    NavBarItem* central = NavItem(*form, 22);
+    NavBarItem* check = NavItem(*form, 19);
 
     form->LadeForm(22);
     EXPECT_EQ(ZefModus, 1);
@@ -585,7 +586,7 @@ TEST_F(MainWinTest, RegisteredDialogOpensModally)
     ClientUnten = 651;
     AktSegId = 1;
     form->ZeigeAktSegDaten();
-    form->NB1->ItemByTag(25)->Click();
+    NavItem(*form, 25)->Click();
     TMainForm::ExecModal = oldExec;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(AktMenNr, 25);

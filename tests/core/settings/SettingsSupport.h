@@ -74,20 +74,15 @@ protected:
         ASSERT_GE(i, 0) << text.toStdString();
         c->setCurrentIndex(i);
     }
-    // Types into a cell of the weekly hours grid through its editor (F2, text, Enter).
-    static void typeCell(TZelToSysDlg& d, int row, int col, const QString& text) { typeInto(d.SgWoc, row, col, text); }
+    // Types into a cell of the weekly hours grid, or of the positions grid, through its editor
+    // (F2, text, Enter).
+    static void typeIntoWoc(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.SgWoc, col, row, text); }
+    static void typeIntoGkn(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.SgGkn, col, row, text); }
     static void typeRow(TZelToSysDlg& d, int row, const QString& std, const QString& von, const QString& bis)
     {
-        typeCell(d, row, 0, std);
-        typeCell(d, row, 1, von);
-        typeCell(d, row, 2, bis);
-    }
-    // Types into a cell of the positions grid.
-    static void typeGkn(TZelToSysDlg& d, int row, int col, const QString& text) { typeInto(d.SgGkn, row, col, text); }
-    static void typeInto(StringGrid* g, int row, int col, const QString& text)
-    {
-        if (row >= g->rowCount()) g->setRowCount(row + 1);
-        TypeIntoCell(g, col, row, text);
+        typeIntoWoc(d, 0, row, std);
+        typeIntoWoc(d, 1, row, von);
+        typeIntoWoc(d, 2, row, bis);
     }
     static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
 

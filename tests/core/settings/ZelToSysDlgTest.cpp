@@ -6,6 +6,7 @@
 #include "support/LoginSupport.h"
 #include "core/data/DmZefDb.h"
 #include "support/DbHelpers.h"
+#include "support/MainWindowSupport.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QApplication>
@@ -212,7 +213,7 @@ TEST_F(SettingsTest, WeeklyHoursRowsAreDeletedEmptiedOrRefusedWhenAnotherWorksta
     {
         // An emptied stored row is deleted when saving.
         auto d = open();
-        for (int c = 0; c < 3; ++c) typeCell(*d, 1, c, "");
+        for (int c = 0; c < 3; ++c) typeIntoWoc(*d, c, 1, "");
         EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
         sichern(*d);
         EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -354,7 +355,7 @@ TEST_F(SettingsTest, NavigationItemFiveOpensTheDialogModally)
         sichern(d);
         return dlg.result();
     };
-    MainForm->NB1->ItemByTag(5)->Click();
+    NavItem(*MainForm, 5)->Click();
     TMainForm::ExecModal = alt;
     delete MainForm;
     MainForm = nullptr;
@@ -380,24 +381,24 @@ TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
         d->PC1->setCurrentIndex(8);
         EXPECT_EQ(g->cell(1, 1), "0");
 
-        typeGkn(*d, 1, 2, "10");
-        typeGkn(*d, 1, 4, "ferien");
+        typeIntoGkn(*d, 2, 1, "10");
+        typeIntoGkn(*d, 4, 1, "ferien");
         EXPECT_EQ(g->cell(4, 1), "Ferien");   // a capital first letter
         QTest::keyClick(g, Qt::Key_Return);  // past the last cell: a new row
         ASSERT_EQ(g->rowCount(), 3);
-        typeGkn(*d, 2, 2, "10");
-        typeGkn(*d, 2, 4, "Krankheit");
+        typeIntoGkn(*d, 2, 2, "10");
+        typeIntoGkn(*d, 4, 2, "Krankheit");
         // The same number twice: the second row is red and "Sichern" waits.
         EXPECT_EQ(g->cell(6, 2), "1");
         EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
-        typeGkn(*d, 2, 2, "20");
+        typeIntoGkn(*d, 2, 2, "20");
         EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
         // A number without a name is red as well.
         g->setCurrentCell(1, 2);
         d->MnuGknEinfuegenClick();
-        typeGkn(*d, 1, 2, "30");
+        typeIntoGkn(*d, 2, 1, "30");
         EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
-        typeGkn(*d, 1, 4, "Büro");
+        typeIntoGkn(*d, 4, 1, "Büro");
         // One vacation position at most.
         const auto ankreuzen = [&](int row) {
             g->setCurrentCell(row, 3);

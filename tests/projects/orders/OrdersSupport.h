@@ -74,8 +74,6 @@ protected:
         return d;
     }
 
-    // Types into a grid cell through its editor (F2, text, Enter).
-    static void typeCell(StringGrid* g, int col, int row, const QString& text) { TypeIntoCell(g, col, row, text); }
     static void typeMemo(QPlainTextEdit* m, const QString& text)
     {
         m->setFocus();

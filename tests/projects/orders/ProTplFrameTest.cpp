@@ -29,9 +29,9 @@ TEST_F(TplTest, AnOrderWithASupplementMakesTheProjectValueAndDeletingTheSuppleme
     ASSERT_EQ(f->SgAe->rowCount(), 5);
     EXPECT_EQ(f->SgAe->cell(0, 1), "[100] Material");
 
-    typeCell(f->SgAe, 1, betragRow(f, "11"), "1200.50");
-    typeCell(f->SgAe, 2, betragRow(f, "11"), "900");
-    typeCell(f->SgAe, 1, betragRow(f, "13"), "300");
+    TypeIntoCell(f->SgAe, 1, betragRow(f, "11"), "1200.50");
+    TypeIntoCell(f->SgAe, 2, betragRow(f, "11"), "900");
+    TypeIntoCell(f->SgAe, 1, betragRow(f, "13"), "300");
     EXPECT_EQ(f->PBeb->text(), "1500.50");
     EXPECT_EQ(f->PKos->text(), "900.00");
     d->BtnSichern->trigger();
@@ -50,7 +50,7 @@ TEST_F(TplTest, AnOrderWithASupplementMakesTheProjectValueAndDeletingTheSuppleme
     ASSERT_EQ(f->AktTplId, tplId);
     EXPECT_EQ(f->SgTpl->cell(1, f->SgTpl->selectedRow()), " Nachtrag Keller");
     EXPECT_EQ(f->PBeb->text(), "0.00");
-    typeCell(f->SgAe, 1, betragRow(f, "12"), "250");
+    TypeIntoCell(f->SgAe, 1, betragRow(f, "12"), "250");
     // Leaving the order asks X-10; Yes saves.
     MsgBox::queueAnswer(MsgBox::mrYes);
     click(f->SgTpl, rowOf(f->SgTpl, 3, "1"));
@@ -87,7 +87,7 @@ TEST_F(TplTest, NoToTheSaveQuestionRestoresTheAmountsAndBadAmountsAreRefusedWher
     EXPECT_EQ(f->SgAe->cell(1, r), "10.00");
 
     MsgBox::clearShown();
-    typeCell(f->SgAe, 1, r, "12x");
+    TypeIntoCell(f->SgAe, 1, r, "12x");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::amount(2, 12).complaint("12x")});
     EXPECT_EQ(f->SgAe->cell(1, r), "10.00");
     EXPECT_FALSE(f->BebGeaendert());
@@ -95,19 +95,19 @@ TEST_F(TplTest, NoToTheSaveQuestionRestoresTheAmountsAndBadAmountsAreRefusedWher
     for (const char* zuViel : {"10000000000", "999999999999999999", "1.005"}) {
         SCOPED_TRACE(zuViel);
         MsgBox::clearShown();
-        typeCell(f->SgAe, 1, r, zuViel);
+        TypeIntoCell(f->SgAe, 1, r, zuViel);
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{ValueKind::amount(2, 12).complaint(zuViel)});
         EXPECT_EQ(f->SgAe->cell(1, r), "10.00");
     }
     EXPECT_FALSE(f->BebGeaendert());
     // The largest amount the column holds is taken, shown in the column's form.
-    typeCell(f->SgAe, 1, r, "9999999999,99");
+    TypeIntoCell(f->SgAe, 1, r, "9999999999,99");
     EXPECT_EQ(f->SgAe->cell(1, r), "9999999999.99");
     EXPECT_TRUE(f->BebGeaendert());
-    typeCell(f->SgAe, 1, r, "10");
+    TypeIntoCell(f->SgAe, 1, r, "10");
     EXPECT_FALSE(f->BebGeaendert());
 
-    typeCell(f->SgAe, 1, r, "99");
+    TypeIntoCell(f->SgAe, 1, r, "99");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrNo);
     click(f->SgTpl, rowOf(f->SgTpl, 3, "2"));
@@ -173,7 +173,7 @@ TEST_F(TplTest, AmountsSavedWhileAnotherWorkstationChangesOrDeletesTheOrder)
 
     // Another position's amount changed there: both changes survive.
     rows->sql("UPDATE BEBDATEN SET BEB_BETRAG = 25 WHERE BEB_PPOID = 12");
-    typeCell(f->SgAe, 1, r11, "11");
+    TypeIntoCell(f->SgAe, 1, r11, "11");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
@@ -183,7 +183,7 @@ TEST_F(TplTest, AmountsSavedWhileAnotherWorkstationChangesOrDeletesTheOrder)
 
     // The same amount changed there: X-3, the typed amount stays; a second save writes it.
     rows->sql("UPDATE BEBDATEN SET BEB_BETRAG = 30 WHERE BEB_PPOID = 11");
-    typeCell(f->SgAe, 1, r11, "12");
+    TypeIntoCell(f->SgAe, 1, r11, "12");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
@@ -209,7 +209,7 @@ TEST_F(TplTest, AmountsSavedWhileAnotherWorkstationChangesOrDeletesTheOrder)
     // The order deleted there: the deleted message, nothing written anywhere.
     rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (2, 1, 1, 'Bleibt')");
     rows->sql("DELETE FROM TPLDATEN WHERE TPL_ID = 1");
-    typeCell(f->SgAe, 1, r11, "77");
+    TypeIntoCell(f->SgAe, 1, r11, "77");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);

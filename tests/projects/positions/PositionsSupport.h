@@ -27,12 +27,6 @@ protected:
     TProStrFrm* positionen(TProDatDlg* d) { return qobject_cast<TProStrFrm*>(d->Frame(TProFrame::SeiteKostenstruktur)); }
     TProKonFrm* adressen(TProDatDlg* d) { return qobject_cast<TProKonFrm*>(d->Frame(TProFrame::SeiteAdressen)); }
 
-    // Types into a cell through its editor (F2, text, Enter), key by key.
-    static void typeCell(StringGrid* g, int row, int col, const QString& text)
-    {
-        if (row >= g->rowCount()) g->setRowCount(row + 1);
-        TypeIntoCell(g, col, row, text);
-    }
     // The row of the grid whose column holds the text, or -1.
     static int rowOf(StringGrid* g, int col, const QString& text)
     {

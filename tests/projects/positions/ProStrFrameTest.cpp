@@ -21,8 +21,8 @@ TEST_F(PositionsTest, ThreePositionsWithRatesAreReleasedWithdrawnOnClosingAndRel
     EXPECT_EQ(g->cell(F::CPos, 1), "Pos-Nr");
 
     // 1: internal with the engineer's rate and a billing rate.
-    typeCell(g, 2, F::CText, "Planung");
-    typeCell(g, 2, F::CPos, "1");
+    TypeIntoCellAddingRows(g, F::CText, 2, "Planung");
+    TypeIntoCellAddingRows(g, F::CPos, 2, "1");
     f->SgPosDblClickCell(F::CHerkunft, 2);
     EXPECT_EQ(g->cell(F::CHerkunft, 2), "Interne Stunden");
     EXPECT_EQ(g->cell(F::CVerrechnung, 2), "Offen");
@@ -32,14 +32,14 @@ TEST_F(PositionsTest, ThreePositionsWithRatesAreReleasedWithdrawnOnClosingAndRel
     EXPECT_EQ(g->cell(F::CStdSatz, 2), "120.00 " + MFormat.currencySymbol() + "/Std.");
     EXPECT_EQ(g->cell(F::CVerrechnung, 2), "140.00 " + MFormat.currencySymbol() + "/Std.");
     // 2: no origin chosen: external, with a surcharge of 15 %.
-    typeCell(g, 3, F::CText, "Material");
-    typeCell(g, 3, F::CPos, "2");
+    TypeIntoCellAddingRows(g, F::CText, 3, "Material");
+    TypeIntoCellAddingRows(g, F::CPos, 3, "2");
     answerDialogs({pickSurcharge(15)});
     f->SgPosDblClickCell(F::CVerrechnung, 3);
     EXPECT_EQ(g->cell(F::CVerrechnung, 3), "Kosten + 15%");
     // 3: internal at the employee's own rate.
-    typeCell(g, 4, F::CText, "Bauleitung");
-    typeCell(g, 4, F::CPos, "3");
+    TypeIntoCellAddingRows(g, F::CText, 4, "Bauleitung");
+    TypeIntoCellAddingRows(g, F::CPos, 4, "3");
     f->SgPosDblClickCell(F::CHerkunft, 4);
     d->BtnSichern->trigger();
     EXPECT_EQ(stored(1), (QStringList{"1:Planung:T:1:2:0", "2:Material:F:::15", "3:Bauleitung:T:::0"}));
@@ -71,11 +71,11 @@ TEST_F(PositionsTest, ADuplicatePositionNumberIsRefusedWhereItIsTyped)
     StringGrid* g = positionen(d)->SgPos;
     ASSERT_EQ(g->cell(F::CPos, 2), "10");
 
-    typeCell(g, 3, F::CPos, "10");
+    TypeIntoCellAddingRows(g, F::CPos, 3, "10");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ProMeldungText(10, "10")});
     EXPECT_EQ(g->cell(F::CPos, 3), "");
     // Letters are not taken into a number; a different number is.
-    typeCell(g, 3, F::CPos, "1a2");
+    TypeIntoCellAddingRows(g, F::CPos, 3, "1a2");
     EXPECT_EQ(g->cell(F::CPos, 3), "12");
     d->BtnSichern->trigger();
     EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_PROID = 1"), 2);
@@ -124,7 +124,7 @@ TEST_F(PositionsTest, APositionIsDeletedOnlyWhenNothingRefersToIt)
             ASSERT_TRUE(f->MnuLoeschen->isEnabled());
             f->MnuLoeschen->trigger();
         } else {
-            typeCell(g, row, F::CPos, "");
+            TypeIntoCellAddingRows(g, F::CPos, row, "");
             d->BtnSichern->trigger();
         }
         EXPECT_EQ(rows->count("SELECT COUNT(*) FROM PPODATEN WHERE PPO_POS = ?", {QString(x.pos)}), x.geloescht ? 0 : 1);
@@ -153,7 +153,7 @@ TEST_F(PositionsTest, ASecondWorkstationChangingPositionsMeanwhile)
 
     // Same column of position 1 on both: X-3, the typed text stays and a second save writes it.
     // Other columns of position 2: both stay. Position 3 deleted there: said, and it leaves the page.
-    typeCell(g, 2, F::CText, "Hier");
+    TypeIntoCellAddingRows(g, F::CText, 2, "Hier");
     rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Dort' WHERE PPO_ID = 1");
     answerDialogs({pickSurcharge(20)});
     f->SgPosDblClickCell(F::CVerrechnung, 3);
@@ -166,7 +166,7 @@ TEST_F(PositionsTest, ASecondWorkstationChangingPositionsMeanwhile)
     d->BtnSichern->trigger();
     EXPECT_EQ(stored(1), (QStringList{"1:Hier:F:::", "2:Anders:F:::20", "3:Pos:F:::"}));
 
-    typeCell(g, rowOf(g, F::CPos, "3"), F::CText, "Weg");
+    TypeIntoCellAddingRows(g, F::CText, rowOf(g, F::CPos, "3"), "Weg");
     rows->sql("DELETE FROM PPODATEN WHERE PPO_ID = 3");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
@@ -188,8 +188,8 @@ TEST_F(PositionsTest, ANumberAnotherWorkstationJustGaveIsNamedAndTheRowStays)
     F* f = positionen(d);
     StringGrid* g = f->SgPos;
 
-    typeCell(g, 3, F::CPos, "7");
-    typeCell(g, 3, F::CText, "Neu hier");
+    TypeIntoCellAddingRows(g, F::CPos, 3, "7");
+    TypeIntoCellAddingRows(g, F::CText, 3, "Neu hier");
     rows->sql("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG) VALUES (50, 1, '7', 'Neu dort')");
     for (int versuch = 0; versuch < 2; ++versuch) {
         SCOPED_TRACE(versuch);   // the same answer at every save, never a bare X-3
@@ -201,7 +201,7 @@ TEST_F(PositionsTest, ANumberAnotherWorkstationJustGaveIsNamedAndTheRowStays)
     }
     EXPECT_EQ(rows->value("SELECT PPO_BEZEICHNUNG FROM PPODATEN WHERE PPO_PROID = 1 AND PPO_POS = '7'").toString(), "Neu dort");
     // Another number: saved.
-    typeCell(g, 3, F::CPos, "8");
+    TypeIntoCellAddingRows(g, F::CPos, 3, "8");
     MsgBox::clearShown();
     d->BtnSichern->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
@@ -228,8 +228,8 @@ TEST_F(PositionsTest, AFixedPriceProjectShowsNoRatesAndKeepsThoseStored)
     // A double click on the billing column does nothing here.
     answerDialogs({[](QDialog&) -> int { ADD_FAILURE() << "no picker expected"; return QDialog::Rejected; }});
     f->SgPosDblClickCell(F::CVerrechnung, 3);
-    typeCell(g, 2, F::CText, "Planung neu");
-    typeCell(g, 3, F::CText, "Material neu");
+    TypeIntoCellAddingRows(g, F::CText, 2, "Planung neu");
+    TypeIntoCellAddingRows(g, F::CText, 3, "Material neu");
     d->BtnSichern->trigger();
     EXPECT_EQ(stored(1), (QStringList{"1:Planung neu:T:2:1:0", "2:Material neu:F:::12"}));
 }
@@ -323,7 +323,7 @@ TEST_F(PositionsTest, ASaveWritesOnlyTheCellsTheUserChanged)
     // Another workstation renames position 2 and gives position 1 a surcharge; here only the
     // text of position 1 changes. Nothing conflicts: both changes stay, the untouched row is
     // not written back with what this page read.
-    typeCell(g, 2, F::CText, "Hier");
+    TypeIntoCellAddingRows(g, F::CText, 2, "Hier");
     rows->sql("UPDATE PPODATEN SET PPO_BEZEICHNUNG = 'Dort' WHERE PPO_ID = 2");
     rows->sql("UPDATE PPODATEN SET PPO_HWSATZ = 30 WHERE PPO_ID = 1");
     MsgBox::clearShown();

@@ -65,12 +65,6 @@ protected:
     }
 
     // ---- as a user
-    NavBarItem* navItem(int nr)
-    {
-        for (NavBarItem* i : form->NB1->Items())
-            if (i->Tag() == nr && !i->IsSeparator()) return i;
-        return nullptr;
-    }
     // Opens the planner with one click on its navigation item.
     TResDatDlg* oeffnePlaner(bool schreibrecht = true)
     {
@@ -78,7 +72,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[14].MenRw = schreibrecht;
-        NavBarItem* item = navItem(14);
+        NavBarItem* item = NavItem(*form, 14);
         EXPECT_TRUE(item && item->isEnabled());
         if (!item) return nullptr;
         item->Click();

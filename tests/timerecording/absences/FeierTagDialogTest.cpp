@@ -20,7 +20,7 @@ protected:
             tun(*f);
             return 0;
         };
-        NavBarItem* item = navItem(25);
+        NavBarItem* item = NavItem(*form, 25);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->Click();

@@ -9,6 +9,7 @@
 #include "platform/StringGrid.h"
 #include "support/LoginSupport.h"
 #include "support/PrintSupport.h"
+#include "support/MainWindowSupport.h"
 #include "timerecording/booking/BuchDatDialog.h"
 #include "timerecording/booking/FehlListDialog.h"
 #include "timerecording/sheet/ZeitErfDialog.h"
@@ -73,9 +74,7 @@ protected:
             tun(*d);
             return 0;
         };
-        NavBarItem* item = nullptr;
-        for (NavBarItem* i : form->NB1->Items())
-            if (i->Tag() == 21 && !i->IsSeparator()) item = i;
+        NavBarItem* item = NavItem(*form, 21);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->Click();

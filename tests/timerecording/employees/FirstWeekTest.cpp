@@ -70,7 +70,7 @@ protected:
     template <class W>
     W* oeffneFenster(int nr)
     {
-        NavBarItem* item = navItem(nr);
+        NavBarItem* item = NavItem(*form, nr);
         EXPECT_TRUE(item && item->isEnabled()) << nr;
         if (!item) return nullptr;
         item->Click();
@@ -206,7 +206,7 @@ protected:
             verbucht = d->LblVerbucht->text();
             return 0;
         };
-        NavBarItem* item = navItem(21);
+        NavBarItem* item = NavItem(*form, 21);
         EXPECT_TRUE(item && item->isEnabled());
         if (item) item->Click();
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
@@ -240,15 +240,15 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
     QTreeWidgetItem* mab = m->TV1->currentItem();
     ASSERT_EQ(K::NodeKind(mab), K::KMitarbeiter);
     schreibe(m->EdMabName, "Zürcher Lea");
-    m->CbZrf->setCurrentIndex(m->CbZrf->findText("Stunden pro Zeile"));
-    ASSERT_EQ(m->CbZrf->currentText(), "Stunden pro Zeile");
-    m->CbSts->setCurrentIndex(m->CbSts->findText("Ingenieur", Qt::MatchStartsWith));
+    m->TsAnstellung->CbZrf->setCurrentIndex(m->TsAnstellung->CbZrf->findText("Stunden pro Zeile"));
+    ASSERT_EQ(m->TsAnstellung->CbZrf->currentText(), "Stunden pro Zeile");
+    m->TsAnstellung->CbSts->setCurrentIndex(m->TsAnstellung->CbSts->findText("Ingenieur", Qt::MatchStartsWith));
     MsgBox::queueAnswer(MsgBox::mrYes);
     waehle(m, K::FindChild(mab, K::KAnstellung));
-    tippen(m->EdPerNr, "2001");
-    TypeIntoCell(m->SgAns, 0, 1, "100");
-    TypeIntoCell(m->SgAns, 1, 1, montag.toString("dd.MM.yyyy"));
-    TypeIntoCell(m->SgAns, 2, 1, "");
+    tippen(m->TsAnstellung->EdPerNr, "2001");
+    TypeIntoCell(m->TsAnstellung->SgAns, 0, 1, "100");
+    TypeIntoCell(m->TsAnstellung->SgAns, 1, 1, montag.toString("dd.MM.yyyy"));
+    TypeIntoCell(m->TsAnstellung->SgAns, 2, 1, "");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrYes);
     klick(m->ToolBar1, m->BtnSichern);
@@ -370,7 +370,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
         uebersicht = modellText(ko->Sg1);
         return 0;
     };
-    navItem(13)->Click();
+    NavItem(*form, 13)->Click();
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     EXPECT_TRUE(uebersicht.contains(";Zürcher Lea;Pläne Bauprojekt;") || uebersicht.contains(";Zürcher Lea;Bauprojekt;"))
         << uebersicht.toStdString();
@@ -406,7 +406,7 @@ TEST_F(FirstWeekTest, ScreenshotsOfTheDemoAtItsFirstStart)
             d.grab().save(ordner + "/" + name + ".png");
             return 0;
         };
-        navItem(nr)->Click();
+        NavItem(*form, nr)->Click();
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     };
 

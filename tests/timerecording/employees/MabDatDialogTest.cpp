@@ -65,12 +65,12 @@ TEST_F(MabDatTest, ADepartmentAndTwoEmployeesWithTheirPeriodsDriveTheTargetHours
         waehle(d, kind(mab, K::KAnstellung));
         ASSERT_EQ(d->PC1->currentWidget(), d->TsAnstellung);
         // Without periods the usual one is offered.
-        EXPECT_EQ(d->SgAns->cell(1, 1), "01.01.2000");
-        EXPECT_EQ(d->SgAns->cell(2, 1), "31.12.2030");
-        tippen(d->EdPerNr, n.perNr);
-        TypeIntoCell(d->SgAns, 0, 1, n.prozent);
-        TypeIntoCell(d->SgAns, 1, 1, n.von);
-        TypeIntoCell(d->SgAns, 2, 1, n.bis);
+        EXPECT_EQ(d->TsAnstellung->SgAns->cell(1, 1), "01.01.2000");
+        EXPECT_EQ(d->TsAnstellung->SgAns->cell(2, 1), "31.12.2030");
+        tippen(d->TsAnstellung->EdPerNr, n.perNr);
+        TypeIntoCell(d->TsAnstellung->SgAns, 0, 1, n.prozent);
+        TypeIntoCell(d->TsAnstellung->SgAns, 1, 1, n.von);
+        TypeIntoCell(d->TsAnstellung->SgAns, 2, 1, n.bis);
         EXPECT_TRUE(d->BtnSichern->isEnabled());
         MsgBox::clearShown();
         MsgBox::queueAnswer(MsgBox::mrYes);
@@ -90,9 +90,9 @@ TEST_F(MabDatTest, ADepartmentAndTwoEmployeesWithTheirPeriodsDriveTheTargetHours
 
     // A second period from the summer on at 80 %, the first one ended: the weeks follow.
     waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KAnstellung));
-    TypeIntoCell(d->SgAns, 2, 1, "30.06.2026");
-    TypeIntoCell(d->SgAns, 0, 2, "80");
-    TypeIntoCell(d->SgAns, 1, 2, "01.07.2026");
+    TypeIntoCell(d->TsAnstellung->SgAns, 2, 1, "30.06.2026");
+    TypeIntoCell(d->TsAnstellung->SgAns, 0, 2, "80");
+    TypeIntoCell(d->TsAnstellung->SgAns, 1, 2, "01.07.2026");
     MsgBox::queueAnswer(MsgBox::mrYes);
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(perioden(beat), (QStringList{"50.00 01.01.2026 30.06.2026", "80.00 01.07.2026 offen"}));
@@ -108,13 +108,13 @@ TEST_F(MabDatTest, NoToTheSaveQuestionLeavesEmployeeAndPeriodsAsStored)
     TMabDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
-    EXPECT_EQ(d->SgAns->cell(0, 1), "100.00");
-    EXPECT_EQ(d->SgAns->cell(2, 1), "");
-    TypeIntoCell(d->SgAns, 0, 1, "60");
-    TypeIntoCell(d->SgAns, 0, 2, "20");                        // a new row without its first day: red
-    EXPECT_EQ(d->SgAns->cell(5, 2), "1");
+    EXPECT_EQ(d->TsAnstellung->SgAns->cell(0, 1), "100.00");
+    EXPECT_EQ(d->TsAnstellung->SgAns->cell(2, 1), "");
+    TypeIntoCell(d->TsAnstellung->SgAns, 0, 1, "60");
+    TypeIntoCell(d->TsAnstellung->SgAns, 0, 2, "20");                        // a new row without its first day: red
+    EXPECT_EQ(d->TsAnstellung->SgAns->cell(5, 2), "1");
     EXPECT_FALSE(d->BtnSichern->isEnabled());
-    tippen(d->EdTel, "555");
+    tippen(d->TsAnstellung->EdTel, "555");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrNo);
     waehle(d, d->FindNode(K::KAbteilung, 1));
@@ -122,8 +122,8 @@ TEST_F(MabDatTest, NoToTheSaveQuestionLeavesEmployeeAndPeriodsAsStored)
     EXPECT_EQ(perioden(1), QStringList{"100.00 01.01.2026 offen"});
     EXPECT_TRUE(wert("SELECT MAB_TEL FROM MABDATEN WHERE MAB_ID = 1").isNull());
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
-    EXPECT_EQ(d->SgAns->cell(0, 1), "100.00");
-    EXPECT_EQ(d->EdTel->text(), "");
+    EXPECT_EQ(d->TsAnstellung->SgAns->cell(0, 1), "100.00");
+    EXPECT_EQ(d->TsAnstellung->EdTel->text(), "");
 }
 
 TEST_F(MabDatTest, RefusedNamesAndNumbersAskToRetryOrDropTheEdits)
@@ -135,13 +135,13 @@ TEST_F(MabDatTest, RefusedNamesAndNumbersAskToRetryOrDropTheEdits)
     TMabDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, kind(mabKnoten(d, "Brunner Beat"), K::KAnstellung));
-    tippen(d->EdPerNr, "A1");
+    tippen(d->TsAnstellung->EdPerNr, "A1");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrRetry);
     waehle(d, d->FindNode(K::KAbteilungen));
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(9)});
     EXPECT_EQ(K::NodeKind(d->TV1->currentItem()), K::KAnstellung);   // stays to correct it
-    EXPECT_EQ(d->EdPerNr->text(), "A1");
+    EXPECT_EQ(d->TsAnstellung->EdPerNr->text(), "A1");
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrAbort);
     waehle(d, d->FindNode(K::KAbteilungen));
@@ -241,18 +241,18 @@ TEST_F(MabDatTest, AnotherWorkstationChangingTheSameEmployeeMeanwhile)
     AutoSichern = true;
     // The same field: X-3, the typed street stays and a second save writes it knowingly.
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KPrivat));
-    tippen(d->EdStrasse, "Seeweg 1");
+    tippen(d->TsPrivat->EdStrasse, "Seeweg 1");
     anderer("UPDATE MABDATEN SET MAB_PRIVSTRASSE = 'Bergweg 9' WHERE MAB_ID = 1");
     MsgBox::clearShown();
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
-    EXPECT_EQ(d->EdStrasse->text(), "Seeweg 1");
+    EXPECT_EQ(d->TsPrivat->EdStrasse->text(), "Seeweg 1");
     EXPECT_EQ(wert("SELECT MAB_PRIVSTRASSE FROM MABDATEN WHERE MAB_ID = 1").toString(), "Bergweg 9");
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(wert("SELECT MAB_PRIVSTRASSE FROM MABDATEN WHERE MAB_ID = 1").toString(), "Seeweg 1");
 
     // Another field: both changes are kept.
-    tippen(d->EdOrt, "Thun");
+    tippen(d->TsPrivat->EdOrt, "Thun");
     anderer("UPDATE MABDATEN SET MAB_PRIVPLZ = '3600' WHERE MAB_ID = 1");
     MsgBox::clearShown();
     klick(d->ToolBar1, d->BtnSichern);
@@ -261,7 +261,7 @@ TEST_F(MabDatTest, AnotherWorkstationChangingTheSameEmployeeMeanwhile)
     EXPECT_EQ(wert("SELECT MAB_PRIVPLZ FROM MABDATEN WHERE MAB_ID = 1").toString(), "3600");
 
     // Deleted meanwhile: said so, and the node leaves the tree.
-    tippen(d->EdOrt, "Bern");
+    tippen(d->TsPrivat->EdOrt, "Bern");
     anderer("DELETE FROM MABDATEN WHERE MAB_ID = 1");
     MsgBox::clearShown();
     klick(d->ToolBar1, d->BtnSichern);
@@ -282,30 +282,30 @@ TEST_F(MabDatTest, CostCentresAreTypedCheckedAndDeletedUnlessInUse)
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(K::KKostenstellen));
     ASSERT_EQ(d->PC1->currentWidget(), d->TsKst);
-    EXPECT_EQ(d->SgDat->cell(1, 1), "100");
-    EXPECT_EQ(d->SgDat->cell(0, 1), "0");
-    EXPECT_EQ(d->SgDat->cell(0, 2), "1");
+    EXPECT_EQ(d->TsKst->SgDat->cell(1, 1), "100");
+    EXPECT_EQ(d->TsKst->SgDat->cell(0, 1), "0");
+    EXPECT_EQ(d->TsKst->SgDat->cell(0, 2), "1");
 
     // A new one with the number of another: M-35 keeps the folder.
     klick(d->ToolBar1, d->BtnNeu);
-    const int r = d->SgDat->currentRow();
-    TypeIntoCell(d->SgDat, 1, r, "100");
-    TypeIntoCell(d->SgDat, 2, r, "Montage");
+    const int r = d->TsKst->SgDat->currentRow();
+    TypeIntoCell(d->TsKst->SgDat, 1, r, "100");
+    TypeIntoCell(d->TsKst->SgDat, 2, r, "Montage");
     MsgBox::clearShown();
     AutoSichern = true;
     waehle(d, d->FindNode(K::KRoot));
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(35, "100")});
     EXPECT_EQ(d->TV1->currentItem(), d->FindNode(K::KKostenstellen));
-    TypeIntoCell(d->SgDat, 1, r, "300");
+    TypeIntoCell(d->TsKst->SgDat, 1, r, "300");
     waehle(d, d->FindNode(K::KRoot));
     EXPECT_EQ(wert("SELECT KST_NAME FROM KSTDATEN WHERE KST_NUMMER = '300'").toString(), "Montage");
 
     // The used one cannot be deleted, the free one can.
     waehle(d, d->FindNode(K::KKostenstellen));
-    d->SgDat->setSelectedCell(1, 2);
-    EXPECT_EQ(d->SgDat->cell(1, 2), "200");
+    d->TsKst->SgDat->setSelectedCell(1, 2);
+    EXPECT_EQ(d->TsKst->SgDat->cell(1, 2), "200");
     EXPECT_FALSE(d->BtnLoeschen->isEnabled());
-    d->SgDat->setSelectedCell(1, 1);
+    d->TsKst->SgDat->setSelectedCell(1, 1);
     ASSERT_TRUE(d->BtnLoeschen->isEnabled());
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrYes);
@@ -313,13 +313,13 @@ TEST_F(MabDatTest, CostCentresAreTypedCheckedAndDeletedUnlessInUse)
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(37, "100", "Werkstatt")});
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KSTDATEN WHERE KST_ID = 1"), 0);
     // Emptying the used one gives it its values back at the save.
-    const int lager = d->SgDat->cell(1, 1) == "200" ? 1 : 2;
-    for (int c = 1; c <= 3; ++c) TypeIntoCell(d->SgDat, c, lager, "");
+    const int lager = d->TsKst->SgDat->cell(1, 1) == "200" ? 1 : 2;
+    for (int c = 1; c <= 3; ++c) TypeIntoCell(d->TsKst->SgDat, c, lager, "");
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KSTDATEN WHERE KST_ID = 2 AND KST_NAME = 'Lager'"), 1);
     // A row with a name but no number: M-36.
     klick(d->ToolBar1, d->BtnNeu);
-    TypeIntoCell(d->SgDat, 2, d->SgDat->currentRow(), "Ohne Nummer");
+    TypeIntoCell(d->TsKst->SgDat, 2, d->TsKst->SgDat->currentRow(), "Ohne Nummer");
     MsgBox::clearShown();
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{MabMeldungText(36)});
@@ -361,9 +361,9 @@ TEST_F(MabDatTest, WithoutTheWriteRightTheWindowIsReadOnly)
     d->FormActivate();
     EXPECT_EQ(d->windowTitle(), "Abteilungen / Mitarbeiter / Kostenstellen (RO)");
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
-    EXPECT_TRUE(d->EdPerNr->isReadOnly());
+    EXPECT_TRUE(d->TsAnstellung->EdPerNr->isReadOnly());
     EXPECT_FALSE(d->BtnSichern->isEnabled());
-    EXPECT_FALSE(d->BtnEintritt->isEnabled());
+    EXPECT_FALSE(d->TsAnstellung->BtnEintritt->isEnabled());
     waehle(d, d->FindNode(K::KAbteilungen));
     EXPECT_FALSE(d->BtnNeu->isEnabled());
 }
@@ -386,9 +386,9 @@ TEST_F(MabDatTest, TheEmailFieldOpensOnlyAPlainAddress)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
         geoeffnet.clear();
-        tippen(d->EdEmail, f.text);
-        EXPECT_EQ(d->EdEmail->font().underline(), QString(f.text) != "anna@");
-        QTest::mouseDClick(d->EdEmail, Qt::LeftButton);
+        tippen(d->TsAnstellung->EdEmail, f.text);
+        EXPECT_EQ(d->TsAnstellung->EdEmail->font().underline(), QString(f.text) != "anna@");
+        QTest::mouseDClick(d->TsAnstellung->EdEmail, Qt::LeftButton);
         ASSERT_EQ(geoeffnet.size(), f.offen ? 1 : 0);
         if (f.offen) EXPECT_EQ(geoeffnet.first().toString(), "mailto:anna@firma.ch");
     }
@@ -410,11 +410,11 @@ TEST_F(MabDatTest, DatesTypedOverTheShownOnesAreStoredWhole)
     ASSERT_NE(d, nullptr);
     AutoSichern = true;
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KAnstellung));
-    EXPECT_EQ(d->EdEintritt->text(), "15.03.2024");
+    EXPECT_EQ(d->TsAnstellung->EdEintritt->text(), "15.03.2024");
     // Real keys over the selected date, no Delete first: the typed day is taken, not the old one.
-    TypeOverDate(d->EdEintritt, "30.11.2026");
-    TypeOverCell(d->SgAns, 1, 1, "30.11.2026");
-    TypeOverCell(d->SgAns, 2, 1, "31.12.26");
+    TypeOverDate(d->TsAnstellung->EdEintritt, "30.11.2026");
+    TypeOverCell(d->TsAnstellung->SgAns, 1, 1, "30.11.2026");
+    TypeOverCell(d->TsAnstellung->SgAns, 2, 1, "31.12.26");
     // Another workstation changes another field meanwhile: both changes stay.
     anderer("UPDATE MABDATEN SET MAB_PRIVORT = 'Thun' WHERE MAB_ID = 1");
     MsgBox::clearShown();
@@ -427,11 +427,11 @@ TEST_F(MabDatTest, DatesTypedOverTheShownOnesAreStoredWhole)
     // A day that does not exist is refused where it is typed, with the text kept; nothing is stored.
     waehle(d, kind(mabKnoten(d, "Amsler Anna"), K::KPrivat));
     MsgBox::clearShown();
-    TypeOverDate(d->EdGebDatum, "30.02.1991");
+    TypeOverDate(d->TsPrivat->EdGebDatum, "30.02.1991");
     EXPECT_EQ(MsgBox::shownTexts().value(0), AlgMeldungText(97, "30.02.1991"));
-    EXPECT_EQ(d->EdGebDatum->text(), "30.02.1991");
+    EXPECT_EQ(d->TsPrivat->EdGebDatum->text(), "30.02.1991");
     EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1990, 10, 10));
-    TypeOverDate(d->EdGebDatum, "1.2.1991");   // two digits would be 2091
+    TypeOverDate(d->TsPrivat->EdGebDatum, "1.2.1991");   // two digits would be 2091
     MsgBox::queueAnswer(MsgBox::mrYes);
     klick(d->ToolBar1, d->BtnSichern);
     EXPECT_EQ(wert("SELECT MAB_GEBDATUM FROM MABDATEN WHERE MAB_ID = 1").toDate(), QDate(1991, 2, 1));

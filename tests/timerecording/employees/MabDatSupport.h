@@ -31,7 +31,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[6].MenRw = schreibrecht;
-        NavBarItem* item = navItem(6);
+        NavBarItem* item = NavItem(*form, 6);
         EXPECT_TRUE(item && item->isEnabled());
         if (!item) return nullptr;
         item->Click();

@@ -41,7 +41,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[6].MenRw = true;
-        NavBarItem* item = navItem(6);
+        NavBarItem* item = NavItem(*form, 6);
         if (!item) return nullptr;
         item->Click();
         for (QMdiSubWindow* s : form->Mdi()->subWindowList())

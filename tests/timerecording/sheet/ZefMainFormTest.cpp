@@ -19,7 +19,7 @@ protected:
         SheetTest::TearDown();
     }
     TZeitErfDlg* offen() const { return haupt.offen<TZeitErfDlg>(); }
-    bool frei(int nr) const { return form->NB1->ItemByTag(nr)->isEnabled(); }
+    bool frei(int nr) const { return NavItem(*form, nr)->isEnabled(); }
 
     MainWindowForTests haupt;
     TMainForm* form = nullptr;
@@ -28,7 +28,7 @@ protected:
 TEST_F(ZefMainFormTest, OnlyTheItemOfTheOpenModeStaysEnabled)
 {
     for (int nr : {12, 22, 19}) EXPECT_TRUE(frei(nr)) << nr;
-    form->NB1->ItemByTag(19)->Click();
+    NavItem(*form, 19)->Click();
     TZeitErfDlg* d = offen();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ZefModus, 2);
@@ -38,7 +38,7 @@ TEST_F(ZefMainFormTest, OnlyTheItemOfTheOpenModeStaysEnabled)
     EXPECT_FALSE(frei(22));
     EXPECT_TRUE(frei(19));
     // A second click shows the open window, no second one.
-    form->NB1->ItemByTag(19)->Click();
+    NavItem(*form, 19)->Click();
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 
     d->parentWidget()->close();
@@ -74,7 +74,7 @@ TEST_F(ZefMainFormTest, ScreenshotOfTheCheckingModeWithAWeekInCheck)
     form->resize(1580, 980);
     form->show();
     QCoreApplication::processEvents();
-    form->NB1->ItemByTag(19)->Click();
+    NavItem(*form, 19)->Click();
     TZeitErfDlg* d = offen();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));

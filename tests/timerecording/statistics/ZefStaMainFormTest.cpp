@@ -34,7 +34,7 @@ protected:
 TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
 {
     form->show();
-    NavBarItem* item = form->NB1->ItemByTag(23);
+    NavBarItem* item = NavItem(*form, 23);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->Click();

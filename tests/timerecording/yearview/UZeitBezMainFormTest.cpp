@@ -30,12 +30,12 @@ protected:
 
 TEST_F(UZeitBezMainTest, ItemSeventeenOpensTheOverviewWithOneClick)
 {
-    ASSERT_TRUE(form->NB1->ItemByTag(17)->isEnabled());
-    form->NB1->ItemByTag(17)->Click();
+    ASSERT_TRUE(NavItem(*form, 17)->isEnabled());
+    NavItem(*form, 17)->Click();
     TUZeitBezDlg* d = offen();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->CBMab->currentText(), "Amsler Anna");
-    form->NB1->ItemByTag(17)->Click();
+    NavItem(*form, 17)->Click();
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 }
 
@@ -58,7 +58,7 @@ TEST_F(UZeitBezMainTest, ScreenshotAfterAPayout)
     form->resize(1580, 980);
     form->show();
     QCoreApplication::processEvents();
-    form->NB1->ItemByTag(17)->Click();
+    NavItem(*form, 17)->Click();
     TUZeitBezDlg* d = offen();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));

@@ -1,0 +1,37 @@
+#include "accounting/figures/FigureWindow.h"
+#include "accounting/figures/ToolDock.h"
+#include "accounting/figures/UmsDatStore.h"
+#include "core/forms/ImageLists.h"
+#include "core/forms/WindowParts.h"
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+TFigureWindow::TFigureWindow(const QString& formName, QWidget* owner) : TChildWindow(formName, owner)
+{
+    using WindowParts::action;
+    MainMenu = new QMenuBar(this);
+    QMenu* datei = MainMenu->addMenu("&Datei");
+    MnuBeenden = action(datei, "MnuBeenden", "Beenden", ILMenus(MiSchliessen));
+    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
+    MnuTabellenform = action(anzeige, "MnuTabellenform", "Tabellenform", QIcon());
+    MnuTabellenform->setCheckable(true);
+    MnuTabellenform->setChecked(true);
+    MnuGraphik = action(anzeige, "MnuGraphik", "Graphik", QIcon());
+    MnuGraphik->setEnabled(false);
+    MnuFilter = action(anzeige, "MnuFilter", "Filter", ILMenus(MiFilter));
+    QMenu* drucken = MainMenu->addMenu("Drucken");
+    MnuStatistikDrucken = action(drucken, "MnuStatistikDrucken", "Statistiktabelle drucken", ILMenus(MiDrucken));
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
+
+    const ToolDock dock = makeToolDock(this);
+    ToolDock1 = dock.Dock;
+    ToolBar1 = dock.ToolBar1;
+    ToolBar2 = dock.ToolBar2;
+    BtnKundenFilter2 = dock.BtnKundenFilter2;
+    const int diesesJahr = UmsDatStore::Jetzt().date().year();
+    Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
+    Jahr = diesesJahr;
+    ToolBar1->addSeparator();
+}
