@@ -33,7 +33,7 @@ QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TListWindow("AbgDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    // "Beenden" of this window has no action.
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     QMenu* anzeige = Menu("Anzeige");
     MnuJahr = Entry(anzeige, "Nur Daten Anzeigejahr", "MnuJahr");
     MnuJahr->setCheckable(true);

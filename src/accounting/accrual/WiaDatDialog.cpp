@@ -28,7 +28,7 @@ QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    // "Beenden" of this window has no action.
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     MnuDrucken = Entry(Menu("Drucken"), "Projektdaten drucken", "MnuDrucken", ILMenus(MiDrucken));
 
     BtnAbgeschlossen = Button(st->standardIcon(QStyle::SP_DialogApplyButton), "Nur Projekte die nicht abgeschlossen sind",

@@ -80,6 +80,28 @@ TEST_F(AccrualMainTest, OneClickOpensEachOfTheThreeWindows)
     EXPECT_TRUE(gezeigt);
 }
 
+// "Datei > Beenden" of either list closes it with its frame; the other stays open.
+TEST_F(AccrualMainTest, BeendenClosesTheListAndItsFrame)
+{
+    ASSERT_TRUE(starte());
+    punkt(18)->Click();
+    punkt(20)->Click();
+    LetItSettle();
+    ASSERT_EQ(form->Mdi()->subWindowList().size(), 2);
+    TAbgDatDlg* abg = haupt.offen<TAbgDatDlg>();
+    ASSERT_NE(abg, nullptr);
+    abg->MnuBeenden->trigger();
+    LetItSettle();
+    EXPECT_EQ(haupt.offen<TAbgDatDlg>(), nullptr);
+    ASSERT_EQ(form->Mdi()->subWindowList().size(), 1);
+    TWiaDatDlg* wia = haupt.offen<TWiaDatDlg>();
+    ASSERT_NE(wia, nullptr);
+    wia->MnuBeenden->trigger();
+    LetItSettle();
+    EXPECT_EQ(haupt.offen<TWiaDatDlg>(), nullptr);
+    EXPECT_TRUE(form->Mdi()->subWindowList().isEmpty());
+}
+
 TEST_F(AccrualMainTest, PicturesOnFirmScaleData)
 {
     const QString datei = qEnvironmentVariable("ZELTO_SHOT");
