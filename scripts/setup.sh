@@ -8,10 +8,10 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-pdf-dev libqt6pdfwidgets6
   qt6-translations-l10n
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-  libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev libsodium-dev libcups2-dev
+  libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev libsodium-dev libcups2-dev libxcb1-dev
   libgtest-dev libgmock-dev
   cups-daemon cups-client printer-driver-cups-pdf
-  xvfb xauth fonts-dejavu fonts-crosextra-carlito
+  xvfb xauth xdotool x11-utils bc fonts-dejavu fonts-crosextra-carlito
   breeze-icon-theme libqt6svg6
 )
 [ "${1:-}" = "--server" ] && PKGS+=(firebird3.0-server)

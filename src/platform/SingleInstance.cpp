@@ -6,6 +6,11 @@
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
 SingleInstance::~SingleInstance() = default;
 
+void SingleInstance::release()
+{
+    if (m_server) m_server->close();  // removes the socket file
+}
+
 QString SingleInstance::socketName(const QString& name)
 {
     return QString("zelto-%1-%2").arg(name).arg(uint(getuid()));

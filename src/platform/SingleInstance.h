@@ -14,6 +14,9 @@ public:
     // True: this is the first copy and now listens. False: another copy runs and was asked
     // to come to the front.
     bool tryBecomePrimary();
+    // Stops guarding: a copy started from now on runs. For a program that is ending, whose
+    // event loop would never answer a second copy's call.
+    void release();
     // The socket name used for this guard (per user).
     static QString socketName(const QString& name);
 signals:

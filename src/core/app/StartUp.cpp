@@ -11,6 +11,7 @@
 #include "core/app/Splash.h"
 #include "core/app/ZeltoApp.h"
 #include "platform/Clock.h"
+#include "platform/DisplayWait.h"
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/db/Database.h"
@@ -18,6 +19,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <cstdio>
 
 TStartUp::TStartUp() = default;
 
@@ -136,7 +138,16 @@ int RunZeltoMain(int argc, char** argv)
 {
     ZeltoApplication::blockTerminationSignals();
     zdb::Database::keepEngineOnSignals();
+    // Qt would end the program with SIGABRT on a display that refuses it, as an X server does for
+    // a moment after its last client (often the copy of this program that just ended) has gone.
+    DisplayWait display(argc, argv);
+    if (!display.ok()) {
+        fprintf(stderr, "Zelto kann nicht starten: die Anzeige \"%s\" nimmt keine Verbindung an.\n",
+                qPrintable(display.display()));
+        return 1;
+    }
     ZeltoApplication app(argc, argv);
+    display.release();
     ZeltoApplication::UseGermanTexts(&app);
     app.catchTerminationSignals();
     SingleInstance guard("MyZeltoXE");
@@ -161,5 +172,9 @@ int RunZeltoMain(int argc, char** argv)
     });
     MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
     MainForm->show();
-    return app.exec();
+    const int rc = app.exec();
+    // The window is gone: a start from now on is a new copy, not a call to this one, which no
+    // longer answers while it frees its windows and leaves the database.
+    guard.release();
+    return rc;
 }

@@ -76,19 +76,19 @@ Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
     return k3 + k2 + k1;
 }
 
+void VspCheckStore::LeseKostenTabellen()
+{
+    // The tables the database holds, in one look, instead of one look per project.
+    m_tabellen.clear();
+    zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
+    for (q.open(); !q.eof(); q.next()) m_tabellen.insert(q.field(0).toString());
+}
+
 QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern)
 {
-    // The cost tables the database holds, in one look; those missing are made in few
-    // transactions (one commit per twenty tables: the engine's work at the commit of new tables grows faster
-    // than their number, so neither one per project nor one for all). A batch that fails
-    // (another workstation made one of its tables at the same moment) is undone, and its tables
-    // are made one by one at their project, as before.
-    QSet<QString> da;
-    {
-        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
-        for (q.open(); !q.eof(); q.next()) da.insert(q.field(0).toString());
-    }
-    m_tabellen = da;
+    // The missing tables of a few projects in one transaction: one commit for them all instead of
+    // one per project. A transaction that fails (another workstation made one of its tables at
+    // the same moment) is undone, and its tables are made one by one at their project.
     std::vector<QString> fehlen;
     for (const QString& nr : nummern) {
         QString t;
@@ -97,27 +97,21 @@ QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QS
         } catch (const zdb::Error&) {
             continue;   // a number that names no table: the run stops at its project, as before
         }
-        if (!da.contains(t)) {
-            fehlen.push_back(t);
-            da.insert(t);
-        }
+        if (!m_tabellen.contains(t) && std::find(fehlen.begin(), fehlen.end(), t) == fehlen.end()) fehlen.push_back(t);
     }
     QSet<QString> gemacht;
-    constexpr size_t kJeTransaktion = 20;
-    for (size_t ab = 0; ab < fehlen.size(); ab += kJeTransaktion) {
-        const size_t bis = std::min(fehlen.size(), ab + kJeTransaktion);
-        zdb::Transaction tr(m_tr.database());
-        try {
-            for (size_t i = ab; i < bis; ++i)
-                for (const QString& sql : TDBPro::KostenTabelleDdl(fehlen[i], "PKO")) zdb::execute(tr, sql);
-            tr.commit();
-            for (size_t i = ab; i < bis; ++i) {
-                gemacht.insert(fehlen[i]);
-                m_tabellen.insert(fehlen[i]);
-            }
-        } catch (const zdb::Error&) {
-            try { tr.rollback(); } catch (const zdb::Error&) {}
+    if (fehlen.empty()) return gemacht;
+    zdb::Transaction tr(m_tr.database());
+    try {
+        for (const QString& t : fehlen)
+            for (const QString& sql : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, sql);
+        tr.commit();
+        for (const QString& t : fehlen) {
+            gemacht.insert(t);
+            m_tabellen.insert(t);
         }
+    } catch (const zdb::Error&) {
+        try { tr.rollback(); } catch (const zdb::Error&) {}
     }
     return gemacht;
 }
@@ -157,13 +151,12 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         for (q.open(); !q.eof(); q.next())
             projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
     }
+    // Missing cost tables are made twenty projects ahead, twenty to a commit: the engine's work
+    // at the commit of new tables grows faster than their number, so neither one commit per
+    // project nor one for all; and the status line keeps moving meanwhile.
+    constexpr size_t kJeCommit = 20;
     QSet<QString> gemacht;
-    if (DBPro) {
-        std::vector<QString> nummern;
-        for (const Projekt& p : projekte)
-            if (!p.nummer.isNull()) nummern.push_back(p.nummer.toString());
-        gemacht = ErstelleFehlendeKostenTabellen(nummern);
-    }
+    if (DBPro) LeseKostenTabellen();
     auto weg = [&](const Projekt& p) {
         if (gemacht.isEmpty() || p.nummer.isNull()) return;
         try {
@@ -175,7 +168,14 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
 
     // The statements run for every project, prepared once.
     zdb::Query einfuegen(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
-    for (const Projekt& p : projekte) {
+    for (size_t i = 0; i < projekte.size(); ++i) {
+        const Projekt& p = projekte[i];
+        if (DBPro && i % kJeCommit == 0) {
+            std::vector<QString> nummern;
+            for (size_t j = i; j < std::min(projekte.size(), i + kJeCommit); ++j)
+                if (!projekte[j].nummer.isNull()) nummern.push_back(projekte[j].nummer.toString());
+            gemacht.unite(ErstelleFehlendeKostenTabellen(nummern));
+        }
         if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
         // Another workstation may have recorded or deleted the project meanwhile.
         const Stand stand = StandVon(p.id, von, bis);

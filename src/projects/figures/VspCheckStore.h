@@ -48,7 +48,10 @@ private:
         bool offen() const { return da && !erfasst; }
     };
     Stand StandVon(int ProId, const QDate& von, const QDate& bis);
-    // Makes the cost tables of these project numbers that do not exist yet; the names made.
+    // Reads the names of the cost tables there are.
+    void LeseKostenTabellen();
+    // Makes the cost tables of these project numbers that do not exist yet, in one transaction;
+    // the names made.
     QSet<QString> ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern);
     // Drops a table this run made, unless it holds a row.
     void EntferneLeereTabelle(const QString& tabelle);
