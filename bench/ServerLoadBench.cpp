@@ -1,32 +1,38 @@
-// Load on a Firebird server: 20 workstations, each a thread with its own attachment and
-// transaction, record and save time lines and edit projects for a minute (or the seconds given).
-// Every save is what the program does: a new line takes the highest key + 1 (once more with a
-// fresh key when another took it), a changed field is written only where the row still holds the
-// value the workstation read, and each save is committed at once. Prints saves per second, the
-// 99th percentile of the save time, the conflicts reported and the rows lost (must be 0).
+// Load on a Firebird server: 20 workstations at once, each a thread with its own attachment and
+// transaction, record time lines in their week sheets and edit projects for a minute (or the
+// seconds given). The program's side is the program's own save code: the week sheet's store
+// (ZeitErfStore: a new line, a cell of hours) and the project window's project dataset saved
+// through the data module (TDM1::Save), each workstation with its own data module. Prints saves
+// per second, the median and 99th percentile time of each kind of save, the conflicts reported
+// and the rows lost (must be 0).
 //
-// The floor: the same saves (the same statements, the same rows, the same choices drawn from the
+// The floor: the same saves (the same rows, the same guarantees, the same choices drawn from the
 // same seeds) on a second database of its own, by 20 attachments of the bare client library whose
-// statements are prepared once and executed again and again. The ratio is the floor's saves per
-// second over the program's.
+// statements a careful programmer writes once and runs again and again. Printed beside the
+// program's: each kind's median time and the ratio, and saves per second.
 //
 // Needs a server on this machine's loopback address: run it through scripts/test-server.sh, e.g.
 //   eval "$(scripts/test-server.sh start build/test-server)"; build/bin/bench_serverload 60
 #include "BenchSupport.h"
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
+#include "timerecording/sheet/ZeitErfStore.h"
 #include "platform/db/ProgramUser.h"
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -34,12 +40,17 @@ namespace {
 constexpr int kStations = 20;
 constexpr int kProjects = 50;
 
+// The kinds of save a workstation makes, in the order printed.
+enum Kind { NewLine, Hours, ProjectName, kKinds };
+const char* const kKindNames[kKinds] = {"week sheet, new line", "week sheet, hours of a line",
+                                        "project window, project's name"};
+
 struct Station {
-    std::vector<qint64> saveNs;
+    std::array<std::vector<qint64>, kKinds> saveNs;
     qint64 runMs = 0;   // from the common start to its last save
-    int conflicts = 0;
+    std::array<int, kKinds> conflicts{};
     QString error;
-    std::map<int, int> lines;                                     // line key -> minutes last saved
+    std::map<int, int> lines;                                     // line key -> minutes last saved (0: none)
     std::map<int, std::vector<std::pair<QString, QString>>> edits;  // project -> (old, new) saved
 };
 
@@ -48,66 +59,85 @@ bool conflict(const zdb::Error& e) { return e.isConflict() || e.isKeyViolation()
 // Hundredths of an hour, as the week sheet stores minutes.
 qint64 hundredths(int minutes) { return minutes * 100 / 60; }
 
-// The statements of one workstation's saves. Failures come as zdb::Error with the server's codes,
-// so that both kinds of workstation tell a conflict apart alike.
+// One workstation's saves, as its user makes them. Each gives false (0 for a new line) for a
+// save refused as changed meanwhile (X-3, the edit stays with the user); other failures throw.
 class Saves {
 public:
     virtual ~Saves() = default;
-    virtual int nextLineKey() = 0;
-    virtual void insertLine(int key, int pos, const QString& pernr, int project, qint64 hours) = 0;
-    virtual int updateHours(int key, qint64 hours, qint64 old) = 0;
-    virtual QString projectName(int project) = 0;
-    virtual int updateProjectName(int project, const QString& name, const QString& old) = 0;
-    virtual void commitRetaining() = 0;
-    virtual void rollbackRetaining() = 0;
-    virtual void commit() = 0;
+    // A new time line of the week at the first free position from pos on: its key.
+    virtual int newLine(int pos, int project, const QString& text) = 0;
+    // The Monday hours of a line typed over what the sheet showed (nullopt: the cell was empty).
+    virtual bool setHours(int key, std::optional<qint64> old, qint64 hours) = 0;
+    // A project's name as the project window saves it: the row read, the name typed, saved; old
+    // gets the name read.
+    virtual bool renameProject(int project, const QString& name, QString& old) = 0;
+    // The end of the run: the transaction committed.
+    virtual void finish() = 0;
 };
 
-// ---- The program's way: its database layer, a statement prepared where it is run.
+constexpr int kKw = 12;
+
+// Building and ending the data modules sets the program's globals (the database name, the
+// settings' source): one workstation at a time, before and after the timed run.
+std::mutex g_module;
+
+// ---- The program's own save code: the week sheet's store and the project window's dataset,
+// saved through the data module as the windows save them.
 class ProgramSaves : public Saves {
 public:
-    ProgramSaves(const QString& conn, const QString& table) : m_table(table)
+    ProgramSaves(const QString& conn, int year, const QString& pernr, int zefId)
+        : m_year(year), m_pernr(pernr), m_zefId(zefId)
     {
-        m_db.open(conn);
-        m_tr = std::make_unique<zdb::Transaction>(m_db);
+        std::lock_guard<std::mutex> l(g_module);
+        DBBez = conn;
+        m_dm = std::make_unique<TDM1>();
+        m_zef = std::make_unique<TDBZef>(*m_dm);
+        m_pro = std::make_unique<TDBPro>(*m_dm);
+        m_store = std::make_unique<ZeitErfStore>(*m_dm, *m_zef);
+        (void)m_pro->IBQPro.rowCount();   // the project window has read its projects when it opens
     }
     ~ProgramSaves() override
     {
-        m_tr.reset();
-        m_db.close();
+        std::lock_guard<std::mutex> l(g_module);
+        m_store.reset();
+        m_pro.reset();
+        m_zef.reset();
+        m_dm.reset();
     }
-    int nextLineKey() override
+    int newLine(int pos, int project, const QString& text) override
     {
-        return int(zdb::selectValue(*m_tr, "SELECT COALESCE(MAX(ZPO_ID), 0) + 1 FROM " + m_table).toInt());
+        qint64 id = 0;
+        int taken = 0;
+        const auto e = m_store->NeueZeile(m_year, m_zefId, m_pernr, kKw, pos, project, text, &id, &taken);
+        return e == ZeitErfStore::Ergebnis::Geschrieben ? int(id) : 0;
     }
-    void insertLine(int key, int pos, const QString& pernr, int project, qint64 hours) override
+    bool setHours(int key, std::optional<qint64> old, qint64 hours) override
     {
-        zdb::execute(*m_tr, "INSERT INTO " + m_table + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_TMO) "
-                                                       "VALUES (?, ?, ?, 12, ?, ?)",
-                     {key, pos, pernr, project, Decimal(hours, 2)});
+        const zdb::Value alt = old ? zdb::Value(Decimal(*old, 2)) : zdb::Value();
+        return m_store->SetzeZelle(m_year, m_zefId, key, "ZPO_TMO", alt, Decimal(hours, 2), Decimal(70, 2)) ==
+               ZeitErfStore::Ergebnis::Geschrieben;
     }
-    int updateHours(int key, qint64 hours, qint64 old) override
+    bool renameProject(int project, const QString& name, QString& old) override
     {
-        return zdb::execute(*m_tr, "UPDATE " + m_table + " SET ZPO_TMO = ? WHERE ZPO_ID = ? AND ZPO_TMO IS NOT DISTINCT FROM ?",
-                            {Decimal(hours, 2), key, Decimal(old, 2)});
+        // As the project window loads a project and saves its fields (TDM1::Save after the post).
+        zdb::DataSet& ds = m_pro->IBQPro;
+        if (!ds.fetchRow(project)) throw zdb::Error(QString("Projekt %1 fehlt").arg(project));
+        old = ds.field("PRO_BEZEICHNUNG").toString();
+        ds.setField("PRO_BEZEICHNUNG", name);
+        if (ds.post()) return true;
+        ds.cancelUpdates();   // the user would load the project again
+        return false;
     }
-    QString projectName(int project) override
-    {
-        return zdb::selectValue(*m_tr, "SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = ?", {project}).toString();
-    }
-    int updateProjectName(int project, const QString& name, const QString& old) override
-    {
-        return zdb::execute(*m_tr, "UPDATE PRODATEN SET PRO_BEZEICHNUNG = ? WHERE PRO_ID = ? AND PRO_BEZEICHNUNG IS NOT DISTINCT FROM ?",
-                            {name, project, old});
-    }
-    void commitRetaining() override { m_tr->commitRetaining(); }
-    void rollbackRetaining() override { m_tr->rollbackRetaining(); }
-    void commit() override { m_tr->commit(); }
+    void finish() override { m_dm->IB1.commit(); }
 
 private:
-    QString m_table;
-    zdb::Database m_db;
-    std::unique_ptr<zdb::Transaction> m_tr;
+    int m_year;
+    QString m_pernr;
+    int m_zefId;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TDBZef> m_zef;
+    std::unique_ptr<TDBPro> m_pro;
+    std::unique_ptr<ZeitErfStore> m_store;
 };
 
 // ---- The floor: the client library's own interfaces, each statement prepared once.
@@ -164,15 +194,10 @@ public:
             b->release();
             return m;
         });
-        fb([&](CheckStatusWrapper* st) {
-            m_buf.assign(m_meta->getMessageLength(st), 0);
-            for (unsigned i = 0; i < cols.size(); ++i) {
-                m_offset.push_back(m_meta->getOffset(st, i));
-                m_nullOffset.push_back(m_meta->getNullOffset(st, i));
-                m_length.push_back(m_meta->getLength(st, i));
-            }
-        });
+        layout();
     }
+    // The message a statement describes (its own output), taken over.
+    explicit Message(IMessageMetadata* meta) : m_meta(meta) { layout(); }
     ~Message() { m_meta->release(); }
     Message(const Message&) = delete;
     Message& operator=(const Message&) = delete;
@@ -180,6 +205,11 @@ public:
     IMessageMetadata* meta() const { return m_meta; }
     unsigned char* data() { return m_buf.data(); }
 
+    void setNull(unsigned i)
+    {
+        const ISC_SHORT f = -1;
+        std::memcpy(m_buf.data() + m_nullOffset[i], &f, sizeof f);
+    }
     void setInt(unsigned i, ISC_LONG v) { put(i, &v, sizeof v); }
     void setInt64(unsigned i, ISC_INT64 v) { put(i, &v, sizeof v); }
     void setText(unsigned i, const QString& s)
@@ -211,6 +241,18 @@ public:
     }
 
 private:
+    void layout()
+    {
+        fb([&](CheckStatusWrapper* st) {
+            m_buf.assign(m_meta->getMessageLength(st), 0);
+            const unsigned count = m_meta->getCount(st);
+            for (unsigned i = 0; i < count; ++i) {
+                m_offset.push_back(m_meta->getOffset(st, i));
+                m_nullOffset.push_back(m_meta->getNullOffset(st, i));
+                m_length.push_back(m_meta->getLength(st, i));
+            }
+        });
+    }
     void put(unsigned i, const void* v, size_t n)
     {
         std::memcpy(m_buf.data() + m_offset[i], v, n);
@@ -226,10 +268,16 @@ private:
     std::vector<unsigned> m_offset, m_nullOffset, m_length;
 };
 
+// What a careful programmer writes for the same rows with the same guarantees: the week row
+// locked while its status is checked (an approval elsewhere waits or fails), a new line at a free
+// position with the highest key + 1 (once more on a taken key), a cell written only over the
+// value the sheet showed with the line's sum in the same statement, the project's fields read
+// for the window and its name written only over the name read; each save committed at once.
 class BareSaves : public Saves {
 public:
-    BareSaves(const QString& conn, const QString& table)
+    BareSaves(const QString& conn, int year, const QString& pernr, int zefId) : m_pernr(pernr), m_zefId(zefId)
     {
+        const QString zt = TDBZef::ZefTabelle(year), pt = TDBZef::ZpoTabelle(year);
         const QByteArray user = qgetenv("ISC_USER"), password = qgetenv("ISC_PASSWORD");
         m_att = fb([&](CheckStatusWrapper* st) {
             IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
@@ -244,10 +292,20 @@ public:
         });
         try {
             start();
-            m_nextKey = prepare("SELECT COALESCE(MAX(ZPO_ID), 0) + 1 FROM " + table);
-            m_insert = prepare("INSERT INTO " + table + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_TMO) VALUES (?, ?, ?, 12, ?, ?)");
-            m_hours = prepare("UPDATE " + table + " SET ZPO_TMO = ? WHERE ZPO_ID = ? AND ZPO_TMO IS NOT DISTINCT FROM ?");
-            m_name = prepare("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = ?");
+            m_lock = prepare("SELECT ZEF_STATUS FROM " + zt + " WHERE ZEF_ID = ? WITH LOCK");
+            m_posTaken = prepare("SELECT COUNT(*) FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS = ?");
+            m_nextKey = prepare("SELECT COALESCE(MAX(ZPO_ID), 0) + 1 FROM " + pt);
+            m_insert = prepare("INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, "
+                               "ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)");
+            m_hours = prepare("UPDATE " + pt + " SET ZPO_TMO = ?, ZPO_TSUMME = CAST(? AS NUMERIC(18, 2)) + COALESCE(ZPO_TDI, 0) "
+                              "+ COALESCE(ZPO_TMI, 0) + COALESCE(ZPO_TDO, 0) + COALESCE(ZPO_TFR, 0) + COALESCE(ZPO_TSA, 0) "
+                              "+ COALESCE(ZPO_TSO, 0) WHERE ZPO_ID = ? AND ZPO_TMO IS NOT DISTINCT FROM ?");
+            // The fields the project window shows and edits.
+            m_row = prepare("SELECT PRO_BEZEICHNUNG, PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_MABID, PRO_PSTID, PRO_APPID, "
+                            "PRO_ZAMID, PRO_PRSID, PRO_BSTNUMMER, PRO_KNREFERENZ, PRO_RECKONID, PRO_RECKOPID, "
+                            "PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_DATENDEDL, PRO_DATPROENDE, PRO_DATTEUERUNG, "
+                            "PRO_ZFRIST, PRO_RECTEXT, PRO_KOSTENDACH FROM PRODATEN WHERE PRO_ID = ?");
+            m_rowOut = std::make_unique<Message>(fb([&](CheckStatusWrapper* st) { return m_row->getOutputMetadata(st); }));
             m_setName = prepare("UPDATE PRODATEN SET PRO_BEZEICHNUNG = ? WHERE PRO_ID = ? AND PRO_BEZEICHNUNG IS NOT DISTINCT FROM ?");
         } catch (...) {
             close();
@@ -256,53 +314,98 @@ public:
     }
     ~BareSaves() override { close(); }
 
-    int nextLineKey() override
+    int newLine(int pos, int project, const QString& text) override
     {
-        execute(m_nextKey, nullptr, &m_keyOut);
-        return int(m_keyOut.int64(0));
+        return save([&]() -> int {
+            for (int versuch = 0;; ++versuch) {
+                try {
+                    if (!weekOpen()) return 0;
+                    m_posIn.setText(0, m_pernr);
+                    m_posIn.setInt(1, kKw);
+                    for (;; ++pos) {
+                        m_posIn.setInt(2, pos);
+                        execute(m_posTaken, &m_posIn, &m_countOut);
+                        if (m_countOut.int64(0) == 0) break;
+                    }
+                    execute(m_nextKey, nullptr, &m_keyOut);
+                    const int key = int(m_keyOut.int64(0));
+                    m_insertIn.setInt(0, key);
+                    m_insertIn.setInt(1, pos);
+                    m_insertIn.setText(2, m_pernr);
+                    m_insertIn.setInt(3, kKw);
+                    m_insertIn.setInt(4, project);
+                    m_insertIn.setText(5, text.left(60));
+                    execute(m_insert, &m_insertIn, nullptr);
+                    return key;
+                } catch (const zdb::Error& e) {
+                    // Another workstation took the key: once more with a fresh one.
+                    if (!e.isKeyViolation() || versuch > 0) throw;
+                    rollbackRetaining();
+                }
+            }
+        });
     }
-    void insertLine(int key, int pos, const QString& pernr, int project, qint64 hours) override
+    bool setHours(int key, std::optional<qint64> old, qint64 hours) override
     {
-        m_insertIn.setInt(0, key);
-        m_insertIn.setInt(1, pos);
-        m_insertIn.setText(2, pernr);
-        m_insertIn.setInt(3, project);
-        m_insertIn.setInt64(4, hours);
-        execute(m_insert, &m_insertIn, nullptr);
+        return save([&]() -> int {
+            if (!weekOpen()) return 0;
+            m_hoursIn.setInt64(0, hours);
+            m_hoursIn.setInt64(1, hours);
+            m_hoursIn.setInt(2, key);
+            if (old) m_hoursIn.setInt64(3, *old);
+            else m_hoursIn.setNull(3);
+            return execute(m_hours, &m_hoursIn, nullptr) == 1;
+        }) != 0;
     }
-    int updateHours(int key, qint64 hours, qint64 old) override
+    bool renameProject(int project, const QString& name, QString& old) override
     {
-        m_hoursIn.setInt64(0, hours);
-        m_hoursIn.setInt(1, key);
-        m_hoursIn.setInt64(2, old);
-        return execute(m_hours, &m_hoursIn, nullptr);
+        return save([&]() -> int {
+            m_proIn.setInt(0, project);
+            m_rowOut->setNull(0);
+            execute(m_row, &m_proIn, m_rowOut.get());
+            old = m_rowOut->text(0);
+            m_setNameIn.setText(0, name);
+            m_setNameIn.setInt(1, project);
+            m_setNameIn.setText(2, old);
+            return execute(m_setName, &m_setNameIn, nullptr) == 1;
+        }) != 0;
     }
-    QString projectName(int project) override
-    {
-        m_nameIn.setInt(0, project);
-        execute(m_name, &m_nameIn, &m_nameOut);
-        return m_nameOut.text(0);
-    }
-    int updateProjectName(int project, const QString& name, const QString& old) override
-    {
-        m_setNameIn.setText(0, name);
-        m_setNameIn.setInt(1, project);
-        m_setNameIn.setText(2, old);
-        return execute(m_setName, &m_setNameIn, nullptr);
-    }
-    void commitRetaining() override { fb([&](CheckStatusWrapper* st) { m_tra->commitRetaining(st); }); }
-    void rollbackRetaining() override { fb([&](CheckStatusWrapper* st) { m_tra->rollbackRetaining(st); }); }
-    void commit() override
+    void finish() override
     {
         fb([&](CheckStatusWrapper* st) { m_tra->commit(st); });
         m_tra = nullptr;
     }
 
 private:
+    // One save: committed when work gives non-zero, else undone; a conflict with another
+    // workstation undoes it and gives 0.
+    int save(const std::function<int()>& work)
+    {
+        try {
+            const int r = work();
+            if (r) commitRetaining();
+            else rollbackRetaining();
+            return r;
+        } catch (const zdb::Error& e) {
+            rollbackRetaining();
+            if (!conflict(e)) throw;
+            return 0;
+        }
+    }
+    // The week row locked; true while it is open (below status 2).
+    bool weekOpen()
+    {
+        m_zefIn.setInt(0, m_zefId);
+        m_statusOut.setNull(0);
+        execute(m_lock, &m_zefIn, &m_statusOut);
+        return !m_statusOut.isNull(0) && m_statusOut.int64(0) < 2;
+    }
+    void commitRetaining() { fb([&](CheckStatusWrapper* st) { m_tra->commitRetaining(st); }); }
+    void rollbackRetaining() { fb([&](CheckStatusWrapper* st) { m_tra->rollbackRetaining(st); }); }
     void close()
     {
         CheckStatusWrapper st(master()->getStatus());
-        for (IStatement* s : {m_nextKey, m_insert, m_hours, m_name, m_setName})
+        for (IStatement* s : {m_lock, m_posTaken, m_nextKey, m_insert, m_hours, m_row, m_setName})
             if (s) s->release();
         // What fails to end on the server is let go here all the same.
         if (m_tra) {
@@ -344,110 +447,112 @@ private:
         });
     }
 
+    QString m_pernr;
+    int m_zefId;
     IAttachment* m_att = nullptr;
     ITransaction* m_tra = nullptr;
+    IStatement* m_lock = nullptr;
+    IStatement* m_posTaken = nullptr;
     IStatement* m_nextKey = nullptr;
     IStatement* m_insert = nullptr;
     IStatement* m_hours = nullptr;
-    IStatement* m_name = nullptr;
+    IStatement* m_row = nullptr;
     IStatement* m_setName = nullptr;
+    Message m_zefIn{{SQL_LONG, 4}};
+    Message m_statusOut{{SQL_INT64, 8}};
+    Message m_posIn{{SQL_VARYING, 12 * 4}, {SQL_LONG, 4}, {SQL_LONG, 4}};
+    Message m_countOut{{SQL_INT64, 8}};
     Message m_keyOut{{SQL_INT64, 8}};
-    Message m_insertIn{{SQL_LONG, 4}, {SQL_LONG, 4}, {SQL_VARYING, 12 * 4}, {SQL_LONG, 4}, {SQL_INT64, 8, -2}};
-    Message m_hoursIn{{SQL_INT64, 8, -2}, {SQL_LONG, 4}, {SQL_INT64, 8, -2}};
-    Message m_nameIn{{SQL_LONG, 4}};
-    Message m_nameOut{{SQL_VARYING, 100 * 4}};
+    Message m_insertIn{{SQL_LONG, 4}, {SQL_LONG, 4}, {SQL_VARYING, 12 * 4}, {SQL_LONG, 4}, {SQL_LONG, 4}, {SQL_VARYING, 60 * 4}};
+    Message m_hoursIn{{SQL_INT64, 8, -2}, {SQL_INT64, 8, -2}, {SQL_LONG, 4}, {SQL_INT64, 8, -2}};
+    Message m_proIn{{SQL_LONG, 4}};
+    std::unique_ptr<Message> m_rowOut;
     Message m_setNameIn{{SQL_VARYING, 100 * 4}, {SQL_LONG, 4}, {SQL_VARYING, 100 * 4}};
 };
 } // namespace bare
 
-using SavesFactory = std::function<std::unique_ptr<Saves>(const QString& conn, const QString& table)>;
+using SavesFactory = std::function<std::unique_ptr<Saves>(const QString& conn, int year, const QString& pernr, int zefId)>;
 
-void workstation(int nr, const SavesFactory& make, const QString& conn, const QString& table, qint64 ms,
-                 Station& st, std::atomic<int>& ready)
+QString pernrOf(int nr) { return QString("B%1").arg(nr, 2, 10, QChar('0')); }
+// The key of the week row of a workstation's employee.
+int weekKey(int nr) { return 1000 + nr; }
+
+void workstation(int nr, const SavesFactory& make, const QString& conn, int year, qint64 ms, Station& st,
+                 std::atomic<int>& ready)
 {
     bool counted = false;
     try {
-        std::unique_ptr<Saves> db = make(conn, table);
+        const QString pernr = pernrOf(nr);
+        std::unique_ptr<Saves> db = make(conn, year, pernr, weekKey(nr));
         QRandomGenerator rnd(quint32(nr + 1));
-        const QString pernr = QString("B%1").arg(nr, 2, 10, QChar('0'));
         int counter = 0;
         ++ready;
         counted = true;
         while (ready < kStations) std::this_thread::yield();
         QElapsedTimer run;
         run.start();
-        while (run.elapsed() < ms) {
+        auto timed = [&](Kind k, const std::function<bool()>& save) {
             QElapsedTimer t;
             t.start();
-            bool saved = false;
+            const bool saved = save();
+            if (saved) st.saveNs[size_t(k)].push_back(t.nsecsElapsed());
+            else ++st.conflicts[size_t(k)];   // the edit stays with the user, who saves again
+            return saved;
+        };
+        while (run.elapsed() < ms) {
+            // The same choices on both sides, drawn before any save.
             const int what = int(rnd.bounded(10));
-            try {
-                if (what < 3 || st.lines.empty()) {
-                    // A new time line of this week.
-                    const int minutes = int(rnd.bounded(1, 600));
-                    for (int versuch = 0;; ++versuch) {
-                        const int id = db->nextLineKey();
-                        try {
-                            db->insertLine(id, int(st.lines.size()) + 1, pernr, int(rnd.bounded(1, kProjects + 1)),
-                                           hundredths(minutes));
-                            db->commitRetaining();
-                            st.lines[id] = minutes;
-                            saved = true;
-                            break;
-                        } catch (const zdb::Error& e) {
-                            db->rollbackRetaining();
-                            if (!conflict(e) || versuch > 0) throw;
-                        }
-                    }
-                } else if (what < 7) {
-                    // Hours of one of its own lines changed.
-                    auto it = st.lines.begin();
-                    std::advance(it, rnd.bounded(int(st.lines.size())));
-                    const int minutes = int(rnd.bounded(1, 600));
-                    const int n = db->updateHours(it->first, hundredths(minutes), hundredths(it->second));
-                    db->commitRetaining();
-                    if (n == 1) { it->second = minutes; saved = true; }
-                    else ++st.conflicts;
-                } else {
-                    // A project's name, as the project window saves it: read, typed, saved.
-                    const int pro = int(rnd.bounded(1, kProjects + 1));
-                    const QString alt = db->projectName(pro);
-                    db->commitRetaining();
-                    const QString neu = QString("%1/%2").arg(pernr).arg(++counter);
-                    const int n = db->updateProjectName(pro, neu, alt);
-                    db->commitRetaining();
-                    if (n == 1) { st.edits[pro].push_back({alt, neu}); saved = true; }
-                    else ++st.conflicts;
-                }
-            } catch (const zdb::Error& e) {
-                if (!conflict(e)) throw;
-                try { db->rollbackRetaining(); } catch (const zdb::Error&) {}
-                ++st.conflicts;   // the edit stays with the user, who saves again
+            const int minutes = int(rnd.bounded(1, 600));
+            const int project = int(rnd.bounded(1, kProjects + 1));
+            const int pick = int(rnd.bounded(1 << 20));
+            if (what < 3 || st.lines.empty()) {
+                // A new time line of this week: the position chosen, then its Monday hours typed.
+                int id = 0;
+                if (!timed(NewLine, [&] {
+                        id = db->newLine(int(st.lines.size()) + 1, project, QString("Projekt %1").arg(project));
+                        return id != 0;
+                    }))
+                    continue;
+                st.lines[id] = 0;
+                if (timed(Hours, [&] { return db->setHours(id, std::nullopt, hundredths(minutes)); })) st.lines[id] = minutes;
+            } else if (what < 7) {
+                // Hours of one of its own lines changed.
+                auto it = st.lines.begin();
+                std::advance(it, pick % int(st.lines.size()));
+                const std::optional<qint64> old = it->second ? std::optional<qint64>(hundredths(it->second)) : std::nullopt;
+                if (timed(Hours, [&] { return db->setHours(it->first, old, hundredths(minutes)); })) it->second = minutes;
+            } else {
+                // A project's name, as the project window saves it: read, typed, saved.
+                const QString neu = QString("%1/%2").arg(pernr).arg(++counter);
+                QString alt;
+                if (timed(ProjectName, [&] { return db->renameProject(project, neu, alt); }))
+                    st.edits[project].push_back({alt, neu});
             }
-            if (saved) st.saveNs.push_back(t.nsecsElapsed());
         }
         st.runMs = run.elapsed();
-        db->commit();
+        db->finish();
     } catch (const std::exception& e) {
         st.error = QString::fromLocal8Bit(e.what());
         if (!counted) ++ready;   // the others do not wait for a workstation that never came
     }
 }
 
-// The figures of one run of the 20 workstations.
+// The figures of one run of the workstations.
 struct Result {
     double secs = 0;
     size_t saves = 0;
-    double p50 = 0, p99 = 0;
+    std::array<size_t, kKinds> count{};
+    std::array<int, kKinds> conflictsOf{};
+    std::array<double, kKinds> p50{}, p99{};   // ms
     int conflicts = 0, lost = 0;
     bool failed = false;
     double perSecond() const { return secs > 0 ? saves / secs : 0; }
 };
 
 // A database for one run, made by the administrator, with the program's user, one customer, the
-// projects and this year's tables (made as the program makes them at start, as that user).
-// Returns the name of the year's time-line table.
-QString newDatabase(const QString& conn, const QByteArray& programPassword)
+// projects, this year's tables (made as the program makes them at start, as that user) and an open
+// week of each workstation's employee. Returns the year.
+int newDatabase(const QString& conn, const QByteArray& programPassword)
 {
     qputenv("ISC_USER", qgetenv("ZELTO_TEST_SERVER_ADMIN"));
     qputenv("ISC_PASSWORD", qgetenv("ZELTO_TEST_SERVER_PASSWORD"));
@@ -481,9 +586,14 @@ QString newDatabase(const QString& conn, const QByteArray& programPassword)
         tr.commit();
         DM1->IBQSys.open();
         zef.CheckZeitErfassTabellen(true, false);
+        zdb::Transaction wochen(DM1->DBProf);
+        for (int nr = 1; nr <= kStations; ++nr)
+            zdb::execute(wochen, "INSERT INTO " + TDBZef::ZefTabelle(year) + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS) "
+                                 "VALUES (?, ?, ?, 0)", {weekKey(nr), pernrOf(nr), kKw});
+        wochen.commit();
     }
     BenchEnde();
-    return TDBZef::ZpoTabelle(year);
+    return year;
 }
 
 // What the workstations were told was saved, against what the database holds: the rows lost.
@@ -502,7 +612,8 @@ int rowsLost(const QString& conn, const QString& table, const std::vector<Statio
     {
         std::map<int, qint64> held;   // hundredths of hours
         zdb::Query q(tr, "SELECT ZPO_ID, ZPO_TMO FROM " + table);
-        for (q.open(); !q.eof(); q.next()) held[int(q.field(0).toInt())] = q.field(1).toDecimal(2).units();
+        for (q.open(); !q.eof(); q.next())
+            held[int(q.field(0).toInt())] = q.field(1).isNull() ? 0 : q.field(1).toDecimal(2).units();
         for (auto [id, m] : lines)
             if (!held.count(id) || held[id] != hundredths(m)) ++lost;
         if (held.size() != lines.size()) lost += int(std::max(held.size(), lines.size()) - std::min(held.size(), lines.size()));
@@ -526,40 +637,50 @@ int rowsLost(const QString& conn, const QString& table, const std::vector<Statio
     return lost;
 }
 
-Result run(const SavesFactory& make, const QString& conn, const QString& table, qint64 seconds)
+Result run(const SavesFactory& make, const QString& conn, int year, qint64 seconds)
 {
     std::vector<Station> st(kStations);
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < kStations; ++i)
-        threads.emplace_back(workstation, i + 1, std::cref(make), conn, table, seconds * 1000, std::ref(st[i]), std::ref(ready));
+        threads.emplace_back(workstation, i + 1, std::cref(make), conn, year, seconds * 1000, std::ref(st[i]), std::ref(ready));
     for (auto& t : threads) t.join();
     // Saves per second over the time the workstations saved, without attaching and detaching.
     Result r;
     for (const Station& s : st) r.secs = std::max(r.secs, s.runMs / 1000.0);
 
-    std::vector<qint64> all;
+    std::array<std::vector<qint64>, kKinds> all;
     for (const Station& s : st) {
         if (!s.error.isEmpty()) {
             std::fprintf(stderr, "a workstation failed: %s\n", qPrintable(s.error));
             r.failed = true;
         }
-        all.insert(all.end(), s.saveNs.begin(), s.saveNs.end());
-        r.conflicts += s.conflicts;
+        for (int k = 0; k < kKinds; ++k) all[k].insert(all[k].end(), s.saveNs[k].begin(), s.saveNs[k].end());
+        for (int k = 0; k < kKinds; ++k) {
+            r.conflictsOf[k] += s.conflicts[k];
+            r.conflicts += s.conflicts[k];
+        }
     }
-    r.lost = rowsLost(conn, table, st);
+    r.lost = rowsLost(conn, TDBZef::ZpoTabelle(year), st);
     r.failed = r.failed || r.lost != 0;
-    std::sort(all.begin(), all.end());
-    r.saves = all.size();
-    r.p99 = all.empty() ? 0 : all[std::min(all.size() - 1, size_t(all.size() * 0.99))] / 1e6;
-    r.p50 = all.empty() ? 0 : all[all.size() / 2] / 1e6;
+    for (int k = 0; k < kKinds; ++k) {
+        std::vector<qint64>& a = all[k];
+        std::sort(a.begin(), a.end());
+        r.count[k] = a.size();
+        r.saves += a.size();
+        r.p99[k] = a.empty() ? 0 : a[std::min(a.size() - 1, size_t(a.size() * 0.99))] / 1e6;
+        r.p50[k] = a.empty() ? 0 : a[a.size() / 2] / 1e6;
+    }
     return r;
 }
 
-void print(const Result& r)
+void print(const char* what, const Result& r)
 {
+    std::printf("%s\n", what);
     std::printf("  saves            %zu in %.1f s (%.0f per second)\n", r.saves, r.secs, r.perSecond());
-    std::printf("  save time        median %.2f ms, 99th percentile %.2f ms\n", r.p50, r.p99);
+    for (int k = 0; k < kKinds; ++k)
+        std::printf("  %-32s %6zu saves, median %.2f ms, 99th percentile %.2f ms, %d refused (X-3)\n", kKindNames[k],
+                    r.count[k], r.p50[k], r.p99[k], r.conflictsOf[k]);
     std::printf("  conflicts (X-3)  %d\n", r.conflicts);
     std::printf("  rows lost        %d\n", r.lost);
 }
@@ -589,21 +710,28 @@ int main(int argc, char** argv)
     Result prog, floor;
     bool ok = true;
     try {
-        const QString table = newDatabase(conn, programPassword);
+        const int year = newDatabase(conn, programPassword);
         newDatabase(floorConn, programPassword);
-        prog = run([](const QString& c, const QString& t) { return std::make_unique<ProgramSaves>(c, t); }, conn, table, seconds);
-        floor = run([](const QString& c, const QString& t) { return std::make_unique<bare::BareSaves>(c, t); }, floorConn, table, seconds);
+        prog = run([](const QString& c, int y, const QString& p, int z) { return std::make_unique<ProgramSaves>(c, y, p, z); },
+                   conn, year, seconds);
+        floor = run([](const QString& c, int y, const QString& p, int z) { return std::make_unique<bare::BareSaves>(c, y, p, z); },
+                    floorConn, year, seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         ok = false;
     }
     if (ok) {
-        std::printf("server load: %d workstations for %lld s each run on %s\n", kStations, seconds, qPrintable(server));
-        print(prog);
-        std::printf("floor: the same saves by %d bare attachments, statements prepared once\n", kStations);
-        print(floor);
-        std::printf("ratio (floor's saves per second over the program's) %.2f\n",
-                    prog.perSecond() > 0 ? floor.perSecond() / prog.perSecond() : 0.0);
+        std::printf("server load: %d workstations at once, %lld s each run, on %s\n", kStations, seconds, qPrintable(server));
+        print("program: the week sheet's store (ZeitErfStore) and the project window's project dataset saved "
+              "through TDM1::Save, one data module and attachment per workstation", prog);
+        print("floor: the same saves as bare statements of the client library, prepared once, "
+              "one attachment per workstation", floor);
+        std::printf("median time of one save, program against floor:\n");
+        for (int k = 0; k < kKinds; ++k)
+            std::printf("  %-32s time %.2f ms   floor %.2f ms   ratio %.2f\n", kKindNames[k], prog.p50[k], floor.p50[k],
+                        floor.p50[k] > 0 ? prog.p50[k] / floor.p50[k] : 0.0);
+        std::printf("saves per second: program %.0f   floor %.0f   ratio (floor over program) %.2f\n", prog.perSecond(),
+                    floor.perSecond(), prog.perSecond() > 0 ? floor.perSecond() / prog.perSecond() : 0.0);
     }
 
     // The databases go again, dropped by their owner, the administrator.

@@ -1,6 +1,7 @@
 #include "platform/MsgBox.h"
 #include "platform/MsgBoxFiles.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QMutex>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
@@ -91,6 +92,9 @@ int show(Kind kind, const QString& fullText, int buttons, QWidget* parent)
     const QString text = shorten(fullText);
     int result;
     if (g_scripted) {
+        // Scripted boxes may come from several threads at once (a load test's workstations).
+        static QMutex lock;
+        QMutexLocker locked(&lock);
         record({kind, text, buttons, captionFor(kind)});
         result = takeAnswer(buttons);
     } else {
