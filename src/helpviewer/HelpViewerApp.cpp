@@ -3,6 +3,7 @@
 #include "platform/Broadcast.h"
 #include "platform/SingleInstance.h"
 #include <QtWidgets/QApplication>
+#include <cstdio>
 
 int RunHelpViewer(int argc, char** argv)
 {
@@ -11,7 +12,15 @@ int RunHelpViewer(int argc, char** argv)
 
     // A second start hands over to the running viewer, which comes to the front, and ends.
     SingleInstance guard(QString::fromLatin1(HelpViewer::Guard));
-    if (!guard.tryBecomePrimary()) return 0;
+    switch (guard.claim()) {
+    case SingleInstance::Role::Primary:
+        break;
+    case SingleInstance::Role::HandedOver:
+        return 0;
+    case SingleInstance::Role::Failed:
+        fprintf(stderr, "%s\n", qPrintable(SingleInstance::failedText()));
+        return 1;
+    }
 
     // The message is listened for from the start; the window acts on it once it has been active.
     Broadcast message(QString::fromLatin1(HelpViewer::Message));

@@ -1,4 +1,9 @@
 #include "platform/SingleInstance.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QLockFile>
+#include <QtCore/QThread>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 #include <unistd.h>
@@ -11,31 +16,115 @@ QString SingleInstance::socketName(const QString& name)
     return QString("zelto-%1-%2").arg(name).arg(uint(getuid()));
 }
 
-bool SingleInstance::tryBecomePrimary()
+QString SingleInstance::failedText()
 {
-    const QString sock = socketName(m_name);
-    {
-        QLocalSocket probe;
-        probe.connectToServer(sock);
-        if (probe.waitForConnected(500)) {
-            probe.write("raise\n");
-            probe.waitForBytesWritten(500);
-            probe.disconnectFromServer();
-            return false;
-        }
+    return QString::fromUtf8("Zelto kann nicht starten: eine andere Kopie des Programms wird gerade beendet "
+                             "und ist nach 10 Sekunden noch nicht fertig. Bitte starten Sie Zelto in "
+                             "einigen Sekunden erneut.");
+}
+
+void SingleInstance::setEnding() { m_ending = true; }
+
+bool SingleInstance::tryBecomePrimary() { return claim() == Role::Primary; }
+
+namespace {
+
+// Connects to the guard. False with *nobody set when nobody listens: no socket, or one refused
+// (a file left by a crashed copy is stale). Any other failure (a copy too busy to accept) is a
+// copy that is there.
+bool connectTo(QLocalSocket& probe, const QString& sock, bool* nobody)
+{
+    probe.connectToServer(sock);
+    *nobody = false;
+    if (probe.waitForConnected(500)) return true;
+    const auto err = probe.error();
+    *nobody = err == QLocalSocket::ServerNotFoundError || err == QLocalSocket::ConnectionRefusedError;
+    return false;
+}
+
+}  // namespace
+
+SingleInstance::Answer SingleInstance::askRunningCopy(const QString& sock, int confirmMs)
+{
+    QLocalSocket probe;
+    bool nobody = false;
+    if (!connectTo(probe, sock, &nobody)) return nobody ? Answer::NoOne : Answer::Silent;
+    probe.write("raise\n");
+    probe.waitForBytesWritten(500);
+    QElapsedTimer t;
+    t.start();
+    QByteArray reply;
+    while (!reply.contains('\n')) {
+        const qint64 left = confirmMs - t.elapsed();
+        if (left <= 0) break;
+        if (!probe.waitForReadyRead(int(left))) break;   // no answer, or the copy went meanwhile
+        reply += probe.readAll();
     }
-    // Nobody answers: a socket file left by a crashed copy is stale.
-    QLocalServer::removeServer(sock);
+    reply += probe.readAll();
+    probe.abort();
+    if (reply.startsWith("ok")) return Answer::Confirmed;
+    if (reply.startsWith("ending")) return Answer::Ending;
+    return Answer::Silent;
+}
+
+bool SingleInstance::listen(const QString& sock)
+{
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(sock)) return true;  // cannot guard, but this copy may still run
+    if (!m_server->listen(sock)) return false;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SingleInstance::setEnding);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* c = m_server->nextPendingConnection()) {
             connect(c, &QLocalSocket::readyRead, this, [this, c] {
-                if (c->readAll().contains("raise")) emit activationRequested();
+                if (!c->readAll().contains("raise")) return;
+                if (!m_ending) emit activationRequested();
+                c->write(m_ending ? "ending\n" : "ok\n");
+                c->flush();
             });
             connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
         }
     });
     return true;
+}
+
+SingleInstance::Role SingleInstance::claim(int confirmMs, int waitMs)
+{
+    const QString sock = socketName(m_name);
+    // Two copies started at once must not both take the socket: the step from "nobody listens"
+    // to listening is done under a lock file beside it.
+    QLockFile lock(QDir(QDir::tempPath()).filePath(sock + ".lock"));
+    lock.setStaleLockTime(0);   // a lock is stale only when its process is gone
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        switch (askRunningCopy(sock, confirmMs)) {
+        case Answer::Confirmed:
+            return Role::HandedOver;
+        case Answer::NoOne:
+            if (lock.tryLock(200)) {
+                // Asked again under the lock: another new copy may have taken the socket meanwhile.
+                QLocalSocket again;
+                bool nobody = false;
+                if (!connectTo(again, sock, &nobody) && nobody) {
+                    QLocalServer::removeServer(sock);
+                    const bool ok = listen(sock);
+                    lock.unlock();
+                    if (!ok) {
+                        // Cannot guard, but this copy may still run.
+                        delete m_server;
+                        m_server = nullptr;
+                    }
+                    return Role::Primary;
+                }
+                lock.unlock();
+            }
+            break;
+        case Answer::Ending:
+        case Answer::Silent:
+            break;   // the running copy is on its way out: wait until it has gone
+        }
+        if (t.elapsed() >= waitMs) return Role::Failed;
+        QThread::msleep(100);
+    }
 }

@@ -3,6 +3,7 @@
 // with SIGABRT before any window. Run on an Xvfb of their own (skipped where there is none).
 #include "platform/DisplayWait.h"
 #include "platform/SingleInstance.h"
+#include "support/FirstCopy.h"
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -121,9 +122,9 @@ TEST(DisplayWaitTest, TheProgramStartedAsAnotherEndsDoesNotAbort)
     Xvfb x;
     if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb";
     // A copy that seems to run already: each start opens the display, finds it and ends at once.
-    QTemporaryDir tmp;
-    QLocalServer first;
-    ASSERT_TRUE(first.listen(tmp.filePath(SingleInstance::socketName("MyZeltoXE"))));
+    OwnTempDir tmp;
+    FirstCopy first("MyZeltoXE", FirstCopy::Answers::Ok);
+    ASSERT_TRUE(first.listening());
     ComingAndGoing other(x.display());
     for (int i = 0; i < 16; ++i) {
         QProcess p;

@@ -151,7 +151,16 @@ int RunZeltoMain(int argc, char** argv)
     ZeltoApplication::UseGermanTexts(&app);
     app.catchTerminationSignals();
     SingleInstance guard("MyZeltoXE");
-    if (!guard.tryBecomePrimary()) return 0;
+    switch (guard.claim()) {
+    case SingleInstance::Role::Primary:
+        break;
+    case SingleInstance::Role::HandedOver:
+        return 0;   // the running copy came to the front
+    case SingleInstance::Role::Failed:
+        fprintf(stderr, "%s\n", qPrintable(SingleInstance::failedText()));
+        MsgBox::error(SingleInstance::failedText());
+        return 1;
+    }
     ResetVarGlobal();
     QApplication::setApplicationName("ZeltoMain");
     ProgName = "Zelto Professional ZI102";
@@ -163,8 +172,13 @@ int RunZeltoMain(int argc, char** argv)
     TStartUp start;
     if (start.Start(app.arguments()) != TStartUp::Result::Started) return ZeltoApplication::ending() ? 0 : 1;
     app.catchTerminationSignals();
-    QObject::connect(&guard, &SingleInstance::activationRequested, MainForm, [] {
-        if (!MainForm) return;
+    QObject::connect(&guard, &SingleInstance::activationRequested, MainForm, [&guard] {
+        // A main window closed for good is not shown again: the new start waits for this copy
+        // to be gone instead.
+        if (!MainForm || !MainForm->isVisible()) {
+            guard.setEnding();
+            return;
+        }
         if (MainForm->isMinimized()) MainForm->showNormal();
         MainForm->show();
         MainForm->raise();

@@ -9,12 +9,14 @@
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "shared/VarGlobal.h"
+#include "support/FirstCopy.h"
 #include "support/TestDatabase.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalSocket>
 #include <QtTest/QSignalSpy>
 
 namespace {
@@ -167,14 +169,81 @@ TEST(SingleInstanceHandOver, SecondCopyRaisesTheFirstAndEnds)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
+    // The first copy answers from its event loop: wait in one.
+    QSignalSpy finished(&second, &QProcess::finished);
     QElapsedTimer t;
     t.start();
     second.start(binDir() + "/ZeltoMain", {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(raised.count() > 0 || raised.wait(3000));
     // It showed nothing: no path file was needed, no splash error.
     EXPECT_FALSE(QDir(cwd.filePath("User")).exists());
+}
+
+// A start made while the running copy is ending (freeing its windows, leaving the database) does
+// not hand over to it and end unseen: it waits for that copy to be gone and then runs, or, when
+// the copy does not go, says so in German.
+TEST(SingleInstanceHandOver, StartWhileTheFirstCopyEndsWaitsAndRuns)
+{
+    using A = FirstCopy::Answers;
+    struct Fall { const char* why; A answers; int goneAfter; bool runs; };
+    const Fall faelle[] = {
+        {"first copy answers nothing, gone after 3 s", A::Nothing, 3000, true},
+        {"first copy answers ending, gone after 3 s", A::Ending, 3000, true},
+        {"first copy answers ending and never goes", A::Ending, -1, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.why);
+        OwnTempDir tmp;
+        FirstCopy first("MyZeltoXE", f.answers, f.goneAfter);
+        ASSERT_TRUE(first.listening());
+        QTemporaryDir cwd;
+        QProcess second;
+        second.setWorkingDirectory(cwd.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", tmp.path());
+        second.setProcessEnvironment(env);
+        second.start(binDir() + "/ZeltoMain", {});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        if (f.runs) {
+            // Never ends while the first copy is there; once it has gone, the new copy takes the
+            // guard (and then shows its start: here the question for the path file).
+            bool took = false;
+            while (!took && t.elapsed() < 20000) {
+                EXPECT_FALSE(second.waitForFinished(200)) << "ended with " << second.exitCode() << ": "
+                                                          << second.readAllStandardError().toStdString();
+                if (second.state() == QProcess::NotRunning) break;
+                if (first.gone()) {
+                    QLocalSocket probe;
+                    probe.connectToServer(SingleInstance::socketName("MyZeltoXE"));
+                    took = probe.waitForConnected(200);
+                }
+            }
+            EXPECT_TRUE(took);
+            EXPECT_GE(t.elapsed(), 2900);
+            EXPECT_EQ(first.asked() > 0, true);
+        } else {
+            // Neither hands over nor runs: says why instead of ending unseen with 0.
+            QByteArray err;
+            while (!err.contains("kann nicht starten") && t.elapsed() < 20000) {
+                second.waitForReadyRead(200);
+                err += second.readAllStandardError();
+                if (second.state() == QProcess::NotRunning) {
+                    err += second.readAllStandardError();
+                    EXPECT_NE(second.exitCode(), 0);
+                    break;
+                }
+            }
+            EXPECT_TRUE(QString::fromUtf8(err).contains(SingleInstance::failedText())) << err.toStdString();
+            EXPECT_GE(t.elapsed(), 9500);
+        }
+        second.kill();
+        second.waitForFinished(5000);
+    }
 }
 
 // A database the start cannot use gives a German message that says why, then the splash error.
