@@ -18,9 +18,9 @@ QString SingleInstance::socketName(const QString& name)
 
 QString SingleInstance::failedText()
 {
-    return QString::fromUtf8("Zelto kann nicht starten: eine andere Kopie des Programms wird gerade beendet "
-                             "und ist nach 10 Sekunden noch nicht fertig. Bitte starten Sie Zelto in "
-                             "einigen Sekunden erneut.");
+    return QString::fromUtf8("Zelto kann nicht starten: eine andere Kopie des Programms läuft noch, "
+                             "antwortet aber nicht (sie wird wohl gerade beendet). Bitte starten Sie "
+                             "Zelto in einigen Sekunden erneut.");
 }
 
 void SingleInstance::setEnding() { m_ending = true; }
