@@ -85,6 +85,121 @@ struct Zeitzeile {
     quint8 da;                   // bit t: day t has hours (not empty)
 };
 
+// Per year of the hours rows: whether its time lines exist, and the range of keys its rows name.
+struct StundenJahr {
+    int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
+    qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
+    size_t zeilen = 0;
+    KosVector<Zeitzeile> linien;
+    KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
+    QHash<qint32, qint32> verstreut;     // key -> line, otherwise
+};
+
+// What the hours of one run read: the period, its years, the tables there are.
+struct StundenRahmen {
+    int jahrVon, jahrBis;
+    qint64 vonTag, bisTag;
+    const QSet<QString>& tabellen;
+};
+
+// The cost rows of the period, one query (`sql` with the years and the scope bound): expenses
+// within the period, and hours rows waiting for the time lines of their year, which `jahre`
+// counts. `platzVon` gives a service position's place (-1: not shown), `name` the employee's.
+template <class Platz, class Name>
+KosVector<Kostenzeile> LiesKostenzeilen(zdb::Transaction& tr, const QString& sql, const std::vector<zdb::Value>& werte,
+                                        const StundenRahmen& r, std::vector<StundenJahr>& jahre, Platz platzVon,
+                                        Name name)
+{
+    const Decimal zehn = Decimal::fromInt(10, 2);
+    const Decimal eins = Decimal::fromInt(1, 2);
+    KosVector<Kostenzeile> zeilenK;
+    zdb::Query q(tr, sql);
+    for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
+    // Monday of each week, worked out once.
+    QHash<qint64, qint32> montage;
+    auto montagVon = [&montage](int jahr, int kw) {
+        const qint64 k = qint64(jahr) * 1000 + kw;
+        auto it = montage.constFind(k);
+        if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
+        return *it;
+    };
+    for (q.open(); !q.eof(); q.next()) {
+        const int platz = platzVon(q.field(5));
+        if (platz < 0) continue;
+        const int jahr = int(q.field(2).toInt());
+        const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
+        const zdb::Value az = q.field(6);
+        const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
+        const zdb::Value sp = q.field(8);
+        Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
+                      !sp.isNull() && sp.toInt() != 0, istZehn};
+        if (k.spesen) {
+            // Expenses count for the Friday of their week and stand under its Monday.
+            const qint64 freitag = montag + 4;
+            if (freitag < r.vonTag || freitag > r.bisTag) continue;
+            k.kosten = dezimal(q.field(9)).units();
+        } else {
+            const zdb::Value zpo = q.field(4);
+            if (zpo.isNull() || montag + 6 < r.vonTag || montag > r.bisTag) continue;
+            StundenJahr& j = jahre[size_t(jahr - r.jahrVon)];
+            if (j.tabelle < 0) j.tabelle = r.tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+            if (!j.tabelle) continue;   // no time lines: the year adds nothing
+            const zdb::Value satzWert = q.field(7);
+            const Decimal satz = dezimal(satzWert);
+            k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
+            k.faktor = (istZehn ? eins : dezimal(az)).units();
+            k.zpo = qint32(zpo.toInt());
+            j.von = std::min(j.von, k.zpo);
+            j.bis = std::max(j.bis, k.zpo);
+            ++j.zeilen;
+        }
+        k.name = name(q.field(1));
+        zeilenK.push_back(k);
+    }
+    return zeilenK;
+}
+
+// The time lines, one query per year that has hours rows: the lines within the range of keys
+// those rows name, of the service positions ppoVon..ppoBis that `platzVon` shows. Their texts go
+// to `texte`, a text shared by lines following one another once.
+template <class Platz>
+void LiesZeitzeilen(zdb::Transaction& tr, int jahrVon, std::vector<StundenJahr>& jahre, int ppoVon, int ppoBis,
+                    Platz platzVon, std::vector<QString>& texte)
+{
+    for (size_t ji = 0; ji < jahre.size(); ++ji) {
+        StundenJahr& j = jahre[ji];
+        if (!j.zeilen) continue;
+        const qint64 spanne = qint64(j.bis) - j.von + 1;
+        if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
+        zdb::Query q(tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
+                         "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
+                         " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
+        q.bind(0, j.von);
+        q.bind(1, j.bis);
+        q.bind(2, ppoVon);
+        q.bind(3, ppoBis);
+        for (q.open(); !q.eof(); q.next()) {
+            if (platzVon(q.field(1)) < 0) continue;
+            Zeitzeile l{};
+            l.ppo = qint32(q.field(1).toInt());
+            for (int t = 0; t < 7; ++t) {
+                const zdb::Value h = q.field(3 + t);
+                if (h.isNull()) continue;
+                l.stunden[t] = h.toDecimal(2).units();
+                if (l.stunden[t] > 0) l.da |= quint8(1u << t);
+            }
+            if (!l.da) continue;   // no day with hours
+            QString text = q.field(2).toString();
+            if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
+            l.text = qint32(texte.size()) - 1;
+            const qint32 id = qint32(q.field(0).toInt());
+            if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
+            else j.verstreut.insert(id, qint32(j.linien.size()));
+            j.linien.push_back(l);
+        }
+    }
+}
+
 bool istDl(const zdb::Value& v)
 {
     const QString s = v.toString().trimmed().toUpper();
@@ -514,211 +629,118 @@ void KosUbStore::LiesStunden(Lauf& l)
     // A week belongs to its ISO year; its days may lie in the neighbouring years.
     const int jahrVon = std::max(1900, von.year() - 1);
     const int jahrBis = std::min(2099, bis.year() + 1);
-    if (tabellen.contains(kosten) && jahrVon <= jahrBis) {
-        // Personnel number -> the employee's name (the first employee of a number).
-        QHash<QString, int> perNrName;
-        {
-            zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
-            for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
+    if (!tabellen.contains(kosten) || jahrVon > jahrBis) return;
+    // Personnel number -> the employee's name (the first employee of a number).
+    QHash<QString, int> perNrName;
+    {
+        zdb::Query q(m_tr, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
+        for (q.open(); !q.eof(); q.next()) perNrName.insert(q.field(0).toString(), namensNummer(q.field(1).toString()));
+    }
+    int unbekannt = -1;
+    auto name = [&](const zdb::Value& perNr) {
+        auto it = perNrName.constFind(perNr.toString());
+        if (it != perNrName.constEnd()) return *it;
+        if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
+        return unbekannt;
+    };
+    // The years and the employee scope, bound as parameters.
+    std::vector<zdb::Value> werte{jahrVon, jahrBis};
+    QString scope;
+    if (f.MaTyp == 1) {
+        bool ok = false;
+        const int grp = f.MaId.trimmed().toInt(&ok);
+        if (ok) {
+            scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
+            werte.push_back(grp);
+        } else {
+            scope = " AND 1 = 0";
         }
-        int unbekannt = -1;
-        auto name = [&](const zdb::Value& perNr) {
-            auto it = perNrName.constFind(perNr.toString());
-            if (it != perNrName.constEnd()) return *it;
-            if (unbekannt < 0) unbekannt = namensNummer(QStringLiteral("unbekannt"));
-            return unbekannt;
-        };
-        // The employee scope, its key bound as a parameter.
-        QString scope;
-        std::vector<zdb::Value> scopeWert;
-        if (f.MaTyp == 1) {
-            bool ok = false;
-            const int grp = f.MaId.trimmed().toInt(&ok);
-            if (ok) {
-                scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
-                scopeWert.push_back(grp);
-            } else {
-                scope = " AND 1 = 0";
-            }
-        } else if (f.MaTyp == 2) {
-            scope = " AND K.PKO_PERNR = ?";
-            scopeWert.push_back(f.MaId);
+    } else if (f.MaTyp == 2) {
+        scope = " AND K.PKO_PERNR = ?";
+        werte.push_back(f.MaId);
+    }
+    const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
+    QString art;
+    if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
+    else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
+    const QString sql = "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
+                        "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
+                        " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope;
+
+    std::vector<StundenJahr> jahre(size_t(jahrBis - jahrVon + 1));
+    const StundenRahmen rahmen{jahrVon, jahrBis, vonTag, bisTag, tabellen};
+    KosVector<Kostenzeile> zeilenK = LiesKostenzeilen(m_tr, sql, werte, rahmen, jahre, dlPosition, name);
+
+    int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
+    for (const Position& p : positionen)
+        if (p.dl && !versteckt.contains(p.id)) {
+            ppoVon = std::min(ppoVon, p.id);
+            ppoBis = std::max(ppoBis, p.id);
         }
-        const QString satzSpalte = f.AnzTyp == 0 ? "PKO_STDSATZ1" : "PKO_STDSATZ2";
-        const Decimal zehn = Decimal::fromInt(10, 2);
-        const Decimal eins = Decimal::fromInt(1, 2);
+    LiesZeitzeilen(m_tr, jahrVon, jahre, ppoVon, ppoBis, dlPosition, texte);
 
-        // Per year: whether its time lines exist, and the range of keys its hours rows name.
-        struct Jahr {
-            int tabelle = -1;        // -1 not looked at, 0 missing, 1 there
-            qint32 von = std::numeric_limits<qint32>::max(), bis = std::numeric_limits<qint32>::min();
-            size_t zeilen = 0;
-            KosVector<Zeitzeile> linien;
-            KosVector<qint32> dicht;           // key - von -> line, where the keys lie close
-            QHash<qint32, qint32> verstreut;     // key -> line, otherwise
-        };
-        std::vector<Jahr> jahre(size_t(jahrBis - jahrVon + 1));
-
-        // The cost rows of the period, one query.
-        KosVector<Kostenzeile> zeilenK;
-        {
-            QString art;
-            if (f.KosTyp == 1) art = " AND (K.PKO_SPESEN IS NULL OR K.PKO_SPESEN = 0)";
-            else if (f.KosTyp == 2) art = " AND K.PKO_SPESEN = 1";
-            zdb::Query q(m_tr, "SELECT K.PKO_ID, K.PKO_PERNR, K.PKO_JAHR, K.PKO_KW, K.PKO_ZPOID, K.PKO_PPOID, "
-                               "K.PKO_AZEIT, K." + satzSpalte + " AS SATZ, K.PKO_SPESEN, K.PKO_KOSTEN FROM " + kosten +
-                               " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope);
-            q.bind(0, jahrVon);
-            q.bind(1, jahrBis);
-            for (size_t i = 0; i < scopeWert.size(); ++i) q.bind(int(i) + 2, scopeWert[i]);
-            // Monday of each week, worked out once.
-            QHash<qint64, qint32> montage;
-            auto montagVon = [&montage](int jahr, int kw) {
-                const qint64 k = qint64(jahr) * 1000 + kw;
-                auto it = montage.constFind(k);
-                if (it == montage.constEnd()) it = montage.insert(k, qint32(Kw::StartDatum(jahr, kw).toJulianDay()));
-                return *it;
-            };
-            for (q.open(); !q.eof(); q.next()) {
-                const int platz = dlPosition(q.field(5));
-                if (platz < 0) continue;
-                const int jahr = int(q.field(2).toInt());
-                const qint32 montag = montagVon(jahr, int(q.field(3).toInt()));
-                const zdb::Value az = q.field(6);
-                const bool istZehn = !az.isNull() && az.toDecimal(2) == zehn;
-                const zdb::Value sp = q.field(8);
-                Kostenzeile k{jahr, -1, platz, 0, montag, -1, qint32(q.field(0).toInt()), 0, 0, 0,
-                              !sp.isNull() && sp.toInt() != 0, istZehn};
-                if (k.spesen) {
-                    // Expenses count for the Friday of their week and stand under its Monday.
-                    const qint64 freitag = montag + 4;
-                    if (freitag < vonTag || freitag > bisTag) continue;
-                    k.kosten = dezimal(q.field(9)).units();
-                } else {
-                    const zdb::Value zpo = q.field(4);
-                    if (zpo.isNull() || montag + 6 < vonTag || montag > bisTag) continue;
-                    Jahr& j = jahre[size_t(jahr - jahrVon)];
-                    if (j.tabelle < 0) j.tabelle = tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
-                    if (!j.tabelle) continue;   // no time lines: the year adds nothing
-                    const zdb::Value satzWert = q.field(7);
-                    const Decimal satz = dezimal(satzWert);
-                    k.satz = (satzWert.isNull() || satz < kNull) ? -100 : satz.units();
-                    k.faktor = (istZehn ? eins : dezimal(az)).units();
-                    k.zpo = qint32(zpo.toInt());
-                    j.von = std::min(j.von, k.zpo);
-                    j.bis = std::max(j.bis, k.zpo);
-                    ++j.zeilen;
-                }
-                k.name = name(q.field(1));
-                zeilenK.push_back(k);
-            }
+    // Each hours row finds its time line (of its own position) and counts its days, so
+    // that the entries are laid down at once.
+    size_t anzahl = 0;
+    for (Kostenzeile& k : zeilenK) {
+        if (k.spesen) {
+            ++anzahl;
+            continue;
         }
+        const StundenJahr& j = jahre[size_t(k.jahr - jahrVon)];
+        const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
+        if (li < 0) continue;
+        const Zeitzeile& l = j.linien[size_t(li)];
+        if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
+        k.linie = li;
+        for (int t = 0; t < 7; ++t)
+            if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
+    }
+    eintraege.reserve(eintraege.size() + anzahl);
 
-        // The time lines, one query per year that has hours rows: the lines within the range
-        // of keys those rows name, of the project's service positions.
-        int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();
-        for (const Position& p : positionen)
-            if (p.dl && !versteckt.contains(p.id)) {
-                ppoVon = std::min(ppoVon, p.id);
-                ppoBis = std::max(ppoBis, p.id);
-            }
-        for (size_t ji = 0; ji < jahre.size(); ++ji) {
-            Jahr& j = jahre[ji];
-            if (!j.zeilen) continue;
-            const qint64 spanne = qint64(j.bis) - j.von + 1;
-            if (spanne <= qint64(j.zeilen) * 8 + 4096) j.dicht.assign(size_t(spanne), -1);
-            zdb::Query q(m_tr, "SELECT Z.ZPO_ID, Z.ZPO_PPOID, Z.ZPO_BEZEICHNUNG, Z.ZPO_TMO, Z.ZPO_TDI, Z.ZPO_TMI, "
-                               "Z.ZPO_TDO, Z.ZPO_TFR, Z.ZPO_TSA, Z.ZPO_TSO FROM " + TDBZef::ZpoTabelle(jahrVon + int(ji)) +
-                               " Z WHERE Z.ZPO_ID BETWEEN ? AND ? AND Z.ZPO_PPOID BETWEEN ? AND ?");
-            q.bind(0, j.von);
-            q.bind(1, j.bis);
-            q.bind(2, ppoVon);
-            q.bind(3, ppoBis);
-            for (q.open(); !q.eof(); q.next()) {
-                if (dlPosition(q.field(1)) < 0) continue;
-                Zeitzeile l{};
-                l.ppo = qint32(q.field(1).toInt());
-                for (int t = 0; t < 7; ++t) {
-                    const zdb::Value h = q.field(3 + t);
-                    if (h.isNull()) continue;
-                    l.stunden[t] = h.toDecimal(2).units();
-                    if (l.stunden[t] > 0) l.da |= quint8(1u << t);
-                }
-                if (!l.da) continue;   // no day with hours
-                // Lines following one another mostly share their text: it is held once.
-                QString text = q.field(2).toString();
-                if (texte.size() < 2 || texte.back() != text) texte.push_back(std::move(text));
-                l.text = qint32(texte.size()) - 1;
-                const qint32 id = qint32(q.field(0).toInt());
-                if (!j.dicht.empty()) j.dicht[size_t(id - j.von)] = qint32(j.linien.size());
-                else j.verstreut.insert(id, qint32(j.linien.size()));
-                j.linien.push_back(l);
-            }
-        }
-
-        // Each hours row finds its time line (of its own position) and counts its days, so
-        // that the entries are laid down at once.
-        size_t anzahl = 0;
-        for (Kostenzeile& k : zeilenK) {
-            if (k.spesen) {
-                ++anzahl;
-                continue;
-            }
-            const Jahr& j = jahre[size_t(k.jahr - jahrVon)];
-            const qint32 li = !j.dicht.empty() ? j.dicht[size_t(k.zpo - j.von)] : j.verstreut.value(k.zpo, -1);
-            if (li < 0) continue;
-            const Zeitzeile& l = j.linien[size_t(li)];
-            if (l.ppo != positionen[size_t(k.pos)].id) continue;   // a line of another position
-            k.linie = li;
-            for (int t = 0; t < 7; ++t)
-                if ((l.da & (1u << t)) && k.montag + t >= vonTag && k.montag + t <= bisTag) ++anzahl;
-        }
-        eintraege.reserve(eintraege.size() + anzahl);
-
-        // Expenses first, then the hours year by year, each in the order the table gave them.
+    // Expenses first, then the hours year by year, each in the order the table gave them.
+    for (const Kostenzeile& k : zeilenK) {
+        if (!k.spesen) continue;
+        KosZeilen::Eintrag e;
+        e.tag = k.montag;
+        e.name = k.name;
+        e.text = 0;
+        e.pos = k.pos;
+        e.pko = k.pko;
+        e.dl = true;
+        e.kosten = Decimal(k.kosten, 2);
+        e.zehn = k.zehn;
+        Position& p = positionen[size_t(k.pos)];
+        p.kosten += e.kosten;
+        ++p.anzahl;
+        eintraege.push_back(e);
+    }
+    for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
+        const StundenJahr& j = jahre[size_t(jahr - jahrVon)];
+        if (j.linien.empty()) continue;
         for (const Kostenzeile& k : zeilenK) {
-            if (!k.spesen) continue;
-            KosZeilen::Eintrag e;
-            e.tag = k.montag;
-            e.name = k.name;
-            e.text = 0;
-            e.pos = k.pos;
-            e.pko = k.pko;
-            e.dl = true;
-            e.kosten = Decimal(k.kosten, 2);
-            e.zehn = k.zehn;
+            if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
+            const Zeitzeile& l = j.linien[size_t(k.linie)];
             Position& p = positionen[size_t(k.pos)];
-            p.kosten += e.kosten;
-            ++p.anzahl;
-            eintraege.push_back(e);
-        }
-        for (int jahr = jahrVon; jahr <= jahrBis; ++jahr) {
-            const Jahr& j = jahre[size_t(jahr - jahrVon)];
-            if (j.linien.empty()) continue;
-            for (const Kostenzeile& k : zeilenK) {
-                if (k.spesen || k.jahr != jahr || k.linie < 0) continue;
-                const Zeitzeile& l = j.linien[size_t(k.linie)];
-                Position& p = positionen[size_t(k.pos)];
-                for (int t = 0; t < 7; ++t) {
-                    const qint32 tag = k.montag + t;
-                    if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
-                    KosZeilen::Eintrag e;
-                    e.tag = tag;
-                    e.name = k.name;
-                    e.text = l.text;
-                    e.pos = k.pos;
-                    e.pko = k.pko;
-                    e.dl = true;
-                    e.std = l.stunden[t];
-                    e.satz = k.satz;
-                    const Decimal std(l.stunden[t], 2);
-                    e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
-                    e.zehn = k.zehn;
-                    p.std += std;
-                    p.kosten += e.kosten;
-                    ++p.anzahl;
-                    eintraege.push_back(e);
-                }
+            for (int t = 0; t < 7; ++t) {
+                const qint32 tag = k.montag + t;
+                if (!(l.da & (1u << t)) || tag < vonTag || tag > bisTag) continue;
+                KosZeilen::Eintrag e;
+                e.tag = tag;
+                e.name = k.name;
+                e.text = l.text;
+                e.pos = k.pos;
+                e.pko = k.pko;
+                e.dl = true;
+                e.std = l.stunden[t];
+                e.satz = k.satz;
+                const Decimal std(l.stunden[t], 2);
+                e.kosten = Decimal(k.satz, 2) * std * Decimal(k.faktor, 2);
+                e.zehn = k.zehn;
+                p.std += std;
+                p.kosten += e.kosten;
+                ++p.anzahl;
+                eintraege.push_back(e);
             }
         }
     }
