@@ -150,9 +150,13 @@ void DateEdit::showCalendar()
             tabelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         }
         lay->addWidget(m_calendar);
+        // No date editor of the calendar's own (it reads the typed digits in a format of its
+        // own and showed nonsense such as "31.-2147483648.00"): what is typed goes into the field.
+        m_calendar->setDateEditEnabled(false);
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::picked);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::picked);
         m_calendar->installEventFilter(this);
+        if (auto* tabelle = m_calendar->findChild<QTableView*>()) tabelle->installEventFilter(this);
     }
     const QDate d = date();
     m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
@@ -171,11 +175,25 @@ void DateEdit::showCalendar()
 
 bool DateEdit::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_calendar && e->type() == QEvent::KeyPress) {
+    const bool imKalender = m_calendar && (o == m_calendar || o->parent() == m_calendar);
+    if (imKalender && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape) {
             m_popup->hide();
             setFocus();
+            return true;
+        }
+        // A character typed (no command key): the calendar closes and the field takes it over
+        // the date it held, as typing over a selected date does.
+        const QString t = k->text();
+        const bool zeichen = !t.isEmpty() && t.at(0).isPrint() && !t.at(0).isSpace()
+                             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (zeichen && !isReadOnly()) {
+            m_popup->hide();
+            setFocus();
+            selectAll();
+            QKeyEvent nachgereicht(QEvent::KeyPress, k->key(), k->modifiers(), t, k->isAutoRepeat(), ushort(k->count()));
+            QLineEdit::keyPressEvent(&nachgereicht);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/StringGrid.h"
+#include "platform/GridSort.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QCollator>
 #include <QtCore/QSet>
@@ -858,21 +859,10 @@ StringGrid::SortType StringGrid::effectiveSortType(int col, int first, int last)
     return SortType::Text;
 }
 
-void StringGrid::sortRows(int col, bool ascending, int firstRow, int lastRow)
+std::vector<int> GridSortOrder(int rows, const QList<QPair<StringGrid::SortType, bool>>& keys,
+                               const std::function<QString(int row, int key)>& text)
 {
-    sortRows(QList<QPair<int, bool>>{qMakePair(col, ascending)}, firstRow, lastRow);
-}
-
-void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int lastRow)
-{
-    if (keys.isEmpty()) return;
-    const int first = firstRow < 0 ? m_fixedRows : qMax(firstRow, m_fixedRows);
-    const int last = lastRow < 0 ? rowCount() - 1 : qMin(lastRow, rowCount() - 1);
-    if (last - first < 1 || isEmptyHiddenRow()) return;
-
-    QList<SortType> types;
-    for (const auto& k : keys) types << effectiveSortType(k.first, first, last);
-
+    using SortType = StringGrid::SortType;
     struct Key { bool empty; double num; std::optional<QCollatorSortKey> text; };
     // Text is compared through collation keys made once per cell: comparing strings with the
     // collator in the sort itself costs a full collation per comparison, which on tens of
@@ -880,19 +870,20 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
     QCollator coll;
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     coll.setNumericMode(true);
-    const int n = last - first + 1;
+    const int n = qMax(0, rows);
     const int nk = int(keys.size());
     std::vector<Key> schluessel;
     schluessel.reserve(size_t(n) * size_t(nk));
-    for (int r = first; r <= last; ++r) {
+    for (int r = 0; r < n; ++r) {
         for (int i = 0; i < nk; ++i) {
-            const QString s = cell(keys[i].first, r).trimmed();
+            const QString s = text(r, i).trimmed();
+            const SortType t = keys[i].first;
             Key k{s.isEmpty(), 0.0, std::nullopt};
             if (!k.empty) {
-                if (types[i] == SortType::Number && !parseNumber(s, &k.num)) k.empty = true;
-                if (types[i] == SortType::Date && !parseDate(s, &k.num)) k.empty = true;
+                if (t == SortType::Number && !parseNumber(s, &k.num)) k.empty = true;
+                if (t == SortType::Date && !parseDate(s, &k.num)) k.empty = true;
                 // Folded first: the collator's keys under a C locale would keep the case.
-                if (types[i] == SortType::Text) k.text = coll.sortKey(s.toCaseFolded());
+                if (t == SortType::Text || t == SortType::Auto) k.text = coll.sortKey(s.toCaseFolded());
             }
             schluessel.push_back(std::move(k));
         }
@@ -905,12 +896,32 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
             const Key& y = schluessel[size_t(b) * nk + i];
             int c = 0;
             if (x.empty || y.empty) c = int(y.empty) - int(x.empty);  // empty values sort first
-            else if (types[i] == SortType::Text) c = x.text->compare(*y.text);
+            else if (x.text) c = x.text->compare(*y.text);
             else c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
             if (c != 0) return keys[i].second ? c < 0 : c > 0;
         }
         return false;
     });
+    return order;
+}
+
+void StringGrid::sortRows(int col, bool ascending, int firstRow, int lastRow)
+{
+    sortRows(QList<QPair<int, bool>>{qMakePair(col, ascending)}, firstRow, lastRow);
+}
+
+void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int lastRow)
+{
+    if (keys.isEmpty()) return;
+    const int first = firstRow < 0 ? m_fixedRows : qMax(firstRow, m_fixedRows);
+    const int last = lastRow < 0 ? rowCount() - 1 : qMin(lastRow, rowCount() - 1);
+    if (last - first < 1 || isEmptyHiddenRow()) return;
+
+    QList<QPair<SortType, bool>> arten;
+    for (const auto& k : keys) arten << qMakePair(effectiveSortType(k.first, first, last), k.second);
+    const int n = last - first + 1;
+    const std::vector<int> order =
+        GridSortOrder(n, arten, [&](int row, int key) { return cell(keys[key].first, first + row); });
 
     setUpdatesEnabled(false);
     const bool blocked = blockSignals(true);

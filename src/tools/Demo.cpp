@@ -2,7 +2,7 @@
 // Completes the example firm of scripts/run.sh in the database at PATH (made by zelto-newdb and
 // db/demo/Beispielfirma.sql) as of today: time tables, target hours, three weeks of time lines,
 // a booked and an approved week, holidays and absences.
-#include "core/app/DemoFirm.h"
+#include "timerecording/app/DemoFirm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
 #include "core/data/DmProDb.h"

@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 #include <gtest/gtest.h>
 
@@ -208,6 +209,44 @@ TEST_F(DateEditTest, TheCalendarDropsDownWithTheDateAndAPickFillsTheField)
     e.setReadOnly(true);
     QTest::keyClick(&e, Qt::Key_F4);
     EXPECT_FALSE(e.isCalendarShown());
+}
+
+// Typing while the calendar is open goes into the date field, over the date it held, as if the
+// calendar had not been opened: no editor of the calendar's own shows or takes a value.
+TEST_F(DateEditTest, TypingWhileTheCalendarIsOpenGoesIntoTheField)
+{
+    struct Fall { const char* getippt; QDate datum; QStringList meldungen; };
+    const Fall faelle[] = {
+        {"15.4.26", QDate(2026, 4, 15), {}},
+        {"3", QDate(), {x97("3")}},
+        {"31.2.26", QDate(), {x97("31.2.26")}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        zeige(QDate(2026, 2, 10));
+        e.setFocus();
+        QTest::keyClick(&e, Qt::Key_F4);
+        ASSERT_TRUE(e.isCalendarShown());
+        QSignalSpy geaendert(&e, &DateEdit::dateChanged);
+        // Key by key to whatever has the focus, as the keyboard does.
+        for (const QChar c : QString::fromLatin1(f.getippt)) {
+            QWidget* fokus = QApplication::focusWidget();
+            ASSERT_NE(fokus, nullptr);
+            QTest::keyClick(fokus, c.toLatin1());
+            // The calendar's own date editor is a label over its days ("31.-2147483648.00" in a
+            // German format): it must not come up.
+            for (const QLabel* l : e.calendar()->findChildren<QLabel*>())
+                EXPECT_FALSE(l->isVisible()) << l->text().toStdString();
+        }
+        EXPECT_FALSE(e.isCalendarShown());
+        EXPECT_EQ(e.text(), QString::fromLatin1(f.getippt));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(e.date(), f.datum);
+        EXPECT_EQ(MsgBox::shownTexts(), f.meldungen);
+        EXPECT_EQ(geaendert.size(), f.datum.isValid() ? 1 : 0);
+        e.setDate(QDate(2026, 2, 10));
+    }
 }
 
 TEST(TimeKind, TimesOfDayAreReadInTheirUsualForms)

@@ -33,7 +33,6 @@ QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TListWindow("AbgDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     QMenu* anzeige = Menu("Anzeige");
     MnuJahr = Entry(anzeige, "Nur Daten Anzeigejahr", "MnuJahr");
     MnuJahr->setCheckable(true);
@@ -84,14 +83,7 @@ TAbgDatDlg::TAbgDatDlg(QWidget* owner) : TListWindow("AbgDatDlg", "Sg1", KSpalte
     connect(MnuDrucken, &QAction::triggered, this, &TAbgDatDlg::BtnDruckenClick);
     connect(Sg1, &StringGrid::checkBoxClicked, this, [this] { Knoepfe(); });
 
-    SetCaption("Abgrenzung Dienstleistungen");
-    SetHilfeNr(1);
-    AktHilfeNr = 1;
-    setWindowIcon(ILZeltoKlein(MenNr()));
-    InitFonts();
-    resize(1100, 600);
-    Sg1->setRowCount(2);
-    Sg1->setEmptyHiddenRow();
+    Present("Abgrenzung Dienstleistungen", 1, 1100, 600);
     Knoepfe();
 }
 
@@ -113,9 +105,7 @@ void TAbgDatDlg::Rechne()
     BtnPrev->setEnabled(CB0->currentIndex() > 0);
     BtnNext->setEnabled(CB0->currentIndex() + 1 < CB0->count());
     m_liste.clear();
-    Sg1->clearNormalCells();
-    Sg1->setRowCount(2);
-    Sg1->setEmptyHiddenRow();
+    EmptyList();
     try {
         AbgDatStore store(*DBPro);
         m_liste = store.Liste(Jahr(), NurJahr());
@@ -174,7 +164,7 @@ void TAbgDatDlg::BtnDruckenClick()
 void TAbgDatDlg::Spaltenbreiten()
 {
     const int w = Sg1->viewport()->width();
-    const double s = w > 1000 ? w / 1000.0 : 1.0;
+    const double s = WidthScale();
     Sg1->setColWidth(CAnwahl, int(80 * s));
     Sg1->setColWidth(CProNr, int(80 * s));
     for (int c = CVerrechnet; c <= CAbgrenzung; ++c) Sg1->setColWidth(c, int(100 * s));

@@ -1,4 +1,5 @@
 #include "accounting/accrual/LonDrucken.h"
+#include "accounting/accrual/ListenKopf.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
 #include "core/print/PrnPrevDialog.h"
@@ -18,18 +19,12 @@ void DruckeAbgrenzungsliste(const QString& Jahr, bool Scheibe)
     PrintPreview& pp = *PrnPrevDlg->PP1;
     PrnBericht b(PrnQuerformat, "Abgrenzungsliste drucken");
     b.SeitenKopf = [&](int) {
-        int y = 0;
-        PrnBriefkopf("Dienstleistungsabgrenzung", y);
-        y += 10;
-        PrnText(RandLinks, y, 10, fsNone, "Jahr:", alLinks);
-        PrnText(RandLinks + 200, y, 10, fsNone, "Ende " + Jahr, alLinks);
-        y += 50;
-        PrnText(RandLinks, y, 10, fsNone, "Anzeige:", alLinks);
-        PrnText(RandLinks + 200, y, 10, fsNone,
-                Scheibe ? QString("nur Daten vom aktuellen Jahr") : QString("alle Daten bis zum Ende des aktuellen Jahres"),
-                alLinks);
-        y += 100;
-        const int h = (RandRechts - RandLinks - 1200) / 2;
+        const int y = DruckeListenKopf(
+            "Dienstleistungsabgrenzung", 10,
+            {{"Jahr:", "Ende " + Jahr},
+             {"Anzeige:", Scheibe ? QString("nur Daten vom aktuellen Jahr")
+                                  : QString("alle Daten bis zum Ende des aktuellen Jahres")}});
+        const int h = NamensSpalte();
         PrnListenRaster(y, 80, 80, RandUnten - 300,
                         {RandLinks, RandLinks + h, RandLinks + h + 300, RandLinks + 2 * h + 300, RandRechts - 600,
                          RandRechts - 300, RandRechts});
@@ -43,7 +38,7 @@ void DruckeAbgrenzungsliste(const QString& Jahr, bool Scheibe)
         return y + 100;
     };
     b.Drucken([&](PrnBericht& r) {
-        const int h = (RandRechts - RandLinks - 1200) / 2;
+        const int h = NamensSpalte();
         for (int row = 0; row < sg.RowCount(); ++row) {
             if (sg.Cells(0, row).isEmpty() && sg.Cells(1, row).isEmpty() && sg.Cells(6, row).isEmpty()) continue;
             if (r.Y > RandUnten - 300) r.NeueSeite();

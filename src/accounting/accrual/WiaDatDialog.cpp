@@ -28,7 +28,6 @@ QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "
 TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalten, owner), Sg1(ListGrid())
 {
     QStyle* st = style();
-    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     MnuDrucken = Entry(Menu("Drucken"), "Projektdaten drucken", "MnuDrucken", ILMenus(MiDrucken));
 
     BtnAbgeschlossen = Button(st->standardIcon(QStyle::SP_DialogApplyButton), "Nur Projekte die nicht abgeschlossen sind",
@@ -60,14 +59,7 @@ TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalte
     connect(BtnDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
     connect(MnuDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
 
-    SetCaption("Offene nicht verrechnete Leistungen (Abrechnechnung nach Aufwand)");
-    SetHilfeNr(1);
-    AktHilfeNr = 1;
-    setWindowIcon(ILZeltoKlein(MenNr()));
-    InitFonts();
-    resize(1100, 600);
-    Sg1->setRowCount(2);
-    Sg1->setEmptyHiddenRow();
+    Present("Offene nicht verrechnete Leistungen (Abrechnechnung nach Aufwand)", 1, 1100, 600);
     Knoepfe();
 }
 
@@ -76,9 +68,7 @@ void TWiaDatDlg::Rechne()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
     m_summe = false;
-    Sg1->clearNormalCells();
-    Sg1->setRowCount(2);
-    Sg1->setEmptyHiddenRow();
+    EmptyList();
     std::vector<WiaZeile> liste;
     try {
         WiaDatStore store(*DBPro);
@@ -131,7 +121,7 @@ void TWiaDatDlg::BtnDruckenClick()
 void TWiaDatDlg::Spaltenbreiten()
 {
     const int w = Sg1->viewport()->width();
-    const double s = w > 1000 ? w / 1000.0 : 1.0;
+    const double s = WidthScale();
     Sg1->setColWidth(CProNr, int(80 * s));
     for (int c = CVE; c <= CDelta; ++c) Sg1->setColWidth(c, int(100 * s));
     Sg1->setColWidth(CProId, 0);

@@ -1,4 +1,5 @@
 #include "accounting/accrual/WiaDrucken.h"
+#include "accounting/accrual/ListenKopf.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
 #include "core/print/PrnPrevDialog.h"
@@ -12,15 +13,10 @@ void DruckeNichtVerrechnet(bool Alle)
     PrintPreview& pp = *PrnPrevDlg->PP1;
     PrnBericht b(PrnQuerformat, "Leistungen verrechnen drucken");
     b.SeitenKopf = [&](int) {
-        int y = 0;
-        PrnBriefkopf("Liste nicht verrechneter Leistungen", y);
-        y += 25;
-        PrnText(RandLinks, y, 10, fsNone, "Anzeige:", alLinks);
-        PrnText(RandLinks + 200, y, 10, fsNone,
-                Alle ? QString("alle Projekte (auch die abgeschlossenen)") : QString("alle nicht abgeschlossenen Projekte"),
-                alLinks);
-        y += 100;
-        const int h = (RandRechts - RandLinks - 1200) / 2;
+        const int y = DruckeListenKopf("Liste nicht verrechneter Leistungen", 25,
+                                       {{"Anzeige:", Alle ? QString("alle Projekte (auch die abgeschlossenen)")
+                                                          : QString("alle nicht abgeschlossenen Projekte")}});
+        const int h = NamensSpalte();
         PrnListenRaster(y, 80, 80, RandUnten - 300,
                         {RandLinks, RandLinks + h, RandLinks + h + 200, RandRechts - 1040, RandRechts - 780,
                          RandRechts - 520, RandRechts - 260, RandRechts});
@@ -32,7 +28,7 @@ void DruckeNichtVerrechnet(bool Alle)
         return y + 100;
     };
     b.Drucken([&](PrnBericht& r) {
-        const int h = (RandRechts - RandLinks - 1200) / 2;
+        const int h = NamensSpalte();
         const QString w = MFormat.currencySymbol();
         for (int row = 1; row < sg.RowCount(); ++row) {
             if (r.Y > RandUnten - 300) r.NeueSeite();

@@ -3,10 +3,20 @@
 #include "accounting/figures/UmsDatStore.h"
 #include "core/forms/ImageLists.h"
 #include "core/forms/WindowParts.h"
+#include "core/data/DM1.h"
+#include "platform/StringGrid.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QColor kGrund(0xFF, 0xFB, 0xF0);      // $F0FBFF
+const QColor kAuswahl(0xFF, 0xFF, 0xB1);    // $B1FFFF
+
+}  // namespace
 
 TFigureWindow::TFigureWindow(const QString& formName, QWidget* owner) : TChildWindow(formName, owner)
 {
@@ -34,4 +44,30 @@ TFigureWindow::TFigureWindow(const QString& formName, QWidget* owner) : TChildWi
     Jahre = new YearChoice(ToolBar1, diesesJahr - 20, diesesJahr, this);
     Jahr = diesesJahr;
     ToolBar1->addSeparator();
+}
+
+StringGrid* TFigureWindow::MachTabelle(int spalten, int zeilen)
+{
+    auto* sg = new StringGrid(spalten, zeilen, this);
+    sg->setObjectName("Sg1");
+    sg->setFixedRows(1);
+    if (DM1) DM1->InitGrid(*sg);
+    else ApplyStandardGridLook(*sg);
+    sg->setEditable(false);
+    sg->setGridBackground(kGrund);
+    sg->setSelectionColor(kAuswahl);
+    sg->setSelectionTextColor(Qt::black);
+    sg->viewport()->installEventFilter(this);
+    return sg;
+}
+
+void TFigureWindow::Auslegen(StringGrid* tabelle, QWidget* ueberTabelle)
+{
+    auto* vl = new QVBoxLayout(this);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    vl->setMenuBar(MainMenu);
+    vl->addWidget(ToolDock1);
+    if (ueberTabelle) vl->addWidget(ueberTabelle);
+    vl->addWidget(tabelle, 1);
 }

@@ -10,6 +10,7 @@
 class QAction;
 class QMenuBar;
 class QToolBar;
+class StringGrid;
 
 class TFigureWindow : public TChildWindow {
     Q_OBJECT
@@ -24,4 +25,11 @@ public:
     QAction* BtnKundenFilter2;
 
     int Jahr = 0;
+
+protected:
+    // The figures grid: one fixed header row, read only, on the pale yellow ground with a light
+    // selection; the events of its viewport come to this window's eventFilter.
+    StringGrid* MachTabelle(int spalten, int zeilen);
+    // Menu bar, tool dock, the widget above the grid (when there is one) and the grid below them.
+    void Auslegen(StringGrid* tabelle, QWidget* ueberTabelle = nullptr);
 };

@@ -21,13 +21,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
 constexpr int kHilfeNr = 1;
-const QColor kGrund(0xFF, 0xFB, 0xF0);      // $F0FBFF
-const QColor kAuswahl(0xFF, 0xFF, 0xB1);    // $B1FFFF
 
 QString geld(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
@@ -47,15 +44,7 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TFigureWindow("FirUmsDlg", owner)
     BtnHilfe->setObjectName("BtnHilfe");
     BtnHilfe->setEnabled(false);
 
-    Sg1 = new StringGrid(KSpalten, 2, this);
-    Sg1->setObjectName("Sg1");
-    Sg1->setFixedRows(1);
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
-    Sg1->setEditable(false);
-    Sg1->setGridBackground(kGrund);
-    Sg1->setSelectionColor(kAuswahl);
-    Sg1->setSelectionTextColor(Qt::black);
+    Sg1 = MachTabelle(KSpalten, 2);
     Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row == 0) {
             s.alignment = col == CKunde ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
@@ -66,14 +55,8 @@ TFirUmsDlg::TFirUmsDlg(QWidget* owner) : TFigureWindow("FirUmsDlg", owner)
                                        : (Qt::AlignRight | Qt::AlignVCenter);
         if (col == CSumme || row == Sg1->rowCount() - 1) s.font.setBold(true);
     });
-    Sg1->viewport()->installEventFilter(this);
 
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolDock1);
-    vl->addWidget(Sg1, 1);
+    Auslegen(Sg1);
 
     connect(Jahre, &YearChoice::gewaehlt, this, &TFirUmsDlg::JahrWechsel);
     connect(BtnExport, &QAction::triggered, this, &TFirUmsDlg::BtnExportClick);

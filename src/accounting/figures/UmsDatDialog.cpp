@@ -22,7 +22,6 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -30,7 +29,6 @@ constexpr int kHilfeNr = 61;
 const QColor kGrund(0xFF, 0xFB, 0xF0);       // $F0FBFF
 const QColor kGruppe(0xFB, 0xF5, 0xE1);      // $E1F5FB
 const QColor kErgebnis(0xFC, 0xE6, 0xBC);    // $BCE6FC
-const QColor kAuswahl(0xFF, 0xFF, 0xB1);     // $B1FFFF
 const QColor kGrau(0x80, 0x80, 0x80);
 const Decimal kNull(0, 2);
 
@@ -138,15 +136,7 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
     LblHinweis->setContentsMargins(8, 3, 8, 3);
     LblHinweis->setWordWrap(true);
 
-    Sg1 = new StringGrid(KSpalten, KZeilen, this);
-    Sg1->setObjectName("Sg1");
-    Sg1->setFixedRows(1);
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
-    Sg1->setEditable(false);
-    Sg1->setGridBackground(kGrund);
-    Sg1->setSelectionColor(kAuswahl);
-    Sg1->setSelectionTextColor(Qt::black);
+    Sg1 = MachTabelle(KSpalten, KZeilen);
     Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row == 0) {
             s.alignment = Qt::AlignCenter;
@@ -162,15 +152,8 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
         if (fett) s.font.setBold(true);
     });
     Sg1->viewport()->setMouseTracking(true);
-    Sg1->viewport()->installEventFilter(this);
 
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolDock1);
-    vl->addWidget(LblHinweis);
-    vl->addWidget(Sg1, 1);
+    Auslegen(Sg1, LblHinweis);
 
     connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);

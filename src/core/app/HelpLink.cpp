@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include "platform/InheritedFiles.h"
 #include "platform/TerminationSignals.h"
 #include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
@@ -44,6 +45,8 @@ bool HelpLink::startProgram(const QString& name, const QStringList& args, QWidge
     }
     // No working folder: the program runs in the current folder (the viewer finds its manual there).
     const TerminationSignals::ForChildren signalsAsUsual;
+    // The started program must not keep our database files (and the engine's lock on them) open.
+    InheritedFiles::keepFromChildren();
     if (!QProcess::startDetached(path, args, QString(), pid)) {
         MsgBox::error(QString("Das Programm \"%1\" konnte nicht gestartet werden.")
                           .arg(QDir::toNativeSeparators(path)), parent);

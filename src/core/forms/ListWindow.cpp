@@ -1,5 +1,6 @@
 #include "core/forms/ListWindow.h"
 #include "core/forms/ImageLists.h"
+#include "shared/VarGlobal.h"
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include <QtCore/QEvent>
@@ -15,6 +16,7 @@ TListWindow::TListWindow(const QString& formName, const char* gridName, int colu
 {
     MainMenu = new QMenuBar(this);
     MnuBeenden = Entry(Menu("&Datei"), "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
+    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -65,6 +67,30 @@ void TListWindow::Arrange(std::initializer_list<QWidget*> between)
     vl->addWidget(ToolBar1);
     for (QWidget* w : between) vl->addWidget(w);
     vl->addWidget(m_grid, 1);
+}
+
+void TListWindow::Present(const QString& caption, int helpNr, int width, int height)
+{
+    SetCaption(caption);
+    SetHilfeNr(helpNr);
+    AktHilfeNr = helpNr;
+    setWindowIcon(ILZeltoKlein(MenNr()));
+    InitFonts();
+    resize(width, height);
+    EmptyList();
+}
+
+void TListWindow::EmptyList()
+{
+    m_grid->clearNormalCells();
+    m_grid->setRowCount(2);
+    m_grid->setEmptyHiddenRow();
+}
+
+double TListWindow::WidthScale() const
+{
+    const int w = m_grid->viewport()->width();
+    return w > 1000 ? w / 1000.0 : 1.0;
 }
 
 void TListWindow::resizeEvent(QResizeEvent* e)

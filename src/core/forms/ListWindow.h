@@ -1,6 +1,6 @@
 #pragma once
 // Base of the child windows that show one list: a menu bar whose "&Datei" menu holds "Beenden"
-// (the window connects it, to CloseFrame where it closes the window), the icon tool bar "ToolBar1" that ends with "Daten drucken" and "Hilfe
+// (it closes the window), the icon tool bar "ToolBar1" that ends with "Daten drucken" and "Hilfe
 // zum Thema", and the list grid of the standard look (whole rows selected, not editable) whose
 // columns are laid out anew whenever its width changes. The window adds its own menus, buttons
 // and the widgets between tool bar and grid.
@@ -39,6 +39,12 @@ protected:
     void PrintAndHelp(QAction*& drucken, QAction*& hilfe);
     // The window from top to bottom: menu bar, tool bar, the widgets given, the grid.
     void Arrange(std::initializer_list<QWidget*> between = {});
+    // Caption, help topic, icon, fonts and first size of the window, its list still empty.
+    void Present(const QString& caption, int helpNr, int width, int height);
+    // The list without rows: only the header and one empty, hidden row.
+    void EmptyList();
+    // The factor the fixed column widths grow by when the grid is wider than 1000 pixels.
+    double WidthScale() const;
     // The grid's columns for its width now.
     virtual void Spaltenbreiten() {}
     // Recalculates the list.

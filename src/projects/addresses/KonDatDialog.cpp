@@ -7,6 +7,7 @@
 #include "core/messages/MessAdrText.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
+#include "platform/GridSort.h"
 #include "platform/LineFile.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
@@ -460,7 +461,23 @@ void TKonDatDlg::ListeLaden()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_personen) DBKon->LadeDelKop();
     PSuchen->hide();
-    const QList<KonZeile> zeilen = m_store->Liste(m_personen, FeldIds());
+    QList<KonZeile> zeilen = m_store->Liste(m_personen, FeldIds());
+    // The rows go into the grid in the order shown: sorting the filled grid would move every
+    // cell of every row once more.
+    const QList<QPair<int, bool>> keys = SortSchluessel();
+    if (!keys.isEmpty() && zeilen.size() > 1) {
+        QList<QPair<StringGrid::SortType, bool>> arten;
+        for (const auto& k : keys) arten << qMakePair(StringGrid::SortType::Text, k.second);
+        const std::vector<int> order = GridSortOrder(int(zeilen.size()), arten, [&](int r, int k) {
+            const QStringList& w = zeilen[r].werte;
+            const int i = keys[k].first - 2;
+            return i >= 0 && i < w.size() ? w[i] : QString();
+        });
+        QList<KonZeile> sortiert;
+        sortiert.reserve(zeilen.size());
+        for (int i : order) sortiert.append(std::move(zeilen[i]));
+        zeilen = std::move(sortiert);
+    }
     Sg1->setUpdatesEnabled(false);
     const QSignalBlocker block(Sg1);
     Sg1->setRowCount(2);
@@ -474,7 +491,6 @@ void TKonDatDlg::ListeLaden()
     Sg1->setUpdatesEnabled(true);
     KategorieBedingung();
     FilterAnwenden();
-    Sortieren();
     PSuchen->setVisible(BtnSuchen->isChecked());
     QApplication::restoreOverrideCursor();
     m_laden = false;
@@ -575,14 +591,21 @@ void TKonDatDlg::FilterClick()
     Sortieren();
 }
 
-void TKonDatDlg::Sortieren()
+// The user's sort column, else the first two columns.
+QList<QPair<int, bool>> TKonDatDlg::SortSchluessel() const
 {
-    if (Sg1->rowCount() <= 3) return;
     QList<QPair<int, bool>> keys = m_sortierung;
     if (keys.isEmpty()) {
         if (Sg1->colCount() - 4 >= 2) keys << qMakePair(2, true);
         if (Sg1->colCount() - 4 >= 3) keys << qMakePair(3, true);
     }
+    return keys;
+}
+
+void TKonDatDlg::Sortieren()
+{
+    if (Sg1->rowCount() <= 3) return;
+    const QList<QPair<int, bool>> keys = SortSchluessel();
     if (!keys.isEmpty()) Sg1->sortRows(keys);
 }
 

@@ -123,6 +123,7 @@ private:
     void FilterTitelSetzen();
     void KategorieBedingung();
     void Sortieren();
+    QList<QPair<int, bool>> SortSchluessel() const;
     void BreitenSpeichern(const QList<int>& spalten);
     void SpaltenFilterGetippt(int col, const QString& text);
     void SelectRow(int row);

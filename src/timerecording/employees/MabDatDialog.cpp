@@ -9,6 +9,7 @@
 #include "core/data/Settings.h"
 #include "core/forms/ImageLists.h"
 #include "core/forms/OpenFile.h"
+#include "core/forms/EditSet.h"
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/Clock.h"
@@ -105,14 +106,9 @@ void TMabDatDlg::BuildUi()
     QVBoxLayout* top = WindowLayout();
 
     using WindowParts::action;
-    MnuLoeschen = action(BuildEditMenus(top, "Bearbeiten"), "MnuLoeschen", "Löschen");
-    MnuLoeschen->setShortcut(QKeySequence("Ctrl+X"));
+    WindowParts::editSet(BuildEditMenus(top, "Bearbeiten"), this, "Neu", MnuLoeschen, ToolBar1, BtnNeu, BtnSichern,
+                         BtnLoeschen);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    BtnNeu = action(ToolBar1, "BtnNeu", QStyle::SP_FileIcon, "Neu");
-    BtnSichern = action(ToolBar1, "BtnSichern", QStyle::SP_DialogSaveButton, "Daten sichern");
-    BtnLoeschen = action(ToolBar1, "BtnLoeschen", QStyle::SP_TrashIcon, "Daten löschen");
     BtnUndo = action(ToolBar1, "BtnUndo", QStyle::SP_ArrowBack, "Rückgängig machen");
     BtnHelp = action(ToolBar1, "BtnHelp", QStyle::SP_DialogHelpButton, "Hilfe zum Thema");
     BtnDrucken = action(ToolBar1, "BtnDrucken", QStyle::SP_FileDialogDetailedView, "Daten drucken");

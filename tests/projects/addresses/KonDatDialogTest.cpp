@@ -938,3 +938,38 @@ TEST_F(KonWinTest, EscapeAsksBeforeTypedChangesAreDropped)
         EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = 1").toString(), ja ? "Zug" : "Bern");
     }
 }
+
+TEST_F(KonWinTest, TheListOpensInTheGridsOwnOrderOfNameAndAddition)
+{
+    // Case, numbers inside names, umlauts, equal names told apart by the addition, no name.
+    struct Fall { int id; const char* name; const char* zusatz; };
+    const Fall faelle[] = {{1, "bau 10", ""}, {2, "Bau 9", ""}, {3, "Alpha", "B"}, {4, "alpha", "A"},
+                           {5, "Ärzte AG", ""}, {6, "", "ohne Namen"}, {7, "Zeta", ""}, {8, "Alpha", ""}};
+    for (const Fall& f : faelle) {
+        firma(f.id, QString::fromUtf8(f.name));
+        anderer("UPDATE KONDATEN SET KON_ZUSATZ = ? WHERE KON_ID = ?", {QString::fromUtf8(f.zusatz), f.id});
+    }
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    auto reihenfolge = [d] {
+        QStringList l;
+        for (int r = 2; r < d->Sg1->rowCount(); ++r) l << d->Sg1->cell(2, r) + "|" + d->Sg1->cell(3, r);
+        return l;
+    };
+    const QStringList geoeffnet = reihenfolge();
+    ASSERT_EQ(geoeffnet.size(), 8);
+    // No name first; equal names (whatever their case) by their addition, none first. Where
+    // numbers and umlauts go is the collation's (the locale's) business, the same as the grid's.
+    EXPECT_EQ(geoeffnet.first(), "|ohne Namen");
+    const int alpha = int(geoeffnet.indexOf("Alpha|"));
+    ASSERT_GE(alpha, 0);
+    EXPECT_EQ(geoeffnet.mid(alpha, 3), QStringList({"Alpha|", "alpha|A", "Alpha|B"}));
+    // Sorting the filled grid by the same columns moves nothing.
+    d->Sg1->sortRows(QList<QPair<int, bool>>{{2, true}, {3, true}});
+    EXPECT_EQ(reihenfolge(), geoeffnet);
+    // A click on the heading still sorts the other way.
+    emit d->Sg1->fixedCellClicked(2, 0);
+    emit d->Sg1->fixedCellClicked(2, 0);
+    EXPECT_EQ(reihenfolge().last(), "|ohne Namen");
+    EXPECT_NE(reihenfolge(), geoeffnet);
+}

@@ -1,4 +1,4 @@
-#include "core/app/DemoFirm.h"
+#include "timerecording/app/DemoFirm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
