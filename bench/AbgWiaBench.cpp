@@ -20,13 +20,6 @@
 
 namespace {
 
-double bestOf(int runs, const std::function<double()>& f)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) best = std::min(best, f());
-    return best;
-}
-
 struct Projekt {
     int id;
     qint64 nr;
@@ -93,7 +86,7 @@ int main(int argc, char** argv)
                 if (ids.contains(p.id)) verrechnet.push_back(p);
         }
         const QString abgTabelle = "SELECT SUM(PKO_STD * PKO_STDSATZ2) FROM %1 WHERE PKO_SPESEN = 0 AND PKO_JAHR <= " + jahrText;
-        const double floorAbg = bestOf(runs, [&] { return bar(DM1->IB1, abgGruppen, verrechnet, abgTabelle); });
+        const double floorAbg = BenchBesteVon(runs, [&] { return bar(DM1->IB1, abgGruppen, verrechnet, abgTabelle); });
 
         const QStringList wiaGruppen{
             "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA FROM PRODATEN P LEFT JOIN KNRDATEN K "
@@ -107,7 +100,7 @@ int main(int argc, char** argv)
             "SELECT O.PPO_PROID, O.PPO_ID, O.PPO_POS, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O JOIN PRODATEN P "
             "ON O.PPO_PROID = P.PRO_ID LEFT JOIN ETSDATEN E ON O.PPO_ETSID = E.ETS_ID WHERE " + wo};
         const QString wiaTabelle = "SELECT PKO_PPOID, SUM(PKO_STD) FROM %1 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID";
-        const double floorWia = bestOf(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
+        const double floorWia = BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
 
         // The part-time statement's floor: the hours rows of the whole weeks in the last 31 days,
         // then the projects of the few hundred positions they are booked on, and the names. The
@@ -129,7 +122,7 @@ int main(int argc, char** argv)
             const QString t = "J" + QString::number(j) + "KOSTEN";
             if (erste > 0 && zdb::relationExists(DM1->IB1, t)) wochen.push_back({t, erste, letzte});
         }
-        const double floorStd = bestOf(runs, [&] {
+        const double floorStd = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             BenchLesen(DM1->IB1, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN");
@@ -151,7 +144,7 @@ int main(int argc, char** argv)
             DM1->IB1.commitRetaining();
             return BenchMs(t);
         });
-        const double floorStdJoin = bestOf(runs, [&] {
+        const double floorStdJoin = BenchBesteVon(runs, [&] {
             QStringList s;
             for (const Wochen& w : wochen)
                 s << "SELECT J.JKO_JAHR, J.JKO_KW, J.JKO_BEZEICHNUNG, J.JKO_STD, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, M.MAB_NAME "
@@ -166,7 +159,7 @@ int main(int argc, char** argv)
         abg.show();
         QApplication::processEvents();
         abg.MnuJahr->trigger();   // all earlier data: the widest reading
-        const double zeitAbg = bestOf(runs, [&] {
+        const double zeitAbg = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             abg.FormActivate();
@@ -178,7 +171,7 @@ int main(int argc, char** argv)
         wia.resize(1400, 800);
         wia.show();
         QApplication::processEvents();
-        const double zeitWia = bestOf(runs, [&] {
+        const double zeitWia = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             wia.FormActivate();
@@ -190,7 +183,7 @@ int main(int argc, char** argv)
         sta.resize(1400, 800);
         sta.show();
         QApplication::processEvents();
-        const double zeitStd = bestOf(runs, [&] {
+        const double zeitStd = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             sta.LadeListe();

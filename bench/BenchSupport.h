@@ -21,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -166,6 +167,14 @@ inline QString BenchKopie(const QTemporaryDir& dir, const QString& quelle, const
 
 // Milliseconds with fractions, for figures of a few milliseconds.
 inline double BenchMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The best of `runs` timings of f (each in ms): the figure least disturbed by the machine's load.
+inline double BenchBesteVon(int runs, const std::function<double()>& f)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) best = std::min(best, f());
+    return best;
+}
 
 // A figure against its floor (the bare SQL a careful programmer would write for the same result):
 // both times, their ratio, and in one line what the floor is.

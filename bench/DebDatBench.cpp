@@ -34,13 +34,6 @@ double bar(zdb::Transaction& tr, const char* sql, qint64* rows = nullptr)
     return BenchMs(t);
 }
 
-double bestOf(int runs, const std::function<double()>& f)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) best = std::min(best, f());
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,11 +51,11 @@ int main(int argc, char** argv)
         Men[29].MenRw = true;
 
         qint64 zeilen = 0, offen = 0;
-        const double floorListe = bestOf(runs, [&] { return bar(DM1->IB1, kListe, &zeilen); });
-        const double floorOffen = bestOf(runs, [&] { return bar(DM1->IB1, kOffen, &offen); });
+        const double floorListe = BenchBesteVon(runs, [&] { return bar(DM1->IB1, kListe, &zeilen); });
+        const double floorOffen = BenchBesteVon(runs, [&] { return bar(DM1->IB1, kOffen, &offen); });
         std::printf("invoices listed %lld, open %lld\n", static_cast<long long>(zeilen), static_cast<long long>(offen));
 
-        const double oeffnen = bestOf(runs, [] {
+        const double oeffnen = BenchBesteVon(runs, [] {
             QElapsedTimer t;
             t.start();
             TDebDatDlg w;
@@ -78,7 +71,7 @@ int main(int argc, char** argv)
         w.show();
         QApplication::processEvents();
         int typ = 0;
-        const double umfiltern = bestOf(runs, [&] {
+        const double umfiltern = BenchBesteVon(runs, [&] {
             typ = typ == 2 ? 0 : 2;
             w.Filter.AnzTyp = typ;
             QElapsedTimer t;
@@ -87,7 +80,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             return BenchMs(t);
         });
-        const double zahlungen = bestOf(runs, [] {
+        const double zahlungen = BenchBesteVon(runs, [] {
             QElapsedTimer t;
             t.start();
             TZahlErfDlg d;

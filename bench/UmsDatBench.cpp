@@ -42,13 +42,6 @@ const char* kUmsatz =
     "ON P.PRO_ID = Z.ZAP_PROID WHERE Z.ZAP_IDATUM >= '%1-01-01' AND Z.ZAP_IDATUM < '%2-01-01' AND Z.ZAP_RECHNR <> '' "
     "GROUP BY 1, 2";
 
-double bestOf(int runs, const std::function<double()>& f)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) best = std::min(best, f());
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,21 +59,21 @@ int main(int argc, char** argv)
         Men[9].MenRw = true;
         const int jahr = QDate::currentDate().year();
 
-        const double floorJahr = bestOf(runs, [&] {
+        const double floorJahr = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             for (const char* s : kJahr) BenchLesen(DM1->IB1, QString(s).arg(jahr).arg(jahr + 1));
             DM1->IB1.commitRetaining();
             return BenchMs(t);
         });
-        const double rechnen = bestOf(runs, [&] {
+        const double rechnen = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             UmsDatStore(DM1->IB1).Rechne(jahr, {});
             DM1->IB1.commitRetaining();
             return BenchMs(t);
         });
-        const double fenster = bestOf(runs, [] {
+        const double fenster = BenchBesteVon(runs, [] {
             QElapsedTimer t;
             t.start();
             TUmsDatDlg w;
@@ -92,7 +85,7 @@ int main(int argc, char** argv)
             return ms;
         });
         qint64 zeilen = 0;
-        const double floorUmsatz = bestOf(runs, [&] {
+        const double floorUmsatz = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             zeilen = BenchLesen(DM1->IB1, QString(kUmsatz).arg(jahr - 9).arg(jahr + 1));
@@ -101,14 +94,14 @@ int main(int argc, char** argv)
             return BenchMs(t);
         });
         std::size_t kunden = 0;
-        const double umsatz = bestOf(runs, [&] {
+        const double umsatz = BenchBesteVon(runs, [&] {
             QElapsedTimer t;
             t.start();
             kunden = FirUmsStore(DM1->IB1).Rechne(jahr).size();
             DM1->IB1.commitRetaining();
             return BenchMs(t);
         });
-        const double umsatzFenster = bestOf(runs, [] {
+        const double umsatzFenster = BenchBesteVon(runs, [] {
             QElapsedTimer t;
             t.start();
             TFirUmsDlg w;

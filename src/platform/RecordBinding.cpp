@@ -265,17 +265,8 @@ void RecordBinding::setDataSet(zdb::DataSet* ds, bool readNow)
 {
     m_ds = ds;
     for (auto& f : m_fields) limitToColumn(m_ds, *f);
-    if (readNow || !m_ds || m_ds->isLoaded()) {
-        load();
-        return;
-    }
-    m_pending = false;
-    m_toldField = nullptr;
-    m_hasRecord = false;
-    m_key = zdb::Value();
-    showRow(false);
-    applyReadOnly();
-    updateModified();
+    if (readNow || !m_ds || m_ds->isLoaded()) load();
+    else loadNone();
 }
 
 template <class F, class... A>
