@@ -1,8 +1,8 @@
 // The start of the real ZeltoMain under Xvfb, on an empty database and on a firm's: the time from
-// starting the process to its main window painted on the screen, and the memory the program then
-// holds (RSS), each the median of several starts. The floor is the same program's start on an
-// empty database (the splash's fixed waits, 800 ms, are in both). Goal on the firm: at most
-// 1.1 s and 90 MB.
+// starting the process to its main window painted on the screen, and the memory the program holds
+// (RSS) then and two seconds later, each the median of several starts. The floor is the same
+// program's start on an empty database (the splash's fixed waits, 800 ms, are in both). Goal on
+// the firm: at most 1.1 s and 90 MB.
 //
 // Before the starts, the monthly cost snapshot of the firm (every open fixed-price project, the
 // first start of a month) is run as the program runs it, against the bare queries of the same
@@ -87,7 +87,8 @@ bool gemalt(QScreen* s)
 
 struct Messung {
     double ms = 0;
-    double mb = 0;
+    double mb = 0;       // when the main window is painted
+    double mbSpaeter = 0;   // two seconds later, when the start's work after painting is done
 };
 
 Messung starte(const QString& programm, const QString& ordner, const QString& display)
@@ -120,6 +121,10 @@ Messung starte(const QString& programm, const QString& ordner, const QString& di
             break;
         }
         QThread::msleep(2);
+    }
+    if (m.ms > 0) {
+        QThread::msleep(2000);
+        m.mbSpaeter = rssKbOf(p.processId()) / 1024.0;
     }
     if (m.ms == 0) {
         p.kill();
@@ -169,10 +174,14 @@ Messung median(std::vector<Messung> v)
 {
     std::sort(v.begin(), v.end(), [](const Messung& a, const Messung& b) { return a.ms < b.ms; });
     Messung m = v[v.size() / 2];
-    std::vector<double> mb;
-    for (const Messung& x : v) mb.push_back(x.mb);
-    std::sort(mb.begin(), mb.end());
-    m.mb = mb[mb.size() / 2];
+    auto mitte = [&v](double Messung::*feld) {
+        std::vector<double> w;
+        for (const Messung& x : v) w.push_back(x.*feld);
+        std::sort(w.begin(), w.end());
+        return w[w.size() / 2];
+    };
+    m.mb = mitte(&Messung::mb);
+    m.mbSpaeter = mitte(&Messung::mbSpaeter);
     return m;
 }
 
@@ -339,13 +348,15 @@ int main(int argc, char** argv)
         }
         const Messung ml = median(l), mf = median(f);
         std::printf("ZeltoMain under Xvfb, starts per database: %d (medians)\n", starts);
-        std::printf("empty database: main window painted after %.0f ms, RSS %.0f MB\n", ml.ms, ml.mb);
-        std::printf("firm database:  main window painted after %.0f ms, RSS %.0f MB\n", mf.ms, mf.mb);
+        std::printf("empty database: main window painted after %.0f ms, RSS %.0f MB, 2 s later %.0f MB\n", ml.ms, ml.mb,
+                    ml.mbSpaeter);
+        std::printf("firm database:  main window painted after %.0f ms, RSS %.0f MB, 2 s later %.0f MB\n", mf.ms, mf.mb,
+                    mf.mbSpaeter);
         BenchFigur("start on the firm database", mf.ms, ml.ms,
                    "the same program's start on an empty database (the splash's fixed waits, 800 ms, in both)");
         std::printf("memory ratio firm / empty: %.2f\n", ml.mb > 0 ? mf.mb / ml.mb : 0.0);
-        std::printf("goal: main window <= 1100 ms %s, RSS <= 90 MB %s\n", mf.ms <= 1100 ? "met" : "MISSED",
-                    mf.mb <= 90 ? "met" : "MISSED");
+        std::printf("goal: main window <= 1100 ms %s, RSS <= 90 MB (painted and 2 s later) %s\n",
+                    mf.ms <= 1100 ? "met" : "MISSED", std::max(mf.mb, mf.mbSpaeter) <= 90 ? "met" : "MISSED");
     } catch (const std::exception& e) {
         return BenchFehler(e);
     }

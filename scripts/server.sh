@@ -11,8 +11,8 @@
 #    administrator, with the rights the program needs. Its password is read from ZELTO_DB_PASSWORD
 #    or asked here; it is written nowhere. Run again after an update to grant the rights on new tables.
 #  - gives the server a page cache of CACHE pages per database (default 16384: 128 MB at the
-#    database's 8 KB pages, as the program gives its embedded engine; the engine's own 2048 send
-#    firm-scale reads to disk again and again);
+#    database's 8 KB pages, in the one process that serves every workstation; the billing pickers
+#    on a large project take half the time they take with the engine's own 2048);
 #  - prints the line for the workstations' database path file.
 set -euo pipefail
 cd "$(dirname "$0")/.."

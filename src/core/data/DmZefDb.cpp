@@ -144,11 +144,18 @@ QStringList TDBZef::GlzDdl(int yy) const
     };
 }
 
-QSet<QString> TDBZef::TabellenNamen()
+QSet<QString> TDBZef::TabellenNamen(const QStringList& gesucht)
 {
+    // Only the names asked for, each looked up by name: a firm's database holds thousands of
+    // project cost tables, whose names would all be read at every start.
     QSet<QString> namen;
+    if (gesucht.isEmpty()) return namen;
     IBQ1.close();
-    IBQ1.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS");
+    QStringList platz;
+    for (int i = 0; i < gesucht.size(); ++i) platz << "?";
+    IBQ1.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (" +
+                platz.join(", ") + ")");
+    for (int i = 0; i < gesucht.size(); ++i) IBQ1.bind(i, gesucht[i].toUpper());
     for (IBQ1.open(); !IBQ1.eof(); IBQ1.next()) namen.insert(IBQ1.field(0).toString().toUpper());
     IBQ1.close();
     return namen;
@@ -192,7 +199,7 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
     for (const auto& t : fehlend) {
         const QString name = t.first.toUpper();
         for (int versuch = 1;; ++versuch) {
-            namen = TabellenNamen();
+            namen.unite(TabellenNamen({name}));
             if (namen.contains(name)) break;
             try {
                 ausfuehren(t.second);
@@ -202,7 +209,7 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
                 break;
             } catch (const zdb::Error& e) {
                 tr.rollback();
-                namen = TabellenNamen();
+                namen.unite(TabellenNamen({name}));
                 if (namen.contains(name)) break;
                 if (!istGleichzeitig(e)) throw;
                 // Another workstation is creating it at this moment and has not committed yet.
@@ -265,7 +272,7 @@ void TDBZef::CheckZefFil(const QString& Jahr)
 {
     const int yy = kurzJahr(Jahr);
     if (TabelleExistiert(zefName(yy))) return;
-    QSet<QString> namen = TabellenNamen();
+    QSet<QString> namen;
     ErstelleTabelle(namen, zefName(yy), ZefDdl(yy));
 }
 
@@ -274,7 +281,7 @@ void TDBZef::CheckGlazFil(const QString& Jahr)
     const int yy = kurzJahr(Jahr);
     // The list of all table names is long in a firm with thousands of project cost tables.
     if (TabelleExistiert(glzName(yy))) return;
-    QSet<QString> namen = TabellenNamen();
+    QSet<QString> namen;
     ErstelleTabelle(namen, glzName(yy), GlzDdl(yy));
 }
 
@@ -318,10 +325,16 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
     const QString t = zefName(yy);
     zdb::Transaction& tr = dm.IB1;
     const QString fehlendSql = fehlendeNummernSql(t);
-    // 53 rows of one number, keys counting up from ID0.
+    // A number's 53 rows, keys counting up from ID0: its first week on its own, then weeks 2 to
+    // 53. The first weeks of all new numbers are written before the other weeks, so that they lie
+    // together: the check at every start, whether a number has rows in a year, reads far fewer
+    // pages of each of ten years' tables than with each number's weeks one after the other.
+    const QString ersteWocheSql =
+        "INSERT INTO " + t + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
+        "ZEF_GLAZALT, ZEF_GLAZNEU, ZEF_FERALT, ZEF_FERNEU) VALUES (?, ?, 1, 0, 0, 0, 0, 0, 0, 0)";
     const QString einfuegenSql =
         "EXECUTE BLOCK (P VARCHAR(12) = ?, ID0 INTEGER = ?) AS "
-        "DECLARE K INTEGER = 1; "
+        "DECLARE K INTEGER = 2; "
         "BEGIN "
         "  WHILE (K <= 53) DO BEGIN "
         "    INSERT INTO " + t + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
@@ -345,7 +358,16 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
 
         try {
             tr.savepoint("ZEF_FUELLEN");
-            qint64 next = dm.MaxId(t, "ZEF_ID");
+            const qint64 erster = dm.MaxId(t, "ZEF_ID");
+            qint64 next = erster;
+            IBQ2.setSql(ersteWocheSql);
+            IBQ2.prepare();
+            for (const QString& nr : neu) {
+                IBQ2.bind(0, next).bind(1, nr);
+                IBQ2.exec();
+                next += 53;
+            }
+            next = erster;
             IBQ2.setSql(einfuegenSql);
             IBQ2.prepare();
             for (const QString& nr : neu) {
@@ -395,7 +417,9 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
     if (!gueltigesJahr(ZefStartJahr)) return;
     const QList<int> jahre = jahreVon(ZefStartJahr, ZefEndJahr);
 
-    QSet<QString> namen = TabellenNamen();
+    QStringList jahresTabellen;
+    for (int yy : jahre) jahresTabellen << zefName(yy) << zpoName(yy) << glzName(yy);
+    QSet<QString> namen = TabellenNamen(jahresTabellen);
     if (ZefTab) {
         QList<std::pair<QString, QStringList>> tabellen;
         for (int yy : jahre) {

@@ -89,7 +89,8 @@ signals:
     void WochenGeaendert();
 
 private:
-    QSet<QString> TabellenNamen();
+    // Which of the given tables the database holds (upper case).
+    QSet<QString> TabellenNamen(const QStringList& gesucht);
     // Creates the table unless `namen` holds it; returns true when it was created.
     bool ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl);
     // Creates those of the tables (name, statements) that `namen` lacks; returns the created ones.

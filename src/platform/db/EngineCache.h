@@ -1,19 +1,20 @@
 #pragma once
 // The embedded engine's page cache. The first attachment of the process to a database sets it,
 // for as long as the process keeps the database open; a Firebird server keeps its own setting
-// (scripts/server.sh sets it there). The engine's default of 2,048 pages (16 MB at 8 KB pages)
-// sends the reads of firm-scale tables to disk again and again.
+// (scripts/server.sh sets it there, where one process serves every workstation and its memory
+// counts once).
 #include <QtCore/QString>
 
 namespace zdb {
 
-// Pages of the embedded engine's cache (8 KB each): 128 MB at most, taken as pages are read.
-// Measured on a firm's data: the billing pickers on a project of 800,000 cost rows took 2.9 and
-// 4.9 s with the engine's 2,048 pages, 3.6 and 3.0 s with 8,192, 1.5 and 1.2 s with these. The
-// program's start (main window painted) holds 5 MB more with 8,192 pages than with 2,048, 9 MB
-// more with these and about 30 MB more with 32,768 (the engine keeps a descriptor per page, and
-// the start's reads stay).
-constexpr int kEmbeddedPageBuffers = 16384;
+// Pages of the embedded engine's cache (8 KB each, 16 MB): the engine keeps a descriptor of
+// about 0.6 KB for every page from the start on, and every page the start reads stays. Measured on
+// a firm's data (ten years, 8,600 tables): the program's start holds 9 MB more with 16,384 pages
+// than with these, 1.2 MB more with 4,096; the booking run of a month takes 1.1 s with these as
+// with 16,384, and 1.6 s with 1,024. Only reads far larger than the cache gain from a bigger one
+// (the billing pickers on a project of 800,000 cost rows: 2.3-2.6 s with these, 1.0-1.3 s with
+// 16,384 pages), at the price of the start's memory.
+constexpr int kEmbeddedPageBuffers = 2048;
 // 0 leaves the engine's default (benchmarks compare sizes with it).
 void setEmbeddedPageBuffers(int pages);
 int embeddedPageBuffers();

@@ -70,6 +70,14 @@ TEST_F(ZefDbTest, NewPersonnelNumberGetsItsWeekRowsWithoutAnyTableCreated)
                          "AND ZEF_ABZSTD IS NULL AND ZEF_FERIST IS NULL AND ZEF_PRUEFER IS NULL AND ZEF_PRUEDAT IS NULL"),
                   3 * 53);
     }
+    // The new numbers' first weeks lie before their other weeks in the table: the start's check
+    // finds every number on the first page instead of reading a page per number.
+    {
+        zdb::Query q(dm->IB1, "SELECT FIRST 2 ZEF_KW FROM Z25DATEN WHERE ZEF_ID > 53 PLAN (Z25DATEN NATURAL)");
+        int erste = 0;
+        for (q.open(); !q.eof(); q.next()) erste += q.field(0).toInt() == 1;
+        EXPECT_EQ(erste, 2);
+    }
 
     // Nothing missing: nothing added.
     zef->CheckZeitErfassTabellen(true, true);
