@@ -54,7 +54,7 @@ void TSplash::FormCreate()
         return;
     }
     try {
-        zdb::Database test;
+        zdb::Database& test = Datenbank;
         test.open(DBBez);
         // Reachable is not enough: the tables the start reads first must be there and readable.
         try {
@@ -77,8 +77,8 @@ void TSplash::FormCreate()
             throw;
         }
         DBOk = true;
-        test.close();
     } catch (const zdb::Error&) {
+        try { Datenbank.close(); } catch (const zdb::Error&) {}
         DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
         DBOk = false;
     }

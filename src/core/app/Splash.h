@@ -1,6 +1,7 @@
 #pragma once
 // The start window: reads the database path file, test-connects to the database and shows the
 // numbered progress lines of the start.
+#include "platform/db/Database.h"
 #include <QtWidgets/QWidget>
 
 class TSplash : public QWidget {
@@ -10,6 +11,8 @@ public:
 
     QString DBBez;
     bool DBOk = false;
+    // The attachment the database was tested with, open when DBOk: the data module takes it over.
+    zdb::Database Datenbank;
 
     // Sets the progress line and lets it paint.
     void SetTitel(const QString& text);

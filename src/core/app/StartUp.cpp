@@ -96,7 +96,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
         m_created << "TFmBldDlg";
 
         Progress(*splash, "[2] Datenbank wird geöffnet ...");
-        DM1 = new TDM1();
+        DM1 = new TDM1(nullptr, &splash->Datenbank);
         m_created << "TDM1";
         Clock::waitDoing(600, VorLesen());
 

@@ -32,12 +32,15 @@ public:
     TDM1& m;
 };
 
-TDM1::TDM1(QObject* parent) : QObject(parent)
+TDM1::TDM1(QObject* parent, zdb::Database* offen) : QObject(parent)
 {
     MFormat = QLocale();   // the system's, or the Swiss German formats the program sets under C (ZeltoApp)
     try {
         DBProf.close();
-        DBProf.open(DBBez);
+        if (offen && offen->isOpen() && offen->connection() == DBBez)
+            DBProf.takeOver(*offen);
+        else
+            DBProf.open(DBBez);
     } catch (const zdb::Error&) {
         MsgBox::error(AlgMeldungText(12, DBBez));
         throw StartAbort{1};

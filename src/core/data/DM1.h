@@ -24,7 +24,9 @@ class TDM1 : public QObject {
     Q_OBJECT
 public:
     // Opens the connection to DBBez; on failure shows X-12 and throws StartAbort.
-    explicit TDM1(QObject* parent = nullptr);
+    // With `offen` (an attachment to DBBez holding nothing) the module takes it over instead of
+    // attaching anew.
+    explicit TDM1(QObject* parent = nullptr, zdb::Database* offen = nullptr);
     ~TDM1() override;
 
     zdb::Database DBProf;

@@ -204,6 +204,18 @@ bool Database::isOpen() const { return d->att != nullptr; }
 
 void Database::open(const QString& connection) { attach(connection, false, 0, true); }
 
+void Database::takeOver(Database& other)
+{
+    if (&other == this) return;
+    if (!other.d->transactions.empty() || !other.d->queries.empty())
+        throw Error("Die Verbindung zur Datenbank wird noch gebraucht.");
+    close();
+    d->att = other.d->att;
+    other.d->att = nullptr;
+    m_connection = other.m_connection;
+    other.m_connection.clear();
+}
+
 void Database::create(const QString& connection, int pageSize, bool forcedWrites)
 {
     attach(connection, true, pageSize, forcedWrites);

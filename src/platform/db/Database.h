@@ -23,6 +23,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     void open(const QString& connection);
+    // Takes over the attachment of `other`, which holds no transaction or statement: one
+    // attachment instead of a second one (each costs the engine its own reading of the tables).
+    void takeOver(Database& other);
     void close();                  // rolls back transactions still active
     bool isOpen() const;
     const QString& connection() const { return m_connection; }
