@@ -549,6 +549,7 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
     std::vector<std::pair<int, qint64>> projekte;   // key, number
     {
         zdb::Transaction tr(db);
+        const bool domaenen = TDBPro::KostenDomaenenDa(tr);
         zdb::Query q(tr, "SELECT R.PRO_ID, R.PRO_NUMMER FROM PRODATEN R JOIN (SELECT DISTINCT O.PPO_PROID AS P FROM "
                          "(SELECT DISTINCT JKO_PPOID AS X FROM " + jahrTabelle + ") D JOIN PPODATEN O ON O.PPO_ID = D.X) Q "
                          "ON R.PRO_ID = Q.P WHERE R.PRO_NUMMER IS NOT NULL AND R.PRO_NUMMER >= 0 ORDER BY R.PRO_ID");
@@ -557,7 +558,7 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
         for (const auto& [id, nr] : projekte) {
             const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
             if (zdb::relationExists(tr, t)) continue;
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, ddl);
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen)) zdb::execute(tr, ddl);
         }
         tr.commit();
     }
@@ -1038,10 +1039,11 @@ qint64 fillEffortCosts(zdb::Database& db, const FirmScale& s)
     // All tables in one transaction: a commit after DDL costs far more than the DDL itself.
     {
         zdb::Transaction tr(db);
+        const bool domaenen = TDBPro::KostenDomaenenDa(tr);
         for (const auto& [id, nr] : projekte) {
             const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
             if (zdb::relationExists(tr, t)) continue;
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, ddl);
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen)) zdb::execute(tr, ddl);
         }
         tr.commit();
     }

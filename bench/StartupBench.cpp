@@ -20,6 +20,7 @@
 #include "core/data/DmProDb.h"
 #include "platform/Clock.h"
 #include "platform/LineFile.h"
+#include "platform/db/SchemaScript.h"
 #include "projects/figures/VspCheckDialog.h"
 #include "projects/figures/VspCheckStore.h"
 #include <QtCore/QDir>
@@ -301,6 +302,11 @@ int main(int argc, char** argv)
             if (!QFile::copy(QString::fromLocal8Bit(argv[2]), firmaDb))
                 throw zdb::Error("Die Datenbank lässt sich nicht kopieren: " + QString::fromLocal8Bit(argv[2]));
             QFile::setPermissions(firmaDb, QFile::ReadOwner | QFile::WriteOwner);
+            // Brought up to date as an installation does before a new program runs on it
+            // (scripts/upgrade.sh).
+            zdb::Database db;
+            db.open(firmaDb);
+            zdb::upgradeFromScripts(db, QStringLiteral(ZELTO_SOURCE_DIR "/db"));
         } else {
             firmaDb = BenchFirma(dir, "firma.fdb", firm::All);
         }

@@ -1,6 +1,12 @@
 -- Core tables: settings, users and groups, absence types, company weekly hours.
 
 CREATE DOMAIN NUM12_2 AS NUMERIC(12,2);
+-- The other column types of the cost tables (P<number>KOSTEN, J<year>KOSTEN), which the program
+-- makes by the thousand: a column of a named type needs no type of its own in the catalogue.
+CREATE DOMAIN INT_K AS INTEGER;
+CREATE DOMAIN VC12 AS VARCHAR(12);
+CREATE DOMAIN VC60 AS VARCHAR(60);
+CREATE DOMAIN DAT_K AS DATE;
 
 CREATE TABLE SYSDATEN (
   SYS_ID INTEGER NOT NULL PRIMARY KEY,

@@ -84,8 +84,12 @@ public:
     static QString ProKostenTabelle(const QString& ProNr);
     static QString JahrKostenTabelle(const QString& Jahr);
     // The statements that make a cost table (prefix "PKO" for a project's, "JKO" for a year's)
-    // with its indexes, for a table name made by the two functions above.
-    static QStringList KostenTabelleDdl(const QString& name, const QString& prefix);
+    // with its indexes, for a table name made by the two functions above. `domaenen`: the
+    // columns take the database's named types (INT_K, VC12, VC60, DAT_K); without, the same
+    // types written out, for a database made before them and not yet upgraded.
+    static QStringList KostenTabelleDdl(const QString& name, const QString& prefix, bool domaenen = true);
+    // Whether the database holds those named types, each with its type.
+    static bool KostenDomaenenDa(zdb::Transaction& tr);
 
     // Numbers still free for a new project or customer: within [von, bis], not used by a row and
     // (projects) without a cost table of that number, ascending, at most `max` numbers.

@@ -82,6 +82,8 @@ void VspCheckStore::LeseKostenTabellen()
     m_tabellen.clear();
     zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
     for (q.open(); !q.eof(); q.next()) m_tabellen.insert(q.field(0).toString());
+    q.close();
+    m_domaenen = TDBPro::KostenDomaenenDa(m_tr);
 }
 
 QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QString>& nummern)
@@ -104,7 +106,7 @@ QSet<QString> VspCheckStore::ErstelleFehlendeKostenTabellen(const std::vector<QS
     zdb::Transaction tr(m_tr.database());
     try {
         for (const QString& t : fehlen)
-            for (const QString& sql : TDBPro::KostenTabelleDdl(t, "PKO")) zdb::execute(tr, sql);
+            for (const QString& sql : TDBPro::KostenTabelleDdl(t, "PKO", m_domaenen)) zdb::execute(tr, sql);
         tr.commit();
         for (const QString& t : fehlen) {
             gemacht.insert(t);

@@ -48,7 +48,8 @@ private:
         bool offen() const { return da && !erfasst; }
     };
     Stand StandVon(int ProId, const QDate& von, const QDate& bis);
-    // Reads the names of the cost tables there are.
+    // Reads the names of the cost tables there are, and whether the database has the named
+    // types of their columns.
     void LeseKostenTabellen();
     // Makes the cost tables of these project numbers that do not exist yet, in one transaction;
     // the names made.
@@ -60,4 +61,5 @@ private:
     std::unique_ptr<zdb::Query> m_stand, m_summen;
     // Cost tables known to exist (found or made by this run).
     QSet<QString> m_tabellen;
+    bool m_domaenen = false;
 };

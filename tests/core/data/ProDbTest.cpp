@@ -1,4 +1,6 @@
 #include "support/ProTestFixture.h"
+#include "platform/db/SchemaScript.h"
+#include "support/TestDatabase.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
@@ -144,6 +146,91 @@ TEST_F(ProDbTest, YearCostTableHasTheSameLayoutWithItsOwnPrefix)
                      "AND RDB$FIELD_NAME STARTING WITH 'JKO_'"), 14);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'J2026KOSTEN' "
                      "AND RDB$INDEX_NAME IN ('J2026KOSTEN_POS', 'J2026KOSTEN_PERKW')"), 2);
+}
+
+TEST_F(ProDbTest, CostTablesKeepTheirColumnTypesOnADatabaseMadeBeforeTheNamedTypesAndAfterItsUpgrade)
+{
+    // Each column's type as the catalogue holds it, in column order; and how many columns have a
+    // type of their own (made by the engine for that column) instead of a named one.
+    auto typen = [&](const QString& tabelle) {
+        QStringList t;
+        zdb::Query q(dm->IB1, "SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
+                              "COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), "
+                              "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$CHARACTER_SET_ID, -1), "
+                              "COALESCE(R.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), "
+                              "COALESCE(R.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS R "
+                              "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                              "WHERE R.RDB$RELATION_NAME = ? ORDER BY R.RDB$FIELD_POSITION");
+        q.bind(0, tabelle);
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList f;
+            for (int i = 0; i < q.fieldCount(); ++i) f << q.field(i).toString();
+            t << f.join(',');
+        }
+        q.close();
+        return t.join(' ');
+    };
+    auto eigene = [&](const QString& tabelle) {
+        return anzahl("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                      "AND RDB$FIELD_SOURCE STARTING WITH 'RDB$'", {tabelle});
+    };
+    // The layout the cost tables have always had, written out.
+    for (const char* p : {"PKO", "JKO"})
+        andere(QString("CREATE TABLE ALT%1 (%1_ID INTEGER NOT NULL PRIMARY KEY, %1_PERNR VARCHAR(12), %1_JAHR INTEGER, "
+                       "%1_KW INTEGER, %1_ZPOID INTEGER, %1_BEZEICHNUNG VARCHAR(60), %1_PPOID INTEGER, "
+                       "%1_AZEIT NUMERIC(12,2), %1_STD NUMERIC(12,2), %1_STDSATZ1 NUMERIC(12,2), "
+                       "%1_STDSATZ2 NUMERIC(12,2), %1_SPESEN INTEGER, %1_KOSTEN NUMERIC(12,2), %1_BUCHDAT DATE)")
+                   .arg(p));
+    const QString altP = typen("ALTPKO"), altJ = typen("ALTJKO");
+    ASSERT_EQ(altP.count(' '), 13);
+
+    EXPECT_EQ(eigene("ALTPKO"), 14);
+    // A new database has the named types.
+    EXPECT_TRUE(TDBPro::KostenDomaenenDa(dm->IB1));
+
+    struct Fall { const char* warum; const char* vorher; int nr; const char* jahr; qint64 eigeneDanach; };
+    const Fall faelle[] = {
+        // A type of one of the names made by someone else, with another length: the upgrade
+        // leaves it, and the program writes the types out as before.
+        {"a type of that name with another length", "CREATE DOMAIN VC12 AS VARCHAR(20)", 200, "2031", 9},
+        {"a database made before the named types", nullptr, 300, "2032", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        for (const char* d : {"INT_K", "VC12", "VC60", "DAT_K"}) andere(QString("DROP DOMAIN %1").arg(d));
+        if (f.vorher) andere(f.vorher);
+        // Before the upgrade the program still makes its tables, with the types of old.
+        const QString vorP = QString("P%1KOSTEN").arg(f.nr), vorJ = QString("J%1KOSTEN").arg(f.jahr);
+        ASSERT_NO_THROW(pro->CheckProKosten(QString::number(f.nr)));
+        ASSERT_NO_THROW(pro->CheckJahrKosten(f.jahr));
+        EXPECT_EQ(typen(vorP), altP);
+        EXPECT_EQ(typen(vorJ), altJ);
+
+        zdb::upgradeFromScripts(*db, dbScriptDir());
+        zdb::upgradeFromScripts(*db, dbScriptDir());   // a second run changes nothing
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN ('INT_K', 'VC12', 'VC60', 'DAT_K')"), 4);
+        EXPECT_EQ(wert("SELECT RDB$CHARACTER_LENGTH FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'VC12'").toInt(),
+                  f.vorher ? 20 : 12);
+
+        // The tables made before keep their columns; those made after have the same types.
+        const QString nachP = QString("P%1KOSTEN").arg(f.nr + 1);
+        pro->CheckProKosten(QString::number(f.nr + 1));
+        pro->CheckJahrKosten(QString::number(QString(f.jahr).toInt() + 10));
+        const QString nachJ = QString("J%1KOSTEN").arg(QString(f.jahr).toInt() + 10);
+        EXPECT_EQ(typen(vorP), altP);
+        EXPECT_EQ(typen(nachP), altP);
+        EXPECT_EQ(typen(nachJ), altJ);
+        EXPECT_EQ(eigene(vorP), 9);
+        EXPECT_EQ(eigene(nachP), f.eigeneDanach);
+        EXPECT_EQ(eigene(nachJ), f.eigeneDanach);
+        // The booking writes into and reads from both alike.
+        for (const QString& t : {vorP, nachP}) {
+            ausfuehren("INSERT INTO " + t + " (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_BEZEICHNUNG, PKO_KOSTEN, PKO_BUCHDAT) "
+                       "VALUES (1, '123456789012', 2026, 53, ?, 906.25, DATE '2026-12-31')", {QString(60, QChar(0x00E4))});
+            EXPECT_THROW(ausfuehren("INSERT INTO " + t + " (PKO_ID, PKO_PERNR) VALUES (2, '1234567890123')"), zdb::Error);
+            EXPECT_EQ(wert("SELECT PKO_KOSTEN FROM " + t).toDecimal(2), betrag("906.25"));
+        }
+    }
 }
 
 TEST_F(ProDbTest, ATableNameIsBuiltOnlyFromAPlainNumber)
