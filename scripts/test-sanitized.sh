@@ -21,7 +21,7 @@ if [ ! -f $B/CMakeCache.txt ]; then
   # the "emulator"), which gives each test its own folder for the sanitizers' reports.
   cmake -S . -B $B "${GEN[@]}" "${LAUNCH[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
-    -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" \
+    -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" -DCMAKE_MODULE_LINKER_FLAGS="$SAN" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/scripts/sanitizer-run.sh"
 fi
 # The build runs a tool of its own (the template database); leak detection off as for the tests.

@@ -1,16 +1,74 @@
 #include "platform/XlsxWriter.h"
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLibrary>
+#include <QtCore/QMutex>
 #include <QtCore/QTemporaryFile>
-#include <xlsxwriter.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace XlsxWriter {
 
-bool Schreibe(const QString& datei, const std::function<bool(lxw_workbook*, QString* fehler)>& fuelle, QString* fehlerOut)
+namespace {
+
+QMutex g_modulSperre;
+QStringList g_ordner;                 // set by tests; empty: the usual places
+ModulEintritt g_eintritt = nullptr;
+
+QStringList modulOrdner()
+{
+    if (!g_ordner.isEmpty()) return g_ordner;
+    QStringList o;
+    if (QCoreApplication::instance()) o << QCoreApplication::applicationDirPath();
+#ifdef ZELTO_MODULE_DIR
+    // Programs of the build started from elsewhere (the tests) find the module where it is built.
+    o << QStringLiteral(ZELTO_MODULE_DIR);
+#endif
+    o.removeDuplicates();
+    return o;
+}
+
+// The module's entry, loaded on first use; nullptr with the reason in `fehler`.
+ModulEintritt modul(QString& fehler)
+{
+    QMutexLocker lock(&g_modulSperre);
+    if (g_eintritt) return g_eintritt;
+    QString grund;
+    for (const QString& ordner : modulOrdner()) {
+        const QString pfad = QDir(ordner).filePath(kModulDatei);
+        if (!QFileInfo::exists(pfad)) continue;
+        QLibrary lib(pfad);   // stays loaded: QLibrary's destructor does not unload
+        if (!lib.load()) {
+            grund = lib.errorString();
+            continue;
+        }
+        if (auto e = reinterpret_cast<ModulEintritt>(lib.resolve(kModulEintritt))) {
+            g_eintritt = e;
+            return e;
+        }
+        grund = "Die Datei passt nicht zu dieser Programmversion.";
+        lib.unload();
+    }
+    fehler = QString("Das Programmteil für Excel-Dateien \"%1\" fehlt neben dem Programm oder kann nicht "
+                     "geladen werden.")
+                 .arg(kModulDatei);
+    if (!grund.isEmpty()) fehler += "\n" + grund;
+    return nullptr;
+}
+
+} // namespace
+
+void setModulOrdner(const QStringList& ordner)
+{
+    QMutexLocker lock(&g_modulSperre);
+    g_ordner = ordner;
+    g_eintritt = nullptr;
+}
+
+bool Schreibe(const QString& datei, const Fuelle& fuelle, QString* fehlerOut)
 {
     QString lokal;
     QString& fehler = fehlerOut ? *fehlerOut : lokal;
@@ -24,6 +82,8 @@ bool Schreibe(const QString& datei, const std::function<bool(lxw_workbook*, QStr
         fehler = "Den Ordner <" + QDir::toNativeSeparators(ziel.absolutePath()) + "> gibt es nicht.";
         return false;
     }
+    const ModulEintritt schreibe = modul(fehler);
+    if (!schreibe) return false;
     // A name of our own beside the target, so that the rename stays on one file system.
     QString tmpName;
     {
@@ -42,22 +102,7 @@ bool Schreibe(const QString& datei, const std::function<bool(lxw_workbook*, QStr
     } weg{tmpName};
 
     const QByteArray pfad = QFile::encodeName(tmpName);
-    lxw_workbook* wb = workbook_new(pfad.constData());
-    if (!wb) {
-        fehler = "Die Datei kann nicht angelegt werden.";
-        return false;
-    }
-    QString grund;
-    const bool gefuellt = fuelle(wb, &grund);
-    const lxw_error e = workbook_close(wb);   // frees the workbook in every case
-    if (!gefuellt) {
-        fehler = grund.isEmpty() ? "Die Arbeitsmappe konnte nicht gefüllt werden." : grund;
-        return false;
-    }
-    if (e != LXW_NO_ERROR) {
-        fehler = QString::fromUtf8(lxw_strerror(e));
-        return false;
-    }
+    if (!schreibe(pfad.constData(), fuelle, &fehler)) return false;
     if (std::rename(pfad.constData(), QFile::encodeName(ziel.absoluteFilePath()).constData()) != 0) {
         fehler = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -68,33 +113,24 @@ bool Schreibe(const QString& datei, const std::function<bool(lxw_workbook*, QStr
 
 bool SchreibeText(const QString& datei, const QList<QStringList>& zeilen, const TextTabelle& art, QString* fehler)
 {
-    return Schreibe(datei, [&](lxw_workbook* wb, QString* grund) {
-        const QByteArray blatt = art.blatt.toUtf8();
-        lxw_worksheet* ws = workbook_add_worksheet(wb, art.blatt.isEmpty() ? nullptr : blatt.constData());
-        if (!ws) {
-            *grund = "Der Blattname <" + art.blatt + "> ist nicht zulässig.";
+    return Schreibe(datei, [&](Mappe& m, QString* grund) {
+        Blatt* b = m.blatt(art.blatt);
+        if (!b) {
+            *grund = m.fehler();
             return false;
         }
-        lxw_format* rahmen = nullptr;
-        lxw_format* kopf = nullptr;
-        if (art.rahmen) {
-            rahmen = workbook_add_format(wb);
-            format_set_border(rahmen, LXW_BORDER_THIN);
-        }
-        if (art.kopfFett || art.rahmen) {
-            kopf = workbook_add_format(wb);
-            if (art.rahmen) format_set_border(kopf, LXW_BORDER_THIN);
-            if (art.kopfFett) format_set_bold(kopf);
-        }
+        Format zelle;
+        zelle.rahmen = art.rahmen;
+        Format kopf = zelle;
+        kopf.fett = art.kopfFett;
+        const int zellFormat = art.rahmen ? m.format(zelle) : -1;
+        const int kopfFormat = art.kopfFett || art.rahmen ? m.format(kopf) : -1;
         for (int r = 0; r < zeilen.size(); ++r)
-            for (int c = 0; c < zeilen[r].size(); ++c) {
-                const lxw_error e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), zeilen[r][c].toUtf8().constData(),
-                                                           r == 0 ? kopf : rahmen);
-                if (e != LXW_NO_ERROR) {
-                    *grund = QString::fromUtf8(lxw_strerror(e));
+            for (int c = 0; c < zeilen[r].size(); ++c)
+                if (!b->text(r, c, zeilen[r][c], r == 0 ? kopfFormat : zellFormat)) {
+                    *grund = m.fehler();
                     return false;
                 }
-            }
         return true;
     }, fehler);
 }

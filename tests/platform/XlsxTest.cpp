@@ -8,7 +8,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
-#include <xlsxwriter.h>
 #include <zlib.h>
 
 namespace {
@@ -55,8 +54,8 @@ TEST(Xlsx, AFailedWriteLeavesNoFileAndTheOldOneAsItWas)
     EXPECT_EQ(erster(datei, &blatt), "alt");
     EXPECT_EQ(blatt, "Lieferanten");
 
-    EXPECT_FALSE(XlsxWriter::Schreibe(datei, [](lxw_workbook* wb, QString* grund) {
-        workbook_add_worksheet(wb, nullptr);
+    EXPECT_FALSE(XlsxWriter::Schreibe(datei, [](XlsxWriter::Mappe& m, QString* grund) {
+        m.blatt({});
         *grund = "abgebrochen";
         return false;
     }, &fehler));
@@ -68,6 +67,33 @@ TEST(Xlsx, AFailedWriteLeavesNoFileAndTheOldOneAsItWas)
     EXPECT_FALSE(XlsxWriter::SchreibeText(dir.filePath("fehlt/Export.xlsx"), {{"x"}}, {}, &fehler));
     EXPECT_TRUE(fehler.contains("gibt es nicht")) << fehler.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Export.xlsx"});
+}
+
+// The writer is a module loaded on the first export: without it (or with a file of its name that
+// is no module) an export says so in German and the older file stays as it was.
+TEST(Xlsx, WithoutItsModuleAnExportSaysSoAndLosesNothing)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath("Export.xlsx");
+    QString fehler;
+    ASSERT_TRUE(XlsxWriter::SchreibeText(datei, {{"alt"}}, {}, &fehler)) << fehler.toStdString();
+    QDir(dir.path()).mkpath("kaputt");
+    QFile kaputt(dir.filePath(QString("kaputt/") + XlsxWriter::kModulDatei));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("kein Programmteil");
+    kaputt.close();
+    struct Zurueck { ~Zurueck() { XlsxWriter::setModulOrdner({}); } } zurueck;
+    for (const QString& ordner : {dir.filePath("fehlt"), dir.filePath("kaputt")}) {
+        SCOPED_TRACE(ordner.toStdString());
+        XlsxWriter::setModulOrdner({ordner});
+        EXPECT_FALSE(XlsxWriter::SchreibeText(datei, {{"neu"}}, {}, &fehler));
+        EXPECT_TRUE(fehler.contains("Programmteil für Excel-Dateien \"zelto-xlsx.so\" fehlt")) << fehler.toStdString();
+        EXPECT_EQ(erster(datei), "alt");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Export.xlsx"});
+    }
+    XlsxWriter::setModulOrdner({});
+    EXPECT_TRUE(XlsxWriter::SchreibeText(datei, {{"neu"}}, {}, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(erster(datei), "neu");
 }
 
 TEST(Xlsx, CellsOfTheWindowWithTheirKinds)

@@ -106,7 +106,7 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget* owner) : QDialog(owner)
     hl->addStretch(1);
 
     PP1 = new PrintPreview(this);
-    PP1->setPrinter(&PrinterSystem::printer());
+    PP1->setPrinterSource([] { return &PrinterSystem::printer(); });
     ThumbnailPreview1 = new PrintThumbnails(PP1, this);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName("Splitter1");

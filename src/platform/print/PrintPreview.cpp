@@ -52,7 +52,23 @@ PrintPreview::~PrintPreview()
     m_printPainter.reset();
 }
 
-void PrintPreview::setPrinter(QPrinter* printer) { m_printer = printer; }
+void PrintPreview::setPrinter(QPrinter* printer)
+{
+    m_printer = printer;
+    m_printerSource = nullptr;
+}
+
+void PrintPreview::setPrinterSource(std::function<QPrinter*()> source)
+{
+    m_printer = nullptr;
+    m_printerSource = std::move(source);
+}
+
+QPrinter* PrintPreview::printer() const
+{
+    if (!m_printer && m_printerSource) m_printer = m_printerSource();
+    return m_printer;
+}
 
 void PrintPreview::setOrientation(QPageLayout::Orientation o) { m_orientation = o; }
 
@@ -63,7 +79,7 @@ QRect PrintPreview::printableArea() const
 {
     if (m_areaOverride) return *m_areaOverride;
     const QRect paper(0, 0, paperWidth(), paperHeight());
-    if (!m_printer) return paper;
+    if (!printer()) return paper;
     QPageLayout l = m_printer->pageLayout();
     l.setOrientation(m_orientation);
     l.setUnits(QPageLayout::Millimeter);
@@ -81,7 +97,7 @@ void PrintPreview::beginDoc()
     m_finished = 0;
     m_textColor = Qt::black;
     m_directFailed = m_direct;
-    if (m_direct && m_printer) {
+    if (m_direct && printer()) {
         m_printer->setFullPage(true);
         m_printer->setPageOrientation(m_orientation);
         m_printer->setDocName(m_title);

@@ -16,6 +16,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QPageLayout>
 #include <QtWidgets/QAbstractScrollArea>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,7 +50,10 @@ public:
 
     // ---- paper and printer
     void setPrinter(QPrinter* printer);          // not owned; printable area and direct printing
-    QPrinter* printer() const { return m_printer; }
+    // The printer asked for when it is first needed (a printer object loads the print system,
+    // which a preview that is never used should not pay for); the printer is not owned.
+    void setPrinterSource(std::function<QPrinter*()> source);
+    QPrinter* printer() const;
     void setOrientation(QPageLayout::Orientation o);
     QPageLayout::Orientation orientation() const { return m_orientation; }
     int paperWidth() const;                      // A4 in the orientation, 0.1 mm
@@ -176,7 +180,8 @@ private:
     void enterTextMode();
     void leaveTextMode() const;
 
-    QPrinter* m_printer = nullptr;
+    mutable QPrinter* m_printer = nullptr;
+    std::function<QPrinter*()> m_printerSource;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     std::optional<QRect> m_areaOverride;
     QString m_title;

@@ -5,7 +5,9 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <memory>
+#include <type_traits>
 #ifdef ZELTO_HAVE_CUPS
+#include <QtCore/QLibrary>
 #include <cups/cups.h>
 #endif
 
@@ -28,6 +30,42 @@ void setJobOption(QPrinter& printer, const QString& name, const QString& value)
     printer.printEngine()->setProperty(kCupsOptions, opts);
 }
 
+#ifdef ZELTO_HAVE_CUPS
+// The few functions of libcups the paper bins need. The library (and the TLS and Unicode
+// libraries it brings along) is loaded when a printer's bins are first asked for, not at every
+// start; where it cannot be loaded no printer offers bins, as in a build without CUPS.
+struct CupsCalls {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsCopyDestInfo) copyDestInfo = nullptr;
+    decltype(&cupsFindDestSupported) findDestSupported = nullptr;
+    decltype(&ippGetCount) getCount = nullptr;
+    decltype(&ippGetString) getString = nullptr;
+    decltype(&cupsLocalizeDestValue) localizeDestValue = nullptr;
+    decltype(&cupsFreeDestInfo) freeDestInfo = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    bool loaded = false;
+};
+
+const CupsCalls& cups()
+{
+    static const CupsCalls calls = [] {
+        CupsCalls c;
+        QLibrary lib("cups", 2);   // stays loaded: QLibrary's destructor does not unload
+        if (!lib.load()) return c;
+        auto get = [&lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            return fn != nullptr;
+        };
+        c.loaded = get(c.getNamedDest, "cupsGetNamedDest") && get(c.copyDestInfo, "cupsCopyDestInfo")
+                   && get(c.findDestSupported, "cupsFindDestSupported") && get(c.getCount, "ippGetCount")
+                   && get(c.getString, "ippGetString") && get(c.localizeDestValue, "cupsLocalizeDestValue")
+                   && get(c.freeDestInfo, "cupsFreeDestInfo") && get(c.freeDests, "cupsFreeDests");
+        return c;
+    }();
+    return calls;
+}
+#endif
+
 class QtCupsBackend : public Backend {
 public:
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
@@ -38,16 +76,18 @@ public:
         out.clear();
         Q_UNUSED(error);
 #ifdef ZELTO_HAVE_CUPS
+        const CupsCalls& c = cups();
+        if (!c.loaded) return true;
         const QByteArray name = printer.toLocal8Bit();
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+        cups_dest_t* dest = c.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
         if (!dest) return true;
-        if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-            if (ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
-                const int n = ippGetCount(attr);
+        if (cups_dinfo_t* info = c.copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+            if (ipp_attribute_t* attr = c.findDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+                const int n = c.getCount(attr);
                 for (int i = 0; i < n; ++i) {
-                    const char* key = ippGetString(attr, i, nullptr);
+                    const char* key = c.getString(attr, i, nullptr);
                     if (!key) continue;
-                    const char* loc = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", key);
+                    const char* loc = c.localizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", key);
                     Bin b;
                     b.name = QString::fromUtf8(loc ? loc : key).left(24);
                     b.number = i + 1;
@@ -55,9 +95,9 @@ public:
                     m_keys[printer].insert(b.number, QString::fromUtf8(key));
                 }
             }
-            cupsFreeDestInfo(info);
+            c.freeDestInfo(info);
         }
-        cupsFreeDests(1, dest);
+        c.freeDests(1, dest);
 #else
         Q_UNUSED(printer);
 #endif

@@ -16,7 +16,6 @@
 #include <QtCore/QSet>
 #include <algorithm>
 #include <limits>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -917,12 +916,14 @@ KosZeilen::operator std::vector<KosZeile>() const
 
 bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QString* fehler)
 {
-    return XlsxWriter::Schreibe(datei, [&](lxw_workbook* wb, QString*) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Projektkosten");
-        lxw_format* zahl = workbook_add_format(wb);
-        format_set_num_format(zahl, "#,##0.00");
-        lxw_format* fett = workbook_add_format(wb);
-        format_set_bold(fett);
+    return XlsxWriter::Schreibe(datei, [&](XlsxWriter::Mappe& m, QString* grund) {
+        XlsxWriter::Blatt* ws = m.blatt("Projektkosten");
+        if (!ws) {
+            *grund = m.fehler();
+            return false;
+        }
+        const int zahl = m.format({.zahlFormat = "#,##0.00"});
+        const int fett = m.format({.fett = true});
         for (size_t r = 0; r < zeilen.size(); ++r) {
             const KosZeile l = zeilen[r];
             const QString& tag = l[6];
@@ -932,15 +933,14 @@ bool KosUbStore::ExportXlsx(const KosZeilen& zeilen, const QString& datei, QStri
                 if (t.isEmpty()) continue;
                 const std::optional<Decimal> d = zahlen && c >= 3 ? ValueKind::parseAmount(t, 6, 18) : std::nullopt;
                 if (d)
-                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), d->toDouble(), zahl);
+                    ws->zahl(int(r), c, d->toDouble(), zahl);
                 else
-                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(),
-                                           (tag == "T1" || tag == "S1" || tag == "S2") ? fett : nullptr);
+                    ws->text(int(r), c, t, (tag == "T1" || tag == "S1" || tag == "S2") ? fett : -1);
             }
         }
-        worksheet_set_column(ws, 0, 0, 11, nullptr);
-        worksheet_set_column(ws, 1, 2, 30, nullptr);
-        worksheet_set_column(ws, 3, 5, 14, nullptr);
+        ws->breite(0, 0, 11);
+        ws->breite(1, 2, 30);
+        ws->breite(3, 5, 14);
         return true;
     }, fehler);
 }

@@ -6,6 +6,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include "core/messages/MessAlgText.h"
 #include "core/app/StartUp.h"
+#include "core/print/PrintForms.h"
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
 #include "shared/VarGlobal.h"
@@ -133,6 +134,22 @@ TEST_F(StartUpTest, NormalStartCreatesEverythingInTheFixedOrder)
     EXPECT_EQ(Men[12].DlgName, "ZeitErfDlg");
     EXPECT_EQ(Men[41].DlgName, "LifUbDlg");
     EXPECT_TRUE(Men[4].DlgName.isEmpty());
+}
+
+// A start leaves the print system and the spreadsheet writer alone: no printer object (it loads
+// Qt's CUPS support, which asks CUPS for its printers), neither libcups nor libxlsxwriter. They
+// are loaded on the first print or export.
+TEST_F(StartUpTest, AStartLoadsNeitherThePrintSystemNorTheSpreadsheetWriter)
+{
+    writeFile("User/PfadDB.CFG", tdb.path().toUtf8() + "\n" + cwd.filePath("shared").toUtf8());
+    TStartUp s;
+    ASSERT_EQ(s.Start({"ZeltoMain"}), TStartUp::Result::Started);
+    ASSERT_NE(PrnPrevDlg, nullptr);
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray geladen = maps.readAll();
+    for (const char* bibliothek : {"libcupsprintersupport", "libcups.so", "libxlsxwriter", "zelto-xlsx"})
+        EXPECT_FALSE(geladen.contains(bibliothek)) << bibliothek;
 }
 
 TEST(MainFormStartCounter, CountsStartsInConfigIni)
