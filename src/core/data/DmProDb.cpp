@@ -35,7 +35,7 @@ bool nurZiffern(const QString& t)
 // The columns of both cost tables, after their prefix (%1), with their types: %2 whole numbers,
 // %3 and %4 texts of 12 and 60 characters, %5 a date.
 const char* const kKostenSpalten =
-    "%1_ID %2 NOT NULL PRIMARY KEY, %1_PERNR %3, %1_JAHR %2, %1_KW %2, "
+    "%1_ID %2 NOT NULL, %1_PERNR %3, %1_JAHR %2, %1_KW %2, "
     "%1_ZPOID %2, %1_BEZEICHNUNG %4, %1_PPOID %2, %1_AZEIT NUM12_2, %1_STD NUM12_2, "
     "%1_STDSATZ1 NUM12_2, %1_STDSATZ2 NUM12_2, %1_SPESEN %2, %1_KOSTEN NUM12_2, %1_BUCHDAT %5";
 
@@ -202,12 +202,14 @@ QStringList TDBPro::KostenTabelleDdl(const QString& name, const QString& prefix,
     // table: a table is made about a sixth faster (the monthly snapshot makes thousands).
     const QString spalten = domaenen ? QString(kKostenSpalten).arg(prefix, "INT_K", "VC12", "VC60", "DAT_K")
                                      : QString(kKostenSpalten).arg(prefix, "INTEGER", "VARCHAR(12)", "VARCHAR(60)", "DATE");
+    // Every booking looks up the highest key: the key's own index runs descending, so that the
+    // highest comes from it, not from reading a year's rows (and no second index on the key has
+    // to be made with each of the thousands of tables).
     QStringList ddl{
-        "CREATE TABLE " + name + " (" + spalten + ")",
+        "CREATE TABLE " + name + " (" + spalten + ", CONSTRAINT " + name + "_PK PRIMARY KEY (" + prefix +
+            "_ID) USING DESCENDING INDEX " + name + "_IDDESC)",
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
         "CREATE INDEX " + name + "_PERKW ON " + name + " (" + prefix + "_PERNR, " + prefix + "_JAHR, " + prefix + "_KW)",
-        // Every booking looks up the highest key: from the index, not by reading a year's rows.
-        "CREATE DESCENDING INDEX " + name + "_IDDESC ON " + name + " (" + prefix + "_ID)",
     };
     // A year's table is read grouped by week and position (hours statistics): in that order its
     // groups come from the index instead of a sort of the whole year.

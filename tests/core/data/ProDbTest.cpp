@@ -130,6 +130,8 @@ TEST_F(ProDbTest, ProjectCostTableIsCreatedOnceWithItsColumnsAndIndexes)
     // The booking writes into it with the key, exact amounts and its flags.
     ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_STD, PKO_SPESEN, PKO_KOSTEN) "
                "VALUES (1, '0815', 2026, 53, 7.25, 0, 906.25)");
+    // The descending index is the table's key: a second row with the same key is refused.
+    EXPECT_THROW(ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_KOSTEN) VALUES (1, 1)"), zdb::Error);
     pro->SetPkoProjekt(4711);
     pro->IBQPko.open();
     ASSERT_EQ(pro->IBQPko.rowCount(), 1);
