@@ -12,7 +12,7 @@
 //   bench_startup [starts] [firm database]
 //
 // ZELTO_BENCH_STARTS_ONLY=1 measures the starts alone, ZELTO_BENCH_SNAPSHOT_ONLY=1 the snapshot
-// alone; ZELTO_BENCH_DETAIL=1 adds the snapshot's data work without its window.
+// alone.
 //
 // A firm database given (e.g. /work/firm/firm.fdb) is copied first; without one a firm is filled.
 // Needs Xvfb: the program and this benchmark share a display of their own that Xvfb picks.

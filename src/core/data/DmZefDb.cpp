@@ -330,7 +330,7 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
     // together: the check at every start, whether a number has rows in a year, reads far fewer
     // pages of each of ten years' tables than with each number's weeks one after the other.
     const QString ersteWocheSql =
-        "INSERT INTO " + t + " (ZEF_ID, ZEF_PERNR, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
+        "INSERT INTO " + t + " (ZEF_PERNR, ZEF_ID, ZEF_KW, ZEF_STATUS, ZEF_SOLLSTD, ZEF_ISTSTD, "
         "ZEF_GLAZALT, ZEF_GLAZNEU, ZEF_FERALT, ZEF_FERNEU) VALUES (?, ?, 1, 0, 0, 0, 0, 0, 0, 0)";
     const QString einfuegenSql =
         "EXECUTE BLOCK (P VARCHAR(12) = ?, ID0 INTEGER = ?) AS "
@@ -358,22 +358,17 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
 
         try {
             tr.savepoint("ZEF_FUELLEN");
+            // Each statement once for every new number: the number, then its first key.
             const qint64 erster = dm.MaxId(t, "ZEF_ID");
-            qint64 next = erster;
-            IBQ2.setSql(ersteWocheSql);
-            IBQ2.prepare();
-            for (const QString& nr : neu) {
-                IBQ2.bind(0, next).bind(1, nr);
-                IBQ2.exec();
-                next += 53;
-            }
-            next = erster;
-            IBQ2.setSql(einfuegenSql);
-            IBQ2.prepare();
-            for (const QString& nr : neu) {
-                IBQ2.bind(0, nr).bind(1, next);
-                IBQ2.exec();
-                next += 53;
+            for (const QString& sql : {ersteWocheSql, einfuegenSql}) {
+                IBQ2.setSql(sql);
+                IBQ2.prepare();
+                qint64 next = erster;
+                for (const QString& nr : neu) {
+                    IBQ2.bind(0, nr).bind(1, next);
+                    IBQ2.exec();
+                    next += 53;
+                }
             }
             tr.releaseSavepoint("ZEF_FUELLEN");
             tr.commitRetaining();
