@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kGeloescht = "Die Rechnung wurde zwischenzeitlich von einem andern Benutzer gelöscht.";
@@ -107,10 +108,10 @@ bool TPrinterRecDlg::VorDemDruck(bool direkt)
     m_daten.Kopf.MwStSatz = *satz;
 
     // A reminder printed for the first time shows today as its date, and gets it when printed.
-    m_stempeln = false;
+    m_neueMahnung = false;
     if (m_stufe >= 1 && m_stufe <= 3 && !m_daten.Kopf.MDatum[m_stufe - 1].isValid()) {
         m_daten.Kopf.MDatum[m_stufe - 1] = QDate::currentDate();
-        m_stempeln = direkt;
+        m_neueMahnung = true;
     }
 
     m_vorlage = InvoiceTemplate::load(m_daten.Kopf.Vorlage);
@@ -137,7 +138,20 @@ void TPrinterRecDlg::PrintReport() { DruckeRechnung(m_daten, m_vorlage, CBKop->i
 
 void TPrinterRecDlg::NachDemDruck(bool direkt)
 {
-    if (!direkt || !m_stempeln) return;
+    // A preview alone sends nothing out.
+    if (direkt) Stempeln();
+}
+
+void TPrinterRecDlg::NachDemVorschauDruck(int von, int bis)
+{
+    // The preview's own "Drucken" sent pages of the reminder out: it went out as well.
+    if (bis >= std::max(1, von)) Stempeln();
+}
+
+void TPrinterRecDlg::Stempeln()
+{
+    if (!m_neueMahnung) return;
+    m_neueMahnung = false;
     const QDate heute = m_daten.Kopf.MDatum[m_stufe - 1];
     DM1->RunSave([&] { RecDruckStore(DM1->IB1).StempleMahnung(ZapId, m_stufe, heute); }, kGeloescht);
 }

@@ -36,6 +36,7 @@ protected:
     void FormActivate() override;
     bool VorDemDruck(bool direkt) override;
     void NachDemDruck(bool direkt) override;
+    void NachDemVorschauDruck(int von, int bis) override;
     void PrintReport() override;
     QString PreviewTitle() const override { return "Kundenrechnung"; }
 
@@ -49,5 +50,6 @@ private:
     RecDaten m_daten;
     InvoiceTemplate m_vorlage;
     int m_stufe = 0;
-    bool m_stempeln = false;
+    bool m_neueMahnung = false;   // a reminder level printed for the first time: dated when it goes out
+    void Stempeln();
 };

@@ -1,7 +1,7 @@
-// The invoice and reminder print dialogs and the data of a drawing: the fields read from the
-// database, the reminder levels offered, the reminder date stamped when printed (not when
-// previewed), the VAT rate stored, the internal copy with copies, a template with errors asked
-// about first, and another workstation changing or deleting the entry meanwhile.
+// The invoice and reminder print dialogs and the data of a drawing: the fields read from the database, the
+// reminder levels offered, the reminder date stamped when printed, also from the preview's own "Drucken"
+// (not when only previewed), the VAT rate stored, the internal copy with copies, a template with errors
+// asked about first, and another workstation changing or deleting the entry meanwhile.
 #include "RecPrintSupport.h"
 #include "accounting/layout/PrinterManDialog.h"
 #include "accounting/layout/PrinterRecDialog.h"
@@ -14,6 +14,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -128,6 +129,18 @@ TEST_F(RecDialogTest, AReminderPrintedStampsItsDateAPreviewDoesNot)
     EXPECT_NE(finde("Zahlbar innert 10 Tagen."), nullptr);
     EXPECT_TRUE(zap("ZAP_M2DATUM").isNull());
     PrnPrevDlg->done(QDialog::Accepted);
+
+    // Printed from the preview's own "Drucken", it went out: it gets the date.
+    PrinterSystem::printer().setOutputFileName(pdf("mahnung2-vorschau.pdf"));
+    d = oeffne<TPrinterManDlg>();
+    ASSERT_TRUE(d->RB2->isChecked());
+    QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
+    ASSERT_TRUE(PrnPrevDlg->SB1->isEnabled());
+    PrnPrevDlg->SB1->click();
+    EXPECT_TRUE(QFileInfo(pdf("mahnung2-vorschau.pdf")).size() > 0);
+    EXPECT_EQ(zap("ZAP_M2DATUM").toDate(), QDate::currentDate());
+    PrnPrevDlg->done(QDialog::Accepted);
+    testdb::ausfuehren(dm->IB1, "UPDATE ZAPDATEN SET ZAP_M2DATUM = NULL WHERE ZAP_ID = 1");
 
     // Printed, it gets the date.
     PrinterSystem::printer().setOutputFileName(pdf("mahnung2.pdf"));
