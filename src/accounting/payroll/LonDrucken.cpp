@@ -118,15 +118,21 @@ void LohnKopf(const LonAbrechnung& a)
 
 }
 
+// A grey rule across the foot at y; the next line's place below it.
+int Trennlinie(int y)
+{
+    PrnStiftGrau();
+    PrnLinieH(RandLinks, y, RandRechts - 50, 1);
+    PrnStiftSchwarz();
+    return y + 30;
+}
+
 // The payslip's foot: the vacation balance, where the wage goes, remarks.
 void LohnFuss(const LonAbrechnung& a)
 {
     const int L = RandLinks, x = L;
     int y = RandUnten - 600;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
+    y = Trennlinie(y);
     if (a.Ferienstatus < 0) {
         PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
         const QString grund = a.Ferienstatus == -1   ? QString("Abrechnung Stundenlohn / Ferienanteil im Stundenlohn enthalten")
@@ -141,10 +147,7 @@ void LohnFuss(const LonAbrechnung& a)
         PrnText(x, y, 8, fsNone, "Feriensaldo:", alLinks);
     }
     y += 70;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
+    y = Trennlinie(y);
     PrnText(x, y, 8, fsNone, "Ausbezahlt an:", alLinks);
     QString bank = a.Bank;
     if (!a.BankStr.isEmpty()) bank += " / " + a.BankStr;
@@ -154,10 +157,7 @@ void LohnFuss(const LonAbrechnung& a)
     if (!a.BankIban.isEmpty()) zahlung << "IBAN-Nr:  " + a.BankIban;
     y = memo(L + 400, y, zahlung, 8);
     y += 70;
-    PrnStiftGrau();
-    PrnLinieH(L, y, RandRechts - 50, 1);
-    PrnStiftSchwarz();
-    y += 30;
+    y = Trennlinie(y);
     PrnText(x, y, 8, fsNone, "Bemerkungen / ", alLinks);
     PrnText(x, y + 45, 8, fsNone, "Mitteilungen: ", alLinks);
     memo(L + 400, y, a.Bemerkung.isEmpty() ? QStringList() : QStringList{a.Bemerkung}, 8);

@@ -16,6 +16,7 @@
 #include <QtCore/QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,18 @@ QString allgemein(const Decimal& d)
 }
 
 Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
+
+// A whole number as the filter file and the employee choice hold it (a group's key), read and
+// written by the integer kind; no number: none.
+std::optional<int> ganzzahl(const QString& text)
+{
+    bool ok = false;
+    const zdb::Value v = ValueKind::integer().parse(text, &ok);
+    if (!ok || v.isNull()) return std::nullopt;
+    return int(v.toInt());
+}
+
+QString ganzText(qint64 n) { return ValueKind::integer().display(zdb::Value(n)); }
 
 const Decimal kNull(0, 2);
 
@@ -229,9 +242,7 @@ void KosUbStore::LadeFilter(KosFilter& f)
         const int p = z.indexOf("= ");
         const QString wert = p < 0 ? QString() : z.mid(p + 2).trimmed();
         auto ganz = [&](int& ziel) {
-            bool z_ok = false;
-            const int v = wert.toInt(&z_ok);
-            if (z_ok) ziel = v;
+            if (const std::optional<int> v = ganzzahl(wert)) ziel = *v;
             else fehler = true;
         };
         if (z.startsWith("StartDatum")) {
@@ -256,7 +267,8 @@ void KosUbStore::LadeFilter(KosFilter& f)
         } else if (z.startsWith("MaId")) {
             f.MaId = wert;
         } else if (z.startsWith("KosTyp")) {
-            f.KosTyp = wert == "1" ? 1 : wert == "2" ? 2 : 0;
+            const int typ = ganzzahl(wert).value_or(0);
+            f.KosTyp = typ == 1 || typ == 2 ? typ : 0;
         }
     }
     if (!fehler) {
@@ -286,11 +298,11 @@ void KosUbStore::SichereFilter(const KosFilter& f) const
     const QStringList LF{
         "StartDatum = " + ValueKind::dateText(f.StartDatum),
         "EndDatum = " + (ende == Jetzt().date() ? QString() : ValueKind::dateText(ende)),
-        "AnzTyp = " + QString::number(f.AnzTyp),
-        "AktProId = " + QString::number(f.AktProId),
-        "MaTyp = " + QString::number(f.MaTyp),
+        "AnzTyp = " + ganzText(f.AnzTyp),
+        "AktProId = " + ganzText(f.AktProId),
+        "MaTyp = " + ganzText(f.MaTyp),
         "MaId = " + f.MaId,
-        "KosTyp = " + QString::number(f.KosTyp),
+        "KosTyp = " + ganzText(f.KosTyp),
     };
     LineFile::write(KosFilterDatei(), LF);
     LineFile::write(PosFilterDatei(), f.LP);
@@ -311,11 +323,10 @@ bool KosUbStore::NachAufwand(int proId)
 
 QString KosUbStore::GruppenName(const QString& grpId, bool* gefunden)
 {
-    bool ok = false;
-    const int id = grpId.trimmed().toInt(&ok);
+    const std::optional<int> id = ganzzahl(grpId);
     zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
-    q.bind(0, id);
-    const bool da = ok && q.open();
+    q.bind(0, id.value_or(0));
+    const bool da = id && q.open();
     if (gefunden) *gefunden = da;
     return da ? q.field(0).toString() : QString();
 }
@@ -475,7 +486,6 @@ KosUebersicht KosUbStore::ZeigeKosten(KosFilter& f)
     l.bisTag = l.bis.toJulianDay();
     KosZeilen& zeilen = u.Zeilen;
     zeilen.m_locale = MFormat;
-    zeilen.m_datumsFormat = ValueKind::dateFormat();
     zeilen.m_texte.push_back(QStringLiteral("Spesen  "));   // text 0: an expenses entry
 
     if (u.Gefunden && !l.positionen.empty()) {
@@ -646,11 +656,9 @@ void KosUbStore::LiesStunden(Lauf& l)
     std::vector<zdb::Value> werte{jahrVon, jahrBis};
     QString scope;
     if (f.MaTyp == 1) {
-        bool ok = false;
-        const int grp = f.MaId.trimmed().toInt(&ok);
-        if (ok) {
+        if (const std::optional<int> grp = ganzzahl(f.MaId)) {
             scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
-            werte.push_back(grp);
+            werte.push_back(*grp);
         } else {
             scope = " AND 1 = 0";
         }
@@ -883,14 +891,14 @@ QString KosZeilen::zelle(size_t zeile, int spalte) const
     const Eintrag& e = m_eintraege[size_t(v.eintrag)];
     auto zahl = [this](const Decimal& d) { return ValueKind::numberText(d, 2, m_locale); };
     switch (spalte) {
-    case 0: return m_locale.toString(QDate::fromJulianDay(e.tag), m_datumsFormat);
+    case 0: return ValueKind::dateText(QDate::fromJulianDay(e.tag), m_locale);
     case 1: return m_namen[size_t(e.name)];
     case 2: return m_texte[size_t(e.text)];
     case 3: return e.dl ? zahl(Decimal(e.std, 2)) : QString();
     case 4: return e.dl ? zahl(Decimal(e.satz, 2)) : QString();
     case 5: return zahl(e.kosten);
     case 6: return tagE();
-    case 7: return e.dl ? QString::number(e.pko) : QString();
+    case 7: return e.dl ? ganzText(e.pko) : QString();
     case 8: return e.dl && e.zehn ? QStringLiteral("10") : QString();
     default: return {};
     }

@@ -67,8 +67,7 @@ private:
     std::vector<KosZeile> m_feste;   // titles, heads, sums, empty lines
     KosVector<Eintrag> m_eintraege;
     std::vector<QString> m_namen, m_texte;
-    QString m_datumsFormat;          // as the user's settings were when the lines were made
-    QLocale m_locale;
+    QLocale m_locale;                // as the user's settings were when the lines were made
 };
 
 struct KosUebersicht {

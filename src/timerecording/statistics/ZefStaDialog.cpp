@@ -308,14 +308,7 @@ void TZefStaDlg::Rechne()
     SetzeTitel();
     // Until the figures arrive the grid and the chart show none: not those of the year or scope
     // chosen before.
-    ZefStatistik leer;
-    leer.Jahr = Jahr;
-    leer.Positionen = m_positionen;
-    ZefStaMonate null;
-    null.fill(kNull);
-    leer.GkStunden.assign(m_positionen.size(), null);
-    leer.KundenStunden = leer.GkKosten = leer.KundenKosten = null;
-    m_statistik = std::move(leer);
+    m_statistik = ZefStatistik::Leer(Jahr, m_positionen);
     ZeigeStatistik();
     FuelleChart();
     for (QWidget* w : {static_cast<QWidget*>(Sg1), static_cast<QWidget*>(Chart1View)}) w->setCursor(Qt::BusyCursor);

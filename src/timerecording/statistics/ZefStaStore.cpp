@@ -65,8 +65,7 @@ Decimal ZefStaStore::Prozent(const Decimal& kunden, const Decimal& total)
     return Decimal(q, 2);
 }
 
-ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& positionen, int maTyp,
-                                 const QString& schluessel)
+ZefStatistik ZefStatistik::Leer(int jahr, const std::vector<ZefStaPosition>& positionen)
 {
     ZefStatistik s;
     s.Jahr = jahr;
@@ -75,6 +74,13 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
     leer.fill(kNull);
     s.GkStunden.assign(positionen.size(), leer);
     s.KundenStunden = s.GkKosten = s.KundenKosten = leer;
+    return s;
+}
+
+ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& positionen, int maTyp,
+                                 const QString& schluessel)
+{
+    ZefStatistik s = ZefStatistik::Leer(jahr, positionen);
 
     const QString tabelle = JahrTabelle(jahr);
     if (!m_tr.database().tableExists(tabelle)) {
@@ -127,7 +133,9 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
                            tabelle + " WHERE JKO_SPESEN = 0" + bedingung +
                            " GROUP BY JKO_KW, JKO_PPOID) G LEFT JOIN PPODATEN P ON P.PPO_ID = G.PPOID");
     for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
-    ZefStaMonate ohneStd = leer, ohneKosten = leer;
+    ZefStaMonate ohneStd, ohneKosten;
+    ohneStd.fill(kNull);
+    ohneKosten.fill(kNull);
     for (q.open(); !q.eof(); q.next()) {
         const int kw = int(q.field(0).toInt());
         const int m = kw >= 1 && kw <= 53 ? monatDerWoche[size_t(kw)] : -1;

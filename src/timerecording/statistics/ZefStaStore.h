@@ -34,6 +34,8 @@ struct ZefStatistik {
 
     int AnzGkPos() const { return int(Positionen.size()); }
     Decimal GkSumme(int monat) const;        // all overhead rows of a month
+    // A year's figures before anything is read: every row and month zero.
+    static ZefStatistik Leer(int jahr, const std::vector<ZefStaPosition>& positionen);
 };
 
 class ZefStaStore {
