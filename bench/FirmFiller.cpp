@@ -444,6 +444,7 @@ qint64 fillCosts(zdb::Database& db, const QString& connection, const FirmScale& 
     ProgramModules m(connection);
     m.yearlyTables(std::min(kThisYear - s.years + 1, kThisYear - jahre + 1), false);
     m.pro().CheckProKosten(QString::number(kLargeProjectNr));
+    m.pro().KostenIndizesSichern(TDBPro::ProKostenTabelle(QString::number(kLargeProjectNr)));
     m.dm().IB1.commit();
 
     // The booked rows, year by year: nine in ten are a quarter hour on a service position with their
@@ -558,7 +559,9 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
         for (const auto& [id, nr] : projekte) {
             const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
             if (zdb::relationExists(tr, t)) continue;
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen)) zdb::execute(tr, ddl);
+            // Filled with booked rows below, as the booking run leaves a table: with its look-up indexes.
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen) + TDBPro::KostenIndexDdl(t, "PKO"))
+                zdb::execute(tr, ddl);
         }
         tr.commit();
     }
@@ -1043,7 +1046,9 @@ qint64 fillEffortCosts(zdb::Database& db, const FirmScale& s)
         for (const auto& [id, nr] : projekte) {
             const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
             if (zdb::relationExists(tr, t)) continue;
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen)) zdb::execute(tr, ddl);
+            // Filled with booked rows below, as the booking run leaves a table: with its look-up indexes.
+            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen) + TDBPro::KostenIndexDdl(t, "PKO"))
+                zdb::execute(tr, ddl);
         }
         tr.commit();
     }

@@ -354,9 +354,9 @@ int main(int argc, char** argv)
         }
         const Messung ml = median(l), mf = median(f);
         std::printf("ZeltoMain under Xvfb, starts per database: %d (medians)\n", starts);
-        std::printf("empty database: main window painted after %.0f ms, RSS %.0f MB, 2 s later %.0f MB\n", ml.ms, ml.mb,
+        std::printf("empty database: main window painted after %.0f ms, RSS %.1f MB, 2 s later %.1f MB\n", ml.ms, ml.mb,
                     ml.mbSpaeter);
-        std::printf("firm database:  main window painted after %.0f ms, RSS %.0f MB, 2 s later %.0f MB\n", mf.ms, mf.mb,
+        std::printf("firm database:  main window painted after %.0f ms, RSS %.1f MB, 2 s later %.1f MB\n", mf.ms, mf.mb,
                     mf.mbSpaeter);
         BenchFigur("start on the firm database", mf.ms, ml.ms,
                    "the same program's start on an empty database (the splash's fixed waits, 800 ms, in both)");

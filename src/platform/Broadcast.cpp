@@ -4,8 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
+#include "platform/LocalSocket.h"
 #include <unistd.h>
 
 namespace {
@@ -29,10 +28,7 @@ bool ensureFolder(const QString& dir)
 
 Broadcast::Broadcast(const QString& message, QObject* parent) : QObject(parent), m_message(message) {}
 
-Broadcast::~Broadcast()
-{
-    if (m_server) m_server->close();  // removes the socket file
-}
+Broadcast::~Broadcast() = default;   // the receiver's socket file goes with it
 
 QString Broadcast::folder(const QString& message)
 {
@@ -48,22 +44,18 @@ bool Broadcast::listen()
     const QString dir = folder(m_message);
     if (!ensureFolder(dir)) return false;
     const QString path = dir + QString("/%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_nextReceiver);
-    QLocalServer::removeServer(path);  // left by an ended program with the same process id
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    local::removeSocket(path);  // left by an ended program with the same process id
+    auto* server = new local::Listener(this);
     if (!server->listen(path)) {
         delete server;
         return false;
     }
     m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* c = m_server->nextPendingConnection()) {
-            connect(c, &QLocalSocket::readyRead, this, [this, c] {
-                const int n = int(c->readAll().count('\n'));
-                for (int i = 0; i < n; ++i) emit received();
-            });
-            connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-        }
+    connect(m_server, &local::Listener::connected, this, [this](local::Connection* c) {
+        connect(c, &local::Connection::received, this, [this](const QByteArray& data) {
+            const int n = int(data.count('\n'));
+            for (int i = 0; i < n; ++i) emit received();
+        });
     });
     return true;
 }
@@ -79,17 +71,14 @@ int Broadcast::send(const QString& message)
     const QStringList names = QDir(dir).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QString path = dir + '/' + name;
-        QLocalSocket s;
-        s.connectToServer(path);
-        if (!s.waitForConnected(200)) {
-            const auto err = s.error();
-            if (err == QLocalSocket::ConnectionRefusedError || err == QLocalSocket::ServerNotFoundError)
-                QFile::remove(path);  // nobody listens there any more
+        local::Client s;
+        const local::Client::Result r = s.connectTo(path, 200);
+        if (r != local::Client::Result::Connected) {
+            if (r == local::Client::Result::NobodyListens) QFile::remove(path);  // nobody listens there any more
             continue;
         }
-        s.write("\n");
-        s.waitForBytesWritten(200);
-        s.disconnectFromServer();
+        s.write("\n", 200);
+        s.close();
         ++reached;
     }
     return reached;

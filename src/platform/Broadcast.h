@@ -6,7 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-class QLocalServer;
+namespace local { class Listener; }
 
 class Broadcast : public QObject {
     Q_OBJECT
@@ -33,5 +33,5 @@ signals:
 
 private:
     QString m_message;
-    QLocalServer* m_server = nullptr;
+    local::Listener* m_server = nullptr;
 };

@@ -4,8 +4,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLockFile>
 #include <QtCore/QThread>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
+#include "platform/LocalSocket.h"
 #include <unistd.h>
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
@@ -32,36 +31,24 @@ namespace {
 // Connects to the guard. False with *nobody set when nobody listens: no socket, or one refused
 // (a file left by a crashed copy is stale). Any other failure (a copy too busy to accept) is a
 // copy that is there.
-bool connectTo(QLocalSocket& probe, const QString& sock, bool* nobody)
+bool connectTo(local::Client& probe, const QString& sock, bool* nobody)
 {
-    probe.connectToServer(sock);
-    *nobody = false;
-    if (probe.waitForConnected(500)) return true;
-    const auto err = probe.error();
-    *nobody = err == QLocalSocket::ServerNotFoundError || err == QLocalSocket::ConnectionRefusedError;
-    return false;
+    const local::Client::Result r = probe.connectTo(sock, 500);
+    *nobody = r == local::Client::Result::NobodyListens;
+    return r == local::Client::Result::Connected;
 }
 
 }  // namespace
 
 SingleInstance::Answer SingleInstance::askRunningCopy(const QString& sock, int confirmMs)
 {
-    QLocalSocket probe;
+    local::Client probe;
     bool nobody = false;
     if (!connectTo(probe, sock, &nobody)) return nobody ? Answer::NoOne : Answer::Silent;
-    probe.write("raise\n");
-    probe.waitForBytesWritten(500);
-    QElapsedTimer t;
-    t.start();
-    QByteArray reply;
-    while (!reply.contains('\n')) {
-        const qint64 left = confirmMs - t.elapsed();
-        if (left <= 0) break;
-        if (!probe.waitForReadyRead(int(left))) break;   // no answer, or the copy went meanwhile
-        reply += probe.readAll();
-    }
-    reply += probe.readAll();
-    probe.abort();
+    probe.write("raise\n", 500);
+    // No answer in time, or the copy went meanwhile: silent.
+    const QByteArray reply = probe.readLine(confirmMs);
+    probe.close();
     if (reply.startsWith("ok")) return Answer::Confirmed;
     if (reply.startsWith("ending")) return Answer::Ending;
     return Answer::Silent;
@@ -69,21 +56,16 @@ SingleInstance::Answer SingleInstance::askRunningCopy(const QString& sock, int c
 
 bool SingleInstance::listen(const QString& sock)
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server = new local::Listener(this);
     if (!m_server->listen(sock)) return false;
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &SingleInstance::setEnding);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* c = m_server->nextPendingConnection()) {
-            connect(c, &QLocalSocket::readyRead, this, [this, c] {
-                if (!c->readAll().contains("raise")) return;
-                if (!m_ending) emit activationRequested();
-                c->write(m_ending ? "ending\n" : "ok\n");
-                c->flush();
-            });
-            connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-        }
+    connect(m_server, &local::Listener::connected, this, [this](local::Connection* c) {
+        connect(c, &local::Connection::received, this, [this, c](const QByteArray& data) {
+            if (!data.contains("raise")) return;
+            if (!m_ending) emit activationRequested();
+            c->answer(m_ending ? "ending\n" : "ok\n");
+        });
     });
     return true;
 }
@@ -104,10 +86,10 @@ SingleInstance::Role SingleInstance::claim(int confirmMs, int waitMs)
         case Answer::NoOne:
             if (lock.tryLock(200)) {
                 // Asked again under the lock: another new copy may have taken the socket meanwhile.
-                QLocalSocket again;
+                local::Client again;
                 bool nobody = false;
                 if (!connectTo(again, sock, &nobody) && nobody) {
-                    QLocalServer::removeServer(sock);
+                    local::removeSocket(sock);
                     const bool ok = listen(sock);
                     lock.unlock();
                     if (!ok) {

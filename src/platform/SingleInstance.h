@@ -7,7 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-class QLocalServer;
+namespace local { class Listener; }
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -43,6 +43,6 @@ private:
     bool listen(const QString& sock);
 
     QString m_name;
-    QLocalServer* m_server = nullptr;
+    local::Listener* m_server = nullptr;
     bool m_ending = false;
 };

@@ -191,6 +191,15 @@ QString ValueKind::dateFormat(const QLocale& locale)
     return f;
 }
 
+QString ValueKind::integerText(qint64 n) { return QString::number(n); }
+
+std::optional<int> ValueKind::parseInteger(const QString& typed)
+{
+    qint64 n = 0;
+    if (!leseGanzzahl(typed, &n)) return std::nullopt;
+    return int(n);
+}
+
 QString ValueKind::dateText(const QDate& d, const QLocale& locale)
 {
     return d.isValid() ? locale.toString(d, dateFormat(locale)) : QString();
@@ -384,7 +393,7 @@ QString ValueKind::display(const zdb::Value& v) const
     switch (m_type) {
     case Type::Amount: return v.toDecimal(m_scale).toString();
     case Type::Hours: return v.toDecimal(m_scale).toString();
-    case Type::Integer: return QString::number(v.toInt());
+    case Type::Integer: return integerText(v.toInt());
     case Type::Date: return dateText(v.toDate());
     case Type::Time: return timeText(v.toTime());
     case Type::Text: return v.toString();

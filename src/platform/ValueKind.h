@@ -98,6 +98,13 @@ public:
     // when the text is empty (complaint empty) or no time (complaint said).
     static std::optional<QTime> parseTime(const QString& typed, bool allow24 = false, QString* complaint = nullptr);
 
+    // ---- the one whole-number formatter and parser (the integer kind's rule)
+    // Plain digits with "-" before a negative number ("4711"), as lists, files and keys show it.
+    static QString integerText(qint64 n);
+    // Reads a whole number of the integer kind (blanks around it allowed); nullopt when the text
+    // is empty or no such number.
+    static std::optional<int> parseInteger(const QString& typed);
+
     // ---- the one amount parser
     // Reads a typed amount: point or comma as decimal separator; the apostrophe, blanks and the
     // locale's group separator between groups of three digits. nullopt (and the complaint)

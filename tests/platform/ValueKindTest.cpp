@@ -73,6 +73,11 @@ TEST(ValueKind, NumbersDatesAndTextsAreReadByTheirKind)
     EXPECT_FALSE(ValueKind::amount().same(Value(), Value(Decimal(0, 2))));
     EXPECT_TRUE(ValueKind::text().same(Value(), Value(QString())));
     EXPECT_TRUE(ValueKind::integer().same(Value(7), Value(qint64(7))));
+    // A whole number read from a file or a hidden cell by the same rule, and written back alike.
+    EXPECT_EQ(ValueKind::parseInteger(" 4711 "), 4711);
+    for (const char* kein : {"", "4.5", "12a", "99999999999"}) EXPECT_FALSE(ValueKind::parseInteger(kein)) << kein;
+    EXPECT_EQ(ValueKind::integerText(-3), "-3");
+    EXPECT_EQ(ValueKind::parseInteger(ValueKind::integerText(104277)), 104277);
 }
 
 TEST(ValueKind, AmountTextIsGroupedInTheUsersFormatAndReadsBack)

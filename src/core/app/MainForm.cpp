@@ -177,18 +177,14 @@ bool rightSet(const zdb::Value& v)
 }
 }
 
-namespace {
-
 // After a child window is gone: a large window (the project tree, the address book) leaves its
 // freed memory inside the allocator; it goes back to the system.
-void GibSpeicherZurueck()
+void TMainForm::GibSpeicherZurueck()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- registry
 
@@ -545,6 +541,8 @@ void TMainForm::NachErstemZeigen()
             ZeltoApplication::reportError(std::current_exception());
         }
     }
+    // What the first showing used and freed (the month's cost snapshot, when it ran) goes back.
+    GibSpeicherZurueck();
     Timer1->start();
     QApplication::restoreOverrideCursor();
     activateWindow();

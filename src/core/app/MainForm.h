@@ -56,6 +56,9 @@ public:
     // Draws the pictures of the navigation ahead (they are drawn once and kept); the splash's
     // wait is used for it.
     static void NavBilderVorbereiten();
+    // Memory freed inside the allocator (by a closed window, by the start's work) goes back to
+    // the system.
+    static void GibSpeicherZurueck();
 
     // Fills the form names of the navigation table and clears its dates.
     static void InitMenTabelle();

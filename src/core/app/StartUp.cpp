@@ -185,6 +185,8 @@ int RunZeltoMain(int argc, char** argv)
         MainForm->activateWindow();
     });
     MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
+    // What the start used and freed (the splash, the checks' statements) goes back to the system.
+    TMainForm::GibSpeicherZurueck();
     MainForm->show();
     return app.exec();
 }

@@ -208,13 +208,47 @@ QStringList TDBPro::KostenTabelleDdl(const QString& name, const QString& prefix,
     QStringList ddl{
         "CREATE TABLE " + name + " (" + spalten + ", CONSTRAINT " + name + "_PK PRIMARY KEY (" + prefix +
             "_ID) USING DESCENDING INDEX " + name + "_IDDESC)",
+    };
+    // Two indexes more made a table more than twice as long to make (the snapshot's first month
+    // of 5,000 projects: 18 s instead of 9 s); a project's table gets them when rows come.
+    if (prefix == "JKO") {
+        ddl << KostenIndexDdl(name, prefix);
+        // A year's table is read grouped by week and position (hours statistics): in that order
+        // its groups come from the index instead of a sort of the whole year.
+        ddl << "CREATE INDEX " + name + "_KWPOS ON " + name + " (JKO_KW, JKO_PPOID)";
+    }
+    return ddl;
+}
+
+QStringList TDBPro::KostenIndexDdl(const QString& name, const QString& prefix)
+{
+    return {
         "CREATE INDEX " + name + "_POS ON " + name + " (" + prefix + "_PPOID)",
         "CREATE INDEX " + name + "_PERKW ON " + name + " (" + prefix + "_PERNR, " + prefix + "_JAHR, " + prefix + "_KW)",
     };
-    // A year's table is read grouped by week and position (hours statistics): in that order its
-    // groups come from the index instead of a sort of the whole year.
-    if (prefix == "JKO") ddl << "CREATE INDEX " + name + "_KWPOS ON " + name + " (JKO_KW, JKO_PPOID)";
-    return ddl;
+}
+
+void TDBPro::KostenIndizesSichern(const QString& tabelle)
+{
+    auto da = [&] {
+        return !zdb::selectValue(dm.IB1, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {tabelle + "_POS"}).isNull();
+    };
+    if (da()) return;
+    for (int versuch = 1;; ++versuch) {
+        // In a transaction of its own, as the table itself.
+        zdb::Transaction tr(dm.DBProf);
+        try {
+            for (const QString& s : KostenIndexDdl(tabelle, "PKO")) zdb::execute(tr, s);
+            tr.commit();
+            return;
+        } catch (const zdb::Error& e) {
+            try { tr.rollback(); } catch (const zdb::Error&) {}
+            // Another workstation made them at the same moment.
+            if (da()) return;
+            if ((!e.isKeyViolation() && !e.isConflict()) || versuch >= 8) throw;
+            waitForOther(50 * versuch);
+        }
+    }
 }
 
 void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)

@@ -83,11 +83,19 @@ public:
     // Table names from checked numbers; throw zdb::Error otherwise.
     static QString ProKostenTabelle(const QString& ProNr);
     static QString JahrKostenTabelle(const QString& Jahr);
-    // The statements that make a cost table (prefix "PKO" for a project's, "JKO" for a year's)
-    // with its indexes, for a table name made by the two functions above. `domaenen`: the
-    // columns take the database's named types (INT_K, VC12, VC60, DAT_K); without, the same
-    // types written out, for a database made before them and not yet upgraded.
+    // The statements that make a cost table (prefix "PKO" for a project's, "JKO" for a year's),
+    // for a table name made by the two functions above. `domaenen`: the columns take the
+    // database's named types (INT_K, VC12, VC60, DAT_K); without, the same types written out, for
+    // a database made before them and not yet upgraded. A year's table comes with its look-up
+    // indexes; a project's with its key only: most projects' tables stay empty (the monthly
+    // snapshot makes one for every open project), and its look-up indexes come with its first
+    // booked rows (KostenIndizesSichern).
     static QStringList KostenTabelleDdl(const QString& name, const QString& prefix, bool domaenen = true);
+    // The look-up indexes of a cost table: by position, and by employee, year and week.
+    static QStringList KostenIndexDdl(const QString& name, const QString& prefix);
+    // Makes the look-up indexes of a project's cost table when it lacks them; the booking run
+    // calls it before it writes into the table.
+    void KostenIndizesSichern(const QString& tabelle);
     // Whether the database holds those named types, each with its type.
     static bool KostenDomaenenDa(zdb::Transaction& tr);
 

@@ -190,10 +190,10 @@ void TKosFilDlg::LadePositionen()
     Sg1->clearNormalCells();
     for (int i = 0; i < pos.size(); ++i) {
         const int r = i + 1;
-        Sg1->addCheckBox(0, r, !LP.contains(QString::number(pos[i].PpoId)));
+        Sg1->addCheckBox(0, r, !LP.contains(ValueKind::integerText(pos[i].PpoId)));
         Sg1->setCell(1, r, pos[i].Pos);
         Sg1->setCell(2, r, pos[i].Bezeichnung);
-        Sg1->setCell(3, r, QString::number(pos[i].PpoId));
+        Sg1->setCell(3, r, ValueKind::integerText(pos[i].PpoId));
     }
 }
 

@@ -55,18 +55,6 @@ QString allgemein(const Decimal& d)
 
 Decimal dezimal(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
 
-// A whole number as the filter file and the employee choice hold it (a group's key), read and
-// written by the integer kind; no number: none.
-std::optional<int> ganzzahl(const QString& text)
-{
-    bool ok = false;
-    const zdb::Value v = ValueKind::integer().parse(text, &ok);
-    if (!ok || v.isNull()) return std::nullopt;
-    return int(v.toInt());
-}
-
-QString ganzText(qint64 n) { return ValueKind::integer().display(zdb::Value(n)); }
-
 const Decimal kNull(0, 2);
 
 struct Position {
@@ -242,7 +230,7 @@ void KosUbStore::LadeFilter(KosFilter& f)
         const int p = z.indexOf("= ");
         const QString wert = p < 0 ? QString() : z.mid(p + 2).trimmed();
         auto ganz = [&](int& ziel) {
-            if (const std::optional<int> v = ganzzahl(wert)) ziel = *v;
+            if (const std::optional<int> v = ValueKind::parseInteger(wert)) ziel = *v;
             else fehler = true;
         };
         if (z.startsWith("StartDatum")) {
@@ -267,7 +255,7 @@ void KosUbStore::LadeFilter(KosFilter& f)
         } else if (z.startsWith("MaId")) {
             f.MaId = wert;
         } else if (z.startsWith("KosTyp")) {
-            const int typ = ganzzahl(wert).value_or(0);
+            const int typ = ValueKind::parseInteger(wert).value_or(0);
             f.KosTyp = typ == 1 || typ == 2 ? typ : 0;
         }
     }
@@ -298,11 +286,11 @@ void KosUbStore::SichereFilter(const KosFilter& f) const
     const QStringList LF{
         "StartDatum = " + ValueKind::dateText(f.StartDatum),
         "EndDatum = " + (ende == Jetzt().date() ? QString() : ValueKind::dateText(ende)),
-        "AnzTyp = " + ganzText(f.AnzTyp),
-        "AktProId = " + ganzText(f.AktProId),
-        "MaTyp = " + ganzText(f.MaTyp),
+        "AnzTyp = " + ValueKind::integerText(f.AnzTyp),
+        "AktProId = " + ValueKind::integerText(f.AktProId),
+        "MaTyp = " + ValueKind::integerText(f.MaTyp),
         "MaId = " + f.MaId,
-        "KosTyp = " + ganzText(f.KosTyp),
+        "KosTyp = " + ValueKind::integerText(f.KosTyp),
     };
     LineFile::write(KosFilterDatei(), LF);
     LineFile::write(PosFilterDatei(), f.LP);
@@ -323,7 +311,7 @@ bool KosUbStore::NachAufwand(int proId)
 
 QString KosUbStore::GruppenName(const QString& grpId, bool* gefunden)
 {
-    const std::optional<int> id = ganzzahl(grpId);
+    const std::optional<int> id = ValueKind::parseInteger(grpId);
     zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
     q.bind(0, id.value_or(0));
     const bool da = id && q.open();
@@ -539,7 +527,8 @@ void KosUbStore::LiesPositionen(Lauf& l)
     std::vector<Position>& positionen = l.positionen;
     QHash<int, int>& posIndex = l.posIndex;
     QSet<int>& versteckt = l.versteckt;
-    for (const QString& s : f.LP) versteckt.insert(s.toInt());
+    for (const QString& s : f.LP)
+        if (const std::optional<int> id = ValueKind::parseInteger(s)) versteckt.insert(*id);
 
     // Positions of the project, with their planned cost, in one query.
     {
@@ -632,8 +621,9 @@ void KosUbStore::LiesStunden(Lauf& l)
         zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
         for (q.open(); !q.eof(); q.next()) tabellen.insert(q.field(0).toString().toUpper());
     }
-    const QString kosten = TDBPro::ProKostenTabelle(QString::number(u.ProNummer));
-    if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(QString::number(u.ProNummer));
+    const QString nummer = ValueKind::integerText(u.ProNummer);
+    const QString kosten = TDBPro::ProKostenTabelle(nummer);
+    if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(nummer);
 
     // A week belongs to its ISO year; its days may lie in the neighbouring years.
     const int jahrVon = std::max(1900, von.year() - 1);
@@ -656,7 +646,7 @@ void KosUbStore::LiesStunden(Lauf& l)
     std::vector<zdb::Value> werte{jahrVon, jahrBis};
     QString scope;
     if (f.MaTyp == 1) {
-        if (const std::optional<int> grp = ganzzahl(f.MaId)) {
+        if (const std::optional<int> grp = ValueKind::parseInteger(f.MaId)) {
             scope = " AND K.PKO_PERNR IN (SELECT M.MAB_PERNR FROM MABDATEN M WHERE M.MAB_GRPID = ?)";
             werte.push_back(*grp);
         } else {
@@ -898,7 +888,7 @@ QString KosZeilen::zelle(size_t zeile, int spalte) const
     case 4: return e.dl ? zahl(Decimal(e.satz, 2)) : QString();
     case 5: return zahl(e.kosten);
     case 6: return tagE();
-    case 7: return e.dl ? ganzText(e.pko) : QString();
+    case 7: return e.dl ? ValueKind::integerText(e.pko) : QString();
     case 8: return e.dl && e.zehn ? QStringLiteral("10") : QString();
     default: return {};
     }

@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -25,20 +26,23 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, QColor(0x2B, 0x4E, 0x86));
         g.setColorAt(1, QColor(0x0B, 0x1A, 0x36));
-        p.fillRect(rect(), g);
+        p.fillRect(e->rect(), g);
 
         QFont f = font();
         f.setPointSize(18);
         f.setBold(true);
-        p.setFont(f);
         const int h = QFontMetrics(f).height();
         const QRect text(0, 18, width(), h);
+        // The status line below changes with every project: then only its strip is painted
+        // again, without the title.
+        if (!e->rect().intersects(QRect(0, 0, width(), 2 * text.bottom() + 2))) return;
+        p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(text, Qt::AlignCenter, kTitel);
         // The reflection: the title mirrored under itself, fading out.

@@ -438,6 +438,7 @@ void BuchungsLauf::Projekttabellen()
         const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
         // One indexed look-up per table; only a missing one is created.
         if (!d->tabellen.contains(t) && !m_zef.TabelleExistiert(t)) m_pro.CheckProKosten(QString::number(nr));
+        m_pro.KostenIndizesSichern(t);
         d->tabellen.insert(t);
         if (Fortschritt) Fortschritt(1, ++i, int(m_proNummern.size()));
     }
@@ -529,6 +530,7 @@ bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
                 if (px == "PKO") m_pro.CheckProKosten(tabelle.mid(1, tabelle.size() - 7));
                 else m_pro.CheckJahrKosten(tabelle.mid(1, 4));
             }
+            if (px == "PKO") m_pro.KostenIndizesSichern(tabelle);
             d->tabellen.insert(tabelle);
         }
         auto& ins = d->einfuegen[tabelle];

@@ -118,15 +118,21 @@ TEST_F(ProDbTest, ProjectCostTableIsCreatedOnceWithItsColumnsAndIndexes)
     EXPECT_EQ(spalten, (QStringList{"PKO_ID", "PKO_PERNR", "PKO_JAHR", "PKO_KW", "PKO_ZPOID", "PKO_BEZEICHNUNG",
                                     "PKO_PPOID", "PKO_AZEIT", "PKO_STD", "PKO_STDSATZ1", "PKO_STDSATZ2", "PKO_SPESEN",
                                     "PKO_KOSTEN", "PKO_BUCHDAT"}));
-    QStringList indexe;
-    q.setSql("SELECT TRIM(S.RDB$INDEX_NAME) || ':' || LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS S "
-             "JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
-             "WHERE I.RDB$RELATION_NAME = 'P4711KOSTEN' AND I.RDB$INDEX_NAME NOT STARTING WITH 'RDB$' "
-             "GROUP BY S.RDB$INDEX_NAME ORDER BY 1");
-    for (q.open(); !q.eof(); q.next()) indexe << q.field(0).toString();
-    q.close();
-    EXPECT_EQ(indexe, (QStringList{"P4711KOSTEN_IDDESC:PKO_ID", "P4711KOSTEN_PERKW:PKO_PERNR,PKO_JAHR,PKO_KW",
-                                   "P4711KOSTEN_POS:PKO_PPOID"}));
+    auto indexe = [&] {
+        QStringList i;
+        zdb::Query x(dm->IB1, "SELECT TRIM(S.RDB$INDEX_NAME) || ':' || LIST(TRIM(S.RDB$FIELD_NAME), ',') "
+                              "FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+                              "WHERE I.RDB$RELATION_NAME = 'P4711KOSTEN' AND I.RDB$INDEX_NAME NOT STARTING WITH 'RDB$' "
+                              "GROUP BY S.RDB$INDEX_NAME ORDER BY 1");
+        for (x.open(); !x.eof(); x.next()) i << x.field(0).toString();
+        return i;
+    };
+    // Made with its key only; the look-up indexes come once, before rows are booked into it.
+    EXPECT_EQ(indexe(), QStringList{"P4711KOSTEN_IDDESC:PKO_ID"});
+    pro->KostenIndizesSichern("P4711KOSTEN");
+    EXPECT_NO_THROW(pro->KostenIndizesSichern("P4711KOSTEN"));
+    EXPECT_EQ(indexe(), (QStringList{"P4711KOSTEN_IDDESC:PKO_ID", "P4711KOSTEN_PERKW:PKO_PERNR,PKO_JAHR,PKO_KW",
+                                     "P4711KOSTEN_POS:PKO_PPOID"}));
     // The booking writes into it with the key, exact amounts and its flags.
     ausfuehren("INSERT INTO P4711KOSTEN (PKO_ID, PKO_PERNR, PKO_JAHR, PKO_KW, PKO_STD, PKO_SPESEN, PKO_KOSTEN) "
                "VALUES (1, '0815', 2026, 53, 7.25, 0, 906.25)");
@@ -260,6 +266,13 @@ TEST_F(ProDbTest, TableCreatedByTheOtherWorkstationCountsAsDoneAndWorkOfIB1Stays
     EXPECT_NO_THROW(pro->CheckProKosten("5000"));
     pro->CheckProKosten("5001");
     EXPECT_TRUE(tabelle("P5001KOSTEN"));
+    // The look-up indexes alike: made there, they count; made here, they leave IB1's work alone.
+    andere("CREATE INDEX P5001KOSTEN_POS ON P5001KOSTEN (PKO_PPOID)");
+    andere("CREATE INDEX P5001KOSTEN_PERKW ON P5001KOSTEN (PKO_PERNR, PKO_JAHR, PKO_KW)");
+    EXPECT_NO_THROW(pro->KostenIndizesSichern("P5001KOSTEN"));
+    pro->CheckProKosten("5002");
+    pro->KostenIndizesSichern("P5002KOSTEN");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'P5002KOSTEN'"), 3);
     EXPECT_EQ(wert("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 80").toString(), "x");
 }
 

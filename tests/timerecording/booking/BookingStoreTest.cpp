@@ -50,6 +50,9 @@ TEST_F(BookingTest, RunBooksTheApprovedWeeksOfAllYearsIntoProjectAndYearTables)
     EXPECT_EQ(zeilenVon("P4711KOSTEN"), nur(kJahr2024, {"10", "11"}) + nur(kJahr2025, {"10", "11"}));
     EXPECT_EQ(zeilenVon("P4712KOSTEN"), nur(kJahr2024, {"12", "13"}) + nur(kJahr2025, {"12", "13"}));
     EXPECT_EQ(wert("SELECT MIN(JKO_BUCHDAT) FROM J2025KOSTEN").toDate(), QDate(2025, 6, 18));
+    // A project's table booked into has its look-up indexes (made with its key only).
+    for (const char* index : {"P4711KOSTEN_POS", "P4711KOSTEN_PERKW", "P4712KOSTEN_POS", "P4712KOSTEN_PERKW"})
+        EXPECT_FALSE(wert(QString("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index)).isNull()) << index;
 
     struct Woche { int jahr; const char* perNr; int kw; int status; };
     const Woche wochen[] = {
