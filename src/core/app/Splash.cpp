@@ -12,6 +12,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <utility>
 
 TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
 {
@@ -53,34 +54,49 @@ void TSplash::FormCreate()
                       "Die Programmbearbeitung wird abgebrochen!");
         return;
     }
-    try {
-        zdb::Database& test = Datenbank;
-        test.open(DBBez);
-        // Reachable is not enough: the tables the start reads first must be there and readable.
+    // The test connection runs beside the splash's showing and its first wait: connecting to a
+    // firm's database is the engine reading thousands of tables' descriptions, a fifth of a
+    // second. PruefungAbwarten takes its result.
+    m_pruefung = std::thread([this] {
         try {
-            zdb::Transaction tr(test);
+            Datenbank.open(DBBez);
+            m_erreicht = true;
+            // Reachable is not enough: the tables the start reads first must be there and readable.
+            zdb::Transaction tr(Datenbank);
             zdb::selectValue(tr, "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM SYSDATEN) "
                                  "OR EXISTS (SELECT 1 FROM BENDATEN) OR EXISTS (SELECT 1 FROM SEGDATEN)");
             tr.commit();
-        } catch (const zdb::Error& e) {
-            if (e.isUnknownTable()) {
-                DlgErgebnis = MsgBox::error("Die Datenbank <" + DBBez + "> ist keine Datenbank dieses Systems: "
-                                            "ihr fehlen die Tabellen des Programms.");
-                return;
-            }
-            if (e.isNoPermission()) {
-                const QString konto = qEnvironmentVariable("ISC_USER");
-                DlgErgebnis = MsgBox::error("Keine Berechtigung: das Konto" + (konto.isEmpty() ? QString() : " <" + konto + ">")
-                                            + " darf die Tabellen der Datenbank <" + DBBez + "> nicht lesen.");
-                return;
-            }
-            throw;
+        } catch (...) {
+            m_fehler = std::current_exception();
         }
+    });
+}
+
+TSplash::~TSplash()
+{
+    if (m_pruefung.joinable()) m_pruefung.join();
+}
+
+void TSplash::PruefungAbwarten()
+{
+    if (!m_pruefung.joinable()) return;
+    m_pruefung.join();
+    try {
+        if (m_fehler) std::rethrow_exception(std::exchange(m_fehler, nullptr));
         DBOk = true;
-    } catch (const zdb::Error&) {
+    } catch (const zdb::Error& e) {
         try { Datenbank.close(); } catch (const zdb::Error&) {}
-        DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
         DBOk = false;
+        if (m_erreicht && e.isUnknownTable()) {
+            DlgErgebnis = MsgBox::error("Die Datenbank <" + DBBez + "> ist keine Datenbank dieses Systems: "
+                                        "ihr fehlen die Tabellen des Programms.");
+        } else if (m_erreicht && e.isNoPermission()) {
+            const QString konto = qEnvironmentVariable("ISC_USER");
+            DlgErgebnis = MsgBox::error("Keine Berechtigung: das Konto" + (konto.isEmpty() ? QString() : " <" + konto + ">")
+                                        + " darf die Tabellen der Datenbank <" + DBBez + "> nicht lesen.");
+        } else {
+            DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
+        }
     }
 }
 

@@ -3,11 +3,17 @@
 // numbered progress lines of the start.
 #include "platform/db/Database.h"
 #include <QtWidgets/QWidget>
+#include <exception>
+#include <thread>
 
 class TSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit TSplash(QWidget* parent = nullptr);  // runs FormCreate: read and test
+    explicit TSplash(QWidget* parent = nullptr);  // runs FormCreate: read, and start the test
+    ~TSplash() override;
+    // Waits for the test connection FormCreate started and takes its result: DBOk, and on a
+    // failure its message box (X-12, or what the database lacks).
+    void PruefungAbwarten();
 
     QString DBBez;
     bool DBOk = false;
@@ -31,4 +37,7 @@ private:
     void FormCreate();
     QString m_titel;
     QStringList m_history;
+    std::thread m_pruefung;
+    std::exception_ptr m_fehler;   // what the test connection failed with
+    bool m_erreicht = false;       // the database was reached (the test's query failed, if any)
 };

@@ -82,6 +82,8 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
     splash->show();
     // The navigation's pictures are drawn while the splash is read.
     Clock::waitDoing(200, {&TMainForm::NavBilderVorbereiten});
+    // The splash's test connection ran meanwhile: its result, and its message on a failure.
+    splash->PruefungAbwarten();
 
     if (splash->DBBez.isEmpty()) { ErrorEnd(*splash, " [Fehler] DBBez ist leer!"); return Result::ErrorEnd; }
     DBBez = splash->DBBez;
