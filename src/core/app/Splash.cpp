@@ -87,15 +87,16 @@ void TSplash::PruefungAbwarten()
     } catch (const zdb::Error& e) {
         try { Datenbank.close(); } catch (const zdb::Error&) {}
         DBOk = false;
+        // The splash is on screen by now: the message is its own, above it.
         if (m_erreicht && e.isUnknownTable()) {
             DlgErgebnis = MsgBox::error("Die Datenbank <" + DBBez + "> ist keine Datenbank dieses Systems: "
-                                        "ihr fehlen die Tabellen des Programms.");
+                                        "ihr fehlen die Tabellen des Programms.", this);
         } else if (m_erreicht && e.isNoPermission()) {
             const QString konto = qEnvironmentVariable("ISC_USER");
             DlgErgebnis = MsgBox::error("Keine Berechtigung: das Konto" + (konto.isEmpty() ? QString() : " <" + konto + ">")
-                                        + " darf die Tabellen der Datenbank <" + DBBez + "> nicht lesen.");
+                                        + " darf die Tabellen der Datenbank <" + DBBez + "> nicht lesen.", this);
         } else {
-            DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)));
+            DlgErgebnis = MsgBox::error(AlgMeldungText(12, MsgBox::shorten(DBBez)), this);
         }
     }
 }
