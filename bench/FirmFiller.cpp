@@ -541,6 +541,25 @@ Intern internePositionen(zdb::Transaction& tr, int anzahl)
     return r;
 }
 
+// The cost tables of the projects (key, number) that rows are written into, as the booking run
+// leaves a table it has filled: made where missing, with their look-up indexes. All in one
+// transaction: a commit after DDL costs far more than the DDL itself.
+void kostenTabellenMachen(zdb::Database& db, const std::vector<std::pair<int, qint64>>& projekte)
+{
+    zdb::Transaction tr(db);
+    const bool domaenen = TDBPro::KostenDomaenenDa(tr);
+    for (const auto& [id, nr] : projekte) {
+        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
+        QStringList ddl;
+        if (!zdb::relationExists(tr, t)) ddl = TDBPro::KostenTabelleDdl(t, "PKO", domaenen);
+        // A table the monthly snapshot made has its key only.
+        if (!ddl.isEmpty() || !TDBPro::KostenIndizesDa(tr, t))
+            ddl += TDBPro::KostenIndexDdl(t, "PKO");
+        for (const QString& s : ddl) zdb::execute(tr, s);
+    }
+    tr.commit();
+}
+
 // The booking run writes every row of a year's cost table into the cost table of the row's
 // project as well: the projects of the year table's positions get theirs (made where missing),
 // each row with keys counting on from the table's highest. Rows without a position stay in the
@@ -550,21 +569,12 @@ qint64 projektKosten(zdb::Database& db, const QString& jahrTabelle)
     std::vector<std::pair<int, qint64>> projekte;   // key, number
     {
         zdb::Transaction tr(db);
-        const bool domaenen = TDBPro::KostenDomaenenDa(tr);
         zdb::Query q(tr, "SELECT R.PRO_ID, R.PRO_NUMMER FROM PRODATEN R JOIN (SELECT DISTINCT O.PPO_PROID AS P FROM "
                          "(SELECT DISTINCT JKO_PPOID AS X FROM " + jahrTabelle + ") D JOIN PPODATEN O ON O.PPO_ID = D.X) Q "
                          "ON R.PRO_ID = Q.P WHERE R.PRO_NUMMER IS NOT NULL AND R.PRO_NUMMER >= 0 ORDER BY R.PRO_ID");
         for (q.open(); !q.eof(); q.next()) projekte.emplace_back(int(q.field(0).toInt()), q.field(1).toInt());
-        q.close();
-        for (const auto& [id, nr] : projekte) {
-            const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
-            if (zdb::relationExists(tr, t)) continue;
-            // Filled with booked rows below, as the booking run leaves a table: with its look-up indexes.
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen) + TDBPro::KostenIndexDdl(t, "PKO"))
-                zdb::execute(tr, ddl);
-        }
-        tr.commit();
     }
+    kostenTabellenMachen(db, projekte);
     zdb::Transaction tr(db);
     qint64 n = 0;
     for (const auto& [id, nr] : projekte) {
@@ -1039,19 +1049,7 @@ qint64 fillEffortCosts(zdb::Database& db, const FirmScale& s)
     }
     if (projekte.empty()) return 0;
 
-    // All tables in one transaction: a commit after DDL costs far more than the DDL itself.
-    {
-        zdb::Transaction tr(db);
-        const bool domaenen = TDBPro::KostenDomaenenDa(tr);
-        for (const auto& [id, nr] : projekte) {
-            const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
-            if (zdb::relationExists(tr, t)) continue;
-            // Filled with booked rows below, as the booking run leaves a table: with its look-up indexes.
-            for (const QString& ddl : TDBPro::KostenTabelleDdl(t, "PKO", domaenen) + TDBPro::KostenIndexDdl(t, "PKO"))
-                zdb::execute(tr, ddl);
-        }
-        tr.commit();
-    }
+    kostenTabellenMachen(db, projekte);
 
     const qint64 n = std::max<qint64>(1, projekte.size());
     zdb::Transaction tr(db);

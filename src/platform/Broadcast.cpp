@@ -74,7 +74,7 @@ int Broadcast::send(const QString& message)
         local::Client s;
         const local::Client::Result r = s.connectTo(path, 200);
         if (r != local::Client::Result::Connected) {
-            if (r == local::Client::Result::NobodyListens) QFile::remove(path);  // nobody listens there any more
+            if (r == local::Client::Result::NobodyListens) local::removeSocket(path);  // nobody listens there any more
             continue;
         }
         s.write("\n", 200);

@@ -28,24 +28,22 @@ bool SingleInstance::tryBecomePrimary() { return claim() == Role::Primary; }
 
 namespace {
 
-// Connects to the guard. False with *nobody set when nobody listens: no socket, or one refused
-// (a file left by a crashed copy is stale). Any other failure (a copy too busy to accept) is a
-// copy that is there.
-bool connectTo(local::Client& probe, const QString& sock, bool* nobody)
-{
-    const local::Client::Result r = probe.connectTo(sock, 500);
-    *nobody = r == local::Client::Result::NobodyListens;
-    return r == local::Client::Result::Connected;
-}
+// How long a new copy waits for the guard to take its connection. Nobody listening means no
+// socket, or one refused (a file left by a crashed copy is stale); any other failure (a copy
+// too busy to accept) is a copy that is there.
+constexpr int kConnectMs = 500;
 
 }  // namespace
 
 SingleInstance::Answer SingleInstance::askRunningCopy(const QString& sock, int confirmMs)
 {
     local::Client probe;
-    bool nobody = false;
-    if (!connectTo(probe, sock, &nobody)) return nobody ? Answer::NoOne : Answer::Silent;
-    probe.write("raise\n", 500);
+    switch (probe.connectTo(sock, kConnectMs)) {
+    case local::Client::Result::Connected: break;
+    case local::Client::Result::NobodyListens: return Answer::NoOne;
+    case local::Client::Result::NotAccepted: return Answer::Silent;
+    }
+    probe.write("raise\n", kConnectMs);
     // No answer in time, or the copy went meanwhile: silent.
     const QByteArray reply = probe.readLine(confirmMs);
     probe.close();
@@ -87,8 +85,7 @@ SingleInstance::Role SingleInstance::claim(int confirmMs, int waitMs)
             if (lock.tryLock(200)) {
                 // Asked again under the lock: another new copy may have taken the socket meanwhile.
                 local::Client again;
-                bool nobody = false;
-                if (!connectTo(again, sock, &nobody) && nobody) {
+                if (again.connectTo(sock, kConnectMs) == local::Client::Result::NobodyListens) {
                     local::removeSocket(sock);
                     const bool ok = listen(sock);
                     lock.unlock();

@@ -228,11 +228,14 @@ QStringList TDBPro::KostenIndexDdl(const QString& name, const QString& prefix)
     };
 }
 
+bool TDBPro::KostenIndizesDa(zdb::Transaction& tr, const QString& tabelle)
+{
+    return !zdb::selectValue(tr, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {tabelle + "_POS"}).isNull();
+}
+
 void TDBPro::KostenIndizesSichern(const QString& tabelle)
 {
-    auto da = [&] {
-        return !zdb::selectValue(dm.IB1, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {tabelle + "_POS"}).isNull();
-    };
+    auto da = [&] { return KostenIndizesDa(dm.IB1, tabelle); };
     if (da()) return;
     for (int versuch = 1;; ++versuch) {
         // In a transaction of its own, as the table itself.

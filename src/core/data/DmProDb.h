@@ -96,6 +96,8 @@ public:
     // Makes the look-up indexes of a project's cost table when it lacks them; the booking run
     // calls it before it writes into the table.
     void KostenIndizesSichern(const QString& tabelle);
+    // Whether a project's cost table has its look-up indexes.
+    static bool KostenIndizesDa(zdb::Transaction& tr, const QString& tabelle);
     // Whether the database holds those named types, each with its type.
     static bool KostenDomaenenDa(zdb::Transaction& tr);
 

@@ -421,6 +421,18 @@ QString BuchungsLauf::Fehlerblock(const BuchWoche& w, const Zeile& z, const QStr
     return b.join('\n');
 }
 
+void BuchungsLauf::KostenTabelleBereit(const QString& tabelle, const QString& px)
+{
+    if (d->tabellen.contains(tabelle)) return;
+    // One indexed look-up per table; only a missing one is created.
+    if (!m_zef.TabelleExistiert(tabelle)) {
+        if (px == "PKO") m_pro.CheckProKosten(tabelle.mid(1, tabelle.size() - 7));
+        else m_pro.CheckJahrKosten(tabelle.mid(1, 4));
+    }
+    if (px == "PKO") m_pro.KostenIndizesSichern(tabelle);
+    d->tabellen.insert(tabelle);
+}
+
 void BuchungsLauf::Projekttabellen()
 {
     m_proNummern.clear();
@@ -435,18 +447,10 @@ void BuchungsLauf::Projekttabellen()
         }
     int i = 0;
     for (qint64 nr : m_proNummern) {
-        const QString t = TDBPro::ProKostenTabelle(QString::number(nr));
-        // One indexed look-up per table; only a missing one is created.
-        if (!d->tabellen.contains(t) && !m_zef.TabelleExistiert(t)) m_pro.CheckProKosten(QString::number(nr));
-        m_pro.KostenIndizesSichern(t);
-        d->tabellen.insert(t);
+        KostenTabelleBereit(TDBPro::ProKostenTabelle(QString::number(nr)), "PKO");
         if (Fortschritt) Fortschritt(1, ++i, int(m_proNummern.size()));
     }
-    for (int jahr : jahre) {
-        const QString t = TDBPro::JahrKostenTabelle(QString::number(jahr));
-        if (!m_zef.TabelleExistiert(t)) m_pro.CheckJahrKosten(QString::number(jahr));
-        d->tabellen.insert(t);
-    }
+    for (int jahr : jahre) KostenTabelleBereit(TDBPro::JahrKostenTabelle(QString::number(jahr)), "JKO");
     if (Fortschritt) Fortschritt(1, int(m_proNummern.size()), int(m_proNummern.size()));
 }
 
@@ -524,15 +528,8 @@ bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
                                                       "ORDER BY ZPO_KW, ZPO_POS, ZPO_ID");
 
     auto einfuegen = [&](const QString& tabelle, const QString& px, const BuchEintrag& e) {
-        if (!d->tabellen.contains(tabelle)) {
-            // A line moved to a project whose table the run has not seen yet.
-            if (!m_zef.TabelleExistiert(tabelle)) {
-                if (px == "PKO") m_pro.CheckProKosten(tabelle.mid(1, tabelle.size() - 7));
-                else m_pro.CheckJahrKosten(tabelle.mid(1, 4));
-            }
-            if (px == "PKO") m_pro.KostenIndizesSichern(tabelle);
-            d->tabellen.insert(tabelle);
-        }
+        // A line moved to a project whose table the run has not seen yet.
+        KostenTabelleBereit(tabelle, px);
         auto& ins = d->einfuegen[tabelle];
         if (!ins)
             ins = std::make_unique<zdb::Query>(

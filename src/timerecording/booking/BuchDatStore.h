@@ -158,6 +158,9 @@ private:
     // Books the weeks [von, bis) of m_wochen, all of one employee and year, in one unit; false
     // when the unit failed (the failure was shown, none of these weeks is booked).
     bool BucheBlock(size_t von, size_t bis);
+    // Makes a cost table (prefix "PKO" for a project's, "JKO" for a year's) ready for booked rows
+    // the first time the run meets it: made when missing, a project's with its look-up indexes.
+    void KostenTabelleBereit(const QString& tabelle, const QString& px);
 
     TDM1& m_dm;
     TDBPro& m_pro;
