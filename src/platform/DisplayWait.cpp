@@ -2,7 +2,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -19,11 +21,45 @@ QString argument(int argc, char** argv, const char* name)
     return {};
 }
 
+// A server resetting closes a connection while a request is being written to it. The write is to
+// fail (the connection then shows its error and is tried again), not to end the program with
+// SIGPIPE: the signal is held back for this thread while the connection is tried, and one it
+// raised meanwhile is taken off again.
+class SigpipeZurueckgehalten {
+public:
+    SigpipeZurueckgehalten()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t wartend;
+        sigpending(&wartend);
+        m_schonDa = sigismember(&wartend, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_vorher);
+    }
+    ~SigpipeZurueckgehalten()
+    {
+        sigset_t wartend;
+        sigpending(&wartend);
+        if (!m_schonDa && sigismember(&wartend, SIGPIPE) == 1) {
+            const timespec sofort{0, 0};
+            sigtimedwait(&m_pipe, nullptr, &sofort);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_vorher, nullptr);
+    }
+    SigpipeZurueckgehalten(const SigpipeZurueckgehalten&) = delete;
+    SigpipeZurueckgehalten& operator=(const SigpipeZurueckgehalten&) = delete;
+
+private:
+    sigset_t m_pipe, m_vorher;
+    bool m_schonDa = false;
+};
+
 // A connection the server keeps. One accepted in the server's last round before a reset is
 // closed by that reset: a request answered after the setup shows that no reset was pending then,
 // and while the connection stays, the server has a client and resets no more.
 xcb_connection_t* open(const QString& display)
 {
+    const SigpipeZurueckgehalten ohneSigpipe;
     const QByteArray name = display.toLocal8Bit();
     xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
     if (xcb_connection_has_error(c) == 0) {
