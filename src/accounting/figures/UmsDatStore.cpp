@@ -30,14 +30,17 @@ struct Quelle {
 
 Quelle quelle(int art)
 {
-    const QString ohneNummer = DueDate::noInvoiceNumberSql("Z.ZAP_RECHNR");
+    // Planned: no invoice date yet and the empty text as number. A row that has an invoice date
+    // counts by that date alone, so no row counts twice; a row whose number is NULL was never
+    // meant for an invoice and is no plan either.
+    const QString geplant = "(Z.ZAP_IDATUM IS NULL AND Z.ZAP_RECHNR = '')";
     switch (art) {
     case ZahlungIst:
         return {kZap, imMonat("Z.ZAP_ZDATUM"), "Z.ZAP_ZDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case UmsatzIst:
         return {kZap, imMonat("Z.ZAP_IDATUM"), "Z.ZAP_IDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case UmsatzPlan:
-        return {kZap, imMonat("Z.ZAP_PDATUM") + " AND " + ohneNummer, "Z.ZAP_PDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
+        return {kZap, imMonat("Z.ZAP_PDATUM") + " AND " + geplant, "Z.ZAP_PDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case ExterneKosten:
         return {"HWKDATEN H JOIN PRODATEN P ON P.PRO_ID = H.HWK_PROID", imMonat("H.HWK_DATUM"), "H.HWK_DATUM",
                 "H.HWK_BETRAG", "H.HWK_ID"};
@@ -47,7 +50,7 @@ Quelle quelle(int art)
     case AeU:
         return {kZap,
                 "P.PRO_ZAMID = 5 AND (" + imMonat("Z.ZAP_IDATUM") + " OR (" + imMonat("Z.ZAP_PDATUM") + " AND " +
-                    ohneNummer + "))",
+                    geplant + "))",
                 "COALESCE(Z.ZAP_IDATUM, Z.ZAP_PDATUM)", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     default:
         return {};

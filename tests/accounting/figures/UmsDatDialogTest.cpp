@@ -51,12 +51,12 @@ TEST_F(UmsDatTest, TheFixturesYearGivesItsFiguresMonthByMonth)
         {W::ZAeBestellung, 2, "4'000.00", "both ordered amounts of the order of 5 February"},
         {W::ZAeBestellung, 13, "4'000.00", ""},
         {W::ZAeU, 1, "1'000.00", "invoiced in January"},
-        {W::ZAeU, 3, "2'500.00", "planned in March without number: NULL and the empty text alike"},
-        {W::ZAe, 3, "2'500.00", ""},
-        {W::ZAe, 13, "7'500.00", ""},
+        {W::ZAeU, 3, "500.00", "planned in March with the empty number; the one with NULL counts nowhere"},
+        {W::ZAe, 3, "500.00", ""},
+        {W::ZAe, 13, "5'500.00", ""},
         {W::ZUmsIst, 1, "1'000.00", ""},
-        {W::ZUmsPlan, 3, "2'500.00", "NULL counts as no number too"},
-        {W::ZUms, 13, "3'500.00", ""},
+        {W::ZUmsPlan, 3, "500.00", "NULL is no plan"},
+        {W::ZUms, 13, "1'500.00", ""},
         {W::ZExt, 2, "400.00", ""},
         {W::ZLohn, 1, "6'600.00", "the run at 14:30 on the month's last day counts"},
         {W::ZSpesen, 1, "87.43", ""},
@@ -113,13 +113,55 @@ TEST_F(UmsDatTest, EveryListAddsUpToTheCellThatOpensIt)
     }
     const UmsDaten d = store.Rechne(2025, {});
     EXPECT_EQ(d.Art[UmsatzIst][4].toString(), "970.00");     // May: with the invoice without number
-    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "30.00");
-    EXPECT_EQ(d.Art[AeU][2].toString(), "2570.00");          // March: planned without number, invoiced in May
-    EXPECT_EQ(d.Art[AeU][4].toString(), "70.00");            // and May: invoiced then
+    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "0.00");      // planned with NULL: no plan
+    EXPECT_EQ(d.Art[AeU][2].toString(), "500.00");           // March: planned with the empty number only
+    EXPECT_EQ(d.Art[AeU][4].toString(), "70.00");            // May: invoiced then
     EXPECT_EQ(d.Art[Bestellung][5].toString(), "-200.00");
     const auto juni = store.Details(Bestellung, 2025, 6, {});
     ASSERT_EQ(juni.size(), 1u);                               // the order of 0 adds nothing and is not listed
     EXPECT_EQ(juni[0].ProNr, "25001");
+}
+
+TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
+{
+    // 2024 holds only these rows of the effort-billed project.
+    zap(11, 1, zdb::Value(), QDate(2024, 5, 10), QDate(), "100.00");
+    zap(12, 1, QString(""), QDate(2024, 5, 11), QDate(), "200.00");
+    zap(13, 1, zdb::Value(), QDate(2024, 5, 12), QDate(2024, 5, 20), "3300.00");
+    zap(14, 1, QString(""), QDate(2024, 4, 1), QDate(2024, 5, 21), "400.00");
+    zap(15, 1, "R-15", QDate(2024, 6, 1), QDate(2024, 6, 2), "500.00");
+    zap(16, 1, QString("   "), QDate(2024, 7, 1), QDate(), "60.00");
+    oeffne();
+    w->JahrWechsel(2024);
+    struct Fall { int row; int monat; const char* betrag; const char* warum; };
+    const Fall faelle[] = {
+        {W::ZUmsIst, 5, "3'700.00", "invoiced in May, with NULL and with the empty number alike"},
+        {W::ZUmsPlan, 5, "200.00", "planned with the empty number; NULL (11) and invoiced rows (13) are no plan"},
+        {W::ZUms, 5, "3'900.00", "the invoice of 3'300.00 with NULL counts once"},
+        {W::ZUmsPlan, 4, "0.00", "planned in April but invoiced in May: counted in May only"},
+        {W::ZAeU, 4, "0.00", ""},
+        {W::ZAeU, 5, "3'900.00", "200 planned, 3'300 and 400 invoiced; not the 100 with NULL"},
+        {W::ZUmsIst, 6, "500.00", ""},
+        {W::ZUmsPlan, 6, "0.00", "invoiced with a number"},
+        {W::ZUmsPlan, 7, "60.00", "a number of blanks is the empty text"},
+        {W::ZAeU, 7, "60.00", ""},
+        {W::ZUms, 13, "4'460.00", "every row once, the one with NULL and no date not at all"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(QString("%1/%2 %3").arg(f.row).arg(f.monat).arg(f.warum).toStdString());
+        EXPECT_EQ(zelle(f.row, f.monat), geld(f.betrag));
+    }
+    // The lists behind the cells hold what the cells count.
+    UmsDatStore store(dm->IB1);
+    auto daten = [&](int art, int m) {
+        QStringList l;
+        for (const UmsDetail& d : store.Details(art, 2024, m, {})) l << d.Datum.toString("dd.MM.") + " " + d.Betrag.toString(2);
+        return l.join(", ");
+    };
+    EXPECT_EQ(daten(UmsatzPlan, 5), "11.05. 200.00");
+    EXPECT_EQ(daten(UmsatzIst, 5), "20.05. 3300.00, 21.05. 400.00");
+    EXPECT_EQ(daten(AeU, 5), "11.05. 200.00, 20.05. 3300.00, 21.05. 400.00");
+    EXPECT_EQ(daten(UmsatzPlan, 4), "");
 }
 
 TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
@@ -152,10 +194,9 @@ TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
     QCoreApplication::processEvents();
     doppelklick(W::CJan + 2, W::ZUmsPlan);
     ASSERT_EQ(fenster, 1);
-    ASSERT_EQ(gesehen.size(), 3);
+    ASSERT_EQ(gesehen.size(), 2);
     EXPECT_EQ(gesehen[0], "Geplanter Umsatz März/2025");
-    EXPECT_TRUE(gesehen[1].startsWith("15.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
-    EXPECT_TRUE(gesehen[2].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[2].toStdString();
+    EXPECT_TRUE(gesehen[1].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
     // The caption column, the year and a row without list open nothing.
     doppelklick(W::CText, W::ZUmsPlan);
     doppelklick(W::CSumme, W::ZUmsPlan);
