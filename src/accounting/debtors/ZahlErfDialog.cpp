@@ -198,7 +198,7 @@ bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             // Also the Enter that an ended cell entry passes on: it stops at the grid. On a cell
             // that can be typed into it opens the entry, elsewhere it does nothing.
-            if (Sg1->state() != QAbstractItemView::EditingState && Sg1->canEdit(Sg1->currentColumn(), Sg1->currentRow()))
+            if (!Sg1->isEditing() && Sg1->canEdit(Sg1->currentColumn(), Sg1->currentRow()))
                 Sg1->edit(Sg1->currentIndex());
             return true;
         }

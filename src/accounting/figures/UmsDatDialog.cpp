@@ -155,7 +155,7 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
 
     Auslegen(Sg1, LblHinweis);
 
-    connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
+    connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnDruckenClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
     connect(BtnKundenFilter2, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
@@ -213,9 +213,7 @@ void TUmsDatDlg::Rechne()
     struct Cursor {
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } zurueck;
-    // Nothing of the year shown before stays under this year's caption, also when a statement fails.
-    for (int r = 1; r < KZeilen; ++r)
-        for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
+    // Every statement runs before a cell is written: a failing one leaves the rows shown as they were.
     try {
         UmsDatStore store(DM1->IB1);
         QStringList hinweise = store.Pruefe(Filter);
@@ -234,8 +232,6 @@ void TUmsDatDlg::Rechne()
         Zeige(store.Rechne(Jahr, Filter));
         DM1->IB1.commitRetaining();
     } catch (...) {
-        for (int r = 1; r < KZeilen; ++r)
-            for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
         ZeltoApplication::reportError(std::current_exception());
     }
 }

@@ -115,26 +115,20 @@ std::function<QDateTime()> UmsDatStore::Jetzt = [] { return QDateTime::currentDa
 
 QStringList UmsDatStore::Pruefe(UmsFilter& f)
 {
+    // A customer or scope that names nothing any more stays chosen: the caption says so and the
+    // figures stay restricted to it, as they were; the notes tell the user.
     QStringList hinweise;
     DebDatStore deb(m_tr);
     if (f.KnrId.trimmed().isEmpty()) f.KnrId = "0";
-    if (f.KnrId != "0" && !deb.Kunde(f.KnrId)) {
-        f.KnrId = "0";
-        hinweise << "Der gewählte Kunde ist nicht mehr vorhanden: Zahlen aller Kunden.";
-    }
+    if (f.KnrId != "0" && !deb.Kunde(f.KnrId)) hinweise << "Der gewählte Kunde ist nicht mehr vorhanden.";
     if (f.MaTyp == 1 &&
-        zdb::selectValue(m_tr, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {AswFilStore::AbteilungKey(f.MaTypId)}).toInt() == 0) {
+        zdb::selectValue(m_tr, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {AswFilStore::AbteilungKey(f.MaTypId)}).toInt() == 0)
+        hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden.";
+    else if (f.MaTyp == 2 &&
+             zdb::selectValue(m_tr, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {f.MaTypId}).toInt() == 0)
+        hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden.";
+    else if (f.MaTyp != 1 && f.MaTyp != 2)
         f.MaTyp = 0;
-        f.MaTypId = "0";
-        hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
-    } else if (f.MaTyp == 2 &&
-               zdb::selectValue(m_tr, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {f.MaTypId}).toInt() == 0) {
-        f.MaTyp = 0;
-        f.MaTypId = "0";
-        hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
-    } else if (f.MaTyp != 1 && f.MaTyp != 2) {
-        f.MaTyp = 0;
-    }
     return hinweise;
 }
 

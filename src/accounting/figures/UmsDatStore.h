@@ -63,7 +63,7 @@ public:
     // The moment the figures are made for (the year shown first, the workbook's columns).
     static std::function<QDateTime()> Jetzt;
 
-    // A customer or scope that names nothing (any more) falls back to all; the notes say what fell back.
+    // Notes on a customer or scope that names nothing any more; the filter stays as it is.
     QStringList Pruefe(UmsFilter& f);
     // "Geschäftseckdaten 2025 / Alpha AG /  alle Mitarbeiter".
     QString Titel(int jahr, const UmsFilter& f);

@@ -188,7 +188,7 @@ TEST_F(ZahlErfTest, EnterEndsTheCellEntryAndNeverSavesTheDialog)
     // Enter on the payment date opens its entry again, Escape leaves it as it was.
     z->Sg1->setCurrentCell(a, Z::CBezahlt);
     QTest::keyClick(z->Sg1, Qt::Key_Enter);
-    EXPECT_EQ(z->Sg1->state(), QAbstractItemView::EditingState);
+    EXPECT_TRUE(z->Sg1->isEditing());
     QTest::keyClick(z->Sg1->focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(z->isVisible());

@@ -244,7 +244,7 @@ TEST_F(UmsDatTest, AYearWithoutDataShowsZerosAndNoWorkbookMarksTheFigures)
     EXPECT_EQ(w->LblHinweis->text(), "Keine Kostenmappe J2020.xlsx im Ordner \"GKDaten\".");
 }
 
-TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileFallsBackToAllAndSaysSo)
+TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileStaysChosenAndSaysSo)
 {
     oeffne();
     w->Filter.KnrId = "2";
@@ -252,19 +252,53 @@ TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileFallsBackToAllAndSaysSo)
     EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / Beta GmbH /  alle Mitarbeiter");
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
     EXPECT_EQ(w->LblHinweis->text(), "Ohne Kostenmappe: sie gilt nur für alle Kunden und alle Mitarbeiter oder eine Mitarbeitergruppe.");
+    // The customer deleted on another workstation: the caption no longer names it, the figures
+    // stay those of its key (none), no workbook is read, and the note says why.
     andere("DELETE FROM KNRDATEN WHERE KNR_ID = 2");
     w->Rechne();
     EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter");
-    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
-    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Kunde ist nicht mehr vorhanden"));
-    EXPECT_EQ(w->Filter.KnrId, "0");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+    EXPECT_EQ(zelle(W::ZSach, 1), geld("0.00"));
+    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Kunde ist nicht mehr vorhanden."));
+    EXPECT_EQ(w->Filter.KnrId, "2");
 
+    // A project manager or department that names nobody: "*unbekannt", figures restricted to it.
+    struct Fall { int typ; const char* id; const char* titel; const char* hinweis; };
+    const Fall faelle[] = {
+        {2, "999", " Mitarbeiter *unbekannt", "Der gewählte Mitarbeiter ist nicht mehr vorhanden."},
+        {1, "77", " Mitarbeitergruppe *unbekannt", "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden."},
+    };
+    w->Filter.KnrId = "0";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        w->Filter.MaTyp = f.typ;
+        w->Filter.MaTypId = f.id;
+        w->Rechne();
+        EXPECT_EQ(w->Caption(), QString("Geschäftseckdaten 2025 / alle Kunden / ") + f.titel + " / ohne Kostenmappe");
+        EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+        EXPECT_EQ(zelle(W::ZLohn, 1), geld("6'600.00"));   // the firm's payslips whatever the scope
+        EXPECT_TRUE(w->LblHinweis->text().contains(f.hinweis)) << w->LblHinweis->text().toStdString();
+        EXPECT_EQ(w->Filter.MaTyp, f.typ);
+    }
+    // The manager who is there: his figures.
     w->Filter.MaTyp = 2;
-    w->Filter.MaTypId = "999";
+    w->Filter.MaTypId = "101";
     w->Rechne();
-    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter");
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
-    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Mitarbeiter ist nicht mehr vorhanden"));
+    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  Mitarbeiter Anna Muster");
+}
+
+TEST_F(UmsDatTest, TheDisplayMenusFilterOpensThePrintDialog)
+{
+    oeffne();
+    QStringList geoeffnet;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        geoeffnet << dlg.metaObject()->className();
+        if (auto* d = qobject_cast<TPrinterUmsDlg*>(&dlg)) EXPECT_EQ(d->Titel, w->Caption());
+        return int(QDialog::Rejected);
+    };
+    w->MnuFilter->trigger();
+    EXPECT_EQ(geoeffnet, QStringList{"TPrinterUmsDlg"});
 }
 
 TEST_F(UmsDatTest, TheFiltersAreChosenInTheirDialogsAndNarrowByProject)
@@ -344,10 +378,12 @@ TEST_F(UmsDatTest, TheDocksSecondCustomerFilterOpensThePickerToo)
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
 }
 
-TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
+TEST_F(UmsDatTest, AFailingStatementKeepsTheRowsShownWithItsMessage)
 {
     oeffne();
     ASSERT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
+    QStringList vorher;
+    for (int r = 1; r < W::KZeilen; ++r) vorher << w->Sg1->rowTexts(r).join('|');
     dm->IB1.commit();
     andere("ALTER TABLE LOLDATEN DROP LOL_ABZBKTG");
     MsgBox::clearShown();
@@ -357,8 +393,9 @@ TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
     EXPECT_TRUE(w->Caption().startsWith("Geschäftseckdaten 2024"));
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_TRUE(MsgBox::shownTexts()[0].contains("Datenbankfehler")) << MsgBox::shownTexts()[0].toStdString();
-    for (int r = 1; r < W::KZeilen; ++r)
-        for (int m = 1; m <= 13; ++m) ASSERT_EQ(zelle(r, m), "") << r << "/" << m;
+    QStringList nachher;
+    for (int r = 1; r < W::KZeilen; ++r) nachher << w->Sg1->rowTexts(r).join('|');
+    EXPECT_EQ(nachher, vorher);
 }
 
 TEST_F(UmsDatTest, DamagedWorkbooksAreNamedWithTheirReasonAndMarkTheFigures)
