@@ -222,8 +222,8 @@ void TUZeitBezDlg::LadeGitter()
         const Decimal teiler = tage ? m_store.StundenProTag(montag) : Decimal(1, 0);
         auto ferien = [&](const zdb::Value& v) { return v.isNull() ? QString() : zahl(geteilt(v.toDecimal(2), teiler)); };
         QStringList t;
-        t << MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                 MFormat.toString(TDBZef::KwEndDatum(m_jahr, w.kw), QLocale::ShortFormat)
+        t << ValueKind::dateText(montag, MFormat) + " - " +
+                 ValueKind::dateText(TDBZef::KwEndDatum(m_jahr, w.kw), MFormat)
           << QString::number(w.kw) << zahl(w.soll) << zahl(w.ist) << (w.hatAuszahlung() ? zahl(w.abz) : QString())
           << QString() << zahl(w.glazAlt) << zahl(w.glazNeu) << ferien(w.ferAlt) << ferien(w.ferNeu)
           << UZeitBezStore::StatusText(w.status)

@@ -35,7 +35,7 @@ TEST_F(ZeitErfDlgTest, OwnRecordingShowsTotalsPagesAndHandsInTheWeek)
     EXPECT_FALSE(fenster->TbMitarbeiter->isVisible());
     EXPECT_EQ(fenster->Jahr(), 2025);
     EXPECT_EQ(fenster->KW(), 25);
-    EXPECT_TRUE(fenster->LblKw->text().startsWith("Kalenderwoche 25 vom 16.06.25-22.06.25")) << fenster->LblKw->text().toStdString();
+    EXPECT_TRUE(fenster->LblKw->text().startsWith("Kalenderwoche 25 vom 16.06.2025-22.06.2025")) << fenster->LblKw->text().toStdString();
     EXPECT_EQ(fenster->Sg1->cell(0, 2), "4711");
     EXPECT_EQ(fenster->Sg1->cell(3, 3), QString());   // no work text on the holiday line
     EXPECT_EQ(fenster->Sg1->cell(7, 3), "8.00");
