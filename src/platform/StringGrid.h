@@ -163,8 +163,6 @@ public:
     // Takes the open editor's text into its cell and closes it, as Enter does (a pick in a
     // cell's calendar).
     void commitEditor(QWidget* editor);
-    // A cell's editor is open.
-    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Whole-row selection (default) or single cells.
     void setRowSelect(bool on);
     void setMultiSelect(bool on);

@@ -11,6 +11,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -198,7 +199,8 @@ bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             // Also the Enter that an ended cell entry passes on: it stops at the grid. On a cell
             // that can be typed into it opens the entry, elsewhere it does nothing.
-            if (!Sg1->isEditing() && Sg1->canEdit(Sg1->currentColumn(), Sg1->currentRow()))
+            const bool imEditor = QApplication::focusWidget() != Sg1 && Sg1->isAncestorOf(QApplication::focusWidget());
+            if (!imEditor && Sg1->canEdit(Sg1->currentColumn(), Sg1->currentRow()))
                 Sg1->edit(Sg1->currentIndex());
             return true;
         }

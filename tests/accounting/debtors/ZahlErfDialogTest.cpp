@@ -6,6 +6,7 @@
 #include "accounting/debtors/ZahlErfDialog.h"
 #include "platform/DateEdit.h"
 #include "support/GridSupport.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
@@ -188,7 +189,7 @@ TEST_F(ZahlErfTest, EnterEndsTheCellEntryAndNeverSavesTheDialog)
     // Enter on the payment date opens its entry again, Escape leaves it as it was.
     z->Sg1->setCurrentCell(a, Z::CBezahlt);
     QTest::keyClick(z->Sg1, Qt::Key_Enter);
-    EXPECT_TRUE(z->Sg1->isEditing());
+    EXPECT_NE(qobject_cast<DateEdit*>(QApplication::focusWidget()), nullptr);
     QTest::keyClick(z->Sg1->focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(z->isVisible());
