@@ -413,20 +413,23 @@ void TUmsDatDlg::Spaltenbreiten()
     for (int c : {int(CCode), int(CFett), int(CKlasse), int(CPos), 19, 20}) Sg1->setColWidth(c, 0);
     const int breite = Sg1->viewport()->width();
     // A sixteenth of the width each, but never narrower than the widest figure or month name
-    // needs: a firm's yearly costs are not cut to "2'6...". The caption column takes 3w + 4, less
-    // as far as needed to keep every column in view, but never less than its longest caption.
+    // needs (a firm's yearly costs are not cut to "2'6..."), the year total as wide as its own
+    // widest figure. The caption column takes 3w + 4 and gives way first, down to 10 pixels, so
+    // that the year total stays in view.
     const QFontMetrics fm(Sg1->font());
     QFont fett = Sg1->font();
     fett.setBold(true);
     const QFontMetrics fmFett(fett);
-    int zahl = 0, text = 0;
+    int monat = 0, jahr = 0;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         const QFontMetrics& m = Sg1->cell(CFett, r) == "f" || r == 0 ? fmFett : fm;
-        for (int c = CJan; c <= CSumme; ++c) zahl = std::max(zahl, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
-        text = std::max(text, m.horizontalAdvance(Sg1->cell(CText, r)) + 12);
+        for (int c = CJan; c <= CDez; ++c) monat = std::max(monat, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
+        jahr = std::max(jahr, fmFett.horizontalAdvance(Sg1->cell(CSumme, r)) + 12);
     }
-    const int w = std::max((breite - 30) / 16, zahl);
+    const int w = std::max((breite - 30) / 16, monat);
+    const int ws = std::max((breite - 30) / 16, jahr);
     Sg1->setColWidth(CBaum, 30);
-    for (int c = CJan; c <= CSumme; ++c) Sg1->setColWidth(c, w);
-    Sg1->setColWidth(CText, std::max(text, std::min(3 * w + 4, breite - 30 - 13 * w)));
+    for (int c = CJan; c <= CDez; ++c) Sg1->setColWidth(c, w);
+    Sg1->setColWidth(CSumme, ws);
+    Sg1->setColWidth(CText, std::max(10, std::min(3 * w + 4, breite - 30 - 12 * w - ws)));
 }

@@ -9,6 +9,7 @@
 #include "support/XlsxLesen.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontMetrics>
 #include <QtCore/QSaveFile>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -100,6 +101,21 @@ TEST_F(FirUmsTest, TheDocksSecondCustomerFilterIsThereWithoutAnAction)
     QTest::mouseClick(knopf, Qt::LeftButton);
     EXPECT_EQ(geoeffnet, 0);
     EXPECT_EQ(zeile(1), vorher);
+}
+
+TEST_F(FirUmsTest, TheSumsStayInViewBesideTheNavigationOfA1600PixelScreen)
+{
+    oeffne();
+    w->resize(1320, 860);
+    QCoreApplication::processEvents();
+    StringGrid* g = w->Sg1;
+    EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
+    QFont fett = g->font();
+    fett.setBold(true);
+    const QFontMetrics fm(fett);
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = W::CErstesJahr; c <= W::CSumme; ++c)
+            EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
 }
 
 TEST_F(FirUmsTest, TheExportWritesEveryCellAsTextAndFailsWithoutAFile)

@@ -8,6 +8,7 @@
 #include "support/PrintSupport.h"
 #include "timerecording/scope/AswFilDialog.h"
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -162,6 +163,27 @@ TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
     EXPECT_EQ(daten(UmsatzIst, 5), "20.05. 3300.00, 21.05. 400.00");
     EXPECT_EQ(daten(AeU, 5), "11.05. 200.00, 20.05. 3300.00, 21.05. 400.00");
     EXPECT_EQ(daten(UmsatzPlan, 4), "");
+}
+
+TEST_F(UmsDatTest, TheYearTotalStaysInViewBesideTheNavigationOfA1600PixelScreen)
+{
+    // A firm's figures: 12'345'678.90 invoiced in every month, 148 millions in the year.
+    for (int m = 1; m <= 12; ++m)
+        zap(100 + m, 1, QString("R-%1").arg(100 + m), QDate(2025, m, 2), QDate(2025, m, 2), "12345678.90");
+    oeffne();
+    w->OeffneAlle(true);
+    // The child window maximized in the main window's area beside the navigation bar.
+    w->resize(1320, 860);
+    QCoreApplication::processEvents();
+    StringGrid* g = w->Sg1;
+    EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
+    EXPECT_EQ(zelle(W::ZUmsIst, 13), geld("148'148'146.80"));
+    QFont fett = g->font();
+    fett.setBold(true);
+    const QFontMetrics fm(fett);
+    for (int r = 0; r < W::KZeilen; ++r)
+        for (int c = W::CJan; c <= W::CSumme; ++c)
+            EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
 }
 
 TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
