@@ -177,7 +177,7 @@ TEST_F(UmsDatTest, TheYearTotalStaysInViewBesideTheNavigationOfA1600PixelScreen)
     QCoreApplication::processEvents();
     StringGrid* g = w->Sg1;
     EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
-    EXPECT_EQ(zelle(W::ZUmsIst, 13), geld("148'148'146.80"));
+    EXPECT_EQ(zelle(W::ZUmsIst, 13), geld("148'149'146.80"));   // with the fixture's 1'000.00
     QFont fett = g->font();
     fett.setBold(true);
     const QFontMetrics fm(fett);
