@@ -149,7 +149,9 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
                                                  : (Qt::AlignLeft | Qt::AlignVCenter);
         s.text = fett || (col == CSumme && row >= 2) ? QColor(Qt::black) : kGrau;
         s.background = klasse == "t" ? kGruppe : klasse == "f" ? kErgebnis : col == CSumme && row >= 2 ? kGruppe : kGrund;
-        if (fett) s.font.setBold(true);
+        // The captions of group, total and result rows in bold; their figures stand out by colour
+        // and ground alone, so that thirteen columns of a firm's millions fit beside the captions.
+        if (fett && col == CText) s.font.setBold(true);
     });
     Sg1->viewport()->setMouseTracking(true);
 
@@ -422,9 +424,9 @@ void TUmsDatDlg::Spaltenbreiten()
     const QFontMetrics fmFett(fett);
     int monat = 0, jahr = 0;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
-        const QFontMetrics& m = Sg1->cell(CFett, r) == "f" || r == 0 ? fmFett : fm;
-        for (int c = CJan; c <= CDez; ++c) monat = std::max(monat, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
-        jahr = std::max(jahr, fmFett.horizontalAdvance(Sg1->cell(CSumme, r)) + 12);
+        const QFontMetrics& m = r == 0 ? fmFett : fm;   // the header row is drawn in the fixed rows' bold
+        for (int c = CJan; c <= CDez; ++c) monat = std::max(monat, m.horizontalAdvance(Sg1->cell(c, r)) + 10);
+        jahr = std::max(jahr, m.horizontalAdvance(Sg1->cell(CSumme, r)) + 10);
     }
     const int w = std::max((breite - 30) / 16, monat);
     const int ws = std::max((breite - 30) / 16, jahr);
