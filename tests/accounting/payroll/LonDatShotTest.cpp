@@ -76,8 +76,11 @@ TEST_F(LonDatTest, ScreenshotOfTheWagePageOfAnEmployeeWithoutBirthDate)
     mitarbeiter(4, "Dora Muster", 1, QDate());
     lohn(4, {{"MONATSLOHN", "5000"}, {"ZUL1T", "Funktionszulage"}, {"ZUL1", "200"}, {"ZUL1A", "1"}, {"PSPESEN", "300"},
              {"ABZPKTG", "0.500"}, {"ABZPNBU", "1.250"}, {"ABZBPK", "250"}});
+    form->setMinimumSize(1560, 960);
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
+    form->setGeometry(0, 0, 1600, 1000);
+    LetItSettle();
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
     LetItSettle();
     EXPECT_TRUE(SaveWindowShot(*form, d, datei));
