@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DateEdit;
 class LonDatStore;
 class LonLohnSeite;
 class QLabel;
@@ -42,7 +43,8 @@ public:
     QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
     LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
     // The run page.
-    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnDatum = nullptr, *EdLgnGDatum = nullptr;
+    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnGDatum = nullptr;
+    DateEdit* EdLgnDatum = nullptr;   // "Ausführung am:"
     QToolButton* BtnDatum = nullptr;
     QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
     StringGrid* SgMab = nullptr;
@@ -102,7 +104,7 @@ private:
     std::unique_ptr<RecordBinding> m_lonBind, m_lgnBind;
     std::optional<Lohn::Saetze> m_saetze;
     QString m_satzFehler;
-    Lohn::Alter m_alter = Lohn::Alter::Normal;
+    std::optional<Lohn::Alter> m_alter;   // none: the employee has no birth date
     bool m_mabLoeschbar = false;
     bool m_ersteAktivierung = true;
     bool m_rechnet = false;

@@ -610,3 +610,52 @@ TEST_F(SettingsTest, GridRowsChangedOnAnotherWorkstationMeanwhileAreNotOverwritt
     EXPECT_EQ(wochen(), QStringList{"41.00 01.01.2024-31.12.2024"});
     EXPECT_EQ(positionen(), (QStringList{"10 Ferien T 1", "20 Krank T 1"}));
 }
+
+TEST_F(SettingsTest, PayrollRatesOutsideZeroToHundredPercentAreRefusedWhereTyped)
+{
+    setSys(22, "5.300");
+    setSys(23, "1.100");
+    struct Fall {
+        int nr;
+        const char* getippt;
+        const char* gespeichert;   // nullptr: refused, the stored rate stays
+        const char* note;
+    };
+    const Fall faelle[] = {
+        {22, "100.5", nullptr, "above 100 %"},
+        {23, "250", nullptr, "far above"},
+        {22, "100", "100.000", "100 % itself is a rate"},
+        {23, "0", "0.000", "and so is 0 %"},
+        {23, "2,2", "2.200", "the comma as decimal sign"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.note);
+        auto d = open();
+        // Meanwhile another workstation changes the firm's name: it stays whatever this save does.
+        setSys(10, QString("Firma %1").arg(f.getippt));
+        MsgBox::clearShown();
+        for (int i = 0; i < d->PC1->count(); ++i)
+            if (d->PC1->tabText(i) == "Lohnbuchhaltung") d->PC1->setCurrentIndex(i);
+        d->activateWindow();
+        type(edit(*d, f.nr), f.getippt);
+        QTest::keyClick(edit(*d, f.nr), Qt::Key_Tab);
+        if (!f.gespeichert) {
+            ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+            EXPECT_EQ(MsgBox::shownTexts()[0], QString("'%1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %.").arg(f.getippt));
+        } else {
+            EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        }
+        sichern(*d);
+        if (!f.gespeichert) {
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays with the typed rate";
+            EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "said again at saving";
+            EXPECT_EQ(edit(*d, f.nr)->text(), f.getippt);
+            EXPECT_EQ(sys(f.nr).toString(), f.nr == 22 ? "5.300" : "1.100");
+        } else {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(sys(f.nr).toString(), f.gespeichert);
+            setSys(f.nr, f.nr == 22 ? "5.300" : "1.100");
+        }
+        EXPECT_EQ(sys(10).toString(), QString("Firma %1").arg(f.getippt));
+    }
+}
