@@ -75,11 +75,8 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = schreibrecht;
-        NavBarItem* item = NavItem(*form, 33);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        auto* d = haupt.offen<TLonDatDlg>();
+        auto* d = haupt.open<TLonDatDlg>(33);
+        EXPECT_NE(d, nullptr);
         if (!d) return nullptr;
         ShowForClicks(d);
         d->FormActivate();
@@ -143,11 +140,11 @@ TEST_F(LonDatTest, AReadOnlyUserChangesNoRow)
     EXPECT_TRUE(d->windowTitle().endsWith(" (RO)"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN"), 1) << "not even the tree's wage rows";
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    EXPECT_EQ(d->PC1->currentWidget(), d->TsLohn);
-    EXPECT_TRUE(d->TsLohn->EdMonatslohn->isReadOnly());
-    for (QAction* a : {d->BtnNeu, d->BtnLoeschen, d->BtnSichern}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("TsLohn"));
+    EXPECT_TRUE(d->findChild<LonLohnSeite*>("TsLohn")->EdMonatslohn->isReadOnly());
+    for (QAction* a : {d->findChild<QAction*>("BtnNeu"), d->findChild<QAction*>("BtnLoeschen"), d->findChild<QAction*>("BtnSichern")}) EXPECT_FALSE(a->isEnabled());
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    EXPECT_FALSE(d->BtnNeu->isEnabled());
+    EXPECT_FALSE(d->findChild<QAction*>("BtnNeu")->isEnabled());
     d->NeuClick();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
     schliesse(d);
@@ -158,10 +155,10 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     ASSERT_EQ(d->PC1->currentWidget(), s);
     EXPECT_EQ(s->EdAbzAhv->text(), betrag("318.00"));
-    EXPECT_EQ(d->BtnSichern->isEnabled(), true);
+    EXPECT_EQ(d->findChild<QAction*>("BtnSichern")->isEnabled(), true);
     EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1").isNull()) << "showing writes nothing";
 
     tippen(s->EdZul1, "200");
@@ -176,7 +173,7 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
 
     // Another workstation changes the comment meanwhile: both changes survive.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 1");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "200.00");
     EXPECT_EQ(geld("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1"), "6200.00");
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(), "von anderswo");
@@ -185,11 +182,11 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     tippen(s->EdZul1, "300");
     anderer("UPDATE LONDATEN SET LON_ZUL1 = 250 WHERE LON_MABID = 1");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "250.00");
     EXPECT_EQ(Decimal::parse(s->EdZul1->text()).toString(), "300.00") << "the typed value stays";
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "300.00") << "the second save writes knowingly";
     schliesse(d);
 }
@@ -202,35 +199,35 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    klick(d->ToolBar1, d->BtnNeu);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
     QTreeWidgetItem* lauf = d->TV1->currentItem();
     ASSERT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->text(0), "31.03.2025 Monatslauf");
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN"), 3) << "every active employee";
-    ASSERT_EQ(d->SgMab->rowCount(), 3) << "the page lists those with a department";
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->rowCount(), 3) << "the page lists those with a department";
 
     // Bruno is cleared; the generation pays Anna and names Cäsar.
-    ASSERT_EQ(d->SgMab->cell(1, 2), "Bruno");
-    emit d->SgMab->checkBoxClicked(0, 2, false);
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->cell(1, 2), "Bruno");
+    emit d->findChild<StringGrid*>("SgMab")->checkBoxClicked(0, 2, false);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN WHERE LLM_MABID = 2"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_TRUE(MsgBox::shownTexts().join("\n").contains("Cäsar: keine Abteilung"));
-    EXPECT_FALSE(d->BtnGenerieren->isEnabled());
-    EXPECT_TRUE(d->BtnRuecksetzen->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
     EXPECT_EQ(d->findChild<QLineEdit*>("EdNETTO")->text(), betrag("5511.00"));
 
     // "Generierungslauf rücksetzen" (M-51), then again.
     MsgBox::queueAnswer(MsgBox::mrYes);
-    QTest::mouseClick(d->BtnRuecksetzen, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnRuecksetzen"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     ASSERT_EQ(lauf->childCount(), 1);
 
     // Printing the whole run completes it: under "Erledigt", its payslip under Anna's payouts.
-    klick(d->ToolBar1, d->BtnDrucken);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnDrucken"));
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufErledigt);
     EXPECT_EQ(lauf->parent(), d->FindNode(TLonDatDlg::KErledigt));
     EXPECT_EQ(lauf->text(0), "Monatslauf");
@@ -238,13 +235,13 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     ASSERT_EQ(aus->childCount(), 1);
     EXPECT_EQ(aus->child(0)->text(0), "Monatslauf");
     waehle(d, aus->child(0));
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsAuszahlen);
-    EXPECT_EQ(d->tsAuszahlen->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
+    EXPECT_EQ(d->findChild<LonLohnSeite*>("tsAuszahlen")->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
 
     // "Erl. Lohnlauf zurücksetzen" (M-52): back in check with its payslip.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->RsLohnlauf->trigger();
+    d->findChild<QAction*>("RsLohnlauf")->trigger();
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_EQ(aus->childCount(), 0);
@@ -253,7 +250,7 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     // Deleting the run (M-50) takes its members and payslips.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN") + anzahl("SELECT COUNT(*) FROM LLMDATEN") + anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KLaufOffen), nullptr);
     schliesse(d);
@@ -290,21 +287,21 @@ TEST_F(LonDatTest, AnEmployeeWithOnlyAWageRowIsDeletedWithItAndOneWithPayslipsSt
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 1));
-    EXPECT_FALSE(d->BtnLoeschen->isEnabled()) << "Anna has a payslip";
+    EXPECT_FALSE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Anna has a payslip";
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
-    ASSERT_TRUE(d->BtnLoeschen->isEnabled()) << "Bruno has only his wage row";
+    ASSERT_TRUE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Bruno has only his wage row";
     // Meanwhile another workstation makes Bruno a member of a run: the delete test at delete time says so.
     lauf(8, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {2});
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 1);
     EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "M-11, then why not";
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 8");
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN WHERE LON_MABID = 2"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KMitarbeiter, 2), nullptr);
@@ -318,19 +315,19 @@ TEST_F(LonDatTest, ARunRenamedHereAndDeletedElsewhereIsNotReportedAsSaved)
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    ASSERT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
-    tippen(d->EdLgnBezeichnung, "Februar");
+    ASSERT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Februar");
     // Another workstation changed the date only: both survive, and the node shows the new name.
     anderer("UPDATE LGNDATEN SET LGN_DATUM = '2025-02-27 08:00' WHERE LGN_ID = 5");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_BEZEICHNUNG FROM LGNDATEN WHERE LGN_ID = 5").toString(), "Februar");
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 2, 27));
     EXPECT_EQ(n->text(0), "27.02.2025 Februar");
     // Deleted there meanwhile: the "deleted" message, the node stays with the typed name.
-    tippen(d->EdLgnBezeichnung, "Maerz");
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Maerz");
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 5");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().last().contains("gelöscht")) << MsgBox::shownTexts().last().toStdString();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
