@@ -26,7 +26,7 @@ TEST_F(ServerPayroll, TwoWorkstationsMakingANewRunAtOnceMakeOneAndTheSecondIsSho
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    ASSERT_TRUE(d->BtnNeu->isEnabled());
+    ASSERT_TRUE(d->findChild<QAction*>("BtnNeu")->isEnabled());
 
     // The other workstation is making its new run: its unit is not committed yet.
     auto andere = tdb->attach();
@@ -36,7 +36,7 @@ TEST_F(ServerPayroll, TwoWorkstationsMakingANewRunAtOnceMakeOneAndTheSecondIsSho
     std::thread t;
     spaeterFestschreiben(tr, t);
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnNeu);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
     t.join();
 
     ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
@@ -49,12 +49,12 @@ TEST_F(ServerPayroll, TwoWorkstationsMakingANewRunAtOnceMakeOneAndTheSecondIsSho
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, dort.LgnId);
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(d->TV1->currentItem(), n);
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
 
     // Pressed again, knowing that run: a second one is made.
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnNeu);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 2);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KPruefung)->childCount(), 2);
@@ -69,7 +69,7 @@ TEST_F(ServerPayroll, TwoWorkstationsGeneratingARunAtOnceGenerateItOnceAndTheSec
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    ASSERT_TRUE(d->BtnGenerieren->isEnabled());
+    ASSERT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
 
     // The other workstation is generating the run: its payslips are not committed yet.
     auto andere = tdb->attach();
@@ -81,7 +81,7 @@ TEST_F(ServerPayroll, TwoWorkstationsGeneratingARunAtOnceGenerateItOnceAndTheSec
     std::thread t;
     spaeterFestschreiben(tr, t);
     MsgBox::clearShown();
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     t.join();
 
     ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
@@ -91,8 +91,8 @@ TEST_F(ServerPayroll, TwoWorkstationsGeneratingARunAtOnceGenerateItOnceAndTheSec
     ASSERT_EQ(n->childCount(), 2);
     EXPECT_EQ(n->child(0)->text(0), "Anna");
     EXPECT_EQ(n->child(1)->text(0), "Bruno");
-    EXPECT_FALSE(d->BtnGenerieren->isEnabled());
-    EXPECT_TRUE(d->BtnRuecksetzen->isEnabled());
-    EXPECT_FALSE(d->EdLgnGDatum->text().isEmpty());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
+    EXPECT_FALSE(d->findChild<QLineEdit*>("EdLgnGDatum")->text().isEmpty());
     schliesse(d);
 }

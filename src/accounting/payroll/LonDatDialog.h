@@ -33,23 +33,6 @@ public:
     explicit TLonDatDlg(QWidget* owner = nullptr);
     ~TLonDatDlg() override;
 
-    QToolBar* ToolBar1 = nullptr;
-    QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnHelp = nullptr, *BtnDrucken = nullptr;
-    QAction* MnuLoeschen = nullptr;
-    QMenu* PM1 = nullptr;
-    QAction *PmNeu = nullptr, *RsLohnlauf = nullptr, *PMAusschneiden = nullptr, *PmDrucken = nullptr;
-    QLabel* TitelRechts = nullptr;
-    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr, *tsLolOffen = nullptr;
-    QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
-    LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
-    // The run page.
-    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnGDatum = nullptr;
-    DateEdit* EdLgnDatum = nullptr;   // "Ausführung am:"
-    QToolButton* BtnDatum = nullptr;
-    QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
-    StringGrid* SgMab = nullptr;
-    std::vector<std::pair<QString, QLineEdit*>> Summen;   // column -> field
-
     void LadeBaum();
     // Saves or drops the pending edits of the wage row and the run; false when a save failed
     // (the edits stay and the node with them).
@@ -84,6 +67,24 @@ protected:
     void NachDemSchliessen() override;
 
 private:
+    // The components; tests find them by their object names.
+    QToolBar* ToolBar1 = nullptr;
+    QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnHelp = nullptr, *BtnDrucken = nullptr;
+    QAction* MnuLoeschen = nullptr;
+    QMenu* PM1 = nullptr;
+    QAction *PmNeu = nullptr, *RsLohnlauf = nullptr, *PMAusschneiden = nullptr, *PmDrucken = nullptr;
+    QLabel* TitelRechts = nullptr;
+    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr, *tsLolOffen = nullptr;
+    QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
+    LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
+    // The run page.
+    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnGDatum = nullptr;
+    DateEdit* EdLgnDatum = nullptr;   // "Ausführung am:"
+    QToolButton* BtnDatum = nullptr;
+    QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
+    StringGrid* SgMab = nullptr;
+    std::vector<std::pair<QString, QLineEdit*>> Summen;   // column -> field
+
     void BuildUi();
     QWidget* BaueLaufSeite();
     void BindeLohn();

@@ -25,11 +25,11 @@ TEST_F(LonDatTest, AReadOnlyUserChangesNoRow)
     EXPECT_TRUE(d->windowTitle().endsWith(" (RO)"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN"), 1) << "not even the tree's wage rows";
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    EXPECT_EQ(d->PC1->currentWidget(), d->TsLohn);
-    EXPECT_TRUE(d->TsLohn->EdMonatslohn->isReadOnly());
-    for (QAction* a : {d->BtnNeu, d->BtnLoeschen, d->BtnSichern}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("TsLohn"));
+    EXPECT_TRUE(d->findChild<LonLohnSeite*>("TsLohn")->EdMonatslohn->isReadOnly());
+    for (QAction* a : {d->findChild<QAction*>("BtnNeu"), d->findChild<QAction*>("BtnLoeschen"), d->findChild<QAction*>("BtnSichern")}) EXPECT_FALSE(a->isEnabled());
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    EXPECT_FALSE(d->BtnNeu->isEnabled());
+    EXPECT_FALSE(d->findChild<QAction*>("BtnNeu")->isEnabled());
     d->NeuClick();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
     schliesse(d);
@@ -40,10 +40,10 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     ASSERT_EQ(d->PC1->currentWidget(), s);
     EXPECT_EQ(s->EdAbzAhv->text(), betrag("318.00"));
-    EXPECT_EQ(d->BtnSichern->isEnabled(), true);
+    EXPECT_EQ(d->findChild<QAction*>("BtnSichern")->isEnabled(), true);
     EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1").isNull()) << "showing writes nothing";
 
     tippen(s->EdZul1, "200");
@@ -58,7 +58,7 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
 
     // Another workstation changes the comment meanwhile: both changes survive.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 1");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "200.00");
     EXPECT_EQ(geld("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1"), "6200.00");
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(), "von anderswo");
@@ -67,11 +67,11 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     tippen(s->EdZul1, "300");
     anderer("UPDATE LONDATEN SET LON_ZUL1 = 250 WHERE LON_MABID = 1");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "250.00");
     EXPECT_EQ(Decimal::parse(s->EdZul1->text()).toString(), "300.00") << "the typed value stays";
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "300.00") << "the second save writes knowingly";
     schliesse(d);
 }
@@ -84,35 +84,35 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    klick(d->ToolBar1, d->BtnNeu);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
     QTreeWidgetItem* lauf = d->TV1->currentItem();
     ASSERT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->text(0), "31.03.2025 Monatslauf");
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN"), 3) << "every active employee";
-    ASSERT_EQ(d->SgMab->rowCount(), 3) << "the page lists those with a department";
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->rowCount(), 3) << "the page lists those with a department";
 
     // Bruno is cleared; the generation pays Anna and names Cäsar.
-    ASSERT_EQ(d->SgMab->cell(1, 2), "Bruno");
-    emit d->SgMab->checkBoxClicked(0, 2, false);
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->cell(1, 2), "Bruno");
+    emit d->findChild<StringGrid*>("SgMab")->checkBoxClicked(0, 2, false);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN WHERE LLM_MABID = 2"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_TRUE(MsgBox::shownTexts().join("\n").contains("Cäsar: keine Abteilung"));
-    EXPECT_FALSE(d->BtnGenerieren->isEnabled());
-    EXPECT_TRUE(d->BtnRuecksetzen->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
     EXPECT_EQ(d->findChild<QLineEdit*>("EdNETTO")->text(), betrag("5511.00"));
 
     // "Generierungslauf rücksetzen" (M-51), then again.
     MsgBox::queueAnswer(MsgBox::mrYes);
-    QTest::mouseClick(d->BtnRuecksetzen, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnRuecksetzen"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     ASSERT_EQ(lauf->childCount(), 1);
 
     // Printing the whole run completes it: under "Erledigt", its payslip under Anna's payouts.
-    klick(d->ToolBar1, d->BtnDrucken);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnDrucken"));
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufErledigt);
     EXPECT_EQ(lauf->parent(), d->FindNode(TLonDatDlg::KErledigt));
     EXPECT_EQ(lauf->text(0), "Monatslauf");
@@ -120,13 +120,13 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     ASSERT_EQ(aus->childCount(), 1);
     EXPECT_EQ(aus->child(0)->text(0), "Monatslauf");
     waehle(d, aus->child(0));
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsAuszahlen);
-    EXPECT_EQ(d->tsAuszahlen->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
+    EXPECT_EQ(d->findChild<LonLohnSeite*>("tsAuszahlen")->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
 
     // "Erl. Lohnlauf zurücksetzen" (M-52): back in check with its payslip.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->RsLohnlauf->trigger();
+    d->findChild<QAction*>("RsLohnlauf")->trigger();
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_EQ(aus->childCount(), 0);
@@ -135,7 +135,7 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     // Deleting the run (M-50) takes its members and payslips.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN") + anzahl("SELECT COUNT(*) FROM LLMDATEN") + anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KLaufOffen), nullptr);
     schliesse(d);
@@ -172,21 +172,21 @@ TEST_F(LonDatTest, AnEmployeeWithOnlyAWageRowIsDeletedWithItAndOneWithPayslipsSt
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 1));
-    EXPECT_FALSE(d->BtnLoeschen->isEnabled()) << "Anna has a payslip";
+    EXPECT_FALSE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Anna has a payslip";
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
-    ASSERT_TRUE(d->BtnLoeschen->isEnabled()) << "Bruno has only his wage row";
+    ASSERT_TRUE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Bruno has only his wage row";
     // Meanwhile another workstation makes Bruno a member of a run: the delete test at delete time says so.
     lauf(8, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {2});
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 1);
     EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "M-11, then why not";
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 8");
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN WHERE LON_MABID = 2"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KMitarbeiter, 2), nullptr);
@@ -200,19 +200,19 @@ TEST_F(LonDatTest, ARunRenamedHereAndDeletedElsewhereIsNotReportedAsSaved)
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    ASSERT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
-    tippen(d->EdLgnBezeichnung, "Februar");
+    ASSERT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Februar");
     // Another workstation changed the date only: both survive, and the node shows the new name.
     anderer("UPDATE LGNDATEN SET LGN_DATUM = '2025-02-27 08:00' WHERE LGN_ID = 5");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_BEZEICHNUNG FROM LGNDATEN WHERE LGN_ID = 5").toString(), "Februar");
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 2, 27));
     EXPECT_EQ(n->text(0), "27.02.2025 Februar");
     // Deleted there meanwhile: the "deleted" message, the node stays with the typed name.
-    tippen(d->EdLgnBezeichnung, "Maerz");
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Maerz");
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 5");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().last().contains("gelöscht")) << MsgBox::shownTexts().last().toStdString();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
@@ -227,7 +227,7 @@ TEST_F(LonDatTest, AWagePageWithoutBirthDateSaysSoInItsRedLineAndDeductsNothing)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     ASSERT_EQ(d->PC1->currentWidget(), s);
     // Not reckoned a pensioner: no base, no deduction, no net wage; the red line says why.
     EXPECT_TRUE(s->LblHinweis->isVisible());
@@ -244,7 +244,7 @@ TEST_F(LonDatTest, AWagePageWithoutBirthDateSaysSoInItsRedLineAndDeductsNothing)
     EXPECT_EQ(s->EdBrutto->text(), betrag("5100.00"));
     EXPECT_EQ(s->EdNetto->text(), "--");
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 4");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 4"), "100.00");
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 4").toString(), "von anderswo");
     EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 4").isNull());
@@ -269,10 +269,10 @@ TEST_F(LonDatTest, AnEmployeeWithoutBirthDateInARunOfThreeStopsTheGenerationAndL
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    ASSERT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
-    ASSERT_TRUE(d->BtnGenerieren->isEnabled());
+    ASSERT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
+    ASSERT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
     MsgBox::clearShown();
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     // One message naming both, nothing generated, the run as it was.
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     const QString m = MsgBox::shownTexts()[0];
@@ -283,14 +283,14 @@ TEST_F(LonDatTest, AnEmployeeWithoutBirthDateInARunOfThreeStopsTheGenerationAndL
     EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 5").isNull());
     EXPECT_TRUE(wert("SELECT LGN_NETTO FROM LGNDATEN WHERE LGN_ID = 5").isNull());
     EXPECT_EQ(n->childCount(), 0);
-    EXPECT_TRUE(d->BtnGenerieren->isEnabled());
-    EXPECT_FALSE(d->BtnRuecksetzen->isEnabled());
-    EXPECT_TRUE(d->EdLgnGDatum->text().isEmpty());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
+    EXPECT_TRUE(d->findChild<QLineEdit*>("EdLgnGDatum")->text().isEmpty());
 
     // Another workstation enters the birth dates: the run generates all three.
     anderer("UPDATE MABDATEN SET MAB_GEBDATUM = '1990-07-01' WHERE MAB_ID IN (2, 4)");
     MsgBox::clearShown();
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN WHERE LOL_LGNID = 5"), 3);
     EXPECT_EQ(n->childCount(), 3);
@@ -325,7 +325,7 @@ TEST_F(LonDatTest, RatesAndWagesOutOfTheirRangeAreRefusedWhereTyped)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.spalte) + " " + f.getippt);
         QLineEdit* e = s->*(f.feld);
@@ -335,7 +335,7 @@ TEST_F(LonDatTest, RatesAndWagesOutOfTheirRangeAreRefusedWhereTyped)
         QTest::keyClick(e, Qt::Key_Tab);
         // Another workstation writes the comment meanwhile.
         anderer("UPDATE LONDATEN SET LON_BEMERKUNG = ? WHERE LON_MABID = 1", {QString("anderswo %1").arg(f.getippt)});
-        klick(d->ToolBar1, d->BtnSichern);
+        klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
         const QString ist = geld(QString("SELECT %1 FROM LONDATEN WHERE LON_MABID = 1").arg(f.spalte));
         EXPECT_EQ(ist, f.gespeichert);
         if (f.meldung.isEmpty()) {
@@ -346,7 +346,7 @@ TEST_F(LonDatTest, RatesAndWagesOutOfTheirRangeAreRefusedWhereTyped)
             EXPECT_EQ(e->text(), f.getippt);
             tippen(e, vorher);
             QTest::keyClick(e, Qt::Key_Tab);
-            klick(d->ToolBar1, d->BtnSichern);
+            klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
         }
         EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(),
                   QString("anderswo %1").arg(f.getippt));
@@ -361,7 +361,7 @@ TEST_F(LonDatTest, AnHourlyWagePageShowsAndStoresHoursTimesRate)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 2));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     ASSERT_EQ(d->PC1->currentWidget(), s);
     EXPECT_EQ(s->LblMonatslohn->text(), "Akt. Stundenlohn:");
     EXPECT_TRUE(s->EdStunden->isVisible());
@@ -370,14 +370,14 @@ TEST_F(LonDatTest, AnHourlyWagePageShowsAndStoresHoursTimesRate)
     EXPECT_EQ(s->EdBrutto->text(), betrag("2802.60"));
     // Saved with another workstation's comment meanwhile: both are kept.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 2");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2802.60");
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 2").toString(), "von anderswo");
 
     // Hours typed: the wage follows at once and is stored with them.
     tippen(s->EdStunden, "90");
     EXPECT_EQ(s->EdMonatslohn->text(), "2916.00");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_STUNDEN FROM LONDATEN WHERE LON_MABID = 2"), "90.00");
     EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2916.00");
     schliesse(d);
@@ -390,14 +390,14 @@ TEST_F(LonDatTest, TheRunsExecutionDateIsTheProgramsDateField)
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    DateEdit* datum = d->EdLgnDatum;
+    DateEdit* datum = d->findChild<DateEdit*>("EdLgnDatum");
     ASSERT_NE(datum, nullptr);
     EXPECT_EQ(datum->date(), QDate(2025, 2, 28));
     // Typed over with real keys; another workstation renames the run meanwhile: both survive.
     tippen(datum, "15.3.25");
     QTest::keyClick(datum, Qt::Key_Tab);
     anderer("UPDATE LGNDATEN SET LGN_BEZEICHNUNG = 'März' WHERE LGN_ID = 5");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 15));
     EXPECT_EQ(n->text(0), "15.03.2025 März");
     // Picked in its calendar.
@@ -405,7 +405,7 @@ TEST_F(LonDatTest, TheRunsExecutionDateIsTheProgramsDateField)
     datum->showCalendar();
     ASSERT_TRUE(datum->isCalendarShown());
     emit datum->calendar()->clicked(QDate(2025, 3, 20));
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 20));
     // No date: X-97 where typed, nothing saved.
     MsgBox::clearShown();
@@ -413,7 +413,7 @@ TEST_F(LonDatTest, TheRunsExecutionDateIsTheProgramsDateField)
     QTest::keyClick(datum, Qt::Key_Tab);
     EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().join("|").contains("X-97")) << MsgBox::shownTexts().join("|").toStdString();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 20));
     tippen(datum, "20.03.2025");
     QTest::keyClick(datum, Qt::Key_Tab);

@@ -53,9 +53,9 @@ TEST_F(PayrollTest, ScreenshotOfThePayrollWindowOnFirmScaleData)
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(ClickNode(d->TV1, r));
         MsgBox::queueAnswer(MsgBox::mrYes);
-        QTest::mouseClick(d->BtnRuecksetzen, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BtnRuecksetzen"), Qt::LeftButton);
         t.restart();
-        QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
         std::printf("run generated in %lld ms\n", static_cast<long long>(t.elapsed()));
         LetItSettle();
         EXPECT_TRUE(haupt.form->grab().save(lauf));

@@ -62,10 +62,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = true;
-        NavBarItem* item = NavItem(*form, 33);
-        if (!item) return nullptr;
-        item->Click();
-        auto* d = haupt.offen<TLonDatDlg>();
+        auto* d = haupt.open<TLonDatDlg>(33);
         if (!d) return nullptr;
         ShowForClicks(d);
         d->FormActivate();
@@ -89,7 +86,7 @@ protected:
             drive(*p);
             return p->result();
         };
-        auto* b = qobject_cast<QToolButton*>(d->ToolBar1->widgetForAction(d->BtnDrucken));
+        auto* b = qobject_cast<QToolButton*>(d->findChild<QToolBar*>("ToolBar1")->widgetForAction(d->findChild<QAction*>("BtnDrucken")));
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
