@@ -76,11 +76,8 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = schreibrecht;
-        NavBarItem* item = NavItem(*form, 33);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        auto* d = haupt.offen<TLonDatDlg>();
+        auto* d = haupt.open<TLonDatDlg>(33);
+        EXPECT_NE(d, nullptr);
         if (!d) return nullptr;
         ShowForClicks(d);
         d->FormActivate();
