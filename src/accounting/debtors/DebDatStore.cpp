@@ -118,7 +118,7 @@ DebListe DebDatStore::Liste(const DebFilter& f, const QDateTime& jetzt)
     sql += " ORDER BY " + faellig + " DESC, Z.ZAP_IDATUM, Z.ZAP_ID";
 
     zdb::Query q(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         DebRechnung r;
         r.ZapId = int(q.field(0).toInt());
@@ -160,7 +160,7 @@ std::vector<DebZahlung> DebDatStore::Zahlungseingang(const QDate& von, const QDa
     sql += " GROUP BY K.KNR_ID, K.KNR_NUMMER, K.KNR_FIRMA, K.KNR_PLZ, K.KNR_ORT "
            "ORDER BY K.KNR_FIRMA NULLS LAST, K.KNR_ORT NULLS LAST, K.KNR_ID NULLS LAST";
     zdb::Query q(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         DebZahlung z;
         if (!q.field(0).isNull()) z.KnrId = int(q.field(0).toInt());

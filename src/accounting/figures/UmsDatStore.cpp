@@ -96,7 +96,7 @@ Decimal betrag(const zdb::Value& v)
 void summen(zdb::Transaction& tr, const QString& sql, const std::vector<zdb::Value>& p, std::vector<UmsMonate*> ziele)
 {
     zdb::Query q(tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         const int m = int(q.field(0).toInt());
         if (m < 1 || m > 12) continue;
@@ -218,7 +218,7 @@ std::vector<UmsDetail> UmsDatStore::Details(int art, int jahr, int m, const UmsF
               q.datum + " NULLS LAST, " + q.ordnung;
     }
     zdb::Query r(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) r.bind(i, p[size_t(i)]);
+    r.bind(p);
     for (r.open(); !r.eof(); r.next()) {
         UmsDetail d;
         d.Datum = r.field(0).isNull() ? QDate() : r.field(0).toDate();

@@ -463,7 +463,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                                       saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
                                       saldo,     saldoDatum, status};
             for (int p : kopiePos) v.push_back(q.field(p));
-            for (size_t i = 0; i < v.size(); ++i) ins.bind(int(i), v[i]);
+            ins.bind(v);
             ins.exec();
             g.Lohnzettel.emplace_back(lolId, name);
             ++lolId;

@@ -1,4 +1,5 @@
 #include "projects/addresses/KonDatStore.h"
+#include "platform/db/Savepoint.h"
 #include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -277,7 +278,7 @@ bool KonDatStore::Eintrag(bool personen, int konId, int kopId, const QStringList
         else where += " AND KOP_ID IS NULL";
     }
     zdb::Query q(m_tr, "SELECT " + select.join(", ") + " FROM " + view + where);
-    for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+    q.bind(p);
     q.open();
     if (q.eof()) { q.close(); return false; }
     out = KonZeile{};
@@ -315,13 +316,14 @@ QList<KonKategorie> KonDatStore::Kategorien(int benId)
 
 void KonDatStore::SetzeKategorie(int benId, int katId, bool an)
 {
+    zdb::Savepoint unit(m_tr);
     if (an)
         zdb::execute(m_tr, "DELETE FROM KAFDATEN WHERE KAF_BENID = ? AND KAF_KATID = ?", {benId, katId});
     else
         zdb::execute(m_tr, "UPDATE OR INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, ?) "
                            "MATCHING (KAF_BENID, KAF_KATID)",
                      {benId, katId});
-    m_tr.commitRetaining();
+    unit.commit();
 }
 
 QString KonDatStore::Firma(int konId)

@@ -3,7 +3,6 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
-#include "projects/costs/KosUbStore.h"
 #include <algorithm>
 
 namespace {

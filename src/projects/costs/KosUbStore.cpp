@@ -114,7 +114,7 @@ KosVector<Kostenzeile> LiesKostenzeilen(zdb::Transaction& tr, const QString& sql
     const Decimal eins = Decimal::fromInt(1, 2);
     KosVector<Kostenzeile> zeilenK;
     zdb::Query q(tr, sql);
-    for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
+    q.bind(werte);
     // Monday of each week, worked out once.
     QHash<qint64, qint32> montage;
     auto montagVon = [&montage](int jahr, int kw) {

@@ -19,7 +19,7 @@ QHash<int, Decimal> summen(zdb::Transaction& tr, const QString& sql, const std::
 {
     QHash<int, Decimal> r;
     zdb::Query q(tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next())
         if (!q.field(0).isNull()) r.insert(int(q.field(0).toInt()), q.field(1).toDecimal(2));
     return r;

@@ -132,7 +132,7 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
                        "(SELECT JKO_KW AS KW, JKO_PPOID AS PPOID, SUM(JKO_STD) AS STD, SUM(JKO_KOSTEN) AS KOSTEN FROM " +
                            tabelle + " WHERE JKO_SPESEN = 0" + bedingung +
                            " GROUP BY JKO_KW, JKO_PPOID) G LEFT JOIN PPODATEN P ON P.PPO_ID = G.PPOID");
-    for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
+    q.bind(werte);
     ZefStaMonate ohneStd, ohneKosten;
     ohneStd.fill(kNull);
     ohneKosten.fill(kNull);
