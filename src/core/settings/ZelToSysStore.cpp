@@ -1,10 +1,10 @@
 #include "core/settings/ZelToSysStore.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/ValueKind.h"
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <memory>
 
@@ -88,7 +88,7 @@ void ZelToSysStore::Laden()
 
     m_gk.reset();
     m_gkAlt = {};
-    if (m_dm.DBProf.tableExists("PRODATEN")) {
+    if (zdb::relationExists(m_dm.IB1, "PRODATEN")) {
         zdb::Query g(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
         if (g.open()) {
             m_gkAlt = g.field("PRO_NUMMER");
@@ -124,17 +124,11 @@ void ZelToSysStore::LadeGkp()
     sammle("SELECT DISTINCT BEB_PPOID FROM BEBDATEN WHERE BEB_PPOID" + intern);
     sammle("SELECT DISTINCT DLK_PPOID FROM DLKDATEN WHERE DLK_PPOID" + intern);
     sammle("SELECT DISTINCT HWK_PPOID FROM HWKDATEN WHERE HWK_PPOID" + intern);
-    QStringList tabellen;
-    {
-        zdb::Query t(m_dm.IB1, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
-        for (t.open(); !t.eof(); t.next()) tabellen << t.field(0).toString().toUpper();
-    }
-    static const QRegularExpression zeitTabelle("^P[0-9][0-9]DATEN$");
-    for (const QString& t : tabellen)
-        if (zeitTabelle.match(t).hasMatch()) sammle("SELECT DISTINCT ZPO_PPOID FROM " + t + " WHERE ZPO_PPOID" + intern);
+    for (const QString& t : TDBZef::ZpoTabellen(m_dm.IB1))
+        sammle("SELECT DISTINCT ZPO_PPOID FROM " + t + " WHERE ZPO_PPOID" + intern);
     if (m_gk) {
         const QString kosten = TDBPro::ProKostenTabelle(QString::number(*m_gk));
-        if (tabellen.contains(kosten)) sammle("SELECT DISTINCT PKO_PPOID FROM " + kosten + " WHERE PKO_PPOID" + intern);
+        if (zdb::relationExists(m_dm.IB1, kosten)) sammle("SELECT DISTINCT PKO_PPOID FROM " + kosten + " WHERE PKO_PPOID" + intern);
     }
     for (Gkp& p : m_gkp) p.belegt = belegt.contains(p.id);
 }
@@ -387,7 +381,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
     if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ? AND PRO_ID <> 0", {nr}).toInt() > 0)
         throw Abbruch{Ergebnis::GkBelegt, "Die Nummer " + nrText + " gehört einem andern Projekt."};
     const QString neu = TDBPro::ProKostenTabelle(nrText);
-    const bool neuDa = m_dm.DBProf.tableExists(neu);
+    const bool neuDa = zdb::relationExists(m_dm.IB1, neu);
     // The cost table of a former project of that number still holds its bookings.
     if (neuDa && zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + neu + ")").toInt() > 0)
         throw Abbruch{Ergebnis::GkBelegt, "Die Kostentabelle " + neu + " enthält bereits Buchungen."};
@@ -404,7 +398,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
     // The booked costs follow the number into the cost table of the new number.
     if (!m_gkAlt.isNull()) {
         const QString alt = TDBPro::ProKostenTabelle(QString::number(m_gkAlt.toInt()));
-        if (m_dm.DBProf.tableExists(alt) &&
+        if (zdb::relationExists(m_dm.IB1, alt) &&
             zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + alt + ")").toInt() > 0) {
             if (!neuDa) {
                 std::unique_ptr<TDBPro> eigenes;
@@ -422,7 +416,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
         }
     }
     // The project's address lines are kept by number.
-    if (m_dm.DBProf.tableExists("PROADRDATEN") && !m_gkAlt.isNull())
+    if (zdb::relationExists(m_dm.IB1, "PROADRDATEN") && !m_gkAlt.isNull())
         zdb::execute(m_dm.IB1, "UPDATE PROADRDATEN SET PAD_PRONR = ? WHERE PAD_PRONR = ?", {nr, m_gkAlt});
 }
 

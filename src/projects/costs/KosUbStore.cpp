@@ -95,11 +95,10 @@ struct StundenJahr {
     QHash<qint32, qint32> verstreut;     // key -> line, otherwise
 };
 
-// What the hours of one run read: the period, its years, the tables there are.
+// What the hours of one run read: the period and its years.
 struct StundenRahmen {
     int jahrVon, jahrBis;
     qint64 vonTag, bisTag;
-    const QSet<QString>& tabellen;
 };
 
 // The cost rows of the period, one query (`sql` with the years and the scope bound): expenses
@@ -142,7 +141,7 @@ KosVector<Kostenzeile> LiesKostenzeilen(zdb::Transaction& tr, const QString& sql
             const zdb::Value zpo = q.field(4);
             if (zpo.isNull() || montag + 6 < r.vonTag || montag > r.bisTag) continue;
             StundenJahr& j = jahre[size_t(jahr - r.jahrVon)];
-            if (j.tabelle < 0) j.tabelle = r.tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+            if (j.tabelle < 0) j.tabelle = zdb::relationExists(tr, TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
             if (!j.tabelle) continue;   // no time lines: the year adds nothing
             const zdb::Value satzWert = q.field(7);
             const Decimal satz = dezimal(satzWert);
@@ -572,7 +571,7 @@ void KosUbStore::LiesExterneKosten(Lauf& l)
     auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
     // External costs of the project in the period, one query. A cost without a company
     // still counts (its firm stays empty).
-    const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+    const bool konTabelle = zdb::relationExists(m_tr, "KONDATEN");
     {
         zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
                                (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
@@ -616,19 +615,16 @@ void KosUbStore::LiesStunden(Lauf& l)
     const qint64 vonTag = l.vonTag, bisTag = l.bisTag;
     auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
     auto dlPosition = [&l](const zdb::Value& ppo) { return l.dlPosition(ppo); };
-    QSet<QString> tabellen;
-    {
-        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
-        for (q.open(); !q.eof(); q.next()) tabellen.insert(q.field(0).toString().toUpper());
-    }
     const QString nummer = ValueKind::integerText(u.ProNummer);
     const QString kosten = TDBPro::ProKostenTabelle(nummer);
-    if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(nummer);
+    // A table made now holds no rows yet: the overview has nothing to read this time.
+    const bool kostenDa = zdb::relationExists(m_tr, kosten);
+    if (!kostenDa && DBPro) DBPro->CheckProKosten(nummer);
 
     // A week belongs to its ISO year; its days may lie in the neighbouring years.
     const int jahrVon = std::max(1900, von.year() - 1);
     const int jahrBis = std::min(2099, bis.year() + 1);
-    if (!tabellen.contains(kosten) || jahrVon > jahrBis) return;
+    if (!kostenDa || jahrVon > jahrBis) return;
     // Personnel number -> the employee's name (the first employee of a number).
     QHash<QString, int> perNrName;
     {
@@ -665,7 +661,7 @@ void KosUbStore::LiesStunden(Lauf& l)
                         " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope;
 
     std::vector<StundenJahr> jahre(size_t(jahrBis - jahrVon + 1));
-    const StundenRahmen rahmen{jahrVon, jahrBis, vonTag, bisTag, tabellen};
+    const StundenRahmen rahmen{jahrVon, jahrBis, vonTag, bisTag};
     KosVector<Kostenzeile> zeilenK = LiesKostenzeilen(m_tr, sql, werte, rahmen, jahre, dlPosition, name);
 
     int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();

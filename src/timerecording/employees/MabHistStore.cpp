@@ -13,20 +13,6 @@ std::optional<Decimal> dezimal(const zdb::Value& v)
     return v.toDecimal(2);
 }
 
-// Which of these tables exist, in one look-up.
-QSet<QString> vorhanden(const QStringList& namen)
-{
-    QSet<QString> da;
-    if (namen.isEmpty()) return da;
-    QStringList fragen;
-    for (int i = 0; i < namen.size(); ++i) fragen << "?";
-    zdb::Query q(DM1->IB1, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (" +
-                               fragen.join(", ") + ")");
-    for (int i = 0; i < namen.size(); ++i) q.bind(i, namen[i]);
-    for (q.open(); !q.eof(); q.next()) da.insert(q.field(0).toString());
-    return da;
-}
-
 // The weeks a year has (52 or 53, ISO 8601).
 int wochen(int jahr) { return QDate(jahr, 12, 28).weekNumber(); }
 
@@ -35,17 +21,12 @@ int wochen(int jahr) { return QDate(jahr, 12, 28).weekNumber(); }
 std::vector<MabHistStore::Jahr> MabHistStore::Salden(Art art, const QString& perNr, int erstes, int letztes)
 {
     std::vector<Jahr> r;
-    QStringList namen;
-    for (int j = letztes; j >= erstes; --j) {
-        r.push_back({j, std::nullopt, std::nullopt, false});
-        namen << TDBZef::ZefTabelle(j);
-    }
-    const QSet<QString> da = vorhanden(namen);
+    for (int j = letztes; j >= erstes; --j) r.push_back({j, std::nullopt, std::nullopt, false});
     const bool ferien = art == Art::Ferien;
     QStringList teile;
     for (Jahr& j : r) {
         const QString t = TDBZef::ZefTabelle(j.jahr);
-        j.tabelle = da.contains(t);
+        j.tabelle = zdb::relationExists(DM1->IB1, t);
         if (!j.tabelle) continue;
         teile << QString("SELECT %1 AS JAHR, ZEF_KW, %2 AS WERT FROM %3 WHERE ZEF_PERNR = ? AND ZEF_KW IN (1, 53)")
                      .arg(j.jahr)

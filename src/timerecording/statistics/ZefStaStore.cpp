@@ -1,4 +1,5 @@
 #include "timerecording/statistics/ZefStaStore.h"
+#include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/db/DbError.h"
 #include "timerecording/scope/AswFilStore.h"
@@ -48,12 +49,6 @@ std::array<ZefStaWochen, 12> ZefStaStore::Wochenbereiche(int jahr)
     return w;
 }
 
-QString ZefStaStore::JahrTabelle(int jahr)
-{
-    if (jahr < 1000 || jahr > 9999) throw zdb::Error(QString("Ungültiges Jahr: %1").arg(jahr));
-    return "J" + QString::number(jahr) + "KOSTEN";
-}
-
 Decimal ZefStaStore::Prozent(const Decimal& kunden, const Decimal& total)
 {
     const qint64 t = total.rescaled(2).units();
@@ -82,8 +77,8 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
 {
     ZefStatistik s = ZefStatistik::Leer(jahr, positionen);
 
-    const QString tabelle = JahrTabelle(jahr);
-    if (!m_tr.database().tableExists(tabelle)) {
+    const QString tabelle = TDBPro::JahrKostenTabelle(QString::number(jahr));
+    if (!zdb::relationExists(m_tr, tabelle)) {
         s.TabelleFehlt = true;
         return s;
     }
