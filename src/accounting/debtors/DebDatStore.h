@@ -77,7 +77,6 @@ public:
     // The customer of a key text; none when there is none.
     std::optional<DebKunde> Kunde(const QString& knrId);
     QString Abteilung(const QString& grpId);     // GRP_NAME, empty when none
-    QString Mitarbeiter(const QString& perNr);   // MAB_NAME, empty when none
 
     // Filter values that name nothing (any more) fall back: a customer to all customers, a
     // department or employee to all employees.

@@ -1,9 +1,8 @@
 #include "accounting/figures/UmsDatStore.h"
 #include "accounting/DueDate.h"
-#include "accounting/debtors/DebDatStore.h"
 #include "platform/DateRange.h"
 #include "platform/db/Database.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 
 namespace {
 
@@ -113,19 +112,17 @@ std::function<QDateTime()> UmsDatStore::Jetzt = [] { return QDateTime::currentDa
 QStringList UmsDatStore::Pruefe(UmsFilter& f)
 {
     QStringList hinweise;
-    DebDatStore deb(m_tr);
+    AswFilStore namen(m_tr);
     if (f.KnrId.trimmed().isEmpty()) f.KnrId = "0";
-    if (f.KnrId != "0" && !deb.Kunde(f.KnrId)) {
+    if (f.KnrId != "0" && !namen.Kunde(f.KnrId)) {
         f.KnrId = "0";
         hinweise << "Der gewählte Kunde ist nicht mehr vorhanden: Zahlen aller Kunden.";
     }
-    if (f.MaTyp == 1 &&
-        zdb::selectValue(m_tr, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {AswFilStore::AbteilungKey(f.MaTypId)}).toInt() == 0) {
+    if (f.MaTyp == 1 && namen.Fehlt(1, f.MaTypId)) {
         f.MaTyp = 0;
         f.MaTypId = "0";
         hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
-    } else if (f.MaTyp == 2 &&
-               zdb::selectValue(m_tr, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {f.MaTypId}).toInt() == 0) {
+    } else if (f.MaTyp == 2 && namen.Fehlt(2, f.MaTypId)) {
         f.MaTyp = 0;
         f.MaTypId = "0";
         hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
@@ -137,20 +134,20 @@ QStringList UmsDatStore::Pruefe(UmsFilter& f)
 
 QString UmsDatStore::Abteilung(const UmsFilter& f)
 {
-    return f.MaTyp == 1 ? DebDatStore(m_tr).Abteilung(f.MaTypId) : QString();
+    return f.MaTyp == 1 ? AswFilStore(m_tr).AbteilungName(f.MaTypId).value_or(QString()) : QString();
 }
 
 QString UmsDatStore::Titel(int jahr, const UmsFilter& f)
 {
-    DebDatStore deb(m_tr);
+    AswFilStore namen(m_tr);
     QString t = "Geschäftseckdaten " + QString::number(jahr) + " / ";
-    const std::optional<DebKunde> k = f.KnrId != "0" ? deb.Kunde(f.KnrId) : std::nullopt;
-    t += k ? k->Firma + " / " : QString("alle Kunden / ");
+    const std::optional<QString> k = f.KnrId != "0" ? namen.Kunde(f.KnrId) : std::nullopt;
+    t += k ? *k + " / " : QString("alle Kunden / ");
     if (f.MaTyp == 1) {
-        const QString n = deb.Abteilung(f.MaTypId);
+        const QString n = namen.AbteilungName(f.MaTypId).value_or(QString());
         t += n.isEmpty() ? QString(" Mitarbeitergruppe *unbekannt") : " Mitarbeitergruppe " + n;
     } else if (f.MaTyp == 2) {
-        const QString n = deb.Mitarbeiter(f.MaTypId);
+        const QString n = namen.MitarbeiterName(f.MaTypId).value_or(QString());
         t += n.isEmpty() ? QString(" Mitarbeiter *unbekannt") : " Mitarbeiter " + n;
     } else {
         t += " alle Mitarbeiter";

@@ -16,8 +16,6 @@ struct Abbruch {
     QString text;
 };
 
-const char* kSavepoint = "ZELTOSYS_SICHERN";
-
 zdb::Value nullWennLeer(const QString& s) { return s.isEmpty() ? zdb::Value() : zdb::Value(s); }
 
 bool gleich(ZelToSysStore::Vergleich art, const zdb::Value& alt, const QString& neu)
@@ -222,34 +220,39 @@ ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
         }
         m_neueKostenTabelle.clear();
     };
-    zdb::Transaction& tr = m_dm.IB1;
-    tr.savepoint(kSavepoint);
+    m_gemeldet = false;
+    TDM1::SaveResult r;
     try {
-        for (const SysNeu& n : a.sys) SysSchreiben(n);
-        if (a.gkNummer) GkSchreiben(*a.gkNummer);
-        if (a.gkp) GkpSchreiben(*a.gkp);
-        WocSchreiben(a.woc);
-        for (const Absenz& x : a.abt) AbtSchreiben(x);
-        // Another workstation may have stored a period meanwhile that overlaps one of ours.
-        const zdb::Value ueber = zdb::selectValue(
-            tr, "SELECT FIRST 1 A.WOC_ID FROM WOCDATEN A JOIN WOCDATEN B ON A.WOC_ID < B.WOC_ID "
-                "AND A.WOC_SDATUM <= B.WOC_EDATUM AND B.WOC_SDATUM <= A.WOC_EDATUM");
-        if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
+        // The one save path: a database failure is undone and told there (X-3 where another
+        // workstation changed or holds a row, or gave a position number meanwhile). What the
+        // writers find themselves leaves the unit as an Abbruch, undone as well, for the dialog
+        // to say.
+        r = m_dm.RunSave([&] {
+            for (const SysNeu& n : a.sys) SysSchreiben(n);
+            if (a.gkNummer) GkSchreiben(*a.gkNummer);
+            if (a.gkp) GkpSchreiben(*a.gkp);
+            WocSchreiben(a.woc);
+            for (const Absenz& x : a.abt) AbtSchreiben(x);
+            // Another workstation may have stored a period meanwhile that overlaps one of ours.
+            const zdb::Value ueber = zdb::selectValue(
+                m_dm.IB1, "SELECT FIRST 1 A.WOC_ID FROM WOCDATEN A JOIN WOCDATEN B ON A.WOC_ID < B.WOC_ID "
+                          "AND A.WOC_SDATUM <= B.WOC_EDATUM AND B.WOC_SDATUM <= A.WOC_EDATUM");
+            if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
+        });
     } catch (const Abbruch& x) {
-        try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
         verwerfeTabelle();
         m_konflikt = x.text;
         return x.ergebnis;
-    } catch (const zdb::Error& e) {
-        try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
+    } catch (...) {
         verwerfeTabelle();
-        // A position number another workstation gave meanwhile counts as its change.
-        if (e.isConflict() || e.isKeyViolation()) return Ergebnis::Konflikt;
         throw;
     }
+    if (r != TDM1::SaveResult::Saved) {
+        verwerfeTabelle();
+        m_gemeldet = true;
+        return Ergebnis::Konflikt;
+    }
     m_neueKostenTabelle.clear();
-    tr.releaseSavepoint(kSavepoint);
-    tr.commitRetaining();
     // What is stored now is what a further save starts from.
     Laden();
     return Ergebnis::Gespeichert;

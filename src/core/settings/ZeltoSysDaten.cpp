@@ -1158,7 +1158,7 @@ void TZelToSysDlg::BtnUebernehmenClick()
     case ZelToSysStore::Ergebnis::Gespeichert:
         break;
     case ZelToSysStore::Ergebnis::Konflikt:
-        MsgBox::error(AlgMeldungText(3), this);
+        if (!m_store->Gemeldet()) MsgBox::error(AlgMeldungText(3), this);
         return;
     case ZelToSysStore::Ergebnis::Geloescht:
         MsgBox::error(QString("<%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(m_store->KonfliktText()), this);

@@ -4,6 +4,7 @@
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
+#include "core/scope/AswFilStore.h"
 #include "platform/LineFile.h"
 #include "platform/ValueKind.h"
 #include "platform/XlsxWriter.h"
@@ -261,10 +262,7 @@ void KosUbStore::LadeFilter(KosFilter& f)
     if (!fehler) {
         if (!ProjektGibtEs(f.AktProId))
             f.AktProId = int(zdb::selectValue(m_tr, "SELECT FIRST 1 PRO_ID FROM PRODATEN ORDER BY PRO_ID").toInt(0));
-        bool gefunden = true;
-        if (f.MaTyp == 1) GruppenName(f.MaId, &gefunden);
-        else if (f.MaTyp == 2) MitarbeiterName(f.MaId, &gefunden);
-        if (!gefunden) f.MaTyp = 0;
+        if (AswFilStore(m_tr).Fehlt(f.MaTyp, f.MaId)) f.MaTyp = 0;
     } else {
         LineFile::write(kos, LF);
     }
@@ -306,25 +304,6 @@ bool KosUbStore::ProjektGibtEs(int proId)
 bool KosUbStore::NachAufwand(int proId)
 {
     return zdb::selectValue(m_tr, "SELECT PRO_ZAMID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(0) == 5;
-}
-
-QString KosUbStore::GruppenName(const QString& grpId, bool* gefunden)
-{
-    const std::optional<int> id = ValueKind::parseInteger(grpId);
-    zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
-    q.bind(0, id.value_or(0));
-    const bool da = id && q.open();
-    if (gefunden) *gefunden = da;
-    return da ? q.field(0).toString() : QString();
-}
-
-QString KosUbStore::MitarbeiterName(const QString& perNr, bool* gefunden)
-{
-    zdb::Query q(m_tr, "SELECT FIRST 1 MAB_NAME FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID");
-    q.bind(0, perNr);
-    const bool da = q.open();
-    if (gefunden) *gefunden = da;
-    return da ? q.field(0).toString() : QString();
 }
 
 QString KosUbStore::FirmaSetting()
@@ -504,10 +483,9 @@ void KosUbStore::LiesKopf(Lauf& l)
         u.Lt3 = ValueKind::dateText(f.StartDatum) + " bis " + ValueKind::dateText(f.EndDatum.date());
         if (f.MaTyp == 0) u.LT4 = "Alle Mitarbeiter";
         else if (f.MaTyp == 1) {
-            bool da = false;
-            const QString n = GruppenName(f.MaId, &da);
-            u.LT4 = da ? "Gruppe " + n : QString();
-        } else if (f.MaTyp == 2) u.LT4 = MitarbeiterName(f.MaId);
+            const std::optional<QString> n = AswFilStore(m_tr).AbteilungName(f.MaId);
+            u.LT4 = n ? "Gruppe " + *n : QString();
+        } else if (f.MaTyp == 2) u.LT4 = AswFilStore(m_tr).MitarbeiterName(f.MaId).value_or(QString());
         u.LT5 = f.AnzTyp == 0 ? "Stunden und Kosten (Intern)" : "Stunden und Kosten (Extern)";
         u.LT6 = f.KosTyp == 0 ? "Kosten inkl. Spesen" : f.KosTyp == 1 ? "Kosten exkl. Spesen" : "Nur Spesen";
         if (!pq.field("KNR_ID").isNull()) u.Logo = pq.field("KNR_LOGO").toBytes();

@@ -2,7 +2,7 @@
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/db/DbError.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QHash>
 
 namespace {
@@ -165,10 +165,10 @@ QString ZefStaStore::Titel(int maTyp, const QString& schluessel)
     QString t = "Statistik Zeiterfassung";
     AswFilStore namen(m_tr);
     if (maTyp == 1) {
-        const QString n = namen.AbteilungName(schluessel);
+        const QString n = namen.AbteilungName(schluessel).value_or(QString());
         t += " Mitarbeitergruppe " + (n.isEmpty() ? QString("*unbekannt") : n);
     } else if (maTyp == 2) {
-        const QString n = namen.MitarbeiterName(schluessel);
+        const QString n = namen.MitarbeiterName(schluessel).value_or(QString());
         t += " Mitarbeiter " + (n.isEmpty() ? QString("*unbekannt") : n);
     } else {
         t += " alle Mitarbeiter";

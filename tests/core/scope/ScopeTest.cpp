@@ -5,8 +5,8 @@
 #include "platform/MsgBox.h"
 #include "support/AppFixture.h"
 #include "support/DbHelpers.h"
-#include "timerecording/scope/AswFilDialog.h"
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/AswFilDialog.h"
+#include "core/scope/PeriodBox.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

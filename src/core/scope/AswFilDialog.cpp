@@ -1,9 +1,9 @@
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "shared/VarGlobal.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QHash>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
