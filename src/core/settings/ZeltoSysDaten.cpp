@@ -822,7 +822,7 @@ void TZelToSysDlg::MnuWocLoeschenClick()
 
 // ---------------------------------------------------------------- the internal cost positions grid
 
-void TZelToSysDlg::KnoepfePruefen() { BtnUebernehmen->setEnabled(m_schreibrecht && m_wocGueltig && m_gknSeite->Gueltig()); }
+void TZelToSysDlg::KnoepfePruefen() { BtnUebernehmen->setEnabled(m_schreibrecht && m_wocGueltig && (!m_gknSeite || m_gknSeite->Gueltig())); }
 
 void TZelToSysDlg::BaueGkPositionen()
 {

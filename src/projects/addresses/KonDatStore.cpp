@@ -1,5 +1,4 @@
 #include "projects/addresses/KonDatStore.h"
-#include "platform/db/Savepoint.h"
 #include "platform/ValueKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
@@ -316,14 +315,20 @@ QList<KonKategorie> KonDatStore::Kategorien(int benId)
 
 void KonDatStore::SetzeKategorie(int benId, int katId, bool an)
 {
-    zdb::Savepoint unit(m_tr);
-    if (an)
-        zdb::execute(m_tr, "DELETE FROM KAFDATEN WHERE KAF_BENID = ? AND KAF_KATID = ?", {benId, katId});
-    else
-        zdb::execute(m_tr, "UPDATE OR INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, ?) "
-                           "MATCHING (KAF_BENID, KAF_KATID)",
-                     {benId, katId});
-    unit.commit();
+    // In the procedure transaction, as the column choices: committed at once without taking
+    // along what other windows hold open on the main transaction.
+    try {
+        if (an)
+            zdb::execute(m_proc, "DELETE FROM KAFDATEN WHERE KAF_BENID = ? AND KAF_KATID = ?", {benId, katId});
+        else
+            zdb::execute(m_proc, "UPDATE OR INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, ?) "
+                                 "MATCHING (KAF_BENID, KAF_KATID)",
+                         {benId, katId});
+        m_proc.commit();
+    } catch (...) {
+        m_proc.rollback();
+        throw;
+    }
 }
 
 QString KonDatStore::Firma(int konId)
