@@ -69,6 +69,11 @@ QString DebDatStore::Abteilung(const QString& grpId)
     return AswFilStore(m_tr).AbteilungName(grpId).value_or(QString());
 }
 
+QString DebDatStore::Mitarbeiter(const QString& perNr)
+{
+    return AswFilStore(m_tr).MitarbeiterName(perNr).value_or(QString());
+}
+
 void DebDatStore::Pruefe(DebFilter& f)
 {
     if (f.AktKnrId != "0" && !Kunde(f.AktKnrId)) f.AktKnrId = "0";

@@ -139,7 +139,7 @@ TEST_F(SettingsTest, ASaveThatMeetsARowHeldElsewhereIsToldOnceThroughTheOneSaveP
 {
     auto d = open();
     type(edit(*d, 10), "Neue Firma");
-    type(d->Abt[3], "Militär");
+    type(d->Abt[3], "Zivildienst");
     auto other = tdb->attach();
     zdb::Transaction halter(*other);
     zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
