@@ -82,22 +82,25 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         auto* w = new TKonDatDlg(nullptr);
+        auto* sg1 = w->findChild<StringGrid*>("Sg1");
+        auto* cb0 = w->findChild<QComboBox*>("CB0");
+        auto* clb1 = w->findChild<QListWidget*>("CLB1");
         w->resize(1400, 900);
         w->show();
-        const bool gemalt = BenchBisGemalt(w->Sg1->viewport());
+        const bool gemalt = BenchBisGemalt(sg1->viewport());
         const double oeffnen = BenchMs(t);
-        const int zeilenFirmen = w->Sg1->rowCount() - 2;
+        const int zeilenFirmen = sg1->rowCount() - 2;
 
         // The person view: the median of five switches from the company view.
         QList<double> bare, mal;
         for (int i = 0; i < 5; ++i) {
             bare << bareQueries(true);
             if (i > 0) {
-                w->CB0->setCurrentIndex(0);
+                cb0->setCurrentIndex(0);
                 QCoreApplication::processEvents();
             }
             t.restart();
-            w->CB0->setCurrentIndex(1);
+            cb0->setCurrentIndex(1);
             QCoreApplication::processEvents();
             mal << BenchMs(t);
         }
@@ -105,13 +108,13 @@ int main(int argc, char** argv)
         std::sort(mal.begin(), mal.end());
         const double barePersonen = bare[2];
         const double personen = mal[2];
-        const int zeilenPersonen = w->Sg1->rowCount() - 2;
+        const int zeilenPersonen = sg1->rowCount() - 2;
 
         // The category filter as the user sets it: "Ohne Kategorie" cleared (the persons with a
         // category stay), then all cleared and one ticked (the persons of that category).
-        auto eintrag = [w](const QString& name) {
-            for (int i = 0; i < w->CLB1->count(); ++i)
-                if (w->CLB1->item(i)->text() == name) return w->CLB1->item(i);
+        auto eintrag = [clb1](const QString& name) {
+            for (int i = 0; i < clb1->count(); ++i)
+                if (clb1->item(i)->text() == name) return clb1->item(i);
             return static_cast<QListWidgetItem*>(nullptr);
         };
         const QString kategorie = zdb::selectValue(DM1->IB1, "SELECT KAT_NAME FROM KATDATEN WHERE KAT_ID = 5").toString();
@@ -121,7 +124,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         const qint64 filterOhne = t.elapsed();
         const int sichtbarOhne = w->SichtbareEintraege();
-        w->PmAlleAus->trigger();
+        w->findChild<QAction*>("PmAlleAus")->trigger();
         QCoreApplication::processEvents();
         t.restart();
         eintrag(kategorie)->setCheckState(Qt::Checked);

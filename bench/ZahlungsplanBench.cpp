@@ -112,12 +112,14 @@ int main(int argc, char** argv)
         // Billing positions are every fourth from the third on: type a quantity, store it.
         double tippen = 0, sichern = 0, bodenEdit = 0;
         int edits = 0;
-        for (int i = 2; i < ed->TabPos->count() && edits < 50; i += 4, ++edits) {
-            ed->TabPos->setCurrentIndex(i);
-            ed->EdAnzahl->setFocus();
-            ed->EdAnzahl->selectAll();
+        auto* tabs = ed->findChild<QTabBar*>("TabPos");
+        auto* anzahl = ed->findChild<QLineEdit*>("EdAnzahl");
+        for (int i = 2; i < tabs->count() && edits < 50; i += 4, ++edits) {
+            tabs->setCurrentIndex(i);
+            anzahl->setFocus();
+            anzahl->selectAll();
             t.restart();
-            QTest::keyClick(ed->EdAnzahl, char('1' + edits % 9));
+            QTest::keyClick(anzahl, char('1' + edits % 9));
             tippen += BenchMs(t);
             t.restart();
             ed->DatenSichernClick();

@@ -33,9 +33,9 @@ export ZELTO_SANITIZER_LOGS="$ROOT/$B/sanitizer-logs"
 rm -rf "$ZELTO_SANITIZER_LOGS"
 mkdir -p "$ZELTO_SANITIZER_LOGS"
 export QT_QPA_PLATFORM=offscreen
-eval "$(bash scripts/cups-pdf-queue.sh || true)"
 # The server tests too, against a server of this build's own.
 . scripts/test-server-up.sh
+cups_queue_up
 test_server_up $B/test-server
 rc=0
 (cd $B && ctest --output-on-failure -j "${ZELTO_JOBS:-$(nproc)}" "$@") || rc=$?

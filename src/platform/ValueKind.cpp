@@ -171,7 +171,34 @@ bool ohneGruppen(QString& t, const QLocale& locale)
 } // namespace
 
 ValueKind ValueKind::amount(int scale, int precision) { return ValueKind(Type::Amount, scale, std::min(precision, 18), 0); }
+ValueKind ValueKind::amountNotNegative(int scale, int precision)
+{
+    ValueKind k = amount(scale, precision);
+    k.m_range = Range::NotNegative;
+    return k;
+}
+ValueKind ValueKind::percent(int scale, int precision)
+{
+    ValueKind k = amount(scale, precision);
+    k.m_range = Range::Percent;
+    return k;
+}
 ValueKind ValueKind::integer() { return ValueKind(Type::Integer, 0, 10, 0); }
+
+QString ValueKind::outOfRange(const Decimal& d, const QString& typed) const
+{
+    const Decimal null(0, 0);
+    switch (m_range) {
+    case Range::Any: return {};
+    case Range::NotNegative:
+        return d < null ? QString("'%1' ist nicht möglich: der Betrag kann nicht negativ sein.").arg(kurz(typed)) : QString();
+    case Range::Percent:
+        return d < null || d > Decimal::fromInt(100, 0)
+                   ? QString("'%1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %.").arg(kurz(typed))
+                   : QString();
+    }
+    return {};
+}
 ValueKind ValueKind::date() { return ValueKind(Type::Date, 0, 0, 0); }
 ValueKind ValueKind::text(int maxLength) { return ValueKind(Type::Text, 0, 0, maxLength); }
 ValueKind ValueKind::timeOfDay(bool allow24)
@@ -314,7 +341,7 @@ zdb::Value ValueKind::parse(const QString& typed, bool* ok) const
         if (t.isEmpty()) return {};
         QString klage;
         const std::optional<Decimal> d = parseAmount(t, m_scale, m_precision, &klage);
-        if (!d) {
+        if (!d || !outOfRange(*d, t).isEmpty()) {
             if (ok) *ok = false;
             return {};
         }
@@ -361,8 +388,8 @@ QString ValueKind::complaint(const QString& typed) const
                    : QString();
     case Type::Amount: {
         QString klage;
-        parseAmount(t, m_scale, m_precision, &klage);
-        return klage;
+        const std::optional<Decimal> d = parseAmount(t, m_scale, m_precision, &klage);
+        return d ? outOfRange(*d, t) : klage;
     }
     case Type::Integer: {
         qint64 n = 0;

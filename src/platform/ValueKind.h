@@ -25,6 +25,10 @@ public:
     // (NUMERIC(12,2): precision 12, scale 2). More places than the scale, or more digits than
     // the column holds, are refused: neither is rounded or cut away unseen.
     static ValueKind amount(int scale = 2, int precision = 18);
+    // An amount that cannot be below 0 (a wage, an allowance, expenses): "-5000" is refused.
+    static ValueKind amountNotNegative(int scale = 2, int precision = 18);
+    // A rate in percent, from 0 to 100: "100.5" and "-1" are refused.
+    static ValueKind percent(int scale = 3, int precision = 18);
     // A whole number of an INTEGER column.
     static ValueKind integer();
     // A date typed as "T.M.JJJJ", "T.M.JJ" (20JJ), "T.M." (this year) or in the user's short date
@@ -124,4 +128,7 @@ private:
     int m_maxLength = 0;
     bool m_allow24 = false;
     int m_maximum = 0;
+    enum class Range { Any, NotNegative, Percent } m_range = Range::Any;
+    // Why an amount read lies outside the kind's range; empty when inside.
+    QString outOfRange(const Decimal& d, const QString& typed) const;
 };

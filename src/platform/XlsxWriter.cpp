@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace XlsxWriter {
 
@@ -103,7 +104,21 @@ bool Schreibe(const QString& datei, const Fuelle& fuelle, QString* fehlerOut)
 
     const QByteArray pfad = QFile::encodeName(tmpName);
     if (!schreibe(pfad.constData(), fuelle, &fehler)) return false;
-    if (std::rename(pfad.constData(), QFile::encodeName(ziel.absoluteFilePath()).constData()) != 0) {
+    // The temporary file is its owner's alone; the workbook gets the mode of every other file the
+    // program writes: a replaced file keeps its own, a new one the umask's, so that colleagues
+    // on the shared folder open it as they open the rest.
+    const QByteArray zielPfad = QFile::encodeName(ziel.absoluteFilePath());
+    struct stat alt {};
+    mode_t modus = 0;
+    if (::stat(zielPfad.constData(), &alt) == 0) {
+        modus = alt.st_mode & 07777;
+    } else {
+        const mode_t maske = ::umask(0);
+        ::umask(maske);
+        modus = 0666 & ~maske;
+    }
+    ::chmod(pfad.constData(), modus);
+    if (std::rename(pfad.constData(), zielPfad.constData()) != 0) {
         fehler = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }

@@ -110,7 +110,7 @@ protected:
             d.show();
             QCoreApplication::processEvents();
             act(d);
-            d.MnuBeenden->trigger();
+            d.findChild<QAction*>("MnuBeenden")->trigger();
             d.hide();
             return d.result();
         };

@@ -66,7 +66,7 @@ TEST_F(BildTest, ScreenshotOfThePlanAndTheInvoiceEditorOnFirmScaleData)
                        e.PositionEinfuegen(4);
                        warte();
                        EXPECT_TRUE(e.grab().save(rec));
-                       e.MnuBeenden->trigger();
+                       e.findChild<QAction*>("MnuBeenden")->trigger();
                        return e.result();
                    },
                    [](QDialog& dlg) {
@@ -118,12 +118,12 @@ TEST_F(BildTest, ScreenshotOfTheInvoicePickersOnFirmScaleData)
             e.resize(1500, 900);
             e.show();
             warte();
-            if (auswahl && !e.TBAuswahl->isChecked()) e.TBAuswahl->trigger();
-            e.MnuEinfuegen[3]->trigger();
-            if (importieren) e.TBTextImport->trigger();
+            if (auswahl && !e.findChild<QAction*>("TBAuswahl")->isChecked()) e.findChild<QAction*>("TBAuswahl")->trigger();
+            e.findChild<QAction*>("MnuEinfuegen3")->trigger();
+            if (importieren) e.findChild<QAction*>("TBTextImport")->trigger();
             warte();
             EXPECT_TRUE(e.grab().save(prefix + (auswahl ? "editor-aufwand" : "editor-fortschritt") + ".png"));
-            e.MnuBeenden->trigger();
+            e.findChild<QAction*>("MnuBeenden")->trigger();
             return e.result();
         };
     };

@@ -85,20 +85,7 @@ protected:
         return int(zdb::selectValue(tr, "SELECT COUNT(*) FROM T_GRID WHERE " + where).toInt());
     }
     int rowOf(int id) const { return gb->rowOfKey(id); }
-    // Types into a cell through its editor and ends the edit with Enter, as a user does.
-    void type(int col, int row, const QString& text)
-    {
-        grid->setCurrentCell(row, col);
-        grid->edit(grid->model()->index(row, col));
-        auto* ed = grid->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        QTest::keyClicks(ed, text);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void type(int col, int row, const QString& text) { TypeIntoCell(grid.get(), col, row, text); }
 
     std::unique_ptr<zdb::DataSet> ds;
     std::unique_ptr<StringGrid> grid;

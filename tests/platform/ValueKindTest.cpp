@@ -145,3 +145,43 @@ TEST(ValueKind, HoursAreADecimalNumberWithPointOrCommaUpToTheDaysLimit)
     EXPECT_TRUE(spesen.complaint("10000000000").contains("höchstens 10 Stellen"));
     EXPECT_TRUE(spesen.same(Value(Decimal::parse("7.5")), spesen.parse("7,50")));
 }
+
+TEST(ValueKind, AmountsThatCannotBeNegativeAndRatesFromZeroToHundred)
+{
+    struct Fall {
+        ValueKind kind;
+        const char* typed;
+        const char* stored;   // nullptr: refused
+        const char* complaint;
+    };
+    const ValueKind lohn = ValueKind::amountNotNegative(2, 12), satz = ValueKind::percent(3, 9);
+    const Fall faelle[] = {
+        {lohn, "-5000", nullptr, "'-5000' ist nicht möglich: der Betrag kann nicht negativ sein."},
+        {lohn, "-0.01", nullptr, "'-0.01' ist nicht möglich: der Betrag kann nicht negativ sein."},
+        {lohn, "0", "0.00", ""},
+        {lohn, "5'000.50", "5000.50", ""},
+        {lohn, "abc", nullptr, nullptr},   // no number: the amount's own complaint
+        {satz, "100.5", nullptr, "'100.5' ist kein gültiger Satz: erlaubt sind 0 bis 100 %."},
+        {satz, "-1", nullptr, "'-1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %."},
+        {satz, "100", "100.000", ""},
+        {satz, "0", "0.000", ""},
+        {satz, "5,3", "5.300", ""},
+        {satz, "", nullptr, ""},           // empty is no value, and no complaint
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.typed);
+        bool ok = false;
+        const zdb::Value v = f.kind.parse(f.typed, &ok);
+        if (f.stored) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(v.toDecimal(f.kind.scale()).toString(), f.stored);
+        } else {
+            EXPECT_TRUE(v.isNull());
+            EXPECT_EQ(ok, QString(f.typed).isEmpty());
+        }
+        if (f.complaint) EXPECT_EQ(f.kind.complaint(f.typed), QString::fromUtf8(f.complaint));
+        else EXPECT_FALSE(f.kind.complaint(f.typed).isEmpty());
+    }
+    // An amount of any sign stays so.
+    EXPECT_TRUE(ValueKind::amount(2).complaint("-5000").isEmpty());
+}

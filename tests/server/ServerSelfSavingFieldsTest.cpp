@@ -56,24 +56,24 @@ TEST_F(ServerInvoice, TheTitleTypedWhileTheServerIsAwayIsWrittenBySavingLeavingO
         ASSERT_EQ(titel(), "Rechnung Nr. R-1001");
 
         // "Daten sichern".
-        ohneServer(*db, [&] { typeInto(e.EdTitel, "Schlussrechnung"); });
-        EXPECT_EQ(e.EdTitel->text(), "Schlussrechnung");
+        ohneServer(*db, [&] { typeInto(e.findChild<QLineEdit*>("EdTitel"), "Schlussrechnung"); });
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdTitel")->text(), "Schlussrechnung");
         EXPECT_EQ(titel(), "Rechnung Nr. R-1001");
-        auto* sichern = qobject_cast<QToolButton*>(e.ToolBar1->widgetForAction(e.TBSichern));
+        auto* sichern = qobject_cast<QToolButton*>(e.findChild<QToolBar*>("ToolBar1")->widgetForAction(e.findChild<QAction*>("TBSichern")));
         ASSERT_NE(sichern, nullptr);
         QTest::mouseClick(sichern, Qt::LeftButton);
         EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
         EXPECT_EQ(titel(), "Schlussrechnung");
 
         // Leaving the field for the position's text.
-        ohneServer(*db, [&] { typeInto(e.EdTitel, "Schlussrechnung Umbau"); });
-        QTest::mouseClick(e.MemText->viewport(), Qt::LeftButton);
+        ohneServer(*db, [&] { typeInto(e.findChild<QLineEdit*>("EdTitel"), "Schlussrechnung Umbau"); });
+        QTest::mouseClick(e.findChild<QPlainTextEdit*>("MemText")->viewport(), Qt::LeftButton);
         EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
         EXPECT_EQ(titel(), "Schlussrechnung Umbau");
 
         // "Beenden" after a click that found the server back.
-        ohneServer(*db, [&] { typeInto(e.EdTitel, "Schlussrechnung Umbau Nord"); });
-        QTest::mouseClick(e.EdTitel, Qt::LeftButton);
+        ohneServer(*db, [&] { typeInto(e.findChild<QLineEdit*>("EdTitel"), "Schlussrechnung Umbau Nord"); });
+        QTest::mouseClick(e.findChild<QLineEdit*>("EdTitel"), Qt::LeftButton);
         EXPECT_EQ(titel(), "Schlussrechnung Umbau");
     });
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
@@ -120,9 +120,7 @@ TEST_F(ServerHolidays, AHolidayNameTypedWhileTheServerIsAwayIsWrittenByLeavingOr
         EXPECT_FALSE(f->isVisible());
         return 0;
     };
-    NavBarItem* item = NavItem(*form, 25);
-    ASSERT_NE(item, nullptr);
-    item->Click();
+    ASSERT_TRUE(ClickNavItem(*form, 25));
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(name(2), "Altjahrsabend");
 }

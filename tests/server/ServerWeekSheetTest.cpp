@@ -6,6 +6,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/GridBinding.h"
 #include "platform/StringGrid.h"
+#include "support/GridSupport.h"
 #include "timerecording/sheet/ProPosDialog.h"
 #include "timerecording/sheet/SheetSupport.h"
 #include "timerecording/sheet/ZeitErfStore.h"
@@ -37,28 +38,14 @@ protected:
     void klicke(int row, int col)
     {
         QApplication::processEvents();
-        StringGrid* g = fenster->Sg1;
+        StringGrid* g = zeilen();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
     }
     void doppelklick(int row, int col)
     {
         klicke(row, col);
-        StringGrid* g = fenster->Sg1;
+        StringGrid* g = zeilen();
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
-    }
-    void tippe(int row, int col, const QString& text)
-    {
-        klicke(row, col);
-        StringGrid* g = fenster->Sg1;
-        QTest::keyClicks(g, text.left(1));
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) ed = e;
-        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
-        QTest::keyClicks(ed, text.mid(1));
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The position picker answers with the position of that name.
     static void waehlePosition(const QString& name)
@@ -136,7 +123,7 @@ TEST_F(ServerWeekSheet, TwoWorkstationsAddingALineInTheSameEmptyRowKeepBothLines
 {
     for (int ppo : {1, 2, 3}) ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (?, ?)", {ppo, ppo});
     oeffne(0, 12);
-    ASSERT_EQ(fenster->Sg1->cell(20, 2), "");
+    ASSERT_EQ(zeilen()->cell(20, 2), "");
     anderswo("INSERT INTO P25DATEN (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMO, "
              "ZPO_TSUMME) VALUES (1, 0, '100', 25, 3, 'Planung', 100, 8, 8)");
 
@@ -144,30 +131,30 @@ TEST_F(ServerWeekSheet, TwoWorkstationsAddingALineInTheSameEmptyRowKeepBothLines
     doppelklick(2, 1);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(positionen(), "0:Planung 1:Administration");
-    EXPECT_EQ(fenster->Sg1->cell(3, 2), "Planung");
-    EXPECT_EQ(fenster->Sg1->cell(5, 2), "8.00");
-    EXPECT_EQ(fenster->Sg1->cell(3, 3), "Administration");
-    tippe(3, 6, "7");
+    EXPECT_EQ(zeilen()->cell(3, 2), "Planung");
+    EXPECT_EQ(zeilen()->cell(5, 2), "8.00");
+    EXPECT_EQ(zeilen()->cell(3, 3), "Administration");
+    TypeIntoCell(zeilen(), 6, 3, "7");
     EXPECT_EQ(wert("SELECT ZPO_TDI FROM P25DATEN WHERE ZPO_PPOID = 1").toString(), "7.00");
-    EXPECT_EQ(fenster->PnlWoche->text(), "15.00");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlWoche")->text(), "15.00");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "15.00");
 
     // An older version left a third line on position 1.
     anderswo("INSERT INTO P25DATEN (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT, ZPO_TMI, "
              "ZPO_TSUMME) VALUES (99, 1, '100', 25, 2, 'Ferien', 100, 4, 4)");
     MsgBox::clearShown();
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     EXPECT_EQ(fenster->KW(), 26);
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     ASSERT_EQ(fenster->KW(), 25);
     EXPECT_EQ(positionen(), "0:Planung 1:Administration 2:Ferien");
-    EXPECT_EQ(fenster->Sg1->cell(3, 4), "Ferien");
-    EXPECT_EQ(fenster->PnlWoche->text(), "19.00");
-    tippe(4, 8, "2");
+    EXPECT_EQ(zeilen()->cell(3, 4), "Ferien");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlWoche")->text(), "19.00");
+    TypeIntoCell(zeilen(), 8, 4, "2");
     EXPECT_EQ(wert("SELECT ZPO_TDO FROM P25DATEN WHERE ZPO_ID = 99").toString(), "2.00");
     EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
-    fenster->MnuBeenden->trigger();
+    fenster->findChild<QAction*>("MnuBeenden")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(fenster.isNull() || !fenster->isVisible());
 }
@@ -180,26 +167,26 @@ TEST_F(ServerWeekSheet, HoursTypedWhileTheServerIsAwayAreWrittenOnceItIsBack)
 {
     zeile(1, "100", 25, 0, 3, {});
     oeffne(0, 12);
-    tippe(2, 5, "8");
+    TypeIntoCell(zeilen(), 5, 2, "8");
     ASSERT_EQ(wert("SELECT ZPO_TMO FROM P25DATEN WHERE ZPO_ID = 1").toString(), "8.00");
 
     ServerWiederDa wiederDa;
     ASSERT_TRUE(servertest::stopServer());
     MsgBox::clearShown();
-    tippe(2, 6, "7");
+    TypeIntoCell(zeilen(), 6, 2, "7");
     ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().first().startsWith(verbindungWeg())) << MsgBox::shownTexts().join("|").toStdString();
-    EXPECT_EQ(fenster->Sg1->cell(6, 2), "7.00");
-    tippe(2, 7, "6");
-    EXPECT_EQ(fenster->Sg1->cell(7, 2), "6.00");
-    EXPECT_EQ(fenster->Sg1->cell(6, 2), "7.00");
+    EXPECT_EQ(zeilen()->cell(6, 2), "7.00");
+    TypeIntoCell(zeilen(), 7, 2, "6");
+    EXPECT_EQ(zeilen()->cell(7, 2), "6.00");
+    EXPECT_EQ(zeilen()->cell(6, 2), "7.00");
 
     ASSERT_TRUE(servertest::startServer());
     db->reconnect();   // the second workstation's attachment went down as well
     // While the server was away the program tried at most once a second.
     QTest::qWait(1100);
     MsgBox::clearShown();
-    tippe(2, 8, "5");
+    TypeIntoCell(zeilen(), 8, 2, "5");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_FALSE(ZeltoApplication::connectionLost());
     auto zeile1 = [&] {
@@ -207,7 +194,7 @@ TEST_F(ServerWeekSheet, HoursTypedWhileTheServerIsAwayAreWrittenOnceItIsBack)
                     "FROM P25DATEN WHERE ZPO_ID = 1").toString();
     };
     EXPECT_EQ(zeile1(), "8.00 7.00 6.00 5.00 26.00");
-    EXPECT_EQ(fenster->PnlWoche->text(), "26.00");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlWoche")->text(), "26.00");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "26.00");
     EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
 
@@ -215,18 +202,18 @@ TEST_F(ServerWeekSheet, HoursTypedWhileTheServerIsAwayAreWrittenOnceItIsBack)
     ASSERT_TRUE(servertest::restartServer());
     db->reconnect();
     MsgBox::clearShown();
-    tippe(2, 9, "4");
+    TypeIntoCell(zeilen(), 9, 2, "4");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(wert("SELECT ZPO_TFR FROM P25DATEN WHERE ZPO_ID = 1").toString(), "4.00");
     // The other workstation changes Saturday meanwhile: both stay.
     anderswo("UPDATE P25DATEN SET ZPO_TSA = 1 WHERE ZPO_ID = 1");
-    tippe(2, 11, "2");
+    TypeIntoCell(zeilen(), 11, 2, "2");
     EXPECT_EQ(zeile1(), "8.00 7.00 6.00 5.00 33.00");
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     EXPECT_EQ(fenster->KW(), 26);
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     EXPECT_EQ(fenster->KW(), 25);
-    EXPECT_EQ(fenster->Sg1->cell(10, 2), "1.00");
+    EXPECT_EQ(zeilen()->cell(10, 2), "1.00");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
 }
 

@@ -3,15 +3,17 @@
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -39,18 +41,19 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
     if (DM1) DM1->InitGrid(*Sg1);
     else ApplyStandardGridLook(*Sg1);
     Sg1->setRowSelect(false);
-    Sg1->setEditable(m_rw);
+    Sg1->setEditable(true);
     Sg1->setCell(0, 0, "Rechnungsstellung");
     Sg1->mergeCells(0, 0, 5, 1);
     Sg1->setCell(5, 0, "Zusatzinformationen");
     Sg1->mergeCells(5, 0, 2, 1);
     Sg1->setRowTexts(1, {"Rechnung", "Fällig am:", "Bezahlt am:", "Betrag:", "Verfallen", " Projekt", " Kunde", "", ""});
-    Sg1->setCanEditHook([this](int col, int row) {
-        return m_rw && col == CBezahlt && row >= kErsteZeile && !Sg1->cell(CZapId, row).isEmpty();
-    });
-    Sg1->setEditorHook([](int, int, QWidget* ed) {
-        if (auto* e = qobject_cast<QLineEdit*>(ed)) e->setMaxLength(20);
-    });
+    // The payment date is typed as the payment plan has it: the date kind with its calendar.
+    m_bind = new GridBinding(Sg1, this);
+    m_bind->setKeyColumn(CZapId);
+    m_bind->setFirstRow(kErsteZeile);
+    m_bind->bind(CBezahlt, "ZAP_ZDATUM", ValueKind::date());
+    m_bind->setCanEditHook([this](int col, int row) { return col == CBezahlt && !Sg1->cell(CZapId, row).isEmpty(); });
+    m_bind->setReadOnly(!m_rw);
     Sg1->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
         if (row < kErsteZeile) {
             s.alignment = Qt::AlignCenter;
@@ -62,8 +65,9 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
         if (col == CBezahlt) s.background = palette().color(QPalette::Window);
         if (!Sg1->cell(CRot, row).isEmpty()) s.text = kRot;
     });
-    connect(Sg1, &StringGrid::cellEdited, this, &TZahlErfDlg::ZelleGeaendert);
+    connect(m_bind, &GridBinding::cellChanged, this, &TZahlErfDlg::ZelleGeaendert);
     Sg1->viewport()->installEventFilter(this);
+    Sg1->installEventFilter(this);
     auto* gl = new QVBoxLayout(GroupBox1);
     gl->addWidget(Sg1);
 
@@ -74,6 +78,8 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
     BtnAbbrechen->setObjectName("BtnAbbrechen");
     BtnHilfe = new QPushButton("Hilfe", this);
     BtnHilfe->setObjectName("BtnHilfe");
+    // Enter belongs to the grid: it ends a cell's entry and never saves the dialog.
+    for (QPushButton* b : {BtnSichern, BtnAbbrechen, BtnHilfe}) b->setAutoDefault(false);
     auto* bl = new QHBoxLayout;
     bl->addWidget(BtnHilfe);
     bl->addStretch(1);
@@ -102,8 +108,9 @@ void TZahlErfDlg::LadeListe()
     AktDatum = jetzt;
     m_offen = ZahlErfStore(DM1->IB1).Offene(jetzt);
     m_betragBreite = 100;
-    m_angenommen.assign(m_offen.size(), QString());
+    m_angenommen.assign(m_offen.size(), QDate());
     m_zeigt = true;
+    m_bind->clear();
     Sg1->clearNormalCells();
     const int n = int(m_offen.size());
     if (n == 0) {
@@ -131,26 +138,20 @@ void TZahlErfDlg::ZelleGeaendert(int col, int row)
 {
     if (m_zeigt || col != CBezahlt || row < kErsteZeile || row - kErsteZeile >= int(m_offen.size())) return;
     const size_t i = size_t(row - kErsteZeile);
-    const QString text = Sg1->cell(col, row).trimmed();
-    const ValueKind art = ValueKind::date();
-    QString klage = art.complaint(text);
-    QDate datum;
-    if (klage.isEmpty() && !text.isEmpty()) {
-        datum = art.parse(text).toDate();
-        // A payment cannot come before its invoice, nor from the future.
-        if (datum < m_offen[i].IDatum)
-            klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt vor dem Rechnungsdatum " + ValueKind::dateText(m_offen[i].IDatum) + ".";
-        else if (datum > ZahlErfStore::Jetzt().date())
-            klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt in der Zukunft.";
-    }
+    // The binding has refused what is no date; here what cannot be a payment of this invoice.
+    const QDate datum = m_bind->value(row, col).toDate();
+    QString klage;
+    if (datum.isValid() && datum < m_offen[i].IDatum)
+        klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt vor dem Rechnungsdatum " + ValueKind::dateText(m_offen[i].IDatum) + ".";
+    else if (datum.isValid() && datum > ZahlErfStore::Jetzt().date())
+        klage = "Das Zahlungsdatum " + ValueKind::dateText(datum) + " liegt in der Zukunft.";
     m_zeigt = true;
     if (!klage.isEmpty()) {
         MsgBox::error(klage, this);
-        Sg1->setCell(col, row, m_angenommen[i]);
+        Sg1->setCell(col, row, ValueKind::dateText(m_angenommen[i]));
         Sg1->setSelectedCell(col, row);
     } else {
-        m_angenommen[i] = datum.isValid() ? ValueKind::dateText(datum) : QString();
-        Sg1->setCell(col, row, m_angenommen[i]);
+        m_angenommen[i] = datum;
     }
     m_zeigt = false;
 }
@@ -159,9 +160,18 @@ void TZahlErfDlg::BtnSichernClick()
 {
     if (!m_rw) return;
     std::vector<ZahlEingang> zahlungen;
+    // A cell whose text is no date (kept to be mended) is refused here as where it was typed.
+    for (int r = kErsteZeile; r < kErsteZeile + int(m_offen.size()); ++r) {
+        bool ok = false;
+        m_bind->value(r, CBezahlt, &ok);
+        if (!ok) {
+            MsgBox::error(ValueKind::badDateText(Sg1->cell(CBezahlt, r)), this);
+            Sg1->setSelectedCell(CBezahlt, r);
+            return;
+        }
+    }
     for (size_t i = 0; i < m_offen.size(); ++i)
-        if (!m_angenommen[i].isEmpty())
-            zahlungen.push_back({m_offen[i].ZapId, ValueKind::date().parse(m_angenommen[i]).toDate(), m_offen[i].RechNr});
+        if (m_angenommen[i].isValid()) zahlungen.push_back({m_offen[i].ZapId, m_angenommen[i], m_offen[i].RechNr});
     QStringList anderswo, geloescht;
     if (!zahlungen.empty()) {
         const auto r = DM1->RunSave([&] { ZahlErfStore(DM1->IB1).Speichere(zahlungen, anderswo, geloescht); });
@@ -184,6 +194,17 @@ void TZahlErfDlg::BtnSichernClick()
 bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
+    if (o == Sg1 && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            // Also the Enter that an ended cell entry passes on: it stops at the grid. On a cell
+            // that can be typed into it opens the entry, elsewhere it does nothing.
+            const bool imEditor = QApplication::focusWidget() != Sg1 && Sg1->isAncestorOf(QApplication::focusWidget());
+            if (!imEditor && Sg1->canEdit(Sg1->currentColumn(), Sg1->currentRow()))
+                Sg1->edit(Sg1->currentIndex());
+            return true;
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 

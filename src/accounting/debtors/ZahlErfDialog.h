@@ -5,6 +5,7 @@
 #include "accounting/debtors/ZahlErfStore.h"
 #include <QtWidgets/QDialog>
 
+class GridBinding;
 class QGroupBox;
 class QPushButton;
 class StringGrid;
@@ -35,7 +36,8 @@ private:
     void ZelleGeaendert(int col, int row);
     void Spaltenbreiten();
     std::vector<ZahlOffen> m_offen;     // by grid row - 2
-    std::vector<QString> m_angenommen;  // the payment date text accepted per row
+    std::vector<QDate> m_angenommen;    // the payment date accepted per row (invalid: none)
+    GridBinding* m_bind = nullptr;
     bool m_rw = false;
     bool m_zeigt = false;
     int m_betragBreite = 100;

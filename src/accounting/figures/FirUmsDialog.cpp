@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -179,10 +180,19 @@ bool TFirUmsDlg::eventFilter(QObject* o, QEvent* e)
 
 void TFirUmsDlg::Spaltenbreiten()
 {
-    for (int c = CErstesJahr; c <= CLetztesJahr; ++c) Sg1->setColWidth(c, 100);
-    Sg1->setColWidth(CSumme, 120);
+    // The years 100 pixels, the sums 120, as far as their widest figure fits; the customer takes
+    // what is left, down to 10 pixels, so that the sums stay in view.
+    QFont fett = Sg1->font();
+    fett.setBold(true);
+    const QFontMetrics fmFett(fett);
+    int jahr = 100, summe = 120;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        for (int c = CErstesJahr; c <= CLetztesJahr; ++c) jahr = std::max(jahr, fmFett.horizontalAdvance(Sg1->cell(c, r)) + 12);
+        summe = std::max(summe, fmFett.horizontalAdvance(Sg1->cell(CSumme, r)) + 12);
+    }
+    for (int c = CErstesJahr; c <= CLetztesJahr; ++c) Sg1->setColWidth(c, jahr);
+    Sg1->setColWidth(CSumme, summe);
     Sg1->setColWidth(CNummer, 60);
     for (int c = 13; c < KSpalten; ++c) Sg1->setColWidth(c, 0);
-    // The customer takes what is left, but stays readable: a narrow window scrolls sideways.
-    Sg1->setColWidth(CKunde, std::max(200, Sg1->viewport()->width() - 1180));
+    Sg1->setColWidth(CKunde, std::max(10, Sg1->viewport()->width() - 10 * jahr - summe - 60));
 }

@@ -149,13 +149,15 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
                                                  : (Qt::AlignLeft | Qt::AlignVCenter);
         s.text = fett || (col == CSumme && row >= 2) ? QColor(Qt::black) : kGrau;
         s.background = klasse == "t" ? kGruppe : klasse == "f" ? kErgebnis : col == CSumme && row >= 2 ? kGruppe : kGrund;
-        if (fett) s.font.setBold(true);
+        // The captions of group, total and result rows in bold; their figures stand out by colour
+        // and ground alone, so that thirteen columns of a firm's millions fit beside the captions.
+        if (fett && col == CText) s.font.setBold(true);
     });
     Sg1->viewport()->setMouseTracking(true);
 
     Auslegen(Sg1, LblHinweis);
 
-    connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
+    connect(MnuFilter, &QAction::triggered, this, &TUmsDatDlg::BtnDruckenClick);
     connect(BtnAnzeige, &QAction::triggered, this, &TUmsDatDlg::BtnAnzeigeClick);
     connect(BtnKundenFilter, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
     connect(BtnKundenFilter2, &QAction::triggered, this, &TUmsDatDlg::BtnKundenFilterClick);
@@ -213,9 +215,7 @@ void TUmsDatDlg::Rechne()
     struct Cursor {
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } zurueck;
-    // Nothing of the year shown before stays under this year's caption, also when a statement fails.
-    for (int r = 1; r < KZeilen; ++r)
-        for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
+    // Every statement runs before a cell is written: a failing one leaves the rows shown as they were.
     try {
         UmsDatStore store(DM1->IB1);
         QStringList hinweise = store.Pruefe(Filter);
@@ -234,8 +234,6 @@ void TUmsDatDlg::Rechne()
         Zeige(store.Rechne(Jahr, Filter));
         DM1->IB1.commitRetaining();
     } catch (...) {
-        for (int r = 1; r < KZeilen; ++r)
-            for (int c = CJan; c <= CSumme; ++c) Sg1->setCell(c, r, QString());
         ZeltoApplication::reportError(std::current_exception());
     }
 }
@@ -417,20 +415,23 @@ void TUmsDatDlg::Spaltenbreiten()
     for (int c : {int(CCode), int(CFett), int(CKlasse), int(CPos), 19, 20}) Sg1->setColWidth(c, 0);
     const int breite = Sg1->viewport()->width();
     // A sixteenth of the width each, but never narrower than the widest figure or month name
-    // needs: a firm's yearly costs are not cut to "2'6...". The caption column takes 3w + 4, less
-    // as far as needed to keep every column in view, but never less than its longest caption.
+    // needs (a firm's yearly costs are not cut to "2'6..."), the year total as wide as its own
+    // widest figure. The caption column takes 3w + 4 and gives way first, down to 10 pixels, so
+    // that the year total stays in view.
     const QFontMetrics fm(Sg1->font());
     QFont fett = Sg1->font();
     fett.setBold(true);
     const QFontMetrics fmFett(fett);
-    int zahl = 0, text = 0;
+    int monat = 0, jahr = 0;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
-        const QFontMetrics& m = Sg1->cell(CFett, r) == "f" || r == 0 ? fmFett : fm;
-        for (int c = CJan; c <= CSumme; ++c) zahl = std::max(zahl, m.horizontalAdvance(Sg1->cell(c, r)) + 12);
-        text = std::max(text, m.horizontalAdvance(Sg1->cell(CText, r)) + 12);
+        const QFontMetrics& m = r == 0 ? fmFett : fm;   // the header row is drawn in the fixed rows' bold
+        for (int c = CJan; c <= CDez; ++c) monat = std::max(monat, m.horizontalAdvance(Sg1->cell(c, r)) + 10);
+        jahr = std::max(jahr, m.horizontalAdvance(Sg1->cell(CSumme, r)) + 10);
     }
-    const int w = std::max((breite - 30) / 16, zahl);
+    const int w = std::max((breite - 30) / 16, monat);
+    const int ws = std::max((breite - 30) / 16, jahr);
     Sg1->setColWidth(CBaum, 30);
-    for (int c = CJan; c <= CSumme; ++c) Sg1->setColWidth(c, w);
-    Sg1->setColWidth(CText, std::max(text, std::min(3 * w + 4, breite - 30 - 13 * w)));
+    for (int c = CJan; c <= CDez; ++c) Sg1->setColWidth(c, w);
+    Sg1->setColWidth(CSumme, ws);
+    Sg1->setColWidth(CText, std::max(10, std::min(3 * w + 4, breite - 30 - 12 * w - ws)));
 }

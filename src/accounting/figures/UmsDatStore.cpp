@@ -29,14 +29,17 @@ struct Quelle {
 
 Quelle quelle(int art)
 {
-    const QString ohneNummer = DueDate::noInvoiceNumberSql("Z.ZAP_RECHNR");
+    // Planned: no invoice date yet and the empty text as number. A row that has an invoice date
+    // counts by that date alone, so no row counts twice; a row whose number is NULL was never
+    // meant for an invoice and is no plan either.
+    const QString geplant = "(Z.ZAP_IDATUM IS NULL AND Z.ZAP_RECHNR = '')";
     switch (art) {
     case ZahlungIst:
         return {kZap, imMonat("Z.ZAP_ZDATUM"), "Z.ZAP_ZDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case UmsatzIst:
         return {kZap, imMonat("Z.ZAP_IDATUM"), "Z.ZAP_IDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case UmsatzPlan:
-        return {kZap, imMonat("Z.ZAP_PDATUM") + " AND " + ohneNummer, "Z.ZAP_PDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
+        return {kZap, imMonat("Z.ZAP_PDATUM") + " AND " + geplant, "Z.ZAP_PDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     case ExterneKosten:
         return {"HWKDATEN H JOIN PRODATEN P ON P.PRO_ID = H.HWK_PROID", imMonat("H.HWK_DATUM"), "H.HWK_DATUM",
                 "H.HWK_BETRAG", "H.HWK_ID"};
@@ -46,7 +49,7 @@ Quelle quelle(int art)
     case AeU:
         return {kZap,
                 "P.PRO_ZAMID = 5 AND (" + imMonat("Z.ZAP_IDATUM") + " OR (" + imMonat("Z.ZAP_PDATUM") + " AND " +
-                    ohneNummer + "))",
+                    geplant + "))",
                 "COALESCE(Z.ZAP_IDATUM, Z.ZAP_PDATUM)", "Z.ZAP_BETRAG", "Z.ZAP_ID"};
     default:
         return {};
@@ -111,24 +114,18 @@ std::function<QDateTime()> UmsDatStore::Jetzt = [] { return QDateTime::currentDa
 
 QStringList UmsDatStore::Pruefe(UmsFilter& f)
 {
+    // A customer or scope that names nothing any more stays chosen: the caption says so and the
+    // figures stay restricted to it, as they were; the notes tell the user.
     QStringList hinweise;
     AswFilStore namen(m_tr);
     if (f.KnrId.trimmed().isEmpty()) f.KnrId = "0";
-    if (f.KnrId != "0" && !namen.Kunde(f.KnrId)) {
-        f.KnrId = "0";
-        hinweise << "Der gewählte Kunde ist nicht mehr vorhanden: Zahlen aller Kunden.";
-    }
-    if (f.MaTyp == 1 && namen.Fehlt(1, f.MaTypId)) {
+    if (f.KnrId != "0" && !namen.Kunde(f.KnrId)) hinweise << "Der gewählte Kunde ist nicht mehr vorhanden.";
+    if (f.MaTyp == 1 && namen.Fehlt(1, f.MaTypId))
+        hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden.";
+    else if (f.MaTyp == 2 && namen.Fehlt(2, f.MaTypId))
+        hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden.";
+    else if (f.MaTyp != 1 && f.MaTyp != 2)
         f.MaTyp = 0;
-        f.MaTypId = "0";
-        hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
-    } else if (f.MaTyp == 2 && namen.Fehlt(2, f.MaTypId)) {
-        f.MaTyp = 0;
-        f.MaTypId = "0";
-        hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden: Zahlen aller Mitarbeiter.";
-    } else if (f.MaTyp != 1 && f.MaTyp != 2) {
-        f.MaTyp = 0;
-    }
     return hinweise;
 }
 

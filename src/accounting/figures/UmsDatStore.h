@@ -30,10 +30,10 @@ struct UmsFilter {
 enum UmsArt : int {
     ZahlungIst = 0,     // "Zahlungseingang Ist": payment date in the month
     UmsatzIst = 1,      // invoice date in the month
-    UmsatzPlan = 2,     // planned date in the month, no invoice number
+    UmsatzPlan = 2,     // planned date in the month, not invoiced, the empty text as number
     ExterneKosten = 3,  // external costs dated in the month
     Bestellung = 4,     // ordered amounts of orders dated in the month
-    AeU = 5,            // effort-billed projects: invoiced in the month, or planned in it without number
+    AeU = 5,            // effort-billed projects: invoiced in the month, or planned in it as UmsatzPlan
     kArten = 6,
 };
 
@@ -63,7 +63,7 @@ public:
     // The moment the figures are made for (the year shown first, the workbook's columns).
     static std::function<QDateTime()> Jetzt;
 
-    // A customer or scope that names nothing (any more) falls back to all; the notes say what fell back.
+    // Notes on a customer or scope that names nothing any more; the filter stays as it is.
     QStringList Pruefe(UmsFilter& f);
     // "Geschäftseckdaten 2025 / Alpha AG /  alle Mitarbeiter".
     QString Titel(int jahr, const UmsFilter& f);

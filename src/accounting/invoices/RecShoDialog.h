@@ -48,6 +48,41 @@ public:
     // Read from the entry on activation: 0 single positions, 1 work progress.
     int ZapTyp = 0;
 
+    // Every time the editor is shown (and after its dialogs): header, defaults, preview.
+    void FormActivate();
+    // The keys of the positions in display order.
+    const QList<int>& Schluessel() const { return m_keys; }
+    // The key of the current position (0 when none).
+    int AktPosition() const;
+
+    // Stores the current position when it has changes: asks X-10 first with Fragen (unless
+    // AutoSichern); Auffrischen shows the list and the preview afresh. False when the save
+    // failed (the edits stay).
+    bool PositionSichern(bool Fragen, bool Auffrischen);
+    // "Daten sichern" / "Position sichern".
+    void DatenSichernClick();
+    // One of the five insert commands.
+    void PositionEinfuegen(int typ);
+    void PositionLoeschenClick();
+    // "Textbeschrieb einfügen" / "Positionen importieren": the description of another position.
+    void TextImportClick();
+    void SortierenClick(bool aufsteigend);
+    void VorlageWaehlenClick();
+    void VorlageEntfernenClick();
+    void IstdatumClick();
+    void DruckenClick();
+    // The title as typed, written now (the timer's job).
+    void TitelSichern();
+
+    // Makes the tab of the key active and shows its position.
+    void WaehlePosition(int recId);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    // The components; tests find them by their object names.
     // Toolbar and menus.
     QToolBar* ToolBar1 = nullptr;
     QAction *TBSichern = nullptr, *TBLoeschen = nullptr, *TBTextImport = nullptr, *TBIstdatum = nullptr,
@@ -84,40 +119,6 @@ public:
     QSplitter* Splitter1 = nullptr;
     InvoicePreview* RecVisFrm1 = nullptr;   // none until the rendering area provides it
 
-    // Every time the editor is shown (and after its dialogs): header, defaults, preview.
-    void FormActivate();
-    // The keys of the positions in display order.
-    const QList<int>& Schluessel() const { return m_keys; }
-    // The key of the current position (0 when none).
-    int AktPosition() const;
-
-    // Stores the current position when it has changes: asks X-10 first with Fragen (unless
-    // AutoSichern); Auffrischen shows the list and the preview afresh. False when the save
-    // failed (the edits stay).
-    bool PositionSichern(bool Fragen, bool Auffrischen);
-    // "Daten sichern" / "Position sichern".
-    void DatenSichernClick();
-    // One of the five insert commands.
-    void PositionEinfuegen(int typ);
-    void PositionLoeschenClick();
-    // "Textbeschrieb einfügen" / "Positionen importieren": the description of another position.
-    void TextImportClick();
-    void SortierenClick(bool aufsteigend);
-    void VorlageWaehlenClick();
-    void VorlageEntfernenClick();
-    void IstdatumClick();
-    void DruckenClick();
-    // The title as typed, written now (the timer's job).
-    void TitelSichern();
-
-    // Makes the tab of the key active and shows its position.
-    void WaehlePosition(int recId);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
-
-private:
     void Aufbauen();
     void AufbauenLeisten(QVBoxLayout* top);
     void AufbauenKopf(QWidget* links, QVBoxLayout* ll);

@@ -1,7 +1,8 @@
 #pragma once
 // "Mahnung drucken": a reminder of level 1, 2 or 3 of one invoice, drawn from the invoice's
-// template. Printing it stamps the reminder's date on the entry unless it has one; a level is
-// offered only after the one before it was printed.
+// template. Printing or previewing it stamps the reminder's date on the entry unless it has one;
+// a level is offered only after the one before it was printed. An invoice paid meanwhile gets no
+// reminder.
 #include "accounting/layout/PrinterRecDialog.h"
 
 class QGroupBox;

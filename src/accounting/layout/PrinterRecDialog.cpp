@@ -16,7 +16,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
-#include <algorithm>
 
 namespace {
 const QString kGeloescht = "Die Rechnung wurde zwischenzeitlich von einem andern Benutzer gelöscht.";
@@ -95,6 +94,14 @@ bool TPrinterRecDlg::VorDemDruck(bool direkt)
         reject();
         return false;
     }
+    // Read fresh: another workstation may have entered the payment since the list was loaded.
+    if (m_stufe >= 1 && m_daten.Kopf.ZDatum.isValid()) {
+        MsgBox::error(QString("Die Rechnung %1 wurde am %2 bezahlt. Es wird keine Mahnung gedruckt.")
+                          .arg(RecNr, ValueKind::dateText(m_daten.Kopf.ZDatum)),
+                      this);
+        reject();
+        return false;
+    }
     if (*satz != m_satz) {
         const auto r = DM1->RunSave([&] { RecDruckStore(DM1->IB1).SpeichereMwStSatz(ZapId, m_satz, *satz); }, kGeloescht);
         if (r != TDM1::SaveResult::Saved) {
@@ -107,7 +114,7 @@ bool TPrinterRecDlg::VorDemDruck(bool direkt)
     }
     m_daten.Kopf.MwStSatz = *satz;
 
-    // A reminder printed for the first time shows today as its date, and gets it when printed.
+    // A reminder level shown for the first time, printed or previewed, gets today as its date.
     m_neueMahnung = false;
     if (m_stufe >= 1 && m_stufe <= 3 && !m_daten.Kopf.MDatum[m_stufe - 1].isValid()) {
         m_daten.Kopf.MDatum[m_stufe - 1] = QDate::currentDate();
@@ -138,14 +145,9 @@ void TPrinterRecDlg::PrintReport() { DruckeRechnung(m_daten, m_vorlage, CBKop->i
 
 void TPrinterRecDlg::NachDemDruck(bool direkt)
 {
-    // A preview alone sends nothing out.
-    if (direkt) Stempeln();
-}
-
-void TPrinterRecDlg::NachDemVorschauDruck(int von, int bis)
-{
-    // The preview's own "Drucken" sent pages of the reminder out: it went out as well.
-    if (bis >= std::max(1, von)) Stempeln();
+    // A preview is stamped as a print is: it is often saved as PDF and sent from there.
+    Q_UNUSED(direkt);
+    Stempeln();
 }
 
 void TPrinterRecDlg::Stempeln()

@@ -36,7 +36,6 @@ protected:
     void FormActivate() override;
     bool VorDemDruck(bool direkt) override;
     void NachDemDruck(bool direkt) override;
-    void NachDemVorschauDruck(int von, int bis) override;
     void PrintReport() override;
     QString PreviewTitle() const override { return "Kundenrechnung"; }
 
@@ -50,6 +49,6 @@ private:
     RecDaten m_daten;
     InvoiceTemplate m_vorlage;
     int m_stufe = 0;
-    bool m_neueMahnung = false;   // a reminder level printed for the first time: dated when it goes out
+    bool m_neueMahnung = false;   // a reminder level shown for the first time: dated once it is drawn
     void Stempeln();
 };

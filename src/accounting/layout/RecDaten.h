@@ -30,6 +30,7 @@ struct RecKopf {
     QString RecBezeichnung;    // the invoice's title
     QDate IDatum;              // invoice date
     QDate MDatum[3];           // reminder dates of levels 1 to 3
+    QDate ZDatum;              // payment date; invalid while unpaid
     QString Zahlungsziel;      // PRO_ZFRIST as text, empty when not set
     // The fields that do not depend on the drawing ("*Kunde Firma" -> value); the title, the
     // date, the payment term and the page number are formed while drawing.

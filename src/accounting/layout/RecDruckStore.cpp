@@ -25,7 +25,7 @@ RecDaten RecDruckStore::Laden(int zapId)
     k.ZapId = zapId;
     zdb::Query q(m_tr,
                  "SELECT Z.ZAP_VORLAGE, Z.ZAP_TYP, Z.ZAP_MWSTSATZ, Z.ZAP_ANZPOS, Z.ZAP_ANZRAHMEN, Z.ZAP_RECBEZEICHNUNG, "
-                 "Z.ZAP_IDATUM, Z.ZAP_M1DATUM, Z.ZAP_M2DATUM, Z.ZAP_M3DATUM, "
+                 "Z.ZAP_IDATUM, Z.ZAP_ZDATUM, Z.ZAP_M1DATUM, Z.ZAP_M2DATUM, Z.ZAP_M3DATUM, "
                  "P.PRO_NUMMER, P.PRO_RECTEXT, P.PRO_DATVERTRAG, P.PRO_KOSTENDACH, P.PRO_ZFRIST, "
                  "K.KON_FIRMA, K.KON_ZUSATZ, K.KON_STRASSE, K.KON_PLZ, K.KON_ORT, K.KON_FAX, K.KON_TEL, K.KON_EMAIL, "
                  "O.KOP_NAME, O.KOP_ABTEILUNG, N.KNR_ID, N.KNR_NUMMER, M.MAB_ID, M.MAB_NAME, M.MAB_TEL, M.MAB_FAX, G.GRP_NAME "
@@ -47,6 +47,7 @@ RecDaten RecDruckStore::Laden(int zapId)
     k.AnzRahmen = q.field("ZAP_ANZRAHMEN").toInt(0) == 1;
     k.RecBezeichnung = t("ZAP_RECBEZEICHNUNG");
     k.IDatum = q.field("ZAP_IDATUM").toDate();
+    k.ZDatum = q.field("ZAP_ZDATUM").toDate();
     for (int i = 0; i < 3; ++i) k.MDatum[i] = q.field(kMahnSpalte[i]).toDate();
     k.Zahlungsziel = zahl(q.field("PRO_ZFRIST"));
 

@@ -32,13 +32,20 @@ std::optional<Decimal> satz(int nr, QString* fehler)
 
 } // namespace
 
-Alter AlterAm(const QDate& geburt, const QDate& stichtag)
+std::optional<Alter> AlterAm(const QDate& geburt, const QDate& stichtag)
 {
-    if (!geburt.isValid()) return Alter::Rentner;
+    if (!geburt.isValid()) return std::nullopt;
     const int j = stichtag.year(), gj = geburt.year();
     if (j > gj + 65 || (j == gj + 65 && stichtag.month() > geburt.month())) return Alter::Rentner;
     if (j < gj + 18) return Alter::Jung;
     return Alter::Normal;
+}
+
+QString OhneGeburtsdatumText(const QString& name)
+{
+    return QString("Für <%1> ist kein Geburtsdatum erfasst: ohne Geburtsdatum werden keine Abzüge berechnet und "
+                   "keine Lohnabrechnung generiert. Bitte das Geburtsdatum im Mitarbeiterfenster eintragen.")
+        .arg(name.left(60));
 }
 
 std::optional<Saetze> LiesSaetze(QString* fehler)

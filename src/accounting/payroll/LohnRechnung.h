@@ -26,8 +26,12 @@ struct Eingabe {
 enum class Alter { Normal, Jung, Rentner };
 
 // Age rules for the month of `stichtag`: young up to the year of the 18th birthday, pensioner
-// from the month after the month of the 65th birthday. No birth date counts as a pensioner.
-Alter AlterAm(const QDate& geburt, const QDate& stichtag);
+// from the month after the month of the 65th birthday. Without a birth date no rule applies
+// (nullopt): the wage page works out no deductions and a run is not generated, rather than
+// reckoning the employee a pensioner with a wrong net wage.
+std::optional<Alter> AlterAm(const QDate& geburt, const QDate& stichtag);
+// What the wage page says in its red line when the birth date is missing.
+QString OhneGeburtsdatumText(const QString& name);
 
 // The two rates of the installation (settings 22 and 23) and the pensioners' exemption limit
 // (setting 21, 0 when missing or not a number).

@@ -13,6 +13,7 @@
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "platform/DateEdit.h"
 #include "platform/RecordBinding.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
@@ -37,6 +38,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <set>
 
 namespace {
 
@@ -229,8 +231,8 @@ QWidget* TLonDatDlg::BaueLaufSeite()
     };
     EdLgnBezeichnung = feld("EdLgnBezeichnung", false);
     EdLgnBezeichnung->setMaxLength(60);
-    EdLgnDatum = feld("EdLgnDatum", false);
-    EdLgnDatum->setMaximumWidth(120);
+    EdLgnDatum = WindowParts::dateEdit(w, "EdLgnDatum");
+    EdLgnDatum->setMaximumWidth(140);
     EdLgnGDatum = feld("EdLgnGDatum", true);
     EdLgnGDatum->setMaximumWidth(120);
     BtnDatum = new QToolButton(w);
@@ -306,13 +308,21 @@ void TLonDatDlg::BindeLohn()
     m_lonBind = std::make_unique<RecordBinding>(this);
     m_lonBind->setDataSet(&DBMab->IBQLon);
     m_lonBind->setSaver([this](zdb::DataSet& ds) { return DM1->Save(ds, lonWeg(EdMabName->text())); });
+    // Rates are 0 to 100 %; wages, allowances and flat-rate expenses are never below 0. The
+    // individual expenses may be: the expense calculation stores what was paid too much as such.
+    static const QStringList kNichtNegativ{"LON_STUNDEN", "LON_STDANSATZ", "LON_MONATSLOHN", "LON_ZUL1",
+                                           "LON_ZUL2",    "LON_PSPESEN",   "LON_KZULAGEN"};
     for (const Feld& f : kLohnFelder) {
         QLineEdit* e = TsLohn->*(f.ed);
         const QString col = QString("LON_") + f.spalte;
         if (f.stellen == 0)
             m_lonBind->bindText(e, col, col == "LON_BEMERKUNG" ? 249 : 60);
+        else if (f.stellen == 3)
+            m_lonBind->bindKind(e, col, ValueKind::percent(3, 9));
+        else if (kNichtNegativ.contains(col))
+            m_lonBind->bindKind(e, col, ValueKind::amountNotNegative(2, 12));
         else
-            m_lonBind->bindDecimal(e, col, f.stellen, f.stellen == 3 ? 9 : 12);
+            m_lonBind->bindDecimal(e, col, 2, 12);
     }
     // The base amounts the page works out go into the row through fields of their own, set only
     // after a change of the user; the shown bases are always computed.
@@ -555,8 +565,7 @@ void TLonDatDlg::SetzeBefehle()
 void TLonDatDlg::ZeigeLohn(QTreeWidgetItem* n)
 {
     const int mabId = NodeData(n);
-    const QDate geboren = m_store->Geburtsdatum(mabId);
-    m_alter = Lohn::AlterAm(geboren, LonDatStore::Jetzt().date());
+    m_alter = Lohn::AlterAm(m_store->Geburtsdatum(mabId), LonDatStore::Jetzt().date());
     const int lonId = m_store->LonIdVon(mabId);
     if (lonId <= 0 || !m_lonBind->loadByKey(lonId)) {
         ZeigeLeer("Mitarbeiter ist unbekannt ...");
@@ -573,21 +582,37 @@ void TLonDatDlg::BerechneLohn(bool eingabe)
     if (m_rechnet || PC1->currentWidget() != TsLohn || !m_lonBind->hasRecord()) return;
     m_rechnet = true;
     Lohn::Saetze ohne;
-    const Lohn::Ergebnis r = Lohn::Berechne(TsLohn->Eingabe(), m_alter, m_saetze ? *m_saetze : ohne);
-    // Only a change of the user writes into the wage row: what the page works out on showing a
-    // row leaves it as stored.
-    if (eingabe && !ReadOnly()) {
-        const auto setze = [this](const char* col, const Decimal& d) {
-            const zdb::Value alt = m_lonBind->value(col);
-            if (alt.isNull() || alt.toDecimal(2) != d) m_lonBind->setValue(col, d);
-        };
-        if (TsLohn->CbStdMon->isChecked()) setze("LON_MONATSLOHN", r.monatsLohn);
-        setze("LON_ANSAHV", r.ansAhv);
-        setze("LON_ANSALV", r.ansAlv);
-        setze("LON_ANSKTG", r.ansKtg);
-        setze("LON_ANSNBU", r.ansNbu);
+    const Lohn::Ergebnis r = Lohn::Berechne(TsLohn->Eingabe(), m_alter.value_or(Lohn::Alter::Normal), m_saetze ? *m_saetze : ohne);
+    const bool stdMon = TsLohn->CbStdMon->isChecked();
+    const auto anders = [this](const char* col, const Decimal& d) {
+        const zdb::Value alt = m_lonBind->value(col);
+        return alt.isNull() || alt.toDecimal(2) != d;
+    };
+    // Paid by the hour, the monthly wage is hours x rate: shown, and a row that holds another
+    // (none yet, or hours changed elsewhere) takes it, with its base amounts, as a change to save.
+    bool lohnNeu = false;
+    if (stdMon && anders("LON_MONATSLOHN", r.monatsLohn)) {
+        if (ReadOnly()) {
+            const QSignalBlocker still(TsLohn->EdMonatslohn);
+            TsLohn->EdMonatslohn->setText(ValueKind::amount(2).display(r.monatsLohn));
+        } else {
+            m_lonBind->setValue("LON_MONATSLOHN", r.monatsLohn);
+            lohnNeu = true;
+        }
     }
-    TsLohn->ZeigeErgebnis(r, m_saetze, m_saetze ? QString() : m_satzFehler);
+    // Otherwise only a change of the user writes the base amounts into the wage row: what the
+    // page works out on showing a row leaves them as stored. Without a birth date there are none.
+    if ((eingabe || lohnNeu) && !ReadOnly() && m_alter) {
+        for (const auto& [col, d] : {std::pair{"LON_ANSAHV", r.ansAhv}, {"LON_ANSALV", r.ansAlv}, {"LON_ANSKTG", r.ansKtg},
+                                     {"LON_ANSNBU", r.ansNbu}})
+            if (anders(col, d)) m_lonBind->setValue(col, d);
+    }
+    if (!m_alter) {
+        TsLohn->ZeigeErgebnis(r, std::nullopt, Lohn::OhneGeburtsdatumText(EdMabName->text()));
+        for (QLineEdit* e : {TsLohn->EdAnsAhv, TsLohn->EdAnsAlv, TsLohn->EdAnsKtg, TsLohn->EdAnsNbu}) e->setText("--");
+    } else {
+        TsLohn->ZeigeErgebnis(r, m_saetze, m_saetze ? QString() : m_satzFehler);
+    }
     TsLohn->PruefeTitel();
     m_rechnet = false;
 }
@@ -603,7 +628,7 @@ void TLonDatDlg::ZeigeLauf(QTreeWidgetItem* n, bool offen)
     TitelRechts->setText(QString(offen ? "Lohnlauf \"%1\" bearbeiten ...." : "Lohnlauf \"%1\" sichten").arg(n->text(0)));
     const bool schreiben = offen && !ReadOnly();
     m_lgnBind->setReadOnly(!schreiben);
-    for (QLineEdit* e : {EdLgnBezeichnung, EdLgnDatum}) {
+    for (QLineEdit* e : {EdLgnBezeichnung, static_cast<QLineEdit*>(EdLgnDatum)}) {
         if (schreiben)
             e->setPalette(QPalette());
         else
@@ -754,9 +779,37 @@ void TLonDatDlg::NeuClick()
     const int kind = NodeKind(TV1->currentItem());
     if (ReadOnly() || (kind != KLaeufe && kind != KAuszahlungen)) return;
     if (!DatenSichern(true)) return;
-    int id = 0;
+    std::set<int> bekannt;
+    if (QTreeWidgetItem* p = FindNode(KPruefung))
+        for (int i = 0; i < p->childCount(); ++i) bekannt.insert(NodeData(p->child(i)));
+    LonNeuerLauf neu;
     const QDateTime jetzt = LonDatStore::Jetzt();
-    if (DM1->RunSave([&] { id = m_store->NeuerLauf(jetzt); }) != TDM1::SaveResult::Saved) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TDM1::SaveResult r = DM1->RunSave([&] { neu = m_store->NeuerLaufEinmal(jetzt, bekannt); });
+    QApplication::restoreOverrideCursor();
+    if (r != TDM1::SaveResult::Saved) return;
+    if (neu.AndererBeschaeftigt) {
+        MsgBox::error("Ein anderer Arbeitsplatz legt eben einen neuen Lohnlauf an. Es wurde kein Lohnlauf angelegt; "
+                      "bitte in einem Moment nachsehen, ob er unter \"In Prüfung\" steht.",
+                      this);
+        return;
+    }
+    if (neu.VonAnderem) {
+        // The tree shows the runs as they are now, with the other workstation's new one selected.
+        LadeBaum();
+        QTreeWidgetItem* n = FindNode(KLaufOffen, neu.LgnId);
+        const QString name = n ? n->text(0) : QString();
+        MsgBox::info(QString("Ein anderer Arbeitsplatz hat soeben den Lohnlauf <%1> angelegt. Er wird angezeigt; es wurde "
+                             "kein weiterer angelegt. Für einen weiteren Lohnlauf nochmals \"Neuer Lohnlauf\" wählen.")
+                         .arg(name.left(60)),
+                     this);
+        if (n) {
+            for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
+            SelectSilently(n);
+        }
+        return;
+    }
+    const int id = neu.LgnId;
     QTreeWidgetItem* pruefung = FindNode(KPruefung);
     if (!pruefung) return;
     // The newest run stands first, as the tree lists runs by date, latest first.
@@ -862,8 +915,33 @@ void TLonDatDlg::GenerierenClick()
     const TDM1::SaveResult r = DM1->RunSave([&] { g = m_store->Generiere(id, *saetze, LonDatStore::Jetzt()); });
     QApplication::restoreOverrideCursor();
     if (r != TDM1::SaveResult::Saved) return;
+    if (!g.OhneGeburtsdatum.isEmpty()) {
+        // Nothing was generated: the run stays as it was.
+        QStringList namen;
+        for (const QString& n : g.OhneGeburtsdatum) namen << n.left(60);
+        MsgBox::error(QString("Der Lohnlauf <%1> wurde nicht generiert: für folgende Mitarbeiter ist kein Geburtsdatum erfasst, "
+                              "ohne das keine Abzüge berechnet werden können. Bitte das Geburtsdatum im Mitarbeiterfenster "
+                              "eintragen und dann nochmals generieren.\n\n%2")
+                          .arg(name.left(60), namen.join("\n")),
+                      this);
+        return;
+    }
+    if (g.AndererGeneriert) {
+        MsgBox::error(QString("Der Lohnlauf <%1> wird eben an einem anderen Arbeitsplatz generiert. Bitte den Lohnlauf "
+                              "in einem Moment nochmals anwählen: dann zeigt er dessen Lohnabrechnungen.")
+                          .arg(name.left(60)),
+                      this);
+        return;
+    }
     if (g.LaufFehlt || g.SchonGeneriert) {
-        MsgBox::error(g.LaufFehlt ? laufWeg(name) : laufGeaendert(name), this);
+        const LonDatStore::LaufStand st = m_store->Stand(id);
+        MsgBox::error(g.LaufFehlt           ? laufWeg(name)
+                      : st.da && st.status == 1 && st.generiert
+                          ? QString("Der Lohnlauf <%1> wurde inzwischen an einem anderen Arbeitsplatz generiert. "
+                                    "Seine Lohnabrechnungen werden angezeigt.")
+                                .arg(name.left(60))
+                          : laufGeaendert(name),
+                      this);
         if (g.LaufFehlt) {
             DBMab->IBQLGN.refresh();
             EntferneKnoten(lauf);

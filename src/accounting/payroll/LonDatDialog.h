@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DateEdit;
 class LonDatStore;
 class LonLohnSeite;
 class QLabel;
@@ -31,22 +32,6 @@ public:
 
     explicit TLonDatDlg(QWidget* owner = nullptr);
     ~TLonDatDlg() override;
-
-    QToolBar* ToolBar1 = nullptr;
-    QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnHelp = nullptr, *BtnDrucken = nullptr;
-    QAction* MnuLoeschen = nullptr;
-    QMenu* PM1 = nullptr;
-    QAction *PmNeu = nullptr, *RsLohnlauf = nullptr, *PMAusschneiden = nullptr, *PmDrucken = nullptr;
-    QLabel* TitelRechts = nullptr;
-    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr, *tsLolOffen = nullptr;
-    QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
-    LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
-    // The run page.
-    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnDatum = nullptr, *EdLgnGDatum = nullptr;
-    QToolButton* BtnDatum = nullptr;
-    QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
-    StringGrid* SgMab = nullptr;
-    std::vector<std::pair<QString, QLineEdit*>> Summen;   // column -> field
 
     void LadeBaum();
     // Saves or drops the pending edits of the wage row and the run; false when a save failed
@@ -82,6 +67,24 @@ protected:
     void NachDemSchliessen() override;
 
 private:
+    // The components; tests find them by their object names.
+    QToolBar* ToolBar1 = nullptr;
+    QAction *BtnNeu = nullptr, *BtnSichern = nullptr, *BtnLoeschen = nullptr, *BtnHelp = nullptr, *BtnDrucken = nullptr;
+    QAction* MnuLoeschen = nullptr;
+    QMenu* PM1 = nullptr;
+    QAction *PmNeu = nullptr, *RsLohnlauf = nullptr, *PMAusschneiden = nullptr, *PmDrucken = nullptr;
+    QLabel* TitelRechts = nullptr;
+    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr, *tsLolOffen = nullptr;
+    QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
+    LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
+    // The run page.
+    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnGDatum = nullptr;
+    DateEdit* EdLgnDatum = nullptr;   // "Ausführung am:"
+    QToolButton* BtnDatum = nullptr;
+    QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
+    StringGrid* SgMab = nullptr;
+    std::vector<std::pair<QString, QLineEdit*>> Summen;   // column -> field
+
     void BuildUi();
     QWidget* BaueLaufSeite();
     void BindeLohn();
@@ -102,7 +105,7 @@ private:
     std::unique_ptr<RecordBinding> m_lonBind, m_lgnBind;
     std::optional<Lohn::Saetze> m_saetze;
     QString m_satzFehler;
-    Lohn::Alter m_alter = Lohn::Alter::Normal;
+    std::optional<Lohn::Alter> m_alter;   // none: the employee has no birth date
     bool m_mabLoeschbar = false;
     bool m_ersteAktivierung = true;
     bool m_rechnet = false;

@@ -5,6 +5,7 @@
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
 #include "platform/db/Database.h"
+#include "platform/WaitForOther.h"
 #include "platform/db/Savepoint.h"
 #include <QtCore/QHash>
 #include <map>
@@ -18,6 +19,11 @@ namespace {
 const char* const kSummen[] = {"LGN_SUMLOHN", "LGN_SUMPSPESEN", "LGN_SUMZULAGEN", "LGN_SUMKZULAGEN", "LGN_BRUTTO",
                                "LGN_SUMSPESEN", "LGN_SUMAHV", "LGN_SUMALV", "LGN_SUMKTG", "LGN_SUMNBU",
                                "LGN_SUMPK", "LGN_SUMABZUEGE", "LGN_SUMALLEABZUEGE", "LGN_NETTO"};
+
+// How long a generation or a new run waits for another workstation doing the same at that moment:
+// a firm's run is generated in a second or two.
+constexpr int kWarteVersuche = 20;
+constexpr int kWarteMs = 250;
 
 QString text(const zdb::Value& v) { return v.isNull() ? QString() : v.toString(); }
 Decimal geld(const zdb::Value& v) { return v.toDecimal(2); }
@@ -230,6 +236,38 @@ int LonDatStore::NeuerLauf(const QDateTime& jetzt)
     });
 }
 
+LonNeuerLauf LonDatStore::NeuerLaufEinmal(const QDateTime& jetzt, const std::set<int>& bekannt)
+{
+    LonNeuerLauf n;
+    // Workstations making a new run hold row 2 of the run holds (BULDATEN) in turn, until their
+    // unit is committed; one that finds it held waits for the other's run to be there.
+    for (int versuch = 1;; ++versuch) {
+        try {
+            if (zdb::execute(m_tr, "UPDATE BULDATEN SET BUL_START = ? WHERE BUL_ID = 2", {jetzt}) == 0)
+                zdb::execute(m_tr, "INSERT INTO BULDATEN (BUL_ID, BUL_START) VALUES (2, ?)", {jetzt});
+            break;
+        } catch (const zdb::Error& e) {
+            if (!e.isConflict() && !e.isKeyViolation()) throw;
+            if (versuch >= kWarteVersuche) {
+                n.AndererBeschaeftigt = true;
+                return n;
+            }
+            waitForOther(kWarteMs);
+        }
+    }
+    zdb::Query q(m_tr, "SELECT LGN_ID FROM LGNDATEN WHERE LGN_STATUS = 1 AND LGN_GDATUM IS NULL "
+                       "ORDER BY LGN_ID DESC");
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = int(q.field(0).toInt());
+        if (bekannt.count(id)) continue;
+        n.LgnId = id;
+        n.VonAnderem = true;
+        return n;
+    }
+    n.LgnId = NeuerLauf(jetzt);
+    return n;
+}
+
 std::vector<LonMitglied> LonDatStore::Mitglieder(int lgnId)
 {
     std::vector<LonMitglied> l;
@@ -364,8 +402,6 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
 {
     return mitFrischemSchluessel(m_tr, [&] {
         LonGeneriert g;
-        // The run is claimed first: another workstation generating it meanwhile fails on this row
-        // at once, or has generated it and this one stops.
         QDateTime laufDatum;
         {
             zdb::Query q(m_tr, "SELECT LGN_DATUM, LGN_STATUS, LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = ?");
@@ -375,11 +411,43 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                 return g;
             }
             laufDatum = q.field(0).toDateTime();
+            if (q.field(1).toInt() != 1 || !q.field(2).isNull()) {
+                g.SchonGeneriert = true;
+                return g;
+            }
         }
-        if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_GDATUM = ? WHERE LGN_ID = ? AND LGN_STATUS = 1 AND LGN_GDATUM IS NULL",
-                         {jetzt, lgnId}) == 0) {
-            g.SchonGeneriert = true;
-            return g;
+        // A member to be paid without a birth date stops the whole run before anything is
+        // written: every one of them is named, the run stays as it was.
+        {
+            zdb::Query q(m_tr, "SELECT M.MAB_NAME FROM LLMDATEN X JOIN MABDATEN M ON M.MAB_ID = X.LLM_MABID "
+                               "JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
+                               "WHERE X.LLM_LGNID = ? AND M.MAB_AKTIV = '1' AND M.MAB_GEBDATUM IS NULL "
+                               "ORDER BY M.MAB_NAME, M.MAB_ID");
+            q.bind(0, lgnId);
+            for (q.open(); !q.eof(); q.next()) g.OhneGeburtsdatum << text(q.field(0));
+            if (!g.OhneGeburtsdatum.isEmpty()) return g;
+        }
+        // The run is claimed next: another workstation generating it at the same moment holds this
+        // row until its generation is committed; this one waits for that a little and then finds
+        // it generated, or gives up and says so.
+        zdb::Savepoint arbeit(m_tr);
+        for (int versuch = 1;; ++versuch) {
+            try {
+                if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_GDATUM = ? WHERE LGN_ID = ? AND LGN_STATUS = 1 "
+                                       "AND LGN_GDATUM IS NULL",
+                                 {jetzt, lgnId}) == 0) {
+                    g.SchonGeneriert = true;
+                    return g;
+                }
+                break;
+            } catch (const zdb::Error& e) {
+                if (!e.isConflict()) throw;
+                if (versuch >= kWarteVersuche) {
+                    g.AndererGeneriert = true;
+                    return g;
+                }
+                waitForOther(kWarteMs);
+            }
         }
         const QDate stichtag = laufDatum.isValid() ? laufDatum.date() : jetzt.date();
 
@@ -428,8 +496,6 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                 grund = "keine Abteilung";
             else if (f("LON_ID").isNull())
                 grund = "keine Lohndaten";
-            else if (f("MAB_GEBDATUM").isNull())
-                grund = "kein Geburtsdatum";
             if (!grund.isEmpty()) {
                 g.Uebergangen.push_back({mab, name, grund});
                 continue;
@@ -451,7 +517,13 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
             e.abzBPk = geld(f("LON_ABZBPK"));
             e.abz1 = geld(f("LON_ABZ1"));
             e.abz2 = geld(f("LON_ABZ2"));
-            const Lohn::Ergebnis r = Lohn::Berechne(e, Lohn::AlterAm(f("MAB_GEBDATUM").toDate(), stichtag), saetze);
+            // A birth date emptied at another workstation since the check above stops the run too.
+            const std::optional<Lohn::Alter> alter = Lohn::AlterAm(f("MAB_GEBDATUM").toDate(), stichtag);
+            if (!alter) {
+                g.OhneGeburtsdatum << name;
+                continue;
+            }
+            const Lohn::Ergebnis r = Lohn::Berechne(e, *alter, saetze);
 
             // Vacation balance: days of one fifth of the weekly hours at the end of the last
             // checked week, or why there is none.
@@ -492,7 +564,13 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
             werte.push_back(sum[s]);
         }
         werte.push_back(lgnId);
+        if (!g.OhneGeburtsdatum.isEmpty()) {
+            g.Lohnzettel.clear();
+            g.Uebergangen.clear();
+            return g;   // the savepoint takes back the claim and the payslips
+        }
         zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ?", werte);
+        arbeit.release();
         return g;
     });
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace zdb { class Transaction; }
@@ -53,6 +54,19 @@ struct LonGeneriert {
     std::vector<LonUebergangen> Uebergangen;
     bool LaufFehlt = false;         // the run is gone
     bool SchonGeneriert = false;    // generated, completed or changed elsewhere meanwhile
+    // Members to be paid who have no birth date: nothing was generated.
+    QStringList OhneGeburtsdatum;
+    // Another workstation is generating the run and had not finished after a wait.
+    bool AndererGeneriert = false;
+};
+
+struct LonNeuerLauf {
+    int LgnId = 0;
+    // Another workstation made a new run at the same moment (or since this window read its runs):
+    // LgnId is that run, and this one made none.
+    bool VonAnderem = false;
+    // Another workstation was making one and had not finished after a wait: none was made.
+    bool AndererBeschaeftigt = false;
 };
 
 class LonDatStore {
@@ -80,6 +94,11 @@ public:
     // --- runs
     // A new run "Monatslauf" dated `jetzt` with every active employee as a member; its key.
     int NeuerLauf(const QDateTime& jetzt);
+    // "Neuer Lohnlauf" of a window that shows the runs in check `bekannt`: one workstation at a
+    // time makes a new run; a run in check, not generated, that another workstation made meanwhile
+    // (at the same moment, or since the window read its runs) is that workstation's new run, and
+    // none is made here.
+    LonNeuerLauf NeuerLaufEinmal(const QDateTime& jetzt, const std::set<int>& bekannt);
     // Members listed on the run page: active employees with a department, ticked when members.
     std::vector<LonMitglied> Mitglieder(int lgnId);
     // Ticks or clears one member; false when the run is gone or already generated.

@@ -181,13 +181,14 @@ std::vector<LonMeldeZeile> LonDruckStore::Jahreslohnmeldung(int jahr)
         for (q.open(); !q.eof(); q.next()) summen[int(q.field(0).toInt())] = {betrag(q.field(1)), betrag(q.field(2))};
     }
 
-    // The last employment period that overlaps the year; an open end overlaps every later year.
+    // The employment period that covers 31 December (the last one read when several do); an open
+    // end covers every later day. A period that ended earlier in the year counts for nothing.
     std::map<int, std::optional<Decimal>> prozent;
     {
         zdb::Query q(m_tr, "SELECT ANS_MABID, ANS_PROZENT FROM ANSDATEN "
-                           "WHERE (ANS_SDATUM IS NULL OR ANS_SDATUM < ?) AND (ANS_EDATUM IS NULL OR ANS_EDATUM >= ?) "
+                           "WHERE (ANS_SDATUM IS NULL OR ANS_SDATUM <= ?) AND (ANS_EDATUM IS NULL OR ANS_EDATUM >= ?) "
                            "ORDER BY ANS_MABID, ANS_SDATUM NULLS FIRST, ANS_ID");
-        q.bind(0, r.To).bind(1, r.From);
+        q.bind(0, r.last()).bind(1, r.last());
         for (q.open(); !q.eof(); q.next())
             prozent[int(q.field(0).toInt())] = q.field(1).isNull() ? Decimal(0, 2) : q.field(1).toDecimal(2);
     }

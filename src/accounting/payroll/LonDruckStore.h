@@ -68,7 +68,7 @@ struct LonMeldeZeile {
     QString AhvNr, Name;
     QDate GebDatum;
     QDate Von, Bis;                   // the employment in the year; invalid when none
-    std::optional<Decimal> Prozent;   // of the last employment period that overlaps the year
+    std::optional<Decimal> Prozent;   // of the employment period that covers 31 December; none: paid by the hour
     bool MitBetraegen = false;        // the employee has payslips in runs of the year
     Decimal Jahreslohn{0, 2};         // sum of LOL_ANSNBU
     Decimal AhvJahreslohn{0, 2};      // sum of LOL_ANSAHV

@@ -354,8 +354,8 @@ void DruckeJahreslohnmeldung(int Jahr)
             PrnText(L + 150, y, 9, fsNone, z.AhvNr, alMitte);
             PrnTextGekuerzt(L + 320, y, 9, R - 1750 - (L + 320) - 20, fsNone, z.Name, alLinks);
             PrnText(R - 1625, y, 9, fsNone, kurz(z.GebDatum), alMitte);
-            QString anstellung;
-            if (z.Prozent) anstellung = *z.Prozent > Decimal(0, 2) ? QString::number(z.Prozent->toInt()) + " %" : QString("Stundenlohn");
+            const QString anstellung =
+                z.Prozent && *z.Prozent > Decimal(0, 2) ? QString::number(z.Prozent->toInt()) + " %" : QString("Stundenlohn");
             PrnText(R - 1375, y, 9, fsNone, anstellung, alMitte);
             PrnText(R - 1125, y, 9, fsNone, kurz(z.Von), alMitte);
             PrnText(R - 875, y, 9, fsNone, kurz(z.Bis), alMitte);

@@ -4,7 +4,6 @@
 #include "accounting/payroll/LonDrucken.h"
 #include "core/data/DM1.h"
 #include "core/print/PrintForms.h"
-#include "core/print/PrnPrevDialog.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
@@ -124,26 +123,16 @@ bool TPrinterLonDlg::VorDemDruck(bool)
 
 void TPrinterLonDlg::PrintReport() { m_gedruckt = DruckeLohnabrechnungen(m_lgnId, m_lolId); }
 
-void TPrinterLonDlg::NachDemDruck(bool direkt)
+void TPrinterLonDlg::NachDemDruck(bool)
 {
-    // Only payslips that went to the printer complete the run; a preview changes nothing.
-    if (direkt && m_ganzerLauf) Abschliessen(m_gedruckt);
+    // All payslips of the run in check, printed or previewed: the run is completed, for the
+    // preview before it shows (a run saved as PDF from there gets its transfer list as well).
+    if (m_ganzerLauf) Abschliessen(m_gedruckt);
 }
 
-void TPrinterLonDlg::NachDemVorschauDruck(int von, int bis)
+void TPrinterLonDlg::Abschliessen(const std::vector<int>& gezeichnet)
 {
-    if (!m_ganzerLauf) return;
-    // Page n holds the n-th payslip drawn: a page range prints only those payslips.
-    std::vector<int> gesendet;
-    for (int seite = std::max(1, von); seite <= bis && seite <= int(m_gedruckt.size()); ++seite)
-        gesendet.push_back(m_gedruckt[size_t(seite - 1)]);
-    Abschliessen(gesendet);
-}
-
-void TPrinterLonDlg::Abschliessen(const std::vector<int>& gesendet)
-{
-    const std::set<int> gedruckt(gesendet.begin(), gesendet.end());
-    const std::set<int> gezeichnet(m_gedruckt.begin(), m_gedruckt.end());
+    const std::set<int> gedruckt(gezeichnet.begin(), gezeichnet.end());
     std::vector<LonEintrag> fehlend;
     bool weg = false;
     const auto r = DM1->RunSave([&] {
@@ -166,20 +155,16 @@ void TPrinterLonDlg::Abschliessen(const std::vector<int>& gesendet)
     if (weg) {
         MsgBox::error(kLaufGeloescht, this);
     } else if (!fehlend.empty()) {
+        // Generated anew at another workstation after this print was drawn.
         QStringList namen;
-        bool nachher = false;   // generated after the print was drawn, or only left out of the pages sent
-        for (const LonEintrag& e : fehlend) {
-            namen << (e.Name.isEmpty() ? QString("<unbekannt>") : e.Name);
-            nachher = nachher || !gezeichnet.count(e.LolId);
-        }
+        for (const LonEintrag& e : fehlend) namen << (e.Name.isEmpty() ? QString("<unbekannt>") : e.Name);
         if (namen.size() > 12) {
             const int mehr = int(namen.size()) - 10;
             namen = namen.mid(0, 10);
             namen << QString("… und %1 weitere").arg(mehr);
         }
-        const QString grund = nachher ? "diese Lohnabrechnungen sind erst nach dem Druck dazugekommen und wurden nicht gedruckt"
-                                      : "diese Lohnabrechnungen wurden nicht gedruckt";
-        MsgBox::warning(QString("Der Lohnlauf bleibt in Prüfung: %1:\n\n%2").arg(grund, namen.join('\n')),
-                        isVisible() ? static_cast<QWidget*>(this) : PrnPrevDlg);
+        MsgBox::warning(QString("Der Lohnlauf bleibt in Prüfung: diese Lohnabrechnungen sind erst nach dem Druck dazugekommen "
+                                "und wurden nicht gedruckt:\n\n%1").arg(namen.join('\n')),
+                        this);
     }
 }

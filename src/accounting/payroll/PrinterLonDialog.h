@@ -1,7 +1,6 @@
 #pragma once
 // "Lohndaten drucken": the payslips of a run in check ("Alle") or of one of its employees, or a
-// single payslip. The run is completed when all its payslips went to the printer, from this
-// dialog's "Drucken" or from the preview's own.
+// single payslip. Printing or previewing all payslips of a run in check completes the run.
 #include "accounting/payroll/PayrollPrintDialog.h"
 #include <vector>
 
@@ -32,12 +31,11 @@ protected:
     bool VorDemDruck(bool direkt) override;
     void PrintReport() override;
     void NachDemDruck(bool direkt) override;
-    void NachDemVorschauDruck(int von, int bis) override;
     QString PreviewTitle() const override { return "Lohnlisten drucken"; }
 
 private:
-    // Completes the run when every payslip of it is among those that went to the printer.
-    void Abschliessen(const std::vector<int>& gesendet);
+    // Completes the run when every payslip of it is among those drawn.
+    void Abschliessen(const std::vector<int>& gezeichnet);
     int m_lgnId = 0, m_lolId = 0;   // what the report prints
     bool m_ganzerLauf = false;
     std::vector<int> m_gedruckt;   // the payslips drawn, one page each, in page order

@@ -1,7 +1,10 @@
 #include "core/forms/WindowParts.h"
 #include "platform/DateEdit.h"
+#include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 #include "platform/StringGrid.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -244,6 +247,47 @@ QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int deci
     allowOnly(e, decimals > 0 ? QString("^\\d{0,%1}([.,]\\d{0,%2})?$").arg(digits).arg(decimals)
                               : QString("^\\d{0,%1}$").arg(digits));
     return e;
+}
+
+namespace {
+// The kind a field is checked by, kept with the field.
+class KindCheck : public QObject {
+public:
+    KindCheck(QLineEdit* e, const ValueKind& kind) : QObject(e), m_kind(kind) { setObjectName("KindCheck"); }
+    bool refuse(QLineEdit* e, bool always)
+    {
+        const QString text = m_kind.complaint(e->text());
+        if (text.isEmpty()) return false;
+        // Leaving the field for the message box ends the entry once more: told once is enough.
+        if (always || text != m_told) {
+            m_told = text;
+            MsgBox::error(text, e);
+        }
+        QTimer::singleShot(0, e, [e] {
+            e->setFocus();
+            e->selectAll();
+        });
+        return true;
+    }
+    void edited() { m_told.clear(); }
+
+private:
+    ValueKind m_kind;
+    QString m_told;
+};
+} // namespace
+
+void refuseByKind(QLineEdit* e, const ValueKind& kind)
+{
+    auto* k = new KindCheck(e, kind);
+    QObject::connect(e, &QLineEdit::editingFinished, k, [k, e] { k->refuse(e, false); });
+    QObject::connect(e, &QLineEdit::textEdited, k, [k] { k->edited(); });
+}
+
+bool refusedByKind(QLineEdit* e)
+{
+    auto* k = e->findChild<KindCheck*>("KindCheck", Qt::FindDirectChildrenOnly);
+    return k && k->refuse(e, true);
 }
 
 DateEdit* dateEdit(QWidget* parent, const QString& name)

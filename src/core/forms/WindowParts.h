@@ -17,6 +17,7 @@ class QScrollArea;
 class QGroupBox;
 class QPushButton;
 class StringGrid;
+class ValueKind;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -55,6 +56,12 @@ void allowOnly(QLineEdit* e, const QString& pattern);
 // A number: right-aligned, up to `digits` places before the point or comma and `decimals`
 // after it (0: a whole number).
 QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int decimals);
+// A field that no binding checks (a settings field): typed text that `kind` cannot take (no
+// number, out of the kind's range) is refused when the entry ends, with the kind's message, and
+// the field keeps the focus.
+void refuseByKind(QLineEdit* e, const ValueKind& kind);
+// Before saving such a field: true (said once more, the field focused) when it holds such text.
+bool refusedByKind(QLineEdit* e);
 // A date: the program's date editor, showing "TT.MM.JJJJ" while empty.
 DateEdit* dateEdit(QWidget* parent, const QString& name);
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text);

@@ -485,6 +485,7 @@ void TZelToSysDlg::BaueLohn()
     s.add("AHV Freigrenze ab Pension:", Zahl(21, 3), LWar);
     s.add("AHV/IV/EO:", Zahl(22, 3), new QLabel("in %"));
     s.add("ALV", Zahl(23, 3), new QLabel("in %"));
+    for (int nr : {22, 23}) WindowParts::refuseByKind(qobject_cast<QLineEdit*>(Feld(nr)), ValueKind::percent(3));
     s.grid()->setColumnStretch(3, 1);
 }
 
@@ -869,6 +870,13 @@ std::map<int, QString> TZelToSysDlg::SysWerte() const
 void TZelToSysDlg::BtnUebernehmenClick()
 {
     if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen() || !m_woc->check() || !GknBindung()->check()) return;
+    for (const auto& [nr, w] : m_felder) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!e || !WindowParts::refusedByKind(e)) continue;
+        for (int i = 0; i < PC1->count(); ++i)
+            if (PC1->widget(i)->isAncestorOf(e)) PC1->setCurrentIndex(i);
+        return;
+    }
     if (m_store->GkNummer() && Sys44->text().trimmed().isEmpty()) {
         // The internal project keeps a number: an empty field is refused before anything is written.
         MsgBox::error("Die GK-Nummer (Intern) muss eine ganze Zahl sein!", this);

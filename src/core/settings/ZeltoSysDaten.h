@@ -35,21 +35,6 @@ public:
     // The kind of the weekly hours typed into the grid.
     static ValueKind WocStunden();
 
-    // ---- components
-    QTabWidget* PC1 = nullptr;
-    QPushButton *BtnUebernehmen = nullptr, *BtnHilfe = nullptr, *BtnBeenden = nullptr;
-    QLineEdit *Sys44 = nullptr, *KnrBsp = nullptr, *ProBsp = nullptr, *Sys55 = nullptr;
-    QComboBox *Sys37 = nullptr, *Sys65 = nullptr, *Sys66 = nullptr, *Sys91 = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SB3 = nullptr, *SB4 = nullptr;
-    QMenu* PmUpdate = nullptr;
-    QLabel *LPW = nullptr, *LWar = nullptr, *LLogo = nullptr, *P0 = nullptr, *IM1 = nullptr;
-    std::array<QLineEdit*, 9> Abt{};
-    std::array<QLabel*, 9> Abc{};
-    StringGrid* SgWoc = nullptr;
-    QMenu* PmWoc = nullptr;
-    StringGrid* SgGkn = nullptr;
-    QMenu* PmGkn = nullptr;
-
     // ---- handlers
     void BtnUebernehmenClick();
     void BtnBeendenClick();
@@ -91,6 +76,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The components; tests find them by their object names.
+    QTabWidget* PC1 = nullptr;
+    QPushButton *BtnUebernehmen = nullptr, *BtnHilfe = nullptr, *BtnBeenden = nullptr;
+    QLineEdit *Sys44 = nullptr, *KnrBsp = nullptr, *ProBsp = nullptr, *Sys55 = nullptr;
+    QComboBox *Sys37 = nullptr, *Sys65 = nullptr, *Sys66 = nullptr, *Sys91 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SB3 = nullptr, *SB4 = nullptr;
+    QMenu* PmUpdate = nullptr;
+    QLabel *LPW = nullptr, *LWar = nullptr, *LLogo = nullptr, *P0 = nullptr, *IM1 = nullptr;
+    std::array<QLineEdit*, 9> Abt{};
+    std::array<QLabel*, 9> Abc{};
+    StringGrid* SgWoc = nullptr;
+    QMenu* PmWoc = nullptr;
+    StringGrid* SgGkn = nullptr;
+    QMenu* PmGkn = nullptr;
+
     // The buttons, then one tab after the other.
     void BuildUi();
     void BaueFirma();

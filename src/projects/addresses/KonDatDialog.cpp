@@ -115,6 +115,7 @@ void TKonDatDlg::BuildUi()
     PmNeuMitarbeiter = PopupMenu1->addAction("Neuer Sachbearbeiter", this, &TKonDatDlg::NeuerMitarbeiterClick);
     PmLoeschen = PopupMenu1->addAction("Löschen", this, &TKonDatDlg::LoeschenClick);
     PmZwischenablage = PopupMenu1->addAction("Adresse in Zwischenablage", this, &TKonDatDlg::ZwischenablageClick);
+    PmZwischenablage->setObjectName("PmZwischenablage");
     connect(Sg1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         PmZwischenablage->setEnabled(KonId(Sg1->selectedRow()) > 0);
         PopupMenu1->popup(Sg1->viewport()->mapToGlobal(p));
@@ -304,6 +305,8 @@ void TKonDatDlg::BaueFilter(QSplitter* split)
     PopupFilter = new QMenu(this);
     PmAlleEin = PopupFilter->addAction("Alle einblenden", this, [this] { AlleKategorien(true); });
     PmAlleAus = PopupFilter->addAction("Alle ausblenden", this, [this] { AlleKategorien(false); });
+    PmAlleEin->setObjectName("PmAlleEin");
+    PmAlleAus->setObjectName("PmAlleAus");
     connect(CLB1, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupFilter->popup(CLB1->viewport()->mapToGlobal(p)); });
     connect(CLB1, &QListWidget::itemChanged, this, &TKonDatDlg::KategorieGeklickt);

@@ -31,34 +31,6 @@ public:
     explicit TKonDatDlg(QWidget* owner = nullptr);
     ~TKonDatDlg() override;
 
-    // ---- components
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuSichern = nullptr, *MnuNeuFirma = nullptr, *MnuNeuMitarbeiter = nullptr, *MnuLoeschen = nullptr;
-    QAction *MnuDrucken = nullptr, *MnuExport = nullptr, *MnuBeenden = nullptr, *MnuAnpassen = nullptr;
-    QAction *MnuAutoSichern = nullptr, *MnuExcelOeffnen = nullptr, *MnuExcelFarben = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QComboBox* CB0 = nullptr;
-    QAction *BtnNeuFirma = nullptr, *BtnNeuMitarbeiter = nullptr, *BtnAnpassen = nullptr, *BtnSuchen = nullptr;
-    QAction *BtnAusschneiden = nullptr, *BtnSichern = nullptr, *BtnDrucken = nullptr, *BtnExport = nullptr;
-    QAction *BtnSeitenbreite = nullptr, *BtnOriginal = nullptr, *BtnOriginalbreite = nullptr;
-    QAction *BtnFilterZeigen = nullptr, *BtnFilter = nullptr, *BtnHelp = nullptr;
-    StringGrid* Sg1 = nullptr;
-    QWidget* PSuchen = nullptr;
-    QLineEdit* EdSuchen = nullptr;
-    QToolButton *BtnVorwaerts = nullptr, *BtnRueckwaerts = nullptr, *BtnMarkieren = nullptr;
-    QLabel* LSuchErgebnis = nullptr;
-    QWidget* PFilter = nullptr;
-    QLabel* LFilterTitel = nullptr;
-    QGroupBox* GBSpaltenfilter = nullptr;
-    QGroupBox* GBKategorien = nullptr;
-    QListWidget* CLB1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction *PmNeuFirma = nullptr, *PmNeuMitarbeiter = nullptr, *PmLoeschen = nullptr, *PmZwischenablage = nullptr;
-    QMenu* PopupFilter = nullptr;
-    QAction *PmAlleEin = nullptr, *PmAlleAus = nullptr;
-    QTimer* Timer1 = nullptr;
-    QGroupBox* PDaten = nullptr;   // "Datenrefresh" panel over the list while the refresh runs
-
     // ---- state
     int ListenTyp() const;
     bool PersonenAnsicht() const { return m_personen; }
@@ -110,6 +82,34 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The components; tests find them by their object names.
+    QMenuBar* MainMenu = nullptr;
+    QAction *MnuSichern = nullptr, *MnuNeuFirma = nullptr, *MnuNeuMitarbeiter = nullptr, *MnuLoeschen = nullptr;
+    QAction *MnuDrucken = nullptr, *MnuExport = nullptr, *MnuBeenden = nullptr, *MnuAnpassen = nullptr;
+    QAction *MnuAutoSichern = nullptr, *MnuExcelOeffnen = nullptr, *MnuExcelFarben = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QComboBox* CB0 = nullptr;
+    QAction *BtnNeuFirma = nullptr, *BtnNeuMitarbeiter = nullptr, *BtnAnpassen = nullptr, *BtnSuchen = nullptr;
+    QAction *BtnAusschneiden = nullptr, *BtnSichern = nullptr, *BtnDrucken = nullptr, *BtnExport = nullptr;
+    QAction *BtnSeitenbreite = nullptr, *BtnOriginal = nullptr, *BtnOriginalbreite = nullptr;
+    QAction *BtnFilterZeigen = nullptr, *BtnFilter = nullptr, *BtnHelp = nullptr;
+    StringGrid* Sg1 = nullptr;
+    QWidget* PSuchen = nullptr;
+    QLineEdit* EdSuchen = nullptr;
+    QToolButton *BtnVorwaerts = nullptr, *BtnRueckwaerts = nullptr, *BtnMarkieren = nullptr;
+    QLabel* LSuchErgebnis = nullptr;
+    QWidget* PFilter = nullptr;
+    QLabel* LFilterTitel = nullptr;
+    QGroupBox* GBSpaltenfilter = nullptr;
+    QGroupBox* GBKategorien = nullptr;
+    QListWidget* CLB1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *PmNeuFirma = nullptr, *PmNeuMitarbeiter = nullptr, *PmLoeschen = nullptr, *PmZwischenablage = nullptr;
+    QMenu* PopupFilter = nullptr;
+    QAction *PmAlleEin = nullptr, *PmAlleAus = nullptr;
+    QTimer* Timer1 = nullptr;
+    QGroupBox* PDaten = nullptr;   // "Datenrefresh" panel over the list while the refresh runs
+
     void BuildUi();
     void BaueLeisten(QVBoxLayout* vl);
     QWidget* BaueListe(QSplitter* split);

@@ -86,9 +86,14 @@ TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
 void TStdAbrDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // Only the first showing sets the period; the user's choice stays until the window closes.
     if (m_gezeigt) return;
     m_gezeigt = true;
+    Aktiviert();
+}
+
+void TStdAbrDlg::Aktiviert()
+{
+    // Back from any of its dialogs the statement shows the last 31 days again, for the scope chosen.
     const QDate heute = Heute();
     SDatum = heute.addDays(-31);
     EDatum = heute;
@@ -160,7 +165,10 @@ void TStdAbrDlg::BtnFilterClick()
     dlg.EDatum = EDatum;
     dlg.MaTyp = MaTyp;
     dlg.MaTypId = MaTypId;
-    if (TMainForm::ExecModal(dlg) != QDialog::Accepted) return;
+    if (TMainForm::ExecModal(dlg) != QDialog::Accepted) {
+        Aktiviert();
+        return;
+    }
     SDatum = dlg.SDatum;
     EDatum = dlg.EDatum;
     MaTyp = dlg.MaTyp;
@@ -180,6 +188,7 @@ void TStdAbrDlg::BtnDruckenClick()
     dlg.adjustSize();
     dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2, ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     TMainForm::ExecModal(dlg);
+    Aktiviert();
 }
 
 void TStdAbrDlg::BtnHilfeClick()

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The first showing and every return from its dialogs: the last 31 days, the scope kept.
+    void Aktiviert();
     void Spaltenbreiten();
     std::vector<StdAbrZeile> m_zeilen;
     Decimal m_summe{0, 2};

@@ -239,10 +239,10 @@ void DruckeWochenbericht(Berichte& b, int kw, int jahr, const QString& perNr, co
     b.kopf = [&]() {
         ++seite;
         const QString bereich = periode
-            ? MFormat.toString(von, QLocale::ShortFormat) + " - " + MFormat.toString(bis, QLocale::ShortFormat) +
+            ? ValueKind::dateText(von, MFormat) + " - " + ValueKind::dateText(bis, MFormat) +
                   " (Anzeige KW " + QString::number(kw) + ")"
-            : MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                  MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " + QString::number(kw) + ")";
+            : ValueKind::dateText(montag, MFormat) + " - " +
+                  ValueKind::dateText(TDBZef::KwEndDatum(jahr, kw), MFormat) + " (KW " + QString::number(kw) + ")";
         int Y = berichtsKopf("Zeiterfassung Wochenbericht", bereich, name, perNr, g, d);
         PrnRechteck(RandLinks, Y, RandRechts + 2, Y + 107, kKopf, QColor(0x80, 0x80, 0x80));
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);
@@ -351,8 +351,8 @@ void DruckeSpesenabrechnung(Berichte& b, int kw, int jahr, const QString& perNr,
     bool kopfGedruckt = false;
     b.kopf = [&]() {
         kopfGedruckt = true;
-        const QString bereich = MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                                MFormat.toString(TDBZef::KwEndDatum(jahr, kw), QLocale::ShortFormat) + " (KW " +
+        const QString bereich = ValueKind::dateText(montag, MFormat) + " - " +
+                                ValueKind::dateText(TDBZef::KwEndDatum(jahr, kw), MFormat) + " (KW " +
                                 QString::number(kw) + ")";
         int Y = berichtsKopf("Spesenabrechnung", bereich, name, perNr, g, d);
         R = std::max(1, (RandUnten - 300 - Y - 107) / 50);

@@ -645,8 +645,8 @@ void TZeitErfDlg::LadeWoche()
 void TZeitErfDlg::ZeigeKoepfe()
 {
     const QDate montag = Kw::StartDatum(m_jahr, m_kw);
-    LblKw->setText("Kalenderwoche " + QString::number(m_kw) + " vom " + QLocale().toString(montag, QLocale::ShortFormat) +
-                   "-" + QLocale().toString(montag.addDays(6), QLocale::ShortFormat));
+    LblKw->setText("Kalenderwoche " + QString::number(m_kw) + " vom " + ValueKind::dateText(montag) +
+                   "-" + ValueKind::dateText(montag.addDays(6)));
     for (int i = 0; i < 7; ++i) {
         const QDate d = montag.addDays(i);
         const QString kopf = MFormat.dayName(d.dayOfWeek(), QLocale::ShortFormat) + "\n" + QString::number(d.day()) + "." +

@@ -23,7 +23,58 @@ public:
     explicit TZeitErfDlg(QWidget* owner);
     ~TZeitErfDlg() override;
 
-    // ---- components (tests find them by objectName too)
+    // ---- state
+    const QString& PerNr() const { return m_perNr; }
+    int Jahr() const { return m_jahr; }
+    int KW() const { return m_kw; }
+    const std::optional<ZefWoche>& Woche() const { return m_woche; }
+    const ZefSummen& Summen() const { return m_summen; }
+    bool Tageszeiten() const { return m_tageszeiten; }
+
+    // ---- actions
+    void BtnLinksClick();
+    void BtnRechtsClick();
+    // Goes to a week of a year of the range (the go-to dialog's result).
+    void GeheZu(int jahr, int kw);
+    void BtnGeheZuClick();
+    // The lines grid: a double click on the project columns chooses the position, on the factor
+    // column moves the factor on; its popup menu copies the week before, inserts and deletes rows.
+    void Sg1DblClick(int row, int col);
+    // Typing into a line: the line is written as soon as a cell of it is left; a number that is
+    // none is refused in the cell.
+    GridBinding* ZeilenBindung() const { return m_bind.get(); }
+    void VorwocheClick();
+    void ZeileEinfuegenClick();
+    void ZeileLoeschenClick();
+    // The day-times grid (a day per column): an entry is stored as it is left, a time that
+    // is none is refused in the cell; its popup menu deletes a day.
+    void SgGlazEdited(int col, int row);
+    GridBinding* TageBindung() const { return m_glzBind.get(); }
+    void TagLoeschenClick();
+    void CbStatusChange(int index);
+    void BtnMitarbeiterClick();
+    void BtnSollStdClick();
+    void BtnHilfeClick();
+    void BtnDruckenClick();
+    void BtnDruckenMClick();
+    void BeendenClick();
+    // Reads the shown week afresh (row, lines, day times, holidays) and recomputes the totals.
+    void LadeWoche();
+    // Week rows changed by another window of this program: the shown week is read again.
+    void WochenGeaendert();
+    // Carries the balances forward from the shown week when its totals were written.
+    void SichernUndUebertragen();
+    // Before a re-login: what was typed into the lines is written first.
+    bool SichernVorAnmeldung() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The components; tests find them by their object names.
     QLabel* LblMab = nullptr;
     QLabel* PnlName = nullptr;
     QToolButton* BtnLinks = nullptr;
@@ -56,62 +107,11 @@ public:
     QAction* TbMitarbeiter = nullptr;
     QAction* TbHilfe = nullptr;
     QAction* MnuBeenden = nullptr;
-
-    // ---- state
-    const QString& PerNr() const { return m_perNr; }
-    int Jahr() const { return m_jahr; }
-    int KW() const { return m_kw; }
-    const std::optional<ZefWoche>& Woche() const { return m_woche; }
-    const ZefSummen& Summen() const { return m_summen; }
-    bool Tageszeiten() const { return m_tageszeiten; }
-
-    // ---- actions
-    void BtnLinksClick();
-    void BtnRechtsClick();
-    // Goes to a week of a year of the range (the go-to dialog's result).
-    void GeheZu(int jahr, int kw);
-    void BtnGeheZuClick();
-    // The lines grid: a double click on the project columns chooses the position, on the factor
-    // column moves the factor on; its popup menu copies the week before, inserts and deletes rows.
-    void Sg1DblClick(int row, int col);
-    // Typing into a line: the line is written as soon as a cell of it is left; a number that is
-    // none is refused in the cell.
-    GridBinding* ZeilenBindung() const { return m_bind.get(); }
-    void VorwocheClick();
-    void ZeileEinfuegenClick();
-    void ZeileLoeschenClick();
-    // The day-times grid (a day per column): an entry is stored as it is left, a time that
-    // is none is refused in the cell; its popup menu deletes a day.
-    void SgGlazEdited(int col, int row);
-    GridBinding* TageBindung() const { return m_glzBind.get(); }
-    void TagLoeschenClick();
     QAction* PmTagLoeschen = nullptr;
     QAction* PmVorwoche = nullptr;
     QAction* PmEinfuegen = nullptr;
     QAction* PmLoeschen = nullptr;
-    void CbStatusChange(int index);
-    void BtnMitarbeiterClick();
-    void BtnSollStdClick();
-    void BtnHilfeClick();
-    void BtnDruckenClick();
-    void BtnDruckenMClick();
-    void BeendenClick();
-    // Reads the shown week afresh (row, lines, day times, holidays) and recomputes the totals.
-    void LadeWoche();
-    // Week rows changed by another window of this program: the shown week is read again.
-    void WochenGeaendert();
-    // Carries the balances forward from the shown week when its totals were written.
-    void SichernUndUebertragen();
-    // Before a re-login: what was typed into the lines is written first.
-    bool SichernVorAnmeldung() override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
     void BaueOberteil(class QVBoxLayout* lay);
     void BaueTageszeiten(class QVBoxLayout* lay);
     void BaueZeilen(class QVBoxLayout* lay);

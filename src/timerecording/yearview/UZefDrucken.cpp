@@ -119,8 +119,8 @@ void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool
             const int y = r.Y + 8;
             const QDate montag = TDBZef::KwStartDatum(Jahr, w.kw);
             PrnText(s.mitte(0), y, 7, fsNone,
-                    MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                        MFormat.toString(TDBZef::KwEndDatum(Jahr, w.kw), QLocale::ShortFormat), alMitte);
+                    ValueKind::dateText(montag, MFormat) + " - " +
+                        ValueKind::dateText(TDBZef::KwEndDatum(Jahr, w.kw), MFormat), alMitte);
             PrnText(s.mitte(1), y, 7, fsNone, QString::number(w.kw), alMitte);
             PrnText(s.rechts(2) - 30, y, 7, fsNone, zahl(w.soll), alRechts);
             PrnText(s.rechts(3) - 30, y, 7, fsNone, zahl(w.ist), alRechts);

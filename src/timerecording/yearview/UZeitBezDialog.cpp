@@ -219,8 +219,8 @@ void TUZeitBezDlg::LadeGitter()
         const Decimal teiler = tage ? m_store.StundenProTag(montag) : Decimal(1, 0);
         auto ferien = [&](const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2).dividedAt(teiler, 2)); };
         QStringList t;
-        t << MFormat.toString(montag, QLocale::ShortFormat) + " - " +
-                 MFormat.toString(TDBZef::KwEndDatum(m_jahr, w.kw), QLocale::ShortFormat)
+        t << ValueKind::dateText(montag, MFormat) + " - " +
+                 ValueKind::dateText(TDBZef::KwEndDatum(m_jahr, w.kw), MFormat)
           << QString::number(w.kw) << zahl(w.soll) << zahl(w.ist) << (w.hatAuszahlung() ? zahl(w.abz) : QString())
           << QString() << zahl(w.glazAlt) << zahl(w.glazNeu) << ferien(w.ferAlt) << ferien(w.ferNeu)
           << UZeitBezStore::StatusText(w.status)

@@ -50,18 +50,16 @@ TEST_F(AccrualMainTest, OneClickOpensEachOfTheThreeWindows)
         ASSERT_NE(punkt(nr), nullptr);
         EXPECT_TRUE(punkt(nr)->isEnabled());
     }
-    punkt(18)->Click();
-    TWiaDatDlg* wia = haupt.offen<TWiaDatDlg>();
+    TWiaDatDlg* wia = haupt.open<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
     LetItSettle();
     // BE 20 h x 100 = 2'000 against 1'000 invoiced: listed.
     EXPECT_EQ(zeilen(wia->Sg1, {TWiaDatDlg::CProNr, TWiaDatDlg::CDelta}).first(), "26001|" + geld("-1'000.00"));
-    punkt(20)->Click();
-    TAbgDatDlg* abg = haupt.offen<TAbgDatDlg>();
+    TAbgDatDlg* abg = haupt.open<TAbgDatDlg>(20);
     ASSERT_NE(abg, nullptr);
     LetItSettle();
     EXPECT_EQ(abg->CB0->currentText(), QString::number(QDate::currentDate().year()));
-    punkt(20)->Click();   // a second click shows the open window
+    ClickNavItem(*form, 20);   // a second click shows the open window
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 2);
 
     bool gezeigt = false;
@@ -76,7 +74,7 @@ TEST_F(AccrualMainTest, OneClickOpensEachOfTheThreeWindows)
         d->reject();
         return 0;
     };
-    punkt(40)->Click();
+    ClickNavItem(*form, 40);
     EXPECT_TRUE(gezeigt);
 }
 
@@ -84,8 +82,8 @@ TEST_F(AccrualMainTest, OneClickOpensEachOfTheThreeWindows)
 TEST_F(AccrualMainTest, BeendenClosesTheListAndItsFrame)
 {
     ASSERT_TRUE(starte());
-    punkt(18)->Click();
-    punkt(20)->Click();
+    ASSERT_NE(haupt.open<TWiaDatDlg>(18), nullptr);
+    ASSERT_NE(haupt.open<TAbgDatDlg>(20), nullptr);
     LetItSettle();
     ASSERT_EQ(form->Mdi()->subWindowList().size(), 2);
     TAbgDatDlg* abg = haupt.offen<TAbgDatDlg>();
@@ -117,13 +115,11 @@ TEST_F(AccrualMainTest, PicturesOnFirmScaleData)
     dm->IB1.commitRetaining();
     ASSERT_TRUE(starte());
     form->setMinimumSize(1600, 900);
-    punkt(20)->Click();
-    TAbgDatDlg* abg = haupt.offen<TAbgDatDlg>();
+    TAbgDatDlg* abg = haupt.open<TAbgDatDlg>(20);
     ASSERT_NE(abg, nullptr);
     abg->MnuJahr->trigger();
     ASSERT_TRUE(SaveWindowShot(*form, abg, QString(datei).replace(".png", "-abg.png")));
-    punkt(18)->Click();
-    TWiaDatDlg* wia = haupt.offen<TWiaDatDlg>();
+    TWiaDatDlg* wia = haupt.open<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, wia, QString(datei).replace(".png", "-wia.png")));
     TMainForm::ExecModal = [&](QDialog& dlg) {
@@ -134,7 +130,7 @@ TEST_F(AccrualMainTest, PicturesOnFirmScaleData)
         d.reject();
         return 0;
     };
-    punkt(40)->Click();
+    ClickNavItem(*form, 40);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Payment entry on the fixture's invoices: which invoices are open with their due dates and days
-// overdue, payment dates refused where typed, typed dates kept over "Hilfe", and saving beside a
+// overdue, payment dates typed, typed over and picked in the calendar, refused where typed, Enter
+// that ends a cell's entry and never saves, typed dates kept over "Hilfe", and saving beside a
 // second workstation.
 #include "DebtorsSupport.h"
 #include "accounting/debtors/ZahlErfDialog.h"
+#include "platform/DateEdit.h"
 #include "support/GridSupport.h"
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
 
 namespace {
 
@@ -88,14 +93,14 @@ TEST_F(ZahlErfTest, AnInvoiceWithoutResponsibleEmployeeIsPaidAndTypedDatesSurviv
 TEST_F(ZahlErfTest, ADateThatCannotBeAPaymentIsRefusedInTheCell)
 {
     oeffne();
-    struct Fall { const char* text; bool refused; const char* warum; };
+    struct Fall { const char* text; const char* zelle; bool refused; const char* warum; };
     const Fall faelle[] = {
-        {"01.01.2205", true, "in the future"},
-        {"16.4.2025", true, "tomorrow"},
-        {"28.02.2025", true, "before the invoice of 01.03.2025"},
-        {"31.2.2025", true, "no date"},
-        {"1.3.2025", false, "the invoice date itself"},
-        {"15.04.2025", false, "today"},
+        {"01.01.2205", "", true, "in the future"},
+        {"16.4.2025", "", true, "tomorrow"},
+        {"28.02.2025", "", true, "before the invoice of 01.03.2025"},
+        {"31.2.2025", "31.2.2025", true, "no date: kept to be mended"},
+        {"1.3.2025", "01.03.2025", false, "the invoice date itself"},
+        {"15.04.2025", "15.04.2025", false, "today"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
@@ -103,8 +108,15 @@ TEST_F(ZahlErfTest, ADateThatCannotBeAPaymentIsRefusedInTheCell)
         tippe("R-A", "");
         tippe("R-A", f.text);
         EXPECT_EQ(MsgBox::shownTexts().size(), f.refused ? 1 : 0);
-        EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-A")).isEmpty(), f.refused);
+        EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-A")), f.zelle);
     }
+    // Text that is no date is not saved: told again, the dialog stays.
+    tippe("R-A", "31.2.2025");
+    MsgBox::clearShown();
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_NE(z->result(), QDialog::Accepted);
+    EXPECT_FALSE(bezahlt(A).isValid());
     // Only the payment date can be typed.
     EXPECT_FALSE(z->Sg1->canEdit(Z::CBetrag, zeile("R-A")));
 }
@@ -153,6 +165,82 @@ TEST_F(ZahlErfTest, WithoutTheWriteRightNothingCanBeTypedOrSaved)
     EXPECT_EQ(z->windowTitle(), "Zahlungeeingang erfassen (RO)");
     EXPECT_FALSE(z->BtnSichern->isEnabled());
     EXPECT_FALSE(z->Sg1->canEdit(Z::CBezahlt, zeile("R-A")));
+}
+
+TEST_F(ZahlErfTest, EnterEndsTheCellEntryAndNeverSavesTheDialog)
+{
+    oeffne();
+    const int a = zeile("R-A");
+    // Typed into the amount, which cannot be typed into, and Enter: nothing is saved or paid.
+    z->Sg1->setCurrentCell(a, Z::CBetrag);
+    z->Sg1->setFocus();
+    QTest::keyClicks(z->Sg1, "1000");
+    QTest::keyClick(z->Sg1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_NE(z->result(), QDialog::Accepted);
+    EXPECT_FALSE(bezahlt(A).isValid());
+    // A date typed and taken with Enter ends the cell's entry only.
+    tippe("R-A", "14.04.2025");
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, a), "14.04.2025");
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_NE(z->result(), QDialog::Accepted);
+    EXPECT_FALSE(bezahlt(A).isValid());
+    // Enter on the payment date opens its entry again, Escape leaves it as it was.
+    z->Sg1->setCurrentCell(a, Z::CBezahlt);
+    QTest::keyClick(z->Sg1, Qt::Key_Enter);
+    EXPECT_NE(qobject_cast<DateEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(z->Sg1->focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_FALSE(bezahlt(A).isValid());
+    // Only "Sichern" saves.
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    EXPECT_EQ(z->result(), QDialog::Accepted);
+    EXPECT_EQ(bezahlt(A), QDate(2025, 4, 14));
+}
+
+TEST_F(ZahlErfTest, ThePaymentDateIsTypedOverOrPickedInItsCalendar)
+{
+    oeffne();
+    // Typed, then typed over with a short year: kept as the date it reads as.
+    tippe("R-A", "10.04.2025");
+    TypeOverCell(z->Sg1, Z::CBezahlt, zeile("R-A"), "12.4.25");
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-A")), "12.04.2025");
+    // The calendar: F4 drops it down on the cell's date, a day back with the arrow key, Enter takes it.
+    tippe("R-B", "14.04.2025");
+    auto* ed = qobject_cast<DateEdit*>(OpenCellEditor(z->Sg1, Z::CBezahlt, zeile("R-B")));
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_F4);
+    ASSERT_TRUE(ed->isCalendarShown());
+    EXPECT_EQ(ed->calendar()->selectedDate(), QDate(2025, 4, 14));
+    auto* tage = ed->calendar()->findChild<QTableView*>();
+    ASSERT_NE(tage, nullptr);
+    QTest::keyClick(tage, Qt::Key_Left);
+    QTest::keyClick(tage, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-B")), "13.04.2025");
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('|').toStdString();
+    // A day picked in the future is refused as a typed one is.
+    ed = qobject_cast<DateEdit*>(OpenCellEditor(z->Sg1, Z::CBezahlt, zeile("R-D")));
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_F4);
+    ASSERT_TRUE(ed->isCalendarShown());
+    emit ed->calendar()->clicked(QDate(2025, 4, 16));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-D")), "");
+    // Another workstation writes a remark on B meanwhile: both stay.
+    andere("UPDATE ZAPDATEN SET ZAP_TEXT = 'Mahnung telefonisch' WHERE ZAP_ID = 2");
+    QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
+    EXPECT_EQ(z->result(), QDialog::Accepted);
+    EXPECT_EQ(bezahlt(A), QDate(2025, 4, 12));
+    EXPECT_EQ(bezahlt(B), QDate(2025, 4, 13));
+    EXPECT_FALSE(bezahlt(D).isValid());
+    EXPECT_EQ(anderswo("SELECT ZAP_TEXT FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "Mahnung telefonisch");
 }
 
 }  // namespace

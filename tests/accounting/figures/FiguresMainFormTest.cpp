@@ -28,22 +28,14 @@ TEST_F(FiguresMainTest, OneClickOnEachItemOpensItsWindowOnce)
     form->show();
     QDir(PfadDB).mkpath("GKDaten");
     ASSERT_TRUE(mappe().schreibe(PfadDB + "/GKDaten/J2025.xlsx"));
-    NavBarItem* item = NavItem(*form, 16);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->Click();
-    auto* d = haupt.offen<TUmsDatDlg>();
+    auto* d = haupt.open<TUmsDatDlg>(16);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter");
     EXPECT_EQ(d->Sg1->cell(TUmsDatDlg::CJan, TUmsDatDlg::ZSk), geld("8'352.93"));
-    item->Click();
+    EXPECT_EQ(haupt.open<TUmsDatDlg>(16), d);   // a second click shows the open window
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 
-    NavBarItem* kunden = NavItem(*form, 9);
-    ASSERT_NE(kunden, nullptr);
-    ASSERT_TRUE(kunden->isEnabled());
-    kunden->Click();
-    auto* f = haupt.offen<TFirUmsDlg>();
+    auto* f = haupt.open<TFirUmsDlg>(9);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Sg1->cell(0, 1), "Alpha AG");
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 2);
@@ -71,15 +63,13 @@ TEST_F(FiguresMainTest, ScreenshotsOnFirmScaleData)
                     .zahl("D4", "12500").zahl("D11", "800").zahl("D16", "9500").zahl("D17", "450").zahl("D18", "380")
                     .text("F11", "offen")
                     .schreibe(PfadDB + "/GKDaten/J" + QString::number(jahr) + ".xlsx"));
-    NavItem(*form, 16)->Click();
-    auto* d = haupt.offen<TUmsDatDlg>();
+    auto* d = haupt.open<TUmsDatDlg>(16);
     ASSERT_NE(d, nullptr);
     d->OeffneAlle(true);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));
     const QString kunden = qEnvironmentVariable("ZELTO_SHOT_FIRUMS");
     if (kunden.isEmpty()) return;
-    NavItem(*form, 9)->Click();
-    auto* f = haupt.offen<TFirUmsDlg>();
+    auto* f = haupt.open<TFirUmsDlg>(9);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, f, kunden));
 }

@@ -9,6 +9,8 @@
 #include "support/XlsxLesen.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontMetrics>
+#include <QtCore/QSaveFile>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
@@ -101,6 +103,21 @@ TEST_F(FirUmsTest, TheDocksSecondCustomerFilterIsThereWithoutAnAction)
     EXPECT_EQ(zeile(1), vorher);
 }
 
+TEST_F(FirUmsTest, TheSumsStayInViewBesideTheNavigationOfA1600PixelScreen)
+{
+    oeffne();
+    w->resize(1320, 860);
+    QCoreApplication::processEvents();
+    StringGrid* g = w->Sg1;
+    EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
+    QFont fett = g->font();
+    fett.setBold(true);
+    const QFontMetrics fm(fett);
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = W::CErstesJahr; c <= W::CSumme; ++c)
+            EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
+}
+
 TEST_F(FirUmsTest, TheExportWritesEveryCellAsTextAndFailsWithoutAFile)
 {
     oeffne();
@@ -126,6 +143,13 @@ TEST_F(FirUmsTest, TheExportWritesEveryCellAsTextAndFailsWithoutAFile)
         EXPECT_EQ(z.value("L3"), geld("1'234'567.89"));
         EXPECT_EQ(z.value("A4"), "Summen");
         EXPECT_FALSE(z.contains("N1"));   // the hidden key columns stay in the program
+        // The mode of every other file the program writes, not the temporary file's owner-only one.
+        QSaveFile andere(aus.path() + "/andere.txt");
+        ASSERT_TRUE(andere.open(QIODevice::WriteOnly));
+        andere.write("x");
+        ASSERT_TRUE(andere.commit());
+        EXPECT_EQ(QFileInfo(datei).permissions(), QFileInfo(aus.path() + "/andere.txt").permissions());
+        QFile::remove(aus.path() + "/andere.txt");
         for (int r = 0; r < w->Sg1->rowCount(); ++r)
             for (int c = 0; c <= W::CSumme; ++c) {
                 const QString name = QString(QChar('A' + c)) + QString::number(r + 1);

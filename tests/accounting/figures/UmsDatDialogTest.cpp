@@ -8,6 +8,7 @@
 #include "support/PrintSupport.h"
 #include "core/scope/AswFilDialog.h"
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -51,12 +52,12 @@ TEST_F(UmsDatTest, TheFixturesYearGivesItsFiguresMonthByMonth)
         {W::ZAeBestellung, 2, "4'000.00", "both ordered amounts of the order of 5 February"},
         {W::ZAeBestellung, 13, "4'000.00", ""},
         {W::ZAeU, 1, "1'000.00", "invoiced in January"},
-        {W::ZAeU, 3, "2'500.00", "planned in March without number: NULL and the empty text alike"},
-        {W::ZAe, 3, "2'500.00", ""},
-        {W::ZAe, 13, "7'500.00", ""},
+        {W::ZAeU, 3, "500.00", "planned in March with the empty number; the one with NULL counts nowhere"},
+        {W::ZAe, 3, "500.00", ""},
+        {W::ZAe, 13, "5'500.00", ""},
         {W::ZUmsIst, 1, "1'000.00", ""},
-        {W::ZUmsPlan, 3, "2'500.00", "NULL counts as no number too"},
-        {W::ZUms, 13, "3'500.00", ""},
+        {W::ZUmsPlan, 3, "500.00", "NULL is no plan"},
+        {W::ZUms, 13, "1'500.00", ""},
         {W::ZExt, 2, "400.00", ""},
         {W::ZLohn, 1, "6'600.00", "the run at 14:30 on the month's last day counts"},
         {W::ZSpesen, 1, "87.43", ""},
@@ -113,13 +114,75 @@ TEST_F(UmsDatTest, EveryListAddsUpToTheCellThatOpensIt)
     }
     const UmsDaten d = store.Rechne(2025, {});
     EXPECT_EQ(d.Art[UmsatzIst][4].toString(), "970.00");     // May: with the invoice without number
-    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "30.00");
-    EXPECT_EQ(d.Art[AeU][2].toString(), "2570.00");          // March: planned without number, invoiced in May
-    EXPECT_EQ(d.Art[AeU][4].toString(), "70.00");            // and May: invoiced then
+    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "0.00");      // planned with NULL: no plan
+    EXPECT_EQ(d.Art[AeU][2].toString(), "500.00");           // March: planned with the empty number only
+    EXPECT_EQ(d.Art[AeU][4].toString(), "70.00");            // May: invoiced then
     EXPECT_EQ(d.Art[Bestellung][5].toString(), "-200.00");
     const auto juni = store.Details(Bestellung, 2025, 6, {});
     ASSERT_EQ(juni.size(), 1u);                               // the order of 0 adds nothing and is not listed
     EXPECT_EQ(juni[0].ProNr, "25001");
+}
+
+TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
+{
+    // 2024 holds only these rows of the effort-billed project; the empty number is unique in the
+    // table, so the fixture's row with it makes way.
+    ausfuehren("DELETE FROM ZAPDATEN WHERE ZAP_ID = 3");
+    zap(11, 1, zdb::Value(), QDate(2024, 5, 10), QDate(), "100.00");
+    zap(12, 1, QString(""), QDate(2024, 5, 11), QDate(), "200.00");
+    zap(13, 1, zdb::Value(), QDate(2024, 5, 12), QDate(2024, 5, 20), "3300.00");
+    zap(14, 1, zdb::Value(), QDate(2024, 4, 1), QDate(2024, 5, 21), "400.00");
+    zap(15, 1, "R-15", QDate(2024, 6, 1), QDate(2024, 6, 2), "500.00");
+    oeffne();
+    w->JahrWechsel(2024);
+    struct Fall { int row; int monat; const char* betrag; const char* warum; };
+    const Fall faelle[] = {
+        {W::ZUmsIst, 5, "3'700.00", "invoiced in May, whatever the number"},
+        {W::ZUmsPlan, 5, "200.00", "planned with the empty number; NULL (11) and invoiced rows (13) are no plan"},
+        {W::ZUms, 5, "3'900.00", "the invoice of 3'300.00 with NULL counts once"},
+        {W::ZUmsPlan, 4, "0.00", "planned in April but invoiced in May: counted in May only"},
+        {W::ZAeU, 4, "0.00", ""},
+        {W::ZAeU, 5, "3'900.00", "200 planned, 3'300 and 400 invoiced; not the 100 with NULL"},
+        {W::ZUmsIst, 6, "500.00", ""},
+        {W::ZUmsPlan, 6, "0.00", "invoiced with a number"},
+        {W::ZUms, 13, "4'400.00", "every row once, the one with NULL and no date not at all"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(QString("%1/%2 %3").arg(f.row).arg(f.monat).arg(f.warum).toStdString());
+        EXPECT_EQ(zelle(f.row, f.monat), geld(f.betrag));
+    }
+    // The lists behind the cells hold what the cells count.
+    UmsDatStore store(dm->IB1);
+    auto daten = [&](int art, int m) {
+        QStringList l;
+        for (const UmsDetail& d : store.Details(art, 2024, m, {})) l << d.Datum.toString("dd.MM.") + " " + d.Betrag.toString(2);
+        return l.join(", ");
+    };
+    EXPECT_EQ(daten(UmsatzPlan, 5), "11.05. 200.00");
+    EXPECT_EQ(daten(UmsatzIst, 5), "20.05. 3300.00, 21.05. 400.00");
+    EXPECT_EQ(daten(AeU, 5), "11.05. 200.00, 20.05. 3300.00, 21.05. 400.00");
+    EXPECT_EQ(daten(UmsatzPlan, 4), "");
+}
+
+TEST_F(UmsDatTest, TheYearTotalStaysInViewBesideTheNavigationOfA1600PixelScreen)
+{
+    // A firm's figures: 2'698'765.43 invoiced in every month, 32 millions in the year.
+    for (int m = 1; m <= 12; ++m)
+        zap(100 + m, 1, QString("R-%1").arg(100 + m), QDate(2025, m, 2), QDate(2025, m, 2), "2698765.43");
+    oeffne();
+    w->OeffneAlle(true);
+    // The child window maximized in the main window's area beside the navigation bar.
+    w->resize(1320, 860);
+    QCoreApplication::processEvents();
+    StringGrid* g = w->Sg1;
+    EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
+    EXPECT_EQ(zelle(W::ZUmsIst, 13), geld("32'386'185.16"));   // with the fixture's 1'000.00
+    const QFontMetrics fm(g->font());
+    for (int r = 1; r < W::KZeilen; ++r)
+        for (int c = W::CJan; c <= W::CSumme; ++c)
+            EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
+    // The captions give way, but keep a width of their own.
+    EXPECT_GE(g->columnWidth(W::CText), 10);
 }
 
 TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
@@ -152,10 +215,9 @@ TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
     QCoreApplication::processEvents();
     doppelklick(W::CJan + 2, W::ZUmsPlan);
     ASSERT_EQ(fenster, 1);
-    ASSERT_EQ(gesehen.size(), 3);
+    ASSERT_EQ(gesehen.size(), 2);
     EXPECT_EQ(gesehen[0], "Geplanter Umsatz März/2025");
-    EXPECT_TRUE(gesehen[1].startsWith("15.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
-    EXPECT_TRUE(gesehen[2].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[2].toStdString();
+    EXPECT_TRUE(gesehen[1].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
     // The caption column, the year and a row without list open nothing.
     doppelklick(W::CText, W::ZUmsPlan);
     doppelklick(W::CSumme, W::ZUmsPlan);
@@ -203,7 +265,7 @@ TEST_F(UmsDatTest, AYearWithoutDataShowsZerosAndNoWorkbookMarksTheFigures)
     EXPECT_EQ(w->LblHinweis->text(), "Keine Kostenmappe J2020.xlsx im Ordner \"GKDaten\".");
 }
 
-TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileFallsBackToAllAndSaysSo)
+TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileStaysChosenAndSaysSo)
 {
     oeffne();
     w->Filter.KnrId = "2";
@@ -211,19 +273,53 @@ TEST_F(UmsDatTest, ACustomerOrScopeDeletedMeanwhileFallsBackToAllAndSaysSo)
     EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / Beta GmbH /  alle Mitarbeiter");
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
     EXPECT_EQ(w->LblHinweis->text(), "Ohne Kostenmappe: sie gilt nur für alle Kunden und alle Mitarbeiter oder eine Mitarbeitergruppe.");
+    // The customer deleted on another workstation: the caption no longer names it, the figures
+    // stay those of its key (none), no workbook is read, and the note says why.
     andere("DELETE FROM KNRDATEN WHERE KNR_ID = 2");
     w->Rechne();
     EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter");
-    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
-    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Kunde ist nicht mehr vorhanden"));
-    EXPECT_EQ(w->Filter.KnrId, "0");
+    EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+    EXPECT_EQ(zelle(W::ZSach, 1), geld("0.00"));
+    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Kunde ist nicht mehr vorhanden."));
+    EXPECT_EQ(w->Filter.KnrId, "2");
 
+    // A project manager or department that names nobody: "*unbekannt", figures restricted to it.
+    struct Fall { int typ; const char* id; const char* titel; const char* hinweis; };
+    const Fall faelle[] = {
+        {2, "999", " Mitarbeiter *unbekannt", "Der gewählte Mitarbeiter ist nicht mehr vorhanden."},
+        {1, "77", " Mitarbeitergruppe *unbekannt", "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden."},
+    };
+    w->Filter.KnrId = "0";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        w->Filter.MaTyp = f.typ;
+        w->Filter.MaTypId = f.id;
+        w->Rechne();
+        EXPECT_EQ(w->Caption(), QString("Geschäftseckdaten 2025 / alle Kunden / ") + f.titel);
+        EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("0.00"));
+        EXPECT_EQ(zelle(W::ZLohn, 1), geld("6'600.00"));   // the firm's payslips whatever the scope
+        EXPECT_TRUE(w->LblHinweis->text().contains(f.hinweis)) << w->LblHinweis->text().toStdString();
+        EXPECT_EQ(w->Filter.MaTyp, f.typ);
+    }
+    // The manager who is there: his figures.
     w->Filter.MaTyp = 2;
-    w->Filter.MaTypId = "999";
+    w->Filter.MaTypId = "101";
     w->Rechne();
-    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  alle Mitarbeiter");
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
-    EXPECT_TRUE(w->LblHinweis->text().contains("Der gewählte Mitarbeiter ist nicht mehr vorhanden"));
+    EXPECT_EQ(w->Caption(), "Geschäftseckdaten 2025 / alle Kunden /  Mitarbeiter Anna Muster");
+}
+
+TEST_F(UmsDatTest, TheDisplayMenusFilterOpensThePrintDialog)
+{
+    oeffne();
+    QStringList geoeffnet;
+    TMainForm::ExecModal = [&](QDialog& dlg) {
+        geoeffnet << dlg.metaObject()->className();
+        if (auto* d = qobject_cast<TPrinterUmsDlg*>(&dlg)) EXPECT_EQ(d->Titel, w->Caption());
+        return int(QDialog::Rejected);
+    };
+    w->MnuFilter->trigger();
+    EXPECT_EQ(geoeffnet, QStringList{"TPrinterUmsDlg"});
 }
 
 TEST_F(UmsDatTest, TheFiltersAreChosenInTheirDialogsAndNarrowByProject)
@@ -303,10 +399,12 @@ TEST_F(UmsDatTest, TheDocksSecondCustomerFilterOpensThePickerToo)
     EXPECT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
 }
 
-TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
+TEST_F(UmsDatTest, AFailingStatementKeepsTheRowsShownWithItsMessage)
 {
     oeffne();
     ASSERT_EQ(zelle(W::ZUmsIst, 1), geld("1'000.00"));
+    QStringList vorher;
+    for (int r = 1; r < W::KZeilen; ++r) vorher << w->Sg1->rowTexts(r).join('|');
     dm->IB1.commit();
     andere("ALTER TABLE LOLDATEN DROP LOL_ABZBKTG");
     MsgBox::clearShown();
@@ -316,8 +414,9 @@ TEST_F(UmsDatTest, AFailingStatementLeavesTheTableEmptyWithItsMessage)
     EXPECT_TRUE(w->Caption().startsWith("Geschäftseckdaten 2024"));
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_TRUE(MsgBox::shownTexts()[0].contains("Datenbankfehler")) << MsgBox::shownTexts()[0].toStdString();
-    for (int r = 1; r < W::KZeilen; ++r)
-        for (int m = 1; m <= 13; ++m) ASSERT_EQ(zelle(r, m), "") << r << "/" << m;
+    QStringList nachher;
+    for (int r = 1; r < W::KZeilen; ++r) nachher << w->Sg1->rowTexts(r).join('|');
+    EXPECT_EQ(nachher, vorher);
 }
 
 TEST_F(UmsDatTest, DamagedWorkbooksAreNamedWithTheirReasonAndMarkTheFigures)

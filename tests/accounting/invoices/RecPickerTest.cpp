@@ -124,8 +124,8 @@ TEST_F(PickerTest, AProgressPositionTakesTheShareDoneOfItsOrderedAmount)
     AutoSichern = true;
     QString titel;
     edit([&](TRecShoDlg& e) {
-        e.MnuEinfuegen[3]->trigger();
-        e.MnuEinfuegen[3]->trigger();   // the position taken first is not offered again
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();   // the position taken first is not offered again
     }, {picker<TBebAusDlg>([&](TBebAusDlg& d) {
             titel = d.windowTitle();
             EXPECT_EQ(d.SgBeb->rowTexts(0).mid(0, 5),
@@ -162,7 +162,7 @@ TEST_F(PickerTest, APositionGoneMeanwhileIsLeftOutAndACancelledPickerMakesNoPosi
     ASSERT_TRUE(loginAdmin());
     AutoSichern = true;
     int zeilen = -1;
-    edit([&](TRecShoDlg& e) { e.MnuEinfuegen[3]->trigger(); },
+    edit([&](TRecShoDlg& e) { e.findChild<QAction*>("MnuEinfuegen3")->trigger(); },
          {[&](QDialog& dlg) {
              // Another workstation deletes "Reserve" while the editor hands over its candidates.
              rows->sql("DELETE FROM BEBDATEN WHERE BEB_PPOID = 13");
@@ -184,7 +184,7 @@ TEST_F(PickerTest, WithoutOrderedAmountsThereIsNothingToBillByProgress)
     ASSERT_TRUE(loginAdmin());
     edit([&](TRecShoDlg& e) {
         MsgBox::clearShown();
-        e.MnuEinfuegen[3]->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!"});
         EXPECT_EQ(e.Schluessel().size(), 1);
     });
@@ -211,10 +211,10 @@ TEST_F(PickerTest, AnEffortPositionTakesTheHoursOrExternalCostsOfTheBilledPeriod
     AutoSichern = true;
     QString titel;
     edit([&](TRecShoDlg& e) {
-        EXPECT_TRUE(e.TBAuswahl->isChecked());
-        e.MnuEinfuegen[3]->trigger();
-        e.MnuEinfuegen[3]->trigger();
-        e.MnuEinfuegen[3]->trigger();   // both billed: nothing left
+        EXPECT_TRUE(e.findChild<QAction*>("TBAuswahl")->isChecked());
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();   // both billed: nothing left
     }, {picker<TBebIstDlg>([&](TBebIstDlg& d) {
             titel = d.windowTitle();
             EXPECT_EQ(d.SgBeb->rowTexts(0).mid(0, 5),
@@ -293,12 +293,12 @@ TEST_F(PickerTest, TheTextImportOffersTheDescriptionsOfAnyInvoice)
     QStringList projekte, rechnungen, rechnungenB, texte;
     QString danach;
     edit([&](TRecShoDlg& e) {
-        keys(e.MemText, "Vorher");
+        keys(e.findChild<QPlainTextEdit*>("MemText"), "Vorher");
         MsgBox::queueAnswer(MsgBox::mrYes);   // store the typed text first
         MsgBox::queueAnswer(MsgBox::mrYes);   // P-121: overwrite it
         MsgBox::clearShown();
-        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBTextImport), Qt::LeftButton);
-        danach = e.MemText->toPlainText();
+        QTest::mouseClick(e.findChild<QToolBar*>("ToolBar1")->widgetForAction(e.findChild<QAction*>("TBTextImport")), Qt::LeftButton);
+        danach = e.findChild<QPlainTextEdit*>("MemText")->toPlainText();
         EXPECT_EQ(MsgBox::shownTexts(), (QStringList{AlgMeldungText(10), ProMeldungText(121)}));
         e.DatenSichernClick();
     }, {[&](QDialog& dlg) {
@@ -340,8 +340,8 @@ TEST_F(PickerTest, APickedPositionOfAnInvoiceDeletedMeanwhileLandsNowhere)
     QStringList gezeigt;
     edit([&](TRecShoDlg& e) {
         MsgBox::clearShown();
-        e.MnuEinfuegen[3]->trigger();   // its key taken meanwhile: stored under the next one
-        e.MnuEinfuegen[3]->trigger();   // the invoice deleted meanwhile
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();   // its key taken meanwhile: stored under the next one
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();   // the invoice deleted meanwhile
         gezeigt = MsgBox::shownTexts();
     }, {picker<TBebAusDlg>([&](TBebAusDlg&) {
             const int frei = int(rows->value("SELECT MAX(REC_ID) FROM RECDATEN").toInt()) + 1;
@@ -370,8 +370,8 @@ TEST_F(PickerTest, TheShareBilledIsTheExactShareRoundedOnce)
     AutoSichern = true;
     QStringList gezeigt;
     edit([&](TRecShoDlg& e) {
-        e.MnuEinfuegen[3]->trigger();
-        e.MnuEinfuegen[3]->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
     }, {picker<TBebAusDlg>([&](TBebAusDlg& d) { gezeigt << zeile(d.SgBeb, 1, 5).join('|') << zeile(d.SgBeb, 2, 5).join('|'); }, {1}),
         picker<TBebAusDlg>([](TBebAusDlg&) {}, {1})});
     EXPECT_EQ(gezeigt, (QStringList{"5|Statik|" + geld("10000") + "|" + geld("4249.60") + "|" + zahl("42.50"),
@@ -411,7 +411,7 @@ TEST_F(PickerTest, TheEditorOffersExactlyWhatTheEffortPickerLists)
     }
     edit([&](TRecShoDlg& e) {
         MsgBox::clearShown();
-        e.MnuEinfuegen[3]->trigger();
+        e.findChild<QAction*>("MnuEinfuegen3")->trigger();
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!"});
     });
     // With hours on "Bauleitung" and external costs on "Material" both are offered and listed.

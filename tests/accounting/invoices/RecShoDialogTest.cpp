@@ -30,7 +30,7 @@ protected:
     static QStringList tabs(TRecShoDlg& e)
     {
         QStringList t;
-        for (int i = 0; i < e.TabPos->count(); ++i) t << e.TabPos->tabText(i);
+        for (int i = 0; i < e.findChild<QTabBar*>("TabPos")->count(); ++i) t << e.findChild<QTabBar*>("TabPos")->tabText(i);
         return t;
     }
     Z* frame = nullptr;
@@ -46,30 +46,30 @@ TEST_F(RechnungTest, AnInvoiceWithOnePositionOfEachTypeIsStoredAndFoundAsStoredW
         // The first opening: a title line and the defaults of the header.
         EXPECT_EQ(e.windowTitle(), "Rechnung Nummer R-1001 bearbeiten");
         EXPECT_EQ(tabs(e), QStringList{"Pos: 0"});
-        EXPECT_EQ(e.EdVorlage->text(), "Standard.vrl");
-        EXPECT_EQ(e.DTPVon->date(), QDate(2026, 1, 26));   // the day after the earlier invoice's period
-        EXPECT_EQ(e.DTPBis->date().dayOfWeek(), 7);
-        EXPECT_TRUE(e.CBRahmen->isChecked());
-        EXPECT_TRUE(e.CBPosAnz->isChecked());
-        EXPECT_FALSE(e.TBLoeschen->isEnabled());   // the only position cannot go
-        keys(e.MemText, "Umbau Beta AG");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdVorlage")->text(), "Standard.vrl");
+        EXPECT_EQ(e.findChild<DateEdit*>("DTPVon")->date(), QDate(2026, 1, 26));   // the day after the earlier invoice's period
+        EXPECT_EQ(e.findChild<DateEdit*>("DTPBis")->date().dayOfWeek(), 7);
+        EXPECT_TRUE(e.findChild<QCheckBox*>("CBRahmen")->isChecked());
+        EXPECT_TRUE(e.findChild<QCheckBox*>("CBPosAnz")->isChecked());
+        EXPECT_FALSE(e.findChild<QAction*>("TBLoeschen")->isEnabled());   // the only position cannot go
+        keys(e.findChild<QPlainTextEdit*>("MemText"), "Umbau Beta AG");
 
         e.PositionEinfuegen(2);
-        keys(e.MemText, "Gemäss Offerte");
+        keys(e.findChild<QPlainTextEdit*>("MemText"), "Gemäss Offerte");
         e.PositionEinfuegen(3);
-        keys(e.MemText, "Planung");
-        typeInto(e.EdAnzahl, "12,5");
-        typeInto(e.EdPreis, "160");
-        EXPECT_EQ(e.EdBetrag->text(), "2000.00");
+        keys(e.findChild<QPlainTextEdit*>("MemText"), "Planung");
+        typeInto(e.findChild<QLineEdit*>("EdAnzahl"), "12,5");
+        typeInto(e.findChild<QLineEdit*>("EdPreis"), "160");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), "2000.00");
         e.PositionEinfuegen(4);   // P-120 asked when it is shown: the base becomes 2'000
-        typeInto(e.EdAnzahl, "5");
-        EXPECT_EQ(e.EdPreis->text(), "2000.00");
-        EXPECT_EQ(e.EdBetrag->text(), "100.00");
+        typeInto(e.findChild<QLineEdit*>("EdAnzahl"), "5");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdPreis")->text(), "2000.00");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), "100.00");
         e.PositionEinfuegen(5);   // the earlier invoice, deducted
-        EXPECT_EQ(e.EdBetrag->text(), "-5000.00");
-        EXPECT_TRUE(e.TBLoeschen->isEnabled());
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), "-5000.00");
+        EXPECT_TRUE(e.findChild<QAction*>("TBLoeschen")->isEnabled());
         // The title typed just before closing is stored.
-        typeInto(e.EdTitel, "Schlussrechnung");
+        typeInto(e.findChild<QLineEdit*>("EdTitel"), "Schlussrechnung");
         gezeigt = tabs(e);
     }, {pickInvoice(1)});
     EXPECT_TRUE(MsgBox::shownTexts().contains(ProMeldungText(120)));
@@ -90,13 +90,13 @@ TEST_F(RechnungTest, AnInvoiceWithOnePositionOfEachTypeIsStoredAndFoundAsStoredW
     MsgBox::clearShown();
     answerDialogs({editor([&](TRecShoDlg& e) {
         EXPECT_EQ(tabs(e), gezeigt);
-        EXPECT_EQ(e.EdTitel->text(), "Schlussrechnung");
-        e.TabPos->setCurrentIndex(2);
-        EXPECT_EQ(e.MemText->toPlainText(), "Planung");
-        EXPECT_EQ(e.EdAnzahl->text(), "12.50");
-        EXPECT_EQ(e.EdBetrag->text(), "2000.00");
-        e.TabPos->setCurrentIndex(4);
-        EXPECT_EQ(e.EdPreis->text(), "5000.00");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdTitel")->text(), "Schlussrechnung");
+        e.findChild<QTabBar*>("TabPos")->setCurrentIndex(2);
+        EXPECT_EQ(e.findChild<QPlainTextEdit*>("MemText")->toPlainText(), "Planung");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdAnzahl")->text(), "12.50");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), "2000.00");
+        e.findChild<QTabBar*>("TabPos")->setCurrentIndex(4);
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdPreis")->text(), "5000.00");
         const int vorher = e.Schluessel().size();
         e.PositionEinfuegen(5);
         EXPECT_EQ(e.Schluessel().size(), vorher);   // nothing left to deduct: no position
@@ -111,12 +111,12 @@ TEST_F(RechnungTest, AChangedPositionIsAskedForAndAPickerCancelledMakesNoPositio
     ASSERT_TRUE(loginAdmin());
     edit([&](TRecShoDlg& e) {
         e.PositionEinfuegen(3);
-        typeInto(e.EdAnzahl, "2");
-        typeInto(e.EdPreis, "50");
+        typeInto(e.findChild<QLineEdit*>("EdAnzahl"), "2");
+        typeInto(e.findChild<QLineEdit*>("EdPreis"), "50");
         // The tab changes: X-10, answered No, drops the typed values.
         MsgBox::clearShown();
         MsgBox::queueAnswer(MsgBox::mrNo);
-        e.TabPos->setCurrentIndex(0);
+        e.findChild<QTabBar*>("TabPos")->setCurrentIndex(0);
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(10)});
         // A deduction whose picker is cancelled leaves no position behind.
         const int vorher = e.Schluessel().size();
@@ -126,11 +126,11 @@ TEST_F(RechnungTest, AChangedPositionIsAskedForAndAPickerCancelledMakesNoPositio
         e.SortierenClick(false);
         EXPECT_EQ(tabs(e), (QStringList{"Pos: 1", "Pos: 0"}));
         // Delete the first: the former second becomes active.
-        e.TabPos->setCurrentIndex(0);
+        e.findChild<QTabBar*>("TabPos")->setCurrentIndex(0);
         MsgBox::queueAnswer(MsgBox::mrYes);
         e.PositionLoeschenClick();
         EXPECT_EQ(tabs(e), QStringList{"Pos: 0"});
-        EXPECT_FALSE(e.TBLoeschen->isEnabled());
+        EXPECT_FALSE(e.findChild<QAction*>("TBLoeschen")->isEnabled());
     }, {[](QDialog&) { return int(QDialog::Rejected); }});
     EXPECT_EQ(positions(2).size(), 1);
     // No amount on the invoice: the plan shows 0.
@@ -145,21 +145,21 @@ TEST_F(RechnungTest, HeaderChangesOfTwoWorkstationsAreNotLostAndADeletedPosition
         // Another workstation changes the title meanwhile: X-3, then the next change writes knowingly.
         rows->sql("UPDATE ZAPDATEN SET ZAP_RECBEZEICHNUNG = 'von drüben' WHERE ZAP_ID = 2");
         MsgBox::clearShown();
-        typeInto(e.EdTitel, "Meine");
+        typeInto(e.findChild<QLineEdit*>("EdTitel"), "Meine");
         e.TitelSichern();
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
         EXPECT_EQ(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "von drüben");
-        QTest::keyClicks(e.EdTitel, "s");
+        QTest::keyClicks(e.findChild<QLineEdit*>("EdTitel"), "s");
         e.TitelSichern();
         EXPECT_EQ(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").toString(), "Meines");
         // Clearing the title stores NULL.
-        typeInto(e.EdTitel, "");
+        typeInto(e.findChild<QLineEdit*>("EdTitel"), "");
         e.TitelSichern();
         EXPECT_TRUE(rows->value("SELECT ZAP_RECBEZEICHNUNG FROM ZAPDATEN WHERE ZAP_ID = 2").isNull());
         // A position deleted elsewhere while it is edited: told, nothing written to another row.
         e.PositionEinfuegen(2);
         const int key = e.AktPosition();
-        keys(e.MemText, "Text");
+        keys(e.findChild<QPlainTextEdit*>("MemText"), "Text");
         rows->sql("DELETE FROM RECDATEN WHERE REC_ID = ?", {key});
         MsgBox::clearShown();
         e.DatenSichernClick();
@@ -193,9 +193,9 @@ TEST_F(RechnungTest, APositionStoredWithoutFactorIsReckonedWithTheFactorOfItsTyp
         for (const Fall& f : faelle) {
             SCOPED_TRACE(f.betrag);
             if (f.tab == 1) MsgBox::queueAnswer(MsgBox::mrNo);   // P-120
-            e.TabPos->setCurrentIndex(f.tab);
+            e.findChild<QTabBar*>("TabPos")->setCurrentIndex(f.tab);
             typeInto(e.findChild<QLineEdit*>(f.feld), f.eingabe);
-            EXPECT_EQ(e.EdBetrag->text(), f.betrag);
+            EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), f.betrag);
         }
         e.DatenSichernClick();
     });
@@ -204,8 +204,8 @@ TEST_F(RechnungTest, APositionStoredWithoutFactorIsReckonedWithTheFactorOfItsTyp
     EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 3").toString(), "-12000.00");
     // A billing position on a progress invoice counts in percent.
     answerDialogs({editor([&](TRecShoDlg& e) {
-        typeInto(e.EdAnzahl, "50");
-        EXPECT_EQ(e.EdBetrag->text(), "5000.00");
+        typeInto(e.findChild<QLineEdit*>("EdAnzahl"), "50");
+        EXPECT_EQ(e.findChild<QLineEdit*>("EdBetrag")->text(), "5000.00");
     })});
     frame->SgZapDblClick(Z::CRechNr, rowOfKey(frame, 3));
     EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 4").toString(), "5000.00");
@@ -274,12 +274,12 @@ TEST_F(RechnungTest, TheInvoiceDateIsCorrectedThroughItsDialog)
     QDate gezeigt, rdatum;
     QStringList meldungen;
     edit([&](TRecShoDlg& e) {
-        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);
+        QTest::mouseClick(e.findChild<QToolBar*>("ToolBar1")->widgetForAction(e.findChild<QAction*>("TBIstdatum")), Qt::LeftButton);
         rdatum = e.RDatum.date();
-        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);   // cancelled
+        QTest::mouseClick(e.findChild<QToolBar*>("ToolBar1")->widgetForAction(e.findChild<QAction*>("TBIstdatum")), Qt::LeftButton);   // cancelled
         rows->sql("UPDATE ZAPDATEN SET ZAP_IDATUM = '2026-03-20' WHERE ZAP_ID = 2");
         MsgBox::clearShown();
-        QTest::mouseClick(e.ToolBar1->widgetForAction(e.TBIstdatum), Qt::LeftButton);
+        QTest::mouseClick(e.findChild<QToolBar*>("ToolBar1")->widgetForAction(e.findChild<QAction*>("TBIstdatum")), Qt::LeftButton);
         meldungen = MsgBox::shownTexts();
     }, {[&](QDialog& dlg) {
             auto& d = dynamic_cast<TZapKorDlg&>(dlg);
@@ -346,34 +346,34 @@ TEST_F(RechnungTest, APeriodDateTypedOverTheShownOneIsStoredWholeAndAChangeElsew
             return rows->value(QString("SELECT %1 FROM ZAPDATEN WHERE ZAP_ID = 2").arg(spalte)).toDate();
         };
         // Typed over a selected date with real keys: every part of the new date is taken.
-        TypeOverDate(e.DTPVon, "15.03.2024");
+        TypeOverDate(e.findChild<DateEdit*>("DTPVon"), "15.03.2024");
         EXPECT_EQ(gespeichert("ZAP_AVERDATUM"), QDate(2024, 3, 15));
-        TypeOverDate(e.DTPVon, "30.11.2026");
-        EXPECT_EQ(e.DTPVon->date(), QDate(2026, 11, 30));
+        TypeOverDate(e.findChild<DateEdit*>("DTPVon"), "30.11.2026");
+        EXPECT_EQ(e.findChild<DateEdit*>("DTPVon")->date(), QDate(2026, 11, 30));
         EXPECT_EQ(gespeichert("ZAP_AVERDATUM"), QDate(2026, 11, 30));
-        TypeOverDate(e.DTPBis, "6.12.26");
+        TypeOverDate(e.findChild<DateEdit*>("DTPBis"), "6.12.26");
         EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
-        EXPECT_TRUE(e.LblSonntag->isHidden());   // 6 December 2026 is a Sunday
+        EXPECT_TRUE(e.findChild<QLabel*>("LblSonntag")->isHidden());   // 6 December 2026 is a Sunday
         // A bad date is named and nothing is stored; an emptied field shows the stored date again.
         MsgBox::clearShown();
-        TypeOverDate(e.DTPBis, "31.11.2026");
+        TypeOverDate(e.findChild<DateEdit*>("DTPBis"), "31.11.2026");
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(97, "31.11.2026")});
-        EXPECT_EQ(e.DTPBis->text(), "31.11.2026");
+        EXPECT_EQ(e.findChild<DateEdit*>("DTPBis")->text(), "31.11.2026");
         EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
         QApplication::processEvents();
-        e.DTPBis->setFocus();
-        e.DTPBis->selectAll();
-        QTest::keyClick(e.DTPBis, Qt::Key_Delete);
-        TypeOverDate(e.DTPBis, "");
-        EXPECT_EQ(e.DTPBis->date(), QDate(2026, 12, 6));
+        e.findChild<DateEdit*>("DTPBis")->setFocus();
+        e.findChild<DateEdit*>("DTPBis")->selectAll();
+        QTest::keyClick(e.findChild<DateEdit*>("DTPBis"), Qt::Key_Delete);
+        TypeOverDate(e.findChild<DateEdit*>("DTPBis"), "");
+        EXPECT_EQ(e.findChild<DateEdit*>("DTPBis")->date(), QDate(2026, 12, 6));
         EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 6));
         // Another workstation moves the end meanwhile: X-3, its date stays; typed again, it is written.
         rows->sql("UPDATE ZAPDATEN SET ZAP_LVERDATUM = '2026-12-13' WHERE ZAP_ID = 2");
         MsgBox::clearShown();
-        TypeOverDate(e.DTPBis, "20.12.2026");
+        TypeOverDate(e.findChild<DateEdit*>("DTPBis"), "20.12.2026");
         EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
         EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 13));
-        TypeOverDate(e.DTPBis, "27.12.2026");
+        TypeOverDate(e.findChild<DateEdit*>("DTPBis"), "27.12.2026");
         EXPECT_EQ(gespeichert("ZAP_LVERDATUM"), QDate(2026, 12, 27));
     });
 }

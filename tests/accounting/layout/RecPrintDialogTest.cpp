@@ -1,7 +1,7 @@
 // The invoice and reminder print dialogs and the data of a drawing: the fields read from the database, the
-// reminder levels offered, the reminder date stamped when printed, also from the preview's own "Drucken"
-// (not when only previewed), the VAT rate stored, the internal copy with copies, a template with errors
-// asked about first, and another workstation changing or deleting the entry meanwhile.
+// reminder levels offered, the reminder date stamped when printed or previewed, the VAT rate stored, the
+// internal copy with copies, a template with errors asked about first, and another workstation changing,
+// paying or deleting the entry meanwhile.
 #include "RecPrintSupport.h"
 #include "accounting/layout/PrinterManDialog.h"
 #include "accounting/layout/PrinterRecDialog.h"
@@ -114,12 +114,13 @@ TEST_F(RecDialogTest, TheReminderLevelAfterTheLastOnePrintedIsOffered)
     }
 }
 
-TEST_F(RecDialogTest, AReminderPrintedStampsItsDateAPreviewDoesNot)
+TEST_F(RecDialogTest, AReminderPreviewedOrPrintedStampsItsDate)
 {
     const QDate erste(2025, 5, 2);
     testdb::ausfuehren(dm->IB1, "UPDATE ZAPDATEN SET ZAP_M1DATUM = ? WHERE ZAP_ID = 1", {erste});
 
-    // The preview of level 2 shows today's date but stores nothing.
+    // The preview of level 2 shows today's date and stores it: a preview saved as PDF and sent
+    // by e-mail went out as much as a print.
     auto d = oeffne<TPrinterManDlg>();
     ASSERT_TRUE(d->RB2->isChecked());
     QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
@@ -127,19 +128,14 @@ TEST_F(RecDialogTest, AReminderPrintedStampsItsDateAPreviewDoesNot)
     EXPECT_NE(finde("2. Mahnung zu Rechnung 24001-01"), nullptr);
     EXPECT_NE(finde(heute()), nullptr);
     EXPECT_NE(finde("Zahlbar innert 10 Tagen."), nullptr);
-    EXPECT_TRUE(zap("ZAP_M2DATUM").isNull());
+    EXPECT_EQ(testdb::wert(*db, "SELECT ZAP_M2DATUM FROM ZAPDATEN WHERE ZAP_ID = 1").toDate(), QDate::currentDate());
     PrnPrevDlg->done(QDialog::Accepted);
 
-    // Printed from the preview's own "Drucken", it went out: it gets the date.
-    PrinterSystem::printer().setOutputFileName(pdf("mahnung2-vorschau.pdf"));
+    // Opened again, the dialog offers the next level.
     d = oeffne<TPrinterManDlg>();
-    ASSERT_TRUE(d->RB2->isChecked());
-    QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
-    ASSERT_TRUE(PrnPrevDlg->SB1->isEnabled());
-    PrnPrevDlg->SB1->click();
-    EXPECT_TRUE(QFileInfo(pdf("mahnung2-vorschau.pdf")).size() > 0);
-    EXPECT_EQ(zap("ZAP_M2DATUM").toDate(), QDate::currentDate());
-    PrnPrevDlg->done(QDialog::Accepted);
+    EXPECT_TRUE(d->RB3->isChecked());
+    EXPECT_TRUE(d->RB3->isEnabled());
+    d.reset();
     testdb::ausfuehren(dm->IB1, "UPDATE ZAPDATEN SET ZAP_M2DATUM = NULL WHERE ZAP_ID = 1");
 
     // Printed, it gets the date.
@@ -267,6 +263,33 @@ TEST_F(RecDialogTest, AnotherWorkstationDeletedTheInvoiceOrStampedTheReminderMea
     EXPECT_FALSE(QFileInfo::exists(pdf("weg.pdf")));
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(testdb::anzahl(*db, "SELECT COUNT(*) FROM ZAPDATEN"), 0);
+}
+
+TEST_F(RecDialogTest, AnInvoicePaidOnAnotherWorkstationGetsNoReminder)
+{
+    for (const bool vorschau : {false, true}) {
+        SCOPED_TRACE(vorschau ? "Vorschau" : "Drucken");
+        testdb::ausfuehren(dm->IB1, "UPDATE ZAPDATEN SET ZAP_ZDATUM = NULL, ZAP_M1DATUM = NULL WHERE ZAP_ID = 1");
+        auto d = oeffne<TPrinterManDlg>();
+        ASSERT_TRUE(d->RB1->isChecked());
+        // The second workstation enters the payment while the dialog is open.
+        testdb::ausfuehren(*db, "UPDATE ZAPDATEN SET ZAP_ZDATUM = '2025-04-22' WHERE ZAP_ID = 1");
+        PrinterSystem::printer().setOutputFileName(pdf("bezahlt.pdf"));
+        MsgBox::clearShown();
+        QTest::mouseClick(vorschau ? d->BtnVorschau : d->BtnDrucken, Qt::LeftButton);
+        EXPECT_EQ(MsgBox::shownTexts(),
+                  QStringList{"Die Rechnung 24001-01 wurde am 22.04.2025 bezahlt. Es wird keine Mahnung gedruckt."});
+        EXPECT_EQ(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(pdf("bezahlt.pdf")));
+        EXPECT_EQ(finde("1. Mahnung zu Rechnung 24001-01"), nullptr);
+        EXPECT_TRUE(testdb::wert(*db, "SELECT ZAP_M1DATUM FROM ZAPDATEN WHERE ZAP_ID = 1").isNull());
+    }
+    // The invoice itself still prints.
+    auto r = oeffne<TPrinterRecDlg>();
+    QTest::mouseClick(r->BtnVorschau, Qt::LeftButton);
+    EXPECT_NE(finde("Rechnung 24001-01"), nullptr);
+    PrnPrevDlg->done(QDialog::Accepted);
 }
 
 } // namespace

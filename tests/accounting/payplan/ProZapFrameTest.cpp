@@ -85,8 +85,8 @@ TEST_F(ZahlungsplanTest, APlanOfThreeEntriesIsStoredWithItsTotalsAndInvoiceNumbe
     // The first entry invoiced under R-1001 (the editor closed at once keeps its title line).
     answerDialogs({newInvoice("R-1001", 0), editor([](TRecShoDlg& e) {
                        e.PositionEinfuegen(3);
-                       typeInto(e.EdAnzahl, "1");
-                       typeInto(e.EdPreis, "10000");
+                       typeInto(e.findChild<QLineEdit*>("EdAnzahl"), "1");
+                       typeInto(e.findChild<QLineEdit*>("EdPreis"), "10000");
                    })});
     z->SgZapDblClick(Z::CRechNr, rowOfKey(z, 1));
     EXPECT_EQ(stored()[0], "2026-03-01|" + QDate::currentDate().toString("yyyy-MM-dd") + "|10000.00|Anzahlung|R-1001|0");

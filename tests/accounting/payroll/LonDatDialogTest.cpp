@@ -1,125 +1,7 @@
 // The payroll window as a user works it: opened from navigation item 33, nodes clicked, the wage
 // page typed into, runs created, generated, printed (completed) and reset, and a second
 // workstation changing rows meanwhile.
-#include "PayrollSupport.h"
-#include "accounting/payroll/LonDatDialog.h"
-#include "accounting/payroll/LonDruck.h"
-#include "accounting/payroll/LonLohnSeite.h"
-#include "core/app/MainForm.h"
-#include "core/app/NavBar.h"
-#include "core/data/DmMabDb.h"
-#include "core/data/DmZefDb.h"
-#include "core/data/ProfilDatei.h"
-#include "core/forms/FmBldDialog.h"
-#include "platform/Clock.h"
-#include "platform/MsgBox.h"
-#include "platform/StringGrid.h"
-#include "platform/ValueKind.h"
-#include "shared/VarGlobal.h"
-#include "support/MainWindowSupport.h"
-#include "support/TreeSupport.h"
-#include <QtCore/QFile>
-#include <QtTest/QTest>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QStackedWidget>
-#include <QtWidgets/QToolBar>
-#include <QtWidgets/QToolButton>
-#include <QtWidgets/QTreeWidgetItemIterator>
-
-namespace {
-
-// An amount as the page shows it (grouped in the program's locale).
-QString betrag(const char* x) { return ValueKind::amountText(Decimal::parse(x)); }
-
-class LonDatTest : public PayrollTest {
-protected:
-    void SetUp() override
-    {
-        PayrollTest::SetUp();
-        m_uhr = Clock::scale();
-        Clock::setScale(0);
-        CreateFmBldDlg();
-        DBMab = new TDBMab(*dm);
-        DBZef = new TDBZef(*dm);
-        MsgBox::clearShown();
-        AutoSichern = false;
-        LonDatStore::Jetzt = [] { return QDateTime(QDate(2025, 3, 31), QTime(10, 0)); };
-        abteilung(1, "Büro");
-        abteilung(2, "Werkstatt");
-        mitarbeiter(1, "Anna", 1, QDate(1980, 5, 1));
-        mitarbeiter(2, "Bruno", 2, QDate(1990, 7, 1));
-        mitarbeiter(3, "Cäsar", nullptr, QDate(1970, 1, 1));
-        lohn(1, {{"MONATSLOHN", "6000"}, {"ABZPKTG", "0.500"}, {"ABZPNBU", "1.250"}});
-        ASSERT_TRUE(haupt.start());
-        form = haupt.form;
-    }
-    void TearDown() override
-    {
-        LonDruck::Dialog = nullptr;
-        LonDatStore::Jetzt = [] { return QDateTime::currentDateTime(); };
-        haupt.stop();
-        delete DBZef;
-        DBZef = nullptr;
-        delete DBMab;
-        DBMab = nullptr;
-        Clock::setScale(m_uhr);
-        PayrollTest::TearDown();
-    }
-
-    TLonDatDlg* oeffne(bool schreibrecht = true)
-    {
-        form->resize(1500, 1000);
-        form->show();
-        QCoreApplication::processEvents();
-        Men[33].MenRw = schreibrecht;
-        NavBarItem* item = NavItem(*form, 33);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        auto* d = haupt.offen<TLonDatDlg>();
-        if (!d) return nullptr;
-        ShowForClicks(d);
-        d->FormActivate();
-        QCoreApplication::processEvents();
-        return d;
-    }
-    void schliesse(TLonDatDlg* d)
-    {
-        QWidget* w = d->parentWidget() && d->parentWidget()->inherits("QMdiSubWindow") ? d->parentWidget() : d;
-        w->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void waehle(TLonDatDlg* d, QTreeWidgetItem* n)
-    {
-        ASSERT_NE(n, nullptr);
-        for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
-        ASSERT_TRUE(ClickNode(d->TV1, n)) << d->TV1->isVisible() << " " << d->TV1->width() << "x" << d->TV1->height() << " win "
-                                          << d->width() << "x" << d->height() << " vis " << d->isVisible();
-    }
-    static void klick(QToolBar* bar, QAction* a)
-    {
-        auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    static void tippen(QLineEdit* ed, const QString& text)
-    {
-        ed->setFocus();
-        ed->selectAll();
-        QTest::keyClick(ed, Qt::Key_Delete);
-        QTest::keyClicks(ed, text);
-    }
-
-    MainWindowForTests haupt;
-    TMainForm* form = nullptr;
-    double m_uhr = 1;
-};
-
-} // namespace
+#include "LonDatWindowSupport.h"
 
 TEST_F(LonDatTest, TheTreeShowsDepartmentsRunsAndGivesEveryEmployeeAWageRow)
 {
@@ -143,11 +25,11 @@ TEST_F(LonDatTest, AReadOnlyUserChangesNoRow)
     EXPECT_TRUE(d->windowTitle().endsWith(" (RO)"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN"), 1) << "not even the tree's wage rows";
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    EXPECT_EQ(d->PC1->currentWidget(), d->TsLohn);
-    EXPECT_TRUE(d->TsLohn->EdMonatslohn->isReadOnly());
-    for (QAction* a : {d->BtnNeu, d->BtnLoeschen, d->BtnSichern}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("TsLohn"));
+    EXPECT_TRUE(d->findChild<LonLohnSeite*>("TsLohn")->EdMonatslohn->isReadOnly());
+    for (QAction* a : {d->findChild<QAction*>("BtnNeu"), d->findChild<QAction*>("BtnLoeschen"), d->findChild<QAction*>("BtnSichern")}) EXPECT_FALSE(a->isEnabled());
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    EXPECT_FALSE(d->BtnNeu->isEnabled());
+    EXPECT_FALSE(d->findChild<QAction*>("BtnNeu")->isEnabled());
     d->NeuClick();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
     schliesse(d);
@@ -158,10 +40,10 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->TsLohn;
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
     ASSERT_EQ(d->PC1->currentWidget(), s);
     EXPECT_EQ(s->EdAbzAhv->text(), betrag("318.00"));
-    EXPECT_EQ(d->BtnSichern->isEnabled(), true);
+    EXPECT_EQ(d->findChild<QAction*>("BtnSichern")->isEnabled(), true);
     EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1").isNull()) << "showing writes nothing";
 
     tippen(s->EdZul1, "200");
@@ -176,7 +58,7 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
 
     // Another workstation changes the comment meanwhile: both changes survive.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 1");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "200.00");
     EXPECT_EQ(geld("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1"), "6200.00");
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(), "von anderswo");
@@ -185,11 +67,11 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     tippen(s->EdZul1, "300");
     anderer("UPDATE LONDATEN SET LON_ZUL1 = 250 WHERE LON_MABID = 1");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "250.00");
     EXPECT_EQ(Decimal::parse(s->EdZul1->text()).toString(), "300.00") << "the typed value stays";
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "300.00") << "the second save writes knowingly";
     schliesse(d);
 }
@@ -202,35 +84,35 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
-    klick(d->ToolBar1, d->BtnNeu);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
     QTreeWidgetItem* lauf = d->TV1->currentItem();
     ASSERT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->text(0), "31.03.2025 Monatslauf");
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN"), 3) << "every active employee";
-    ASSERT_EQ(d->SgMab->rowCount(), 3) << "the page lists those with a department";
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->rowCount(), 3) << "the page lists those with a department";
 
     // Bruno is cleared; the generation pays Anna and names Cäsar.
-    ASSERT_EQ(d->SgMab->cell(1, 2), "Bruno");
-    emit d->SgMab->checkBoxClicked(0, 2, false);
+    ASSERT_EQ(d->findChild<StringGrid*>("SgMab")->cell(1, 2), "Bruno");
+    emit d->findChild<StringGrid*>("SgMab")->checkBoxClicked(0, 2, false);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LLMDATEN WHERE LLM_MABID = 2"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_TRUE(MsgBox::shownTexts().join("\n").contains("Cäsar: keine Abteilung"));
-    EXPECT_FALSE(d->BtnGenerieren->isEnabled());
-    EXPECT_TRUE(d->BtnRuecksetzen->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
     EXPECT_EQ(d->findChild<QLineEdit*>("EdNETTO")->text(), betrag("5511.00"));
 
     // "Generierungslauf rücksetzen" (M-51), then again.
     MsgBox::queueAnswer(MsgBox::mrYes);
-    QTest::mouseClick(d->BtnRuecksetzen, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnRuecksetzen"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
-    QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     ASSERT_EQ(lauf->childCount(), 1);
 
     // Printing the whole run completes it: under "Erledigt", its payslip under Anna's payouts.
-    klick(d->ToolBar1, d->BtnDrucken);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnDrucken"));
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufErledigt);
     EXPECT_EQ(lauf->parent(), d->FindNode(TLonDatDlg::KErledigt));
     EXPECT_EQ(lauf->text(0), "Monatslauf");
@@ -238,13 +120,13 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     ASSERT_EQ(aus->childCount(), 1);
     EXPECT_EQ(aus->child(0)->text(0), "Monatslauf");
     waehle(d, aus->child(0));
-    EXPECT_EQ(d->PC1->currentWidget(), d->tsAuszahlen);
-    EXPECT_EQ(d->tsAuszahlen->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
+    EXPECT_EQ(d->findChild<LonLohnSeite*>("tsAuszahlen")->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
 
     // "Erl. Lohnlauf zurücksetzen" (M-52): back in check with its payslip.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->RsLohnlauf->trigger();
+    d->findChild<QAction*>("RsLohnlauf")->trigger();
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufOffen);
     EXPECT_EQ(lauf->childCount(), 1);
     EXPECT_EQ(aus->childCount(), 0);
@@ -253,7 +135,7 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     // Deleting the run (M-50) takes its members and payslips.
     waehle(d, lauf);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN") + anzahl("SELECT COUNT(*) FROM LLMDATEN") + anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KLaufOffen), nullptr);
     schliesse(d);
@@ -290,21 +172,21 @@ TEST_F(LonDatTest, AnEmployeeWithOnlyAWageRowIsDeletedWithItAndOneWithPayslipsSt
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 1));
-    EXPECT_FALSE(d->BtnLoeschen->isEnabled()) << "Anna has a payslip";
+    EXPECT_FALSE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Anna has a payslip";
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
-    ASSERT_TRUE(d->BtnLoeschen->isEnabled()) << "Bruno has only his wage row";
+    ASSERT_TRUE(d->findChild<QAction*>("BtnLoeschen")->isEnabled()) << "Bruno has only his wage row";
     // Meanwhile another workstation makes Bruno a member of a run: the delete test at delete time says so.
     lauf(8, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {2});
     MsgBox::clearShown();
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 1);
     EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "M-11, then why not";
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 8");
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
     waehle(d, d->FindNode(TLonDatDlg::KMitarbeiter, 2));
     MsgBox::queueAnswer(MsgBox::mrYes);
-    klick(d->ToolBar1, d->BtnLoeschen);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnLoeschen"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM MABDATEN WHERE MAB_ID = 2"), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN WHERE LON_MABID = 2"), 0);
     EXPECT_EQ(d->FindNode(TLonDatDlg::KMitarbeiter, 2), nullptr);
@@ -318,22 +200,222 @@ TEST_F(LonDatTest, ARunRenamedHereAndDeletedElsewhereIsNotReportedAsSaved)
     ASSERT_NE(d, nullptr);
     QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
     waehle(d, n);
-    ASSERT_EQ(d->PC1->currentWidget(), d->tsLolOffen);
-    tippen(d->EdLgnBezeichnung, "Februar");
+    ASSERT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Februar");
     // Another workstation changed the date only: both survive, and the node shows the new name.
     anderer("UPDATE LGNDATEN SET LGN_DATUM = '2025-02-27 08:00' WHERE LGN_ID = 5");
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(wert("SELECT LGN_BEZEICHNUNG FROM LGNDATEN WHERE LGN_ID = 5").toString(), "Februar");
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 2, 27));
     EXPECT_EQ(n->text(0), "27.02.2025 Februar");
     // Deleted there meanwhile: the "deleted" message, the node stays with the typed name.
-    tippen(d->EdLgnBezeichnung, "Maerz");
+    tippen(d->findChild<QLineEdit*>("EdLgnBezeichnung"), "Maerz");
     anderer("DELETE FROM LGNDATEN WHERE LGN_ID = 5");
     MsgBox::clearShown();
-    klick(d->ToolBar1, d->BtnSichern);
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().last().contains("gelöscht")) << MsgBox::shownTexts().last().toStdString();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 0);
     MsgBox::queueAnswer(MsgBox::mrNo);
+    schliesse(d);
+}
+
+TEST_F(LonDatTest, AWagePageWithoutBirthDateSaysSoInItsRedLineAndDeductsNothing)
+{
+    mitarbeiter(4, "Dora", 1, QDate());
+    lohn(4, {{"MONATSLOHN", "5000"}, {"ABZPKTG", "0.500"}, {"ABZPNBU", "1.250"}});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
+    ASSERT_EQ(d->PC1->currentWidget(), s);
+    // Not reckoned a pensioner: no base, no deduction, no net wage; the red line says why.
+    EXPECT_TRUE(s->LblHinweis->isVisible());
+    EXPECT_EQ(s->LblHinweis->text(), Lohn::OhneGeburtsdatumText("Dora"));
+    EXPECT_TRUE(s->LblHinweis->text().contains("kein Geburtsdatum"));
+    for (QLineEdit* e : {s->EdAnsAhv, s->EdAnsAlv, s->EdAnsKtg, s->EdAnsNbu, s->EdAbzAhv, s->EdAbzAlv, s->EdAbzKtg, s->EdAbzNbu,
+                         s->EdAbzuege, s->EdNetto})
+        EXPECT_EQ(e->text(), "--") << e->objectName().toStdString();
+    EXPECT_EQ(s->EdBrutto->text(), betrag("5000.00"));
+
+    // The wage data is still edited and saved; no base amounts are written for him. Another
+    // workstation's comment meanwhile survives.
+    tippen(s->EdZul1, "100");
+    EXPECT_EQ(s->EdBrutto->text(), betrag("5100.00"));
+    EXPECT_EQ(s->EdNetto->text(), "--");
+    anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 4");
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 4"), "100.00");
+    EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 4").toString(), "von anderswo");
+    EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 4").isNull());
+
+    // With a birth date entered elsewhere the page works out his deductions when shown again.
+    anderer("UPDATE MABDATEN SET MAB_GEBDATUM = '1985-06-01' WHERE MAB_ID = 4");
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
+    EXPECT_FALSE(s->LblHinweis->isVisible());
+    EXPECT_EQ(s->EdAbzAhv->text(), betrag("265.00"));   // allowance 1 is not AHV-liable
+    schliesse(d);
+}
+
+TEST_F(LonDatTest, AnEmployeeWithoutBirthDateInARunOfThreeStopsTheGenerationAndLeavesTheRunAsItWas)
+{
+    mitarbeiter(4, "Dora", 1, QDate());
+    anderer("UPDATE MABDATEN SET MAB_GEBDATUM = NULL WHERE MAB_ID = 2");
+    lohn(2, {{"MONATSLOHN", "4000"}});
+    lohn(4, {{"MONATSLOHN", "5000"}});
+    lauf(5, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2, 4});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
+    waehle(d, n);
+    ASSERT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsLolOffen"));
+    ASSERT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    MsgBox::clearShown();
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
+    // One message naming both, nothing generated, the run as it was.
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    const QString m = MsgBox::shownTexts()[0];
+    EXPECT_TRUE(m.contains("kein Geburtsdatum")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Bruno") && m.contains("Dora")) << m.toStdString();
+    EXPECT_FALSE(m.contains("Anna")) << m.toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
+    EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 5").isNull());
+    EXPECT_TRUE(wert("SELECT LGN_NETTO FROM LGNDATEN WHERE LGN_ID = 5").isNull());
+    EXPECT_EQ(n->childCount(), 0);
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnRuecksetzen")->isEnabled());
+    EXPECT_TRUE(d->findChild<QLineEdit*>("EdLgnGDatum")->text().isEmpty());
+
+    // Another workstation enters the birth dates: the run generates all three.
+    anderer("UPDATE MABDATEN SET MAB_GEBDATUM = '1990-07-01' WHERE MAB_ID IN (2, 4)");
+    MsgBox::clearShown();
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN WHERE LOL_LGNID = 5"), 3);
+    EXPECT_EQ(n->childCount(), 3);
+    EXPECT_FALSE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 5").isNull());
+    schliesse(d);
+}
+
+TEST_F(LonDatTest, RatesAndWagesOutOfTheirRangeAreRefusedWhereTyped)
+{
+    const QString negativ = "'%1' ist nicht möglich: der Betrag kann nicht negativ sein.";
+    const QString satz = "'%1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %.";
+    struct Fall {
+        QLineEdit* LonLohnSeite::*feld;
+        const char* spalte;
+        const char* getippt;
+        QString meldung;   // empty: taken
+        const char* gespeichert;
+    };
+    const Fall faelle[] = {
+        {&LonLohnSeite::EdMonatslohn, "LON_MONATSLOHN", "-5000", negativ, "6000.00"},
+        {&LonLohnSeite::EdZul1, "LON_ZUL1", "-200", negativ, "NULL"},
+        {&LonLohnSeite::EdZul2, "LON_ZUL2", "-0.05", negativ, "NULL"},
+        {&LonLohnSeite::EdPSpesen, "LON_PSPESEN", "-300", negativ, "NULL"},
+        {&LonLohnSeite::EdKZulagen, "LON_KZULAGEN", "-215", negativ, "NULL"},
+        {&LonLohnSeite::EdSatzKtg, "LON_ABZPKTG", "100.5", satz, "0.50"},
+        {&LonLohnSeite::EdSatzNbu, "LON_ABZPNBU", "-1.25", satz, "1.25"},
+        {&LonLohnSeite::EdSatzNbu, "LON_ABZPNBU", "100", {}, "100.00"},     // the bounds are rates
+        {&LonLohnSeite::EdSatzKtg, "LON_ABZPKTG", "0", {}, "0.00"},
+        {&LonLohnSeite::EdZul1, "LON_ZUL1", "0", {}, "0.00"},
+        {&LonLohnSeite::EdSpesen, "LON_SPESEN", "-12.50", {}, "-12.50"},   // individual expenses paid too much
+    };
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.spalte) + " " + f.getippt);
+        QLineEdit* e = s->*(f.feld);
+        const QString vorher = e->text();
+        MsgBox::clearShown();
+        tippen(e, f.getippt);
+        QTest::keyClick(e, Qt::Key_Tab);
+        // Another workstation writes the comment meanwhile.
+        anderer("UPDATE LONDATEN SET LON_BEMERKUNG = ? WHERE LON_MABID = 1", {QString("anderswo %1").arg(f.getippt)});
+        klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+        const QString ist = geld(QString("SELECT %1 FROM LONDATEN WHERE LON_MABID = 1").arg(f.spalte));
+        EXPECT_EQ(ist, f.gespeichert);
+        if (f.meldung.isEmpty()) {
+            EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        } else {
+            // Told where typed and again at saving; nothing of the row written, the typed text stays.
+            EXPECT_EQ(MsgBox::shownTexts(), QStringList({f.meldung.arg(f.getippt), f.meldung.arg(f.getippt)}));
+            EXPECT_EQ(e->text(), f.getippt);
+            tippen(e, vorher);
+            QTest::keyClick(e, Qt::Key_Tab);
+            klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+        }
+        EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(),
+                  QString("anderswo %1").arg(f.getippt));
+    }
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 1"), "6000.00");
+    schliesse(d);
+}
+
+TEST_F(LonDatTest, AnHourlyWagePageShowsAndStoresHoursTimesRate)
+{
+    lohn(2, {{"STDMON", "1"}, {"STUNDEN", "86.50"}, {"STDANSATZ", "32.40"}, {"ABZPKTG", "0.500"}, {"ABZPNBU", "1.250"}});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 2));
+    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
+    ASSERT_EQ(d->PC1->currentWidget(), s);
+    EXPECT_EQ(s->LblMonatslohn->text(), "Akt. Stundenlohn:");
+    EXPECT_TRUE(s->EdStunden->isVisible());
+    EXPECT_TRUE(s->EdMonatslohn->isReadOnly());
+    EXPECT_EQ(s->EdMonatslohn->text(), "2802.60");
+    EXPECT_EQ(s->EdBrutto->text(), betrag("2802.60"));
+    // Saved with another workstation's comment meanwhile: both are kept.
+    anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 2");
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2802.60");
+    EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 2").toString(), "von anderswo");
+
+    // Hours typed: the wage follows at once and is stored with them.
+    tippen(s->EdStunden, "90");
+    EXPECT_EQ(s->EdMonatslohn->text(), "2916.00");
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(geld("SELECT LON_STUNDEN FROM LONDATEN WHERE LON_MABID = 2"), "90.00");
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2916.00");
+    schliesse(d);
+}
+
+TEST_F(LonDatTest, TheRunsExecutionDateIsTheProgramsDateField)
+{
+    lauf(5, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {1});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* n = d->FindNode(TLonDatDlg::KLaufOffen, 5);
+    waehle(d, n);
+    DateEdit* datum = d->findChild<DateEdit*>("EdLgnDatum");
+    ASSERT_NE(datum, nullptr);
+    EXPECT_EQ(datum->date(), QDate(2025, 2, 28));
+    // Typed over with real keys; another workstation renames the run meanwhile: both survive.
+    tippen(datum, "15.3.25");
+    QTest::keyClick(datum, Qt::Key_Tab);
+    anderer("UPDATE LGNDATEN SET LGN_BEZEICHNUNG = 'März' WHERE LGN_ID = 5");
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 15));
+    EXPECT_EQ(n->text(0), "15.03.2025 März");
+    // Picked in its calendar.
+    datum->setFocus();
+    datum->showCalendar();
+    ASSERT_TRUE(datum->isCalendarShown());
+    emit datum->calendar()->clicked(QDate(2025, 3, 20));
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 20));
+    // No date: X-97 where typed, nothing saved.
+    MsgBox::clearShown();
+    tippen(datum, "31.2.25");
+    QTest::keyClick(datum, Qt::Key_Tab);
+    EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MsgBox::shownTexts().join("|").contains("X-97")) << MsgBox::shownTexts().join("|").toStdString();
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 20));
+    tippen(datum, "20.03.2025");
+    QTest::keyClick(datum, Qt::Key_Tab);
     schliesse(d);
 }

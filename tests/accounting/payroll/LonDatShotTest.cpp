@@ -1,6 +1,7 @@
 // A picture of the payroll window on firm-scale data (200 staff, ten years of monthly runs), for
 // a look by eye: run under Xvfb with ZELTO_SHOT set to the picture's file (skipped otherwise).
 // ZELTO_SHOT_RUN names a second picture: the run in check, generated anew.
+#include "LonDatWindowSupport.h"
 #include "PayrollSupport.h"
 #include "FirmFiller.h"
 #include "accounting/payroll/LonDatDialog.h"
@@ -52,9 +53,9 @@ TEST_F(PayrollTest, ScreenshotOfThePayrollWindowOnFirmScaleData)
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(ClickNode(d->TV1, r));
         MsgBox::queueAnswer(MsgBox::mrYes);
-        QTest::mouseClick(d->BtnRuecksetzen, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BtnRuecksetzen"), Qt::LeftButton);
         t.restart();
-        QTest::mouseClick(d->BtnGenerieren, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
         std::printf("run generated in %lld ms\n", static_cast<long long>(t.elapsed()));
         LetItSettle();
         EXPECT_TRUE(haupt.form->grab().save(lauf));
@@ -64,4 +65,24 @@ TEST_F(PayrollTest, ScreenshotOfThePayrollWindowOnFirmScaleData)
     DBZef = nullptr;
     delete DBMab;
     DBMab = nullptr;
+}
+
+// The wage page of an employee without birth date, for a look by eye: run under Xvfb with
+// ZELTO_SHOT_GEBURT set to the picture's file (skipped otherwise).
+TEST_F(LonDatTest, ScreenshotOfTheWagePageOfAnEmployeeWithoutBirthDate)
+{
+    const QString datei = qEnvironmentVariable("ZELTO_SHOT_GEBURT");
+    if (datei.isEmpty()) GTEST_SKIP() << "ZELTO_SHOT_GEBURT not set";
+    mitarbeiter(4, "Dora Muster", 1, QDate());
+    lohn(4, {{"MONATSLOHN", "5000"}, {"ZUL1T", "Funktionszulage"}, {"ZUL1", "200"}, {"ZUL1A", "1"}, {"PSPESEN", "300"},
+             {"ABZPKTG", "0.500"}, {"ABZPNBU", "1.250"}, {"ABZBPK", "250"}});
+    form->setMinimumSize(1560, 960);
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    form->setGeometry(0, 0, 1600, 1000);
+    LetItSettle();
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
+    LetItSettle();
+    EXPECT_TRUE(SaveWindowShot(*form, d, datei));
+    schliesse(d);
 }

@@ -98,7 +98,7 @@ TEST_F(PayrollTest, AgeRulesFollowTheMonthOfTheDay)
     using Lohn::Alter;
     struct {
         QDate geboren, tag;
-        Alter erwartet;
+        std::optional<Alter> erwartet;
         const char* note;
     } const faelle[] = {
         {QDate(1960, 3, 15), QDate(2025, 3, 31), Alter::Normal, "65th birthday's month"},
@@ -106,7 +106,7 @@ TEST_F(PayrollTest, AgeRulesFollowTheMonthOfTheDay)
         {QDate(1960, 3, 15), QDate(2026, 1, 5), Alter::Rentner, "the next year"},
         {QDate(2007, 9, 1), QDate(2024, 12, 31), Alter::Jung, "young through the year of the 17th"},
         {QDate(2007, 9, 1), QDate(2025, 1, 1), Alter::Normal, "full bases from the year of the 18th"},
-        {QDate(), QDate(2025, 1, 1), Alter::Rentner, "no birth date"},
+        {QDate(), QDate(2025, 1, 1), std::nullopt, "no birth date: no rule, never a pensioner"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.note);
@@ -143,16 +143,27 @@ TEST_F(PayrollTest, MembersWithoutPayslipAreListedWithTheirReason)
     mitarbeiter(3, "Ausgetreten", 1, QDate(1980, 1, 1), {}, false);
     mitarbeiter(4, "Ohne Lohn", 1, QDate(1980, 1, 1));
     mitarbeiter(5, "Ohne Geburtstag", 1, QDate());
-    for (int m : {1, 2, 3, 5}) lohn(m, {{"MONATSLOHN", "1000"}});
-    lauf(1, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2, 3, 4, 5});
-    const LonGeneriert g = generiere(1, kGeneriert);
+    mitarbeiter(6, "Ausgetreten ohne Geburtstag", 1, QDate(), {}, false);
+    for (int m : {1, 2, 3, 5, 6}) lohn(m, {{"MONATSLOHN", "1000"}});
+    lauf(1, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2, 3, 4, 5, 6});
+    // A member to be paid without a birth date: nothing generated, the run as it was. One who is
+    // not paid anyway (inactive) is not named.
+    LonGeneriert g = generiere(1, kGeneriert);
+    EXPECT_EQ(g.OhneGeburtsdatum, QStringList({"Ohne Geburtstag"}));
+    EXPECT_TRUE(g.Lohnzettel.empty());
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
+    EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 1").isNull());
+    EXPECT_TRUE(wert("SELECT LGN_SUMLOHN FROM LGNDATEN WHERE LGN_ID = 1").isNull());
+    // Taken out of the run, the others are generated and those left out named with their reason.
+    anderer("DELETE FROM LLMDATEN WHERE LLM_MABID = 5");
+    g = generiere(1, kGeneriert);
     ASSERT_EQ(g.Lohnzettel.size(), 1u);
     std::map<QString, QString> gruende;
     for (const LonUebergangen& u : g.Uebergangen) gruende[u.Name] = u.Grund;
     EXPECT_EQ(gruende, (std::map<QString, QString>{{"Ohne Abteilung", "keine Abteilung"},
                                                    {"Ausgetreten", "nicht aktiv"},
-                                                   {"Ohne Lohn", "keine Lohndaten"},
-                                                   {"Ohne Geburtstag", "kein Geburtsdatum"}}));
+                                                   {"Ausgetreten ohne Geburtstag", "nicht aktiv"},
+                                                   {"Ohne Lohn", "keine Lohndaten"}}));
     // A second generation of the same run is refused: it is generated already.
     EXPECT_TRUE(generiere(1, kGeneriert).SchonGeneriert);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 1);
@@ -356,15 +367,19 @@ TEST_F(PayrollTest, ASecondWorkstationChangingAWageRowDuringGenerationLeavesOneS
     EXPECT_EQ(geld("SELECT SUM(LOL_MONATSLOHN) FROM LOLDATEN WHERE LOL_LGNID = 1"), "3000.00");
     EXPECT_EQ(geld("SELECT LGN_SUMLOHN FROM LGNDATEN WHERE LGN_ID = 1"), "3000.00");
 
-    // A workstation generating the same run at the same moment holds the run's row: this one is
-    // refused and writes nothing.
+    // A workstation generating the same run at the same moment holds the run's row: this one
+    // waits for it a while and, the other not done by then, says so (not X-3) and writes nothing.
     anderer("UPDATE LGNDATEN SET LGN_GDATUM = NULL WHERE LGN_ID = 1");
     anderer("DELETE FROM LOLDATEN");
     zdb::Transaction tr2(*zweiter);
     zdb::execute(tr2, "UPDATE LGNDATEN SET LGN_GDATUM = CURRENT_TIMESTAMP WHERE LGN_ID = 1");
     const Lohn::Saetze s = *Lohn::LiesSaetze();
-    EXPECT_EQ(dm->RunSave([&] { LonDatStore(dm->IB1).Generiere(1, s, kGeneriert); }), TDM1::SaveResult::Failed);
+    LonGeneriert g;
+    EXPECT_EQ(dm->RunSave([&] { g = LonDatStore(dm->IB1).Generiere(1, s, kGeneriert); }), TDM1::SaveResult::Saved);
+    EXPECT_TRUE(g.AndererGeneriert);
+    EXPECT_TRUE(g.Lohnzettel.empty());
     tr2.rollback();
+    EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 1").isNull());
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
 }
 

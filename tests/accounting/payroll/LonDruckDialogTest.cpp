@@ -1,5 +1,5 @@
-// The payroll print dialogs as a user drives them: a run in check is completed by "Drucken", not
-// by "Vorschau", and by the preview's own "Drucken" when all its payslips went out; an empty run
+// The payroll print dialogs as a user drives them: a run in check is completed by "Drucken" and by
+// "Vorschau" of all its payslips, not by one employee's payslip; an empty run
 // and an employee without payslip print and complete nothing; payslips another workstation
 // generated are printed and counted; a single payslip never completes its run; the year lists of
 // the employee's payslips and of the annual report; the transfer list's option caption.
@@ -18,7 +18,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
-#include <functional>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -49,89 +48,71 @@ protected:
     QTemporaryDir tmp;
 };
 
-TEST_F(LonDruckDialogTest, PreviewLeavesTheRunInCheckPrintingCompletesIt)
+TEST_F(LonDruckDialogTest, PreviewingOrPrintingTheWholeRunCompletesIt)
 {
     sql("INSERT INTO LONDATEN (LON_ID, LON_MABID, LON_SPESEN) VALUES (1, 1, 87.43)");
     auto spesen = [&] { return testdb::wert(*db, "SELECT LON_SPESEN FROM LONDATEN WHERE LON_MABID = 1").toDecimal(2).toString(2); };
+    struct Fall {
+        const char* was;
+        bool vorschau;
+    };
+    // "Vorschau" completes the run before the preview shows, just as "Drucken" does: whatever the
+    // user then does in the preview (close it, save a PDF to mail) the run is completed once.
+    for (const Fall& f : {Fall{"Vorschau", true}, Fall{"Drucken", false}}) {
+        SCOPED_TRACE(f.was);
+        sql("UPDATE LGNDATEN SET LGN_STATUS = 1 WHERE LGN_ID = 1");
+        sql("UPDATE LONDATEN SET LON_SPESEN = 87.43 WHERE LON_MABID = 1");
+        auto d = lon(1, 1);
+        EXPECT_EQ(d->windowTitle(), "Lohndaten drucken");
+        EXPECT_TRUE(d->RB1->isChecked());
+        EXPECT_EQ(d->RB1->text(), "  Lohnlisten vom (31.03.2025 März 2025) drucken. Alle (2) Mitarbeiter");
+        EXPECT_EQ(d->RB2->text(), "  Lohnlisten eines Mitarbeiters drucken");
+        EXPECT_EQ(items(d->CBMab), QStringList({"Brunner Lea", "Keller Anna"}));
+        MsgBox::clearShown();
+        QTest::mouseClick(f.vorschau ? d->BtnVorschau : d->BtnDrucken, Qt::LeftButton);
+        // Nothing said but the preview itself.
+        EXPECT_EQ(MsgBox::shownTexts(), f.vorschau ? QStringList({"Druckvorschau Lohnlisten drucken"}) : QStringList());
+        if (f.vorschau) {
+            EXPECT_EQ(PrnPrevDlg->Titel, "Lohnlisten drucken");
+            EXPECT_EQ(pp().totalPages(), 2);
+            EXPECT_EQ(status(1), 2) << "completed before the preview is closed";
+            MsgBox::queueFileName(tmp.filePath("lohn.pdf"));
+            PrnPrevDlg->SB2->click();
+            EXPECT_GT(QFileInfo(tmp.filePath("lohn.pdf")).size(), 0);
+            PrnPrevDlg->reject();
+        } else {
+            EXPECT_EQ(pp().finishedPages(), 2);
+            EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
+        }
+        EXPECT_EQ(status(1), 2);
+        EXPECT_TRUE(d->Abgeschlossen());
+        // The expenses paid with the run are no longer open, in the same unit, and only once.
+        EXPECT_EQ(spesen(), "0.00");
+    }
+    // A second preview of the completed run (opened on it before) changes nothing more.
     auto d = lon(1, 1);
-    EXPECT_EQ(d->windowTitle(), "Lohndaten drucken");
-    EXPECT_TRUE(d->RB1->isChecked());
-    EXPECT_EQ(d->RB1->text(), "  Lohnlisten vom (31.03.2025 März 2025) drucken. Alle (2) Mitarbeiter");
-    EXPECT_EQ(d->RB2->text(), "  Lohnlisten eines Mitarbeiters drucken");
-    EXPECT_EQ(items(d->CBMab), QStringList({"Brunner Lea", "Keller Anna"}));
-
     QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
-    EXPECT_EQ(PrnPrevDlg->Titel, "Lohnlisten drucken");
-    EXPECT_EQ(pp().totalPages(), 2);
-    EXPECT_EQ(status(1), 1);
-    EXPECT_FALSE(d->Abgeschlossen());
-    EXPECT_EQ(spesen(), "87.43");
-
-    d = lon(1, 1);
-    MsgBox::clearShown();
-    QTest::mouseClick(d->BtnDrucken, Qt::LeftButton);
-    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join('|').toStdString();
-    EXPECT_EQ(pp().finishedPages(), 2);
-    EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
     EXPECT_EQ(status(1), 2);
-    EXPECT_TRUE(d->Abgeschlossen());
-    // The expenses paid with the run are no longer open, in the same unit.
     EXPECT_EQ(spesen(), "0.00");
 }
 
-TEST_F(LonDruckDialogTest, ThePreviewsOwnPrintCompletesTheRunClosingThePreviewDoesNot)
+TEST_F(LonDruckDialogTest, OneEmployeesPayslipPreviewedOrPrintedLeavesTheRunInCheck)
 {
-    // Closed, saved as PDF, printed in part, printed whole: only all payslips on paper complete it.
-    struct Fall {
-        const char* was;
-        std::function<void()> tun;
-        int status;
-        bool meldung;
-    };
-    const Fall faelle[] = {
-        {"closed", [] { PrnPrevDlg->reject(); }, 1, false},
-        {"saved as PDF",
-         [this] {
-             MsgBox::queueFileName(tmp.filePath("lohn.pdf"));
-             PrnPrevDlg->SB2->click();
-         },
-         1, false},
-        {"page 2 only",
-         [] {
-             QTest::keyClicks(PrnPrevDlg->Ed1, "2");
-             QTest::keyClicks(PrnPrevDlg->ED2, "2");
-             PrnPrevDlg->SB1->click();
-         },
-         1, true},
-        {"all pages", [] { PrnPrevDlg->SB1->click(); }, 2, false},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+    for (bool vorschau : {true, false}) {
+        SCOPED_TRACE(vorschau ? "Vorschau" : "Drucken");
         auto d = lon(1, 1);
-        QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
-        ASSERT_EQ(pp().totalPages(), 2);
-        ASSERT_TRUE(PrnPrevDlg->SB1->isEnabled());
+        d->RB2->setChecked(true);
+        d->CBMab->setCurrentIndex(d->CBMab->findText("Keller Anna"));
+        QTest::mouseClick(vorschau ? d->BtnVorschau : d->BtnDrucken, Qt::LeftButton);
+        if (vorschau) {
+            EXPECT_EQ(pp().totalPages(), 1);
+            PrnPrevDlg->SB1->click();   // printed from the preview's own "Drucken"
+        } else {
+            EXPECT_EQ(pp().finishedPages(), 1);
+        }
         EXPECT_EQ(status(1), 1);
-        MsgBox::clearShown();
-        f.tun();
-        EXPECT_EQ(status(1), f.status);
-        EXPECT_EQ(d->Abgeschlossen(), f.status == 2);
-        const QStringList texte = MsgBox::shownTexts();
-        EXPECT_EQ(texte.join('|').contains("Der Lohnlauf bleibt in Prüfung: diese Lohnabrechnungen wurden nicht gedruckt"),
-                  f.meldung)
-            << texte.join('|').toStdString();
-        // Page 1 holds the first payslip by name: the one left out is named.
-        if (f.meldung) EXPECT_TRUE(texte.join('|').contains("Brunner Lea"));
+        EXPECT_FALSE(d->Abgeschlossen());
     }
-    EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
-
-    // The preview of a single payslip printed from the preview leaves its run as it is.
-    sql("UPDATE LGNDATEN SET LGN_STATUS = 1 WHERE LGN_ID = 1");
-    auto d = lon(1, 1);
-    d->RB2->setChecked(true);
-    QTest::mouseClick(d->BtnVorschau, Qt::LeftButton);
-    PrnPrevDlg->SB1->click();
-    EXPECT_EQ(status(1), 1);
 }
 
 TEST_F(LonDruckDialogTest, AnEmptyRunAndAnEmployeeWithoutPayslipPrintAndCompleteNothing)

@@ -1,6 +1,6 @@
 // The payroll window's print command with the real print dialogs: on a run in check "Vorschau"
-// leaves the run where it is, "Drucken" completes it and the window moves it under "Erledigt";
-// on a completed run the transfer list's dialog opens.
+// of all its payslips completes it as "Drucken" does and the window moves it under "Erledigt";
+// on a completed run the transfer list's dialog opens and prints.
 #include "FirmFiller.h"
 #include "PayPrintSupport.h"
 #include "accounting/payroll/LonDatDialog.h"
@@ -17,6 +17,7 @@
 #include "support/MainWindowSupport.h"
 #include "support/TreeSupport.h"
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -61,10 +62,7 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[33].MenRw = true;
-        NavBarItem* item = NavItem(*form, 33);
-        if (!item) return nullptr;
-        item->Click();
-        auto* d = haupt.offen<TLonDatDlg>();
+        auto* d = haupt.open<TLonDatDlg>(33);
         if (!d) return nullptr;
         ShowForClicks(d);
         d->FormActivate();
@@ -88,7 +86,7 @@ protected:
             drive(*p);
             return p->result();
         };
-        auto* b = qobject_cast<QToolButton*>(d->ToolBar1->widgetForAction(d->BtnDrucken));
+        auto* b = qobject_cast<QToolButton*>(d->findChild<QToolBar*>("ToolBar1")->widgetForAction(d->findChild<QAction*>("BtnDrucken")));
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
@@ -100,7 +98,7 @@ protected:
     double m_uhr = 1;
 };
 
-TEST_F(LonDruckFenster, PrintingARunFromTheWindowCompletesAndMovesItAPreviewDoesNot)
+TEST_F(LonDruckFenster, ARunPreviewedWithAlleIsCompletedAndItsTransferListPrints)
 {
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
@@ -108,21 +106,31 @@ TEST_F(LonDruckFenster, PrintingARunFromTheWindowCompletesAndMovesItAPreviewDoes
     drucke<TPrinterLonDlg>(d, lauf, [](TPrinterLonDlg& p) {
         EXPECT_EQ(p.LgnId, 1);
         EXPECT_EQ(p.Typ, 1);
+        EXPECT_TRUE(p.RB1->isChecked());
         QTest::mouseClick(p.BtnVorschau, Qt::LeftButton);
+        PrnPrevDlg->reject();
     });
-    EXPECT_EQ(status(1), 1);
-    EXPECT_EQ(lauf->parent(), d->FindNode(TLonDatDlg::KPruefung));
-
-    drucke<TPrinterLonDlg>(d, lauf, [](TPrinterLonDlg& p) { QTest::mouseClick(p.BtnDrucken, Qt::LeftButton); });
     EXPECT_EQ(status(1), 2);
     EXPECT_EQ(TLonDatDlg::NodeKind(lauf), TLonDatDlg::KLaufErledigt);
     EXPECT_EQ(lauf->parent(), d->FindNode(TLonDatDlg::KErledigt));
+    EXPECT_EQ(lauf->text(0), "März 2025");
+    for (int mab : {1, 2}) {
+        QTreeWidgetItem* aus = d->FindNode(TLonDatDlg::KAuszahlungen, mab);
+        ASSERT_NE(aus, nullptr);
+        ASSERT_EQ(aus->childCount(), 1);
+        EXPECT_EQ(aus->child(0)->text(0), "März 2025");
+    }
 
-    // The completed run prints its transfer list.
+    // The completed run prints its transfer list: both net wages on paper.
     drucke<TPrinterLuwDlg>(d, lauf, [](TPrinterLuwDlg& p) {
         EXPECT_EQ(p.RB1->text(), "  März 2025 / Auszahlung: 31.03.2025 drucken");
-        QTest::mouseClick(p.BtnAbbrechen, Qt::LeftButton);
+        QTest::mouseClick(p.BtnDrucken, Qt::LeftButton);
     });
+    EXPECT_EQ(PrnPrevDlg->PP1->finishedPages(), 1);
+    EXPECT_NE(finde("Lohnüberweisungsliste"), nullptr);
+    EXPECT_NE(finde(geld("6072.70")), nullptr);
+    EXPECT_NE(finde(geld("1179.00")), nullptr);
+    EXPECT_GT(QFileInfo(tmp.filePath("druck.pdf")).size(), 0);
 }
 
 // Pictures for a look by eye, under Xvfb with ZELTO_SHOT set to a folder (skipped otherwise):

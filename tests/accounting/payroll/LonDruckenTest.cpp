@@ -221,6 +221,10 @@ TEST_F(LonDruckenTest, TheAnnualReportListsEveryoneEmployedOrPaidInTheYear)
     anstellung(5, 8, "50", "2015-05-01", nullptr);
     mitarbeiter(9, "New Year", "9", "756.0000.0000.09", "1999-09-09");
     eintritt(9, "2010-01-01", "2025-01-01");   // one day in the year is a day employed
+    mitarbeiter(10, "Changed", "10", "756.0000.0000.10", "1988-10-10");
+    eintritt(10, "2012-01-01", nullptr);
+    anstellung(6, 10, "40", "2012-01-01", "2030-12-31");
+    anstellung(7, 10, "90", "2025-01-01", "2025-06-30");   // starts later, read last, over by December
 
     lauf(10, "Schlusszahlung", QDateTime(QDate(2025, 1, 10), QTime(9, 0)), 2);
     abrechnung(10, 10, 5, {"LOL_ANSAHV=6500", "LOL_ANSNBU=6500", "LOL_NETTOLOHN=6000"});
@@ -237,15 +241,18 @@ TEST_F(LonDruckenTest, TheAnnualReportListsEveryoneEmployedOrPaidInTheYear)
     const Fall faelle[] = {
         // Entered in the year with an open period.
         {"Joined", {"756.0000.0000.03", "Joined", "01.01.1990", "100 %", "01.03.2025", "31.12.2025"}},
-        // Left in the year: the period that ended with the leaving counts, not "Stundenlohn".
-        {"Left", {"756.0000.0000.04", "Left", "05.05.1970", "80 %", "01.01.2025", "30.06.2025"}},
+        // Left in the year: the period ended on 30 June, none covers 31 December.
+        {"Left", {"756.0000.0000.04", "Left", "05.05.1970", "Stundenlohn", "01.01.2025", "30.06.2025"}},
         // Left before the year, paid in it: listed with the amounts.
-        {"Final pay", {"756.0000.0000.05", "Final pay", "07.07.1960", chf("6500"), chf("6500")}},
+        {"Final pay", {"756.0000.0000.05", "Final pay", "07.07.1960", "Stundenlohn", chf("6500"), chf("6500")}},
+        // Two periods in the year: the one that covers 31 December, not the one read last.
+        {"Changed", {"756.0000.0000.10", "Changed", "10.10.1988", "40 %", "01.01.2025", "31.12.2025"}},
         // Left in the next year: the whole year; an open period counts.
         {"Next year", {"756.0000.0000.08", "Next year", "03.03.1985", "50 %", "01.01.2025", "31.12.2025"}},
-        {"New Year", {"756.0000.0000.09", "New Year", "09.09.1999", "01.01.2025", "01.01.2025"}},
+        {"New Year", {"756.0000.0000.09", "New Year", "09.09.1999", "Stundenlohn", "01.01.2025", "01.01.2025"}},
         // A run on 31 December at 14:30 counts in its year; 1 January of the next year does not.
-        {"Keller Anna", {"756.1234.5678.97", "Keller Anna", "12.04.1980", "01.01.2025", "31.12.2025", chf("7500"), chf("7500")}},
+        // No employment period at all: paid by the hour.
+        {"Keller Anna", {"756.1234.5678.97", "Keller Anna", "12.04.1980", "Stundenlohn", "01.01.2025", "31.12.2025", chf("7500"), chf("7500")}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

@@ -60,6 +60,10 @@ protected:
     {
         Dm1Test::SetUp();
         MsgBox::clearShown();
+        // The registry of windows lives as long as the test program: the program's own windows,
+        // registered by a test that ran before in the same process, would enable items these
+        // tests expect without a window. Each test registers the windows it needs.
+        for (int nr = 0; nr <= MaxMen; ++nr) TMainForm::UnregisterForm(nr);
         newForm();
     }
     // A main window whose per-user folder is this test's own.

@@ -53,6 +53,9 @@ protected:
     // ---- acting in the dialog
     static QLineEdit* edit(TZelToSysDlg& d, int nr) { return qobject_cast<QLineEdit*>(d.Feld(nr)); }
     static QComboBox* list(TZelToSysDlg& d, int nr) { return qobject_cast<QComboBox*>(d.Feld(nr)); }
+    // The name field and the colour panel of absence type k.
+    static QLineEdit* abt(TZelToSysDlg& d, int k) { return d.findChild<QLineEdit*>(QString("Abt%1").arg(k, 2, 10, QChar('0'))); }
+    static QLabel* abc(TZelToSysDlg& d, int k) { return d.findChild<QLabel*>(QString("Abc%1").arg(k, 2, 10, QChar('0'))); }
     // Key clicks, letters beyond ASCII included.
     static void keys(QWidget* w, const QString& text)
     {
@@ -76,15 +79,15 @@ protected:
     }
     // Types into a cell of the weekly hours grid, or of the positions grid, through its editor
     // (F2, text, Enter).
-    static void typeIntoWoc(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.SgWoc, col, row, text); }
-    static void typeIntoGkn(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.SgGkn, col, row, text); }
+    static void typeIntoWoc(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.findChild<StringGrid*>("SgWoc"), col, row, text); }
+    static void typeIntoGkn(TZelToSysDlg& d, int col, int row, const QString& text) { TypeIntoCellAddingRows(d.findChild<StringGrid*>("SgGkn"), col, row, text); }
     static void typeRow(TZelToSysDlg& d, int row, const QString& std, const QString& von, const QString& bis)
     {
         typeIntoWoc(d, 0, row, std);
         typeIntoWoc(d, 1, row, von);
         typeIntoWoc(d, 2, row, bis);
     }
-    static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.BtnUebernehmen, Qt::LeftButton); }
+    static void sichern(TZelToSysDlg& d) { QTest::mouseClick(d.findChild<QPushButton*>("BtnUebernehmen"), Qt::LeftButton); }
 
     // ---- another workstation
     void setSys(int nr, const zdb::Value& v) { dbExec("UPDATE SYSDATEN SET SYS_PARWERT = ? WHERE SYS_ID = ?", {v, nr}); }

@@ -31,12 +31,12 @@ TEST_F(SettingsTest, EditedSettingsAreKeptWhenTheDialogIsOpenedAgain)
         type(edit(*d, 38), "P-");
         type(edit(*d, 42), "100");
         type(edit(*d, 43), "4999");
-        choose(d->Sys37, "Jahr / fortlaufend");
-        type(d->Abt[2], "Unfall/Betrieb");
+        choose(d->findChild<QComboBox*>("Sys37"), "Jahr / fortlaufend");
+        type(abt(*d, 2), "Unfall/Betrieb");
         MsgBox::queueColor(QColor(10, 20, 30));
-        QTest::mouseDClick(d->Abc[2], Qt::LeftButton);
+        QTest::mouseDClick(abc(*d, 2), Qt::LeftButton);
         typeRow(*d, 2, "40", "01.01.2025", "31.12.2025");
-        ASSERT_TRUE(d->BtnUebernehmen->isEnabled());
+        ASSERT_TRUE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         sichern(*d);
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_TRUE(MsgBox::shownTexts().filter("Meldung").isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
@@ -60,12 +60,12 @@ TEST_F(SettingsTest, EditedSettingsAreKeptWhenTheDialogIsOpenedAgain)
     EXPECT_EQ(edit(*d, 10)->text(), "Muster AG");
     EXPECT_EQ(edit(*d, 24)->text(), "7.70");
     EXPECT_EQ(list(*d, 3)->currentText(), "Ja");
-    EXPECT_EQ(d->Sys37->currentText(), "Jahr / fortlaufend");
+    EXPECT_EQ(d->findChild<QComboBox*>("Sys37")->currentText(), "Jahr / fortlaufend");
     EXPECT_FALSE(edit(*d, 42)->isEnabled());
-    EXPECT_EQ(d->Abt[2]->text(), "Unfall/Betrieb");
+    EXPECT_EQ(abt(*d, 2)->text(), "Unfall/Betrieb");
     EXPECT_EQ(d->AbcFarbe(2), QColor(10, 20, 30));
-    EXPECT_EQ(d->SgWoc->cell(0, 2), "40.00");
-    EXPECT_EQ(d->SgWoc->cell(1, 2), "01.01.2025");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(0, 2), "40.00");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(1, 2), "01.01.2025");
 }
 
 TEST_F(SettingsTest, AllTenTabsAreInViewWithoutScrolling)
@@ -73,14 +73,14 @@ TEST_F(SettingsTest, AllTenTabsAreInViewWithoutScrolling)
     auto d = open();
     d->show();
     QApplication::processEvents();
-    QTabBar* leiste = d->PC1->tabBar();
-    ASSERT_EQ(d->PC1->count(), 10);
-    for (int i = 0; i < d->PC1->count(); ++i) {
-        SCOPED_TRACE(d->PC1->tabText(i).toStdString());
+    QTabBar* leiste = d->findChild<QTabWidget*>("PC1")->tabBar();
+    ASSERT_EQ(d->findChild<QTabWidget*>("PC1")->count(), 10);
+    for (int i = 0; i < d->findChild<QTabWidget*>("PC1")->count(); ++i) {
+        SCOPED_TRACE(d->findChild<QTabWidget*>("PC1")->tabText(i).toStdString());
         EXPECT_GE(leiste->tabRect(i).left(), 0);
         EXPECT_LE(leiste->tabRect(i).right(), leiste->width());
     }
-    d->PC1->setCurrentIndex(0);
+    d->findChild<QTabWidget*>("PC1")->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_LE(leiste->tabRect(9).right(), leiste->width());
 }
@@ -91,8 +91,8 @@ TEST_F(SettingsTest, SavingWithoutChangesOrCancellingWritesNothing)
     {
         auto d = open();
         type(edit(*d, 10), "Nicht gespeichert");
-        type(d->Abt[1], "Nicht gespeichert");
-        QTest::mouseClick(d->BtnBeenden, Qt::LeftButton);
+        type(abt(*d, 1), "Nicht gespeichert");
+        QTest::mouseClick(d->findChild<QPushButton*>("BtnBeenden"), Qt::LeftButton);
         EXPECT_EQ(d->result(), QDialog::Rejected);
     }
     EXPECT_TRUE(sys(10).isNull());
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, AFailureInTheMiddleOfASaveLeavesEverySettingAsItWas)
     type(edit(*d, 10), "Neue Firma");
     type(edit(*d, 80), "Neuer Titel");
     typeRow(*d, 1, "41", "01.01.2026", "31.12.2026");
-    type(d->Abt[3], "Militär/Zivildienst");
+    type(abt(*d, 3), "Militär/Zivildienst");
     // Another workstation holds absence type 3 in an open transaction: the save meets it after
     // the settings and the weekly hours have been written.
     auto other = tdb->attach();
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, AChangeOnAnotherWorkstationMeanwhileIsNeverOverwrittenSilen
     type(edit(*d, 10), "Meine AG");
     type(edit(*d, 12), "8000 Zürich");
     MsgBox::queueColor(QColor(1, 2, 3));
-    QTest::mouseDClick(d->Abc[1], Qt::LeftButton);
+    QTest::mouseDClick(abc(*d, 1), Qt::LeftButton);
 
     sichern(*d);
     EXPECT_TRUE(d->isVisible());
@@ -206,8 +206,8 @@ TEST_F(SettingsTest, WeeklyHoursRowsAreCheckedBeforeSichernIsEnabled)
         SCOPED_TRACE(f.warum);
         auto d = open();
         typeRow(*d, 2, f.std, f.von, f.bis);
-        EXPECT_EQ(d->BtnUebernehmen->isEnabled(), f.gueltig);
-        EXPECT_EQ(d->SgWoc->cell(5, 2), f.gueltig ? "" : "1");
+        EXPECT_EQ(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled(), f.gueltig);
+        EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(5, 2), f.gueltig ? "" : "1");
         d->reject();
     }
 }
@@ -220,9 +220,9 @@ TEST_F(SettingsTest, WeeklyHoursRowsAreDeletedEmptiedOrRefusedWhenAnotherWorksta
     {
         // "Position löschen" deletes at once; "Abbrechen" does not bring the row back.
         auto d = open();
-        d->SgWoc->setCurrentCell(1, 0);
+        d->findChild<StringGrid*>("SgWoc")->setCurrentCell(1, 0);
         d->MnuWocLoeschenClick();
-        EXPECT_EQ(d->SgWoc->cell(1, 1), "01.01.2024");
+        EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(1, 1), "01.01.2024");
         d->reject();
     }
     EXPECT_EQ(wochen(), (QStringList{"41.00 01.01.2024-31.12.2024", "40.00 01.01.2025-31.12.2025"}));
@@ -230,7 +230,7 @@ TEST_F(SettingsTest, WeeklyHoursRowsAreDeletedEmptiedOrRefusedWhenAnotherWorksta
         // An emptied stored row is deleted when saving.
         auto d = open();
         for (int c = 0; c < 3; ++c) typeIntoWoc(*d, c, 1, "");
-        EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+        EXPECT_TRUE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         sichern(*d);
         EXPECT_EQ(d->result(), QDialog::Accepted);
     }
@@ -254,14 +254,14 @@ TEST_F(SettingsTest, WithoutTheWriteRightTheDialogIsReadOnly)
     Men[5].MenRw = false;
     auto d = open();
     EXPECT_EQ(d->windowTitle(), "Allgemeine Einstellungen (RO)");
-    EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
     type(edit(*d, 10), "Nicht erlaubt");
     EXPECT_EQ(edit(*d, 10)->text(), "");
-    EXPECT_TRUE(d->Abt[0]->isReadOnly());
+    EXPECT_TRUE(abt(*d, 0)->isReadOnly());
     EXPECT_FALSE(list(*d, 3)->isEnabled());
-    EXPECT_FALSE(d->SgWoc->isEditable());
-    EXPECT_FALSE(d->SB4->isEnabled());
-    QTest::mouseDClick(d->Abc[0], Qt::LeftButton);
+    EXPECT_FALSE(d->findChild<StringGrid*>("SgWoc")->isEditable());
+    EXPECT_FALSE(d->findChild<QToolButton*>("SB4")->isEnabled());
+    QTest::mouseDClick(abc(*d, 0), Qt::LeftButton);
     EXPECT_TRUE(MsgBox::shown().isEmpty());   // no colour dialog
     sichern(*d);
     EXPECT_TRUE(d->isVisible());
@@ -287,7 +287,7 @@ TEST_F(SettingsTest, NumberExamplesShowTheNumbersAsTheyWillBePrinted)
         type(edit(*d, 48), f.vor);
         type(edit(*d, 49), f.nach);
         type(edit(*d, 47), f.stellen);
-        EXPECT_EQ(d->KnrBsp->text(), f.beispiel);
+        EXPECT_EQ(d->findChild<QLineEdit*>("KnrBsp")->text(), f.beispiel);
         // The same text the program prints once the settings are stored.
         const int band = Nummern::BandLaenge(f.erste, f.letzte);
         EXPECT_EQ(Nummern::KnrNrText(QString(f.erste).toInt(), Nummern::KnrVorangestellt(f.vor, edit(*d, 47)->text(), band), f.nach),
@@ -298,11 +298,11 @@ TEST_F(SettingsTest, NumberExamplesShowTheNumbersAsTheyWillBePrinted)
     auto d = open();
     EXPECT_FALSE(edit(*d, 43)->isEnabled());
     type(edit(*d, 38), "P");
-    choose(d->Sys37, "Nummernband");
+    choose(d->findChild<QComboBox*>("Sys37"), "Nummernband");
     EXPECT_TRUE(edit(*d, 43)->isEnabled());
     type(edit(*d, 42), "100");
     type(edit(*d, 43), "99999");
-    EXPECT_EQ(d->ProBsp->text(), "P00100");
+    EXPECT_EQ(d->findChild<QLineEdit*>("ProBsp")->text(), "P00100");
 }
 
 TEST_F(SettingsTest, TheYearListSpansAtMostAHundredYearsFrom1900)
@@ -318,10 +318,10 @@ TEST_F(SettingsTest, TheYearListSpansAtMostAHundredYearsFrom1900)
         setSys(60, f.erstes);
         setSys(61, f.letztes);
         auto d = open();
-        ASSERT_EQ(d->Sys65->count(), f.anzahl);
-        EXPECT_EQ(d->Sys65->itemText(0), f.vorne);
-        EXPECT_EQ(d->Sys65->itemText(f.anzahl - 1), f.hinten);
-        EXPECT_EQ(d->Sys66->currentText(), "1");
+        ASSERT_EQ(d->findChild<QComboBox*>("Sys65")->count(), f.anzahl);
+        EXPECT_EQ(d->findChild<QComboBox*>("Sys65")->itemText(0), f.vorne);
+        EXPECT_EQ(d->findChild<QComboBox*>("Sys65")->itemText(f.anzahl - 1), f.hinten);
+        EXPECT_EQ(d->findChild<QComboBox*>("Sys66")->currentText(), "1");
         d->reject();
     }
 }
@@ -333,22 +333,22 @@ TEST_F(SettingsTest, TemplateAndLogoAreChosenThroughTheirDialogs)
     QDir().mkpath(dir.path() + "/Vorlagen");
     auto d = open();
     MsgBox::queueFileName(dir.path() + "/vorlagen/Rechnung.vrl");
-    QTest::mouseClick(d->SB3, Qt::LeftButton);
-    EXPECT_EQ(d->Sys55->text(), "Rechnung.vrl");
+    QTest::mouseClick(d->findChild<QToolButton*>("SB3"), Qt::LeftButton);
+    EXPECT_EQ(d->findChild<QLineEdit*>("Sys55")->text(), "Rechnung.vrl");
     MsgBox::queueFileName("/anderswo/R.vrl");
-    QTest::mouseClick(d->SB3, Qt::LeftButton);
-    EXPECT_EQ(d->Sys55->text(), "/anderswo/R.vrl");
+    QTest::mouseClick(d->findChild<QToolButton*>("SB3"), Qt::LeftButton);
+    EXPECT_EQ(d->findChild<QLineEdit*>("Sys55")->text(), "/anderswo/R.vrl");
 
-    EXPECT_EQ(d->P0->text(), "kein Logo geladen");
+    EXPECT_EQ(d->findChild<QLabel*>("P0")->text(), "kein Logo geladen");
     QPixmap bild(40, 20);
     bild.fill(Qt::red);
     const QString logo = dir.path() + "/logo.bmp";
     ASSERT_TRUE(bild.save(logo));
     MsgBox::queueFileName(logo);
-    QTest::mouseClick(d->SB4, Qt::LeftButton);
-    EXPECT_EQ(d->LLogo->text(), logo);
-    EXPECT_EQ(d->P0->text(), "");
-    EXPECT_FALSE(d->IM1->pixmap().isNull());
+    QTest::mouseClick(d->findChild<QToolButton*>("SB4"), Qt::LeftButton);
+    EXPECT_EQ(d->findChild<QLabel*>("LLogo")->text(), logo);
+    EXPECT_EQ(d->findChild<QLabel*>("P0")->text(), "");
+    EXPECT_FALSE(d->findChild<QLabel*>("IM1")->pixmap().isNull());
     sichern(*d);
     EXPECT_EQ(sys(55).toString(), "/anderswo/R.vrl");
     EXPECT_EQ(sys(90).toString(), logo);
@@ -371,7 +371,7 @@ TEST_F(SettingsTest, NavigationItemFiveOpensTheDialogModally)
         sichern(d);
         return dlg.result();
     };
-    NavItem(*MainForm, 5)->Click();
+    ClickNavItem(*MainForm, 5);
     TMainForm::ExecModal = alt;
     delete MainForm;
     MainForm = nullptr;
@@ -384,17 +384,17 @@ TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
 {
     {
         auto d = open();
-        StringGrid* g = d->SgGkn;
+        StringGrid* g = d->findChild<StringGrid*>("SgGkn");
         // No position stored: one empty row with a cleared "Ferien" box.
         ASSERT_EQ(g->rowCount(), 2);
         EXPECT_TRUE(g->hasCheckBox(3, 1));
         EXPECT_FALSE(g->isChecked(3, 1));
-        type(d->Sys44, "");
-        d->PC1->setCurrentIndex(8);
+        type(d->findChild<QLineEdit*>("Sys44"), "");
+        d->findChild<QTabWidget*>("PC1")->setCurrentIndex(8);
         EXPECT_EQ(g->cell(1, 1), "nicht definiert");
-        type(d->Sys44, "0");
-        d->PC1->setCurrentIndex(0);
-        d->PC1->setCurrentIndex(8);
+        type(d->findChild<QLineEdit*>("Sys44"), "0");
+        d->findChild<QTabWidget*>("PC1")->setCurrentIndex(0);
+        d->findChild<QTabWidget*>("PC1")->setCurrentIndex(8);
         EXPECT_EQ(g->cell(1, 1), "0");
 
         typeIntoGkn(*d, 2, 1, "10");
@@ -406,14 +406,14 @@ TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
         typeIntoGkn(*d, 4, 2, "Krankheit");
         // The same number twice: the second row is red and "Sichern" waits.
         EXPECT_EQ(g->cell(6, 2), "1");
-        EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+        EXPECT_FALSE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         typeIntoGkn(*d, 2, 2, "20");
-        EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+        EXPECT_TRUE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         // A number without a name is red as well.
         g->setCurrentCell(1, 2);
         d->MnuGknEinfuegenClick();
         typeIntoGkn(*d, 2, 1, "30");
-        EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+        EXPECT_FALSE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         typeIntoGkn(*d, 4, 1, "Büro");
         // One vacation position at most.
         const auto ankreuzen = [&](int row) {
@@ -426,7 +426,7 @@ TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
         ankreuzen(3);
         EXPECT_TRUE(g->isChecked(3, 3));
         EXPECT_FALSE(g->isChecked(3, 2));
-        ASSERT_TRUE(d->BtnUebernehmen->isEnabled());
+        ASSERT_TRUE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         sichern(*d);
         EXPECT_EQ(d->result(), QDialog::Accepted);
     }
@@ -434,7 +434,7 @@ TEST_F(SettingsTest, InternalPositionsAreEditedAndSavedWithTheirReleases)
 
     // Deleting one removes its release with it; another workstation renames another meanwhile.
     auto d = open();
-    StringGrid* g = d->SgGkn;
+    StringGrid* g = d->findChild<StringGrid*>("SgGkn");
     ASSERT_EQ(g->rowCount(), 4);
     EXPECT_EQ(g->cell(2, 3), "30");
     g->setCurrentCell(3, 2);
@@ -454,14 +454,14 @@ TEST_F(SettingsTest, AnInternalPositionWithTimeLinesIsKept)
     if (!db->tableExists(zeit)) db->executeImmediate("CREATE TABLE " + zeit + " (ZPO_ID INTEGER NOT NULL PRIMARY KEY, ZPO_PPOID INTEGER)");
     dbExec("INSERT INTO " + zeit + " (ZPO_ID, ZPO_PPOID) VALUES (1, 1)");
     auto d = open();
-    StringGrid* g = d->SgGkn;
+    StringGrid* g = d->findChild<StringGrid*>("SgGkn");
     // In use: grey, marked, and "Position löschen" is not offered.
     EXPECT_EQ(g->cell(7, 1), "1");
     EXPECT_TRUE(g->cell(7, 2).isEmpty());
     g->setCurrentCell(1, 2);
     emit g->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_FALSE(d->PmGkn->findChild<QAction*>("MnuPosLoeschen")->isEnabled());
-    d->PmGkn->close();
+    EXPECT_FALSE(d->findChild<QMenu*>("PmGkn")->findChild<QAction*>("MnuPosLoeschen")->isEnabled());
+    d->findChild<QMenu*>("PmGkn")->close();
     d->MnuPosLoeschenClick();
     EXPECT_EQ(g->cell(2, 1), "10");
 
@@ -492,18 +492,18 @@ TEST_F(SettingsTest, TheInternalNumberFollowsOnlyToAFreeNumberAndTakesItsCosts)
     DBPro->CheckProKosten("0");
     dbExec("INSERT INTO P0KOSTEN (PKO_ID, PKO_PPOID, PKO_KOSTEN) VALUES (1, 7, 40.00)");
     auto d = open();
-    EXPECT_EQ(d->Sys44->text(), "0");
+    EXPECT_EQ(d->findChild<QLineEdit*>("Sys44")->text(), "0");
     // The number band and the free numbers.
     type(edit(*d, 42), "100");
     type(edit(*d, 43), "105");
-    type(d->Sys44, "102");
+    type(d->findChild<QLineEdit*>("Sys44"), "102");
     sichern(*d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(MsgBox::shownTexts().last().contains("gehört einem andern Projekt"));
-    EXPECT_EQ(d->PC1->currentIndex(), 7);
+    EXPECT_EQ(d->findChild<QTabWidget*>("PC1")->currentIndex(), 7);
     EXPECT_TRUE(sys(42).isNull());   // nothing of the save stayed
 
-    type(d->Sys44, "104");
+    type(d->findChild<QLineEdit*>("Sys44"), "104");
     // Another workstation changes a setting this dialog shows but the user left alone: it stays.
     setSys(41, "A999");
     sichern(*d);
@@ -516,7 +516,7 @@ TEST_F(SettingsTest, TheInternalNumberFollowsOnlyToAFreeNumberAndTakesItsCosts)
 
     // The band changed again: the free numbers follow it.
     auto d2 = open();
-    EXPECT_EQ(d2->Sys44->text(), "104");
+    EXPECT_EQ(d2->findChild<QLineEdit*>("Sys44")->text(), "104");
     type(edit(*d2, 42), "103");
     type(edit(*d2, 43), "108");
     sichern(*d2);
@@ -575,12 +575,12 @@ TEST_F(SettingsTest, GridCellsAreReadByTheirKindsAndRefusedWhereTyped)
         MsgBox::clearShown();
         typeIntoWoc(*d, f.col, 1, f.getippt);
         if (f.gezeigt.isEmpty()) {
-            EXPECT_EQ(d->SgWoc->cell(f.col, 1), f.getippt);
+            EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(f.col, 1), f.getippt);
             EXPECT_EQ(MsgBox::shownTexts().size(), 1);
-            EXPECT_EQ(d->SgWoc->cell(5, 1), "1");
-            EXPECT_FALSE(d->BtnUebernehmen->isEnabled());
+            EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(5, 1), "1");
+            EXPECT_FALSE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
         } else {
-            EXPECT_EQ(d->SgWoc->cell(f.col, 1), f.gezeigt);
+            EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(f.col, 1), f.gezeigt);
             EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
         }
         d->reject();
@@ -589,11 +589,11 @@ TEST_F(SettingsTest, GridCellsAreReadByTheirKindsAndRefusedWhereTyped)
     auto d = open();
     MsgBox::clearShown();
     typeIntoGkn(*d, 2, 1, "1a");
-    EXPECT_EQ(d->SgGkn->cell(2, 1), "1");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgGkn")->cell(2, 1), "1");
     typeIntoGkn(*d, 2, 1, "011");
-    EXPECT_EQ(d->SgGkn->cell(2, 1), "011");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgGkn")->cell(2, 1), "011");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
-    EXPECT_TRUE(d->BtnUebernehmen->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnUebernehmen")->isEnabled());
     sichern(*d);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(positionen(), QStringList{"011 Ferien T 1"});
@@ -617,12 +617,61 @@ TEST_F(SettingsTest, GridRowsChangedOnAnotherWorkstationMeanwhileAreNotOverwritt
     // One unit with the other fields: nothing of it stayed; the typed cells stay.
     EXPECT_TRUE(sys(10).isNull());
     EXPECT_EQ(wochen(), QStringList{"40.00 01.01.2024-31.12.2024"});
-    EXPECT_EQ(d->SgWoc->cell(0, 1), "41.00");
-    EXPECT_EQ(d->SgGkn->cell(4, 2), "Krank");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgWoc")->cell(0, 1), "41.00");
+    EXPECT_EQ(d->findChild<StringGrid*>("SgGkn")->cell(4, 2), "Krank");
     // Told once, the second save writes the user's values knowingly; the other column stays.
     sichern(*d);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(sys(10).toString(), "Firma");
     EXPECT_EQ(wochen(), QStringList{"41.00 01.01.2024-31.12.2024"});
     EXPECT_EQ(positionen(), (QStringList{"10 Ferien T 1", "20 Krank T 1"}));
+}
+
+TEST_F(SettingsTest, PayrollRatesOutsideZeroToHundredPercentAreRefusedWhereTyped)
+{
+    setSys(22, "5.300");
+    setSys(23, "1.100");
+    struct Fall {
+        int nr;
+        const char* getippt;
+        const char* gespeichert;   // nullptr: refused, the stored rate stays
+        const char* note;
+    };
+    const Fall faelle[] = {
+        {22, "100.5", nullptr, "above 100 %"},
+        {23, "250", nullptr, "far above"},
+        {22, "100", "100.000", "100 % itself is a rate"},
+        {23, "0", "0.000", "and so is 0 %"},
+        {23, "2,2", "2.200", "the comma as decimal sign"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.note);
+        auto d = open();
+        // Meanwhile another workstation changes the firm's name: it stays whatever this save does.
+        setSys(10, QString("Firma %1").arg(f.getippt));
+        MsgBox::clearShown();
+        for (int i = 0; i < d->PC1->count(); ++i)
+            if (d->PC1->tabText(i) == "Lohnbuchhaltung") d->PC1->setCurrentIndex(i);
+        d->activateWindow();
+        type(edit(*d, f.nr), f.getippt);
+        QTest::keyClick(edit(*d, f.nr), Qt::Key_Tab);
+        if (!f.gespeichert) {
+            ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+            EXPECT_EQ(MsgBox::shownTexts()[0], QString("'%1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %.").arg(f.getippt));
+        } else {
+            EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+        }
+        sichern(*d);
+        if (!f.gespeichert) {
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays with the typed rate";
+            EXPECT_EQ(MsgBox::shownTexts().size(), 2) << "said again at saving";
+            EXPECT_EQ(edit(*d, f.nr)->text(), f.getippt);
+            EXPECT_EQ(sys(f.nr).toString(), f.nr == 22 ? "5.300" : "1.100");
+        } else {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(sys(f.nr).toString(), f.gespeichert);
+            setSys(f.nr, f.nr == 22 ? "5.300" : "1.100");
+        }
+        EXPECT_EQ(sys(10).toString(), QString("Firma %1").arg(f.getippt));
+    }
 }

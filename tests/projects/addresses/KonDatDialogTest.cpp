@@ -61,7 +61,7 @@ void KonWinTest::spaltenWaehlen(TKonDatDlg* d, const QStringList& texte)
         t->BtnOk->click();
         return t->result();
     };
-    d->BtnAnpassen->trigger();
+    d->findChild<QAction*>("BtnAnpassen")->trigger();
     EXPECT_TRUE(gezeigt);
     TMainForm::ExecModal = [](QDialog& dlg) { return dlg.exec(); };
 }
@@ -108,7 +108,7 @@ TEST_F(KonWinTest, ACompanyWithTwoPersonsAndACategoryIsFoundByTheCategoryFilter)
         ed.BtnSchliessen->trigger();
         return ed.result();
     };
-    d->BtnNeuFirma->trigger();
+    d->findChild<QAction*>("BtnNeuFirma")->trigger();
     const int konId = int(wert("SELECT KON_ID FROM KONDATEN WHERE KON_FIRMA = 'Muster AG'").toInt());
     ASSERT_GT(konId, 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_KONID = ?", {konId}), 2);
@@ -117,7 +117,7 @@ TEST_F(KonWinTest, ACompanyWithTwoPersonsAndACategoryIsFoundByTheCategoryFilter)
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KASDATEN S JOIN KOPDATEN P ON P.KOP_ID = S.KAS_KOPID "
                      "WHERE P.KOP_NAME = 'Beat Huber'"), 1);
     EXPECT_EQ(d->Caption(), "Lieferantenadressen (2)");
-    EXPECT_EQ(d->KonId(d->Sg1->selectedRow()), konId);
+    EXPECT_EQ(d->KonId(liste(d)->selectedRow()), konId);
 
     // A person column turns the list into contact persons.
     spaltenWaehlen(d, {"Firma", "Sachbearbeiter", "Kategorien"});
@@ -126,22 +126,22 @@ TEST_F(KonWinTest, ACompanyWithTwoPersonsAndACategoryIsFoundByTheCategoryFilter)
     EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Zora Andere", "Anna Meier", "Beat Huber"}));
 
     // Only "Elektro" ticked: Beat Huber alone; the choice is the user's, in the database.
-    for (int i = 0; i < d->CLB1->count(); ++i) kategorie(d, d->CLB1->item(i)->text(), d->CLB1->item(i)->text() == "Elektro");
-    EXPECT_TRUE(d->BtnFilter->isChecked());
+    for (int i = 0; i < kategorien(d)->count(); ++i) kategorie(d, kategorien(d)->item(i)->text(), kategorien(d)->item(i)->text() == "Elektro");
+    EXPECT_TRUE(d->findChild<QAction*>("BtnFilter")->isChecked());
     EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Beat Huber"}));
     EXPECT_EQ(d->Caption(), "Lieferantenadressen (1)");
-    EXPECT_EQ(d->LFilterTitel->text(), " Filter (aktiv)");
-    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KAFDATEN WHERE KAF_BENID = ?", {AktBenId}), d->CLB1->count() - 1);
+    EXPECT_EQ(d->findChild<QLabel*>("LFilterTitel")->text(), " Filter (aktiv)");
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KAFDATEN WHERE KAF_BENID = ?", {AktBenId}), kategorien(d)->count() - 1);
 
     // A column filter on top of it; the filter button off shows everybody again.
     kategorie(d, "Ohne Kategorie", true);
     EXPECT_EQ(sichtbar(d, "Sachbearbeiter").size(), 3);
     type(d->FilterFeld(spalte(d, "Firma")), "muster");
     EXPECT_EQ(sichtbar(d, "Sachbearbeiter"), QStringList({"Anna Meier", "Beat Huber"}));
-    d->BtnFilter->trigger();
-    EXPECT_FALSE(d->BtnFilter->isChecked());
+    d->findChild<QAction*>("BtnFilter")->trigger();
+    EXPECT_FALSE(d->findChild<QAction*>("BtnFilter")->isChecked());
     EXPECT_EQ(sichtbar(d, "Sachbearbeiter").size(), 3);
-    EXPECT_EQ(d->LFilterTitel->text(), " Filter (passiv)");
+    EXPECT_EQ(d->findChild<QLabel*>("LFilterTitel")->text(), " Filter (passiv)");
 }
 
 TEST_F(KonWinTest, ChangedColumnsAndWidthsAreThereAfterReopening)
@@ -149,15 +149,15 @@ TEST_F(KonWinTest, ChangedColumnsAndWidthsAreThereAfterReopening)
     firma(1, "Alpha AG");
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    d->CB0->setCurrentIndex(1);   // "Telefonliste": a layout of its own
+    d->findChild<QComboBox*>("CB0")->setCurrentIndex(1);   // "Telefonliste": a layout of its own
     spaltenWaehlen(d, {"Ort", "Firma", "E-Mail"});
     EXPECT_EQ(headings(d), QStringList({"Ort", "Firma", "E-Mail"}));
 
     // A drag of the column border: stored once, when the mouse is released.
     const int c = spalte(d, "Firma");
-    QHeaderView* h = d->Sg1->horizontalHeader();
-    d->Sg1->setColWidth(c, 150);
-    d->Sg1->setColWidth(c, 240);
+    QHeaderView* h = liste(d)->horizontalHeader();
+    liste(d)->setColWidth(c, 150);
+    liste(d)->setColWidth(c, 240);
     EXPECT_EQ(anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 1 AND TAB_TAIFELDNR = 1",
                      {AktBenId}), 200);
     QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -170,13 +170,13 @@ TEST_F(KonWinTest, ChangedColumnsAndWidthsAreThereAfterReopening)
     d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(headings(d).first(), "Firma");   // list type 0 kept its default
-    d->CB0->setCurrentIndex(1);
+    d->findChild<QComboBox*>("CB0")->setCurrentIndex(1);
     EXPECT_EQ(headings(d), QStringList({"Ort", "Firma", "E-Mail"}));
-    EXPECT_EQ(d->Sg1->colWidth(spalte(d, "Firma")), 240);
+    EXPECT_EQ(liste(d)->colWidth(spalte(d, "Firma")), 240);
 
     // Back to the catalogue widths.
-    d->BtnOriginalbreite->trigger();
-    EXPECT_EQ(d->Sg1->colWidth(spalte(d, "Firma")), 200);
+    d->findChild<QAction*>("BtnOriginalbreite")->trigger();
+    EXPECT_EQ(liste(d)->colWidth(spalte(d, "Firma")), 200);
     EXPECT_EQ(anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 1 AND TAB_TAIFELDNR = 1",
                      {AktBenId}), 200);
 }
@@ -191,7 +191,7 @@ TEST_F(KonWinTest, TheExportWritesTheListAsSheetLieferanten)
     const QString datei = AktDokuDir + "/Daten/Export/lieferanten";
     MsgBox::queueFileName(datei);
     MsgBox::clearShown();
-    d->BtnExport->trigger();
+    d->findChild<QAction*>("BtnExport")->trigger();
     // The dialog lists the earlier exports: a filter Qt reads as "name (patterns)".
     ASSERT_EQ(MsgBox::fileDialogsShown().size(), 1);
     EXPECT_EQ(MsgBox::fileDialogsShown().first().filter, "Excel (*.xlsx)");
@@ -218,10 +218,10 @@ TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
     projekt(1, 1, 11);
     int r = zeile(d, "Sachbearbeiter", "Anna Alt");
     ASSERT_GE(r, 0);
-    d->Sg1->setSelectedRow(r);
-    ASSERT_TRUE(d->BtnAusschneiden->isEnabled());
+    liste(d)->setSelectedRow(r);
+    ASSERT_TRUE(d->findChild<QAction*>("BtnAusschneiden")->isEnabled());
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->BtnAusschneiden->trigger();
+    d->findChild<QAction*>("BtnAusschneiden")->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().contains(KonMeldungText(4, "Anna Alt", "Alpha AG")));
     EXPECT_TRUE(MsgBox::shownTexts().contains(AlgMeldungText(2)));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 11"), 1);
@@ -232,17 +232,17 @@ TEST_F(KonWinTest, APersonInUseIsNotDeletedAndAnUnusedOneIs)
 
     MsgBox::clearShown();
     r = zeile(d, "Sachbearbeiter", "Bruno Bau");
-    d->Sg1->setSelectedRow(r);
+    liste(d)->setSelectedRow(r);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->BtnAusschneiden->trigger();
+    d->findChild<QAction*>("BtnAusschneiden")->trigger();
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 12"), 0);
     EXPECT_EQ(zeile(d, "Sachbearbeiter", "Bruno Bau"), -1);
     EXPECT_FALSE(MsgBox::shownTexts().contains(AlgMeldungText(2)));
 
     // The company is in use through Anna: the company view offers no delete.
     spaltenWaehlen(d, {"Firma", "Ort"});
-    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
-    EXPECT_FALSE(d->BtnAusschneiden->isEnabled());
+    liste(d)->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    EXPECT_FALSE(d->findChild<QAction*>("BtnAusschneiden")->isEnabled());
 }
 
 TEST_F(KonWinTest, ComingBackToTheListRefreshesTheInUseMarksUnderTheRefreshPanel)
@@ -289,9 +289,9 @@ TEST_F(KonWinTest, DeletingAnUnusedCompanyTakesItsPersonsWithIt)
     firma(2, "Beta AG");
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    liste(d)->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
     MsgBox::queueAnswer(MsgBox::mrYes);
-    d->BtnAusschneiden->trigger();
+    d->findChild<QAction*>("BtnAusschneiden")->trigger();
     EXPECT_TRUE(MsgBox::shownTexts().contains(KonMeldungText(5, "Alpha AG", "1")));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KONDATEN WHERE KON_ID = 1"), 0);
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM KOPDATEN WHERE KOP_ID = 11"), 0);
@@ -355,17 +355,17 @@ TEST_F(KonWinTest, TheStateFileKeepsFilterAndSearch)
     anderer("INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, 0)", {AktBenId});
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(d->BtnFilter->isChecked());
-    d->BtnFilter->trigger();
-    d->BtnSuchen->trigger();
+    EXPECT_FALSE(d->findChild<QAction*>("BtnFilter")->isChecked());
+    d->findChild<QAction*>("BtnFilter")->trigger();
+    d->findChild<QAction*>("BtnSuchen")->trigger();
     ASSERT_TRUE(closeWindow(d));
     QCoreApplication::processEvents();
     EXPECT_EQ(LineFile::read(PfadDB + "/Profiles/KON1" + (AktPwPerNr.isEmpty() ? QString("000") : AktPwPerNr) + ".ini"),
               QStringList({"FILT:JA", "SUCH:JA"}));
     d = open();
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->BtnFilter->isChecked());   // a category is off and the filter was on
-    EXPECT_TRUE(d->BtnSuchen->isChecked());
+    EXPECT_TRUE(d->findChild<QAction*>("BtnFilter")->isChecked());   // a category is off and the filter was on
+    EXPECT_TRUE(d->findChild<QAction*>("BtnSuchen")->isChecked());
     EXPECT_EQ(d->Caption(), "Lieferantenadressen (0)");
 }
 
@@ -375,8 +375,8 @@ TEST_F(KonWinTest, TheAddressGoesToTheClipboard)
             "VALUES (1, 'Alpha AG', 'Weg 1', '3000', 'Bern', '031 1', '031 2')");
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
-    d->PmZwischenablage->trigger();
+    liste(d)->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    d->findChild<QAction*>("PmZwischenablage")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Alpha AG\nWeg 1\n3000 Bern\n\nTel.: 031 1\nFax.: 031 2");
 }
 
@@ -412,18 +412,14 @@ TEST_F(KonWinTest, AColumnWidthIsStoredWhenTheDragEndsAndTheWidthButtonsFitTheCo
 {
     firma(1, "Alpha AG mit einem sehr langen Firmennamen für die Spaltenbreite");
     // The address book comes from navigation item 7.
-    ASSERT_TRUE(form->NB1->Item("G1_3")->isEnabled());
-    form->NB1->Item("G1_3")->Click();
-    TKonDatDlg* d = nullptr;
-    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-        if (auto* k = qobject_cast<TKonDatDlg*>(s->widget())) d = k;
+    TKonDatDlg* d = haupt.open<TKonDatDlg>(7);
     ASSERT_NE(d, nullptr);
     form->show();
     form->resize(1500, 900);
     QCoreApplication::processEvents();
     d->parentWidget()->resize(1150, 600);
     QCoreApplication::processEvents();
-    ASSERT_GT(d->Sg1->width(), 150);
+    ASSERT_GT(liste(d)->width(), 150);
     auto gespeichert = [&](int feldNr) {
         return anzahl("SELECT TAB_FELDBREITE FROM TABDATEN WHERE TAB_BENID = ? AND TAB_TYP = 0 AND TAB_TAIFELDNR = ?",
                       {AktBenId, feldNr});
@@ -431,13 +427,13 @@ TEST_F(KonWinTest, AColumnWidthIsStoredWhenTheDragEndsAndTheWidthButtonsFitTheCo
 
     // Dragging the right border of "Firma" 40 pixels: nothing stored on the way, once at the end.
     const int c = spalte(d, "Firma");
-    const int vorher = d->Sg1->colWidth(c);
-    QHeaderView* h = d->Sg1->horizontalHeader();
+    const int vorher = liste(d)->colWidth(c);
+    QHeaderView* h = liste(d)->horizontalHeader();
     const QPoint rand(h->sectionViewportPosition(c) + h->sectionSize(c) - 1, 6);
     maus(h->viewport(), QEvent::MouseButtonPress, rand, Qt::LeftButton);
     for (int dx = 10; dx <= 40; dx += 10) {
         maus(h->viewport(), QEvent::MouseMove, rand + QPoint(dx, 0), Qt::LeftButton);
-        EXPECT_EQ(d->Sg1->colWidth(c), vorher + dx);
+        EXPECT_EQ(liste(d)->colWidth(c), vorher + dx);
         EXPECT_EQ(gespeichert(1), vorher);
     }
     maus(h->viewport(), QEvent::MouseButtonRelease, rand + QPoint(40, 0), Qt::NoButton);
@@ -445,22 +441,22 @@ TEST_F(KonWinTest, AColumnWidthIsStoredWhenTheDragEndsAndTheWidthButtonsFitTheCo
     EXPECT_EQ(gespeichert(1), vorher + 40);
 
     // "Spalten Optimieren": "Firma" shows its whole text; nothing is stored.
-    d->BtnOriginal->trigger();
-    const int optimal = d->Sg1->colWidth(c);
-    EXPECT_GE(optimal, d->Sg1->fontMetrics().horizontalAdvance(d->Sg1->cell(c, 2)));
+    d->findChild<QAction*>("BtnOriginal")->trigger();
+    const int optimal = liste(d)->colWidth(c);
+    EXPECT_GE(optimal, liste(d)->fontMetrics().horizontalAdvance(liste(d)->cell(c, 2)));
     EXPECT_EQ(gespeichert(1), vorher + 40);
 
     // "Spalten auf Seitenbreite anpassen": the chosen columns share the grid's width in their
     // proportions, and the widths are stored.
     const int ort = spalte(d, "Ort");
-    const double verhaeltnis = double(d->Sg1->colWidth(c)) / d->Sg1->colWidth(ort);
-    d->BtnSeitenbreite->trigger();
+    const double verhaeltnis = double(liste(d)->colWidth(c)) / liste(d)->colWidth(ort);
+    d->findChild<QAction*>("BtnSeitenbreite")->trigger();
     int summe = 0;
-    for (int k = 2; k <= d->Sg1->colCount() - 4; ++k) summe += d->Sg1->colWidth(k);
-    EXPECT_NEAR(summe, d->Sg1->width() - 57, 7);
-    EXPECT_NEAR(double(d->Sg1->colWidth(c)) / d->Sg1->colWidth(ort), verhaeltnis, verhaeltnis * 0.1);
-    EXPECT_EQ(gespeichert(1), d->Sg1->colWidth(c));
-    EXPECT_EQ(gespeichert(5), d->Sg1->colWidth(ort));
+    for (int k = 2; k <= liste(d)->colCount() - 4; ++k) summe += liste(d)->colWidth(k);
+    EXPECT_NEAR(summe, liste(d)->width() - 57, 7);
+    EXPECT_NEAR(double(liste(d)->colWidth(c)) / liste(d)->colWidth(ort), verhaeltnis, verhaeltnis * 0.1);
+    EXPECT_EQ(gespeichert(1), liste(d)->colWidth(c));
+    EXPECT_EQ(gespeichert(5), liste(d)->colWidth(ort));
 }
 
 TEST_F(KonWinTest, TheSearchBarFindsForwardsAndBackwardsAndMarksTheHits)
@@ -471,41 +467,41 @@ TEST_F(KonWinTest, TheSearchBarFindsForwardsAndBackwardsAndMarksTheHits)
     form->show();
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(d->PSuchen->isVisible());
-    d->BtnSuchen->trigger();
-    ASSERT_TRUE(d->PSuchen->isVisible());
+    EXPECT_FALSE(d->findChild<QWidget*>("PSuchen")->isVisible());
+    d->findChild<QAction*>("BtnSuchen")->trigger();
+    ASSERT_TRUE(d->findChild<QWidget*>("PSuchen")->isVisible());
     const int alpha = zeile(d, "Firma", "Alpha AG"), beta = zeile(d, "Firma", "Beta AG"),
               gamma = zeile(d, "Firma", "Gamma AG");
-    d->Sg1->setSelectedRow(beta);
+    liste(d)->setSelectedRow(beta);
 
-    type(d->EdSuchen, "bern");   // no search while typing
-    EXPECT_EQ(d->Sg1->selectedRow(), beta);
-    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);
-    EXPECT_EQ(d->Sg1->selectedRow(), gamma);
-    EXPECT_EQ(d->LSuchErgebnis->text(), "(2 of 2)");
-    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);   // past the last hit: the first again
-    EXPECT_EQ(d->Sg1->selectedRow(), alpha);
-    EXPECT_EQ(d->LSuchErgebnis->text(), "(1 of 2)");
-    QTest::mouseClick(d->BtnRueckwaerts, Qt::LeftButton);
-    EXPECT_EQ(d->Sg1->selectedRow(), gamma);
+    type(d->findChild<QLineEdit*>("EdSuchen"), "bern");   // no search while typing
+    EXPECT_EQ(liste(d)->selectedRow(), beta);
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnVorwaerts"), Qt::LeftButton);
+    EXPECT_EQ(liste(d)->selectedRow(), gamma);
+    EXPECT_EQ(d->findChild<QLabel*>("LSuchErgebnis")->text(), "(2 of 2)");
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnVorwaerts"), Qt::LeftButton);   // past the last hit: the first again
+    EXPECT_EQ(liste(d)->selectedRow(), alpha);
+    EXPECT_EQ(d->findChild<QLabel*>("LSuchErgebnis")->text(), "(1 of 2)");
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnRueckwaerts"), Qt::LeftButton);
+    EXPECT_EQ(liste(d)->selectedRow(), gamma);
 
     // A hit the filter hides is not found.
     type(d->FilterFeld(spalte(d, "Firma")), "alpha");
-    QTest::mouseClick(d->BtnVorwaerts, Qt::LeftButton);
-    EXPECT_EQ(d->Sg1->selectedRow(), alpha);
-    EXPECT_EQ(d->LSuchErgebnis->text(), "(1 of 1)");
-    d->BtnFilter->trigger();
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnVorwaerts"), Qt::LeftButton);
+    EXPECT_EQ(liste(d)->selectedRow(), alpha);
+    EXPECT_EQ(d->findChild<QLabel*>("LSuchErgebnis")->text(), "(1 of 1)");
+    d->findChild<QAction*>("BtnFilter")->trigger();
 
-    QTest::mouseClick(d->BtnMarkieren, Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnMarkieren"), Qt::LeftButton);
     const int o = spalte(d, "Ort");
-    EXPECT_TRUE(d->Sg1->cellColor(o, alpha).isValid());
-    EXPECT_TRUE(d->Sg1->cellColor(o, gamma).isValid());
-    EXPECT_FALSE(d->Sg1->cellColor(o, beta).isValid());
+    EXPECT_TRUE(liste(d)->cellColor(o, alpha).isValid());
+    EXPECT_TRUE(liste(d)->cellColor(o, gamma).isValid());
+    EXPECT_FALSE(liste(d)->cellColor(o, beta).isValid());
 
     // The search bar stays hidden while its button is up, reloads included.
-    d->BtnSuchen->trigger();
+    d->findChild<QAction*>("BtnSuchen")->trigger();
     d->ListeLaden();
-    EXPECT_FALSE(d->PSuchen->isVisible());
+    EXPECT_FALSE(d->findChild<QWidget*>("PSuchen")->isVisible());
 }
 
 TEST_F(KonWinTest, ThePersonPickerSavesTheShownPersonAndOffersEveryPersonOfTheCompany)
@@ -578,7 +574,7 @@ TEST_F(KonWinTest, SaveAndNewCompanyKeepsTheFirstAndListsBoth)
     EXPECT_EQ(wert("SELECT KON_ORT FROM KONDATEN WHERE KON_ID = ?", {neu}).toString(), "Biel");
     EXPECT_EQ(anzahl("SELECT LFB_STATUS FROM LFBDATEN WHERE LFB_KONID = ?", {neu}), 0);
     EXPECT_EQ(sichtbar(d, "Firma"), QStringList({"Alpha AG", "Neue AG"}));
-    EXPECT_EQ(d->KonId(d->Sg1->selectedRow()), neu);
+    EXPECT_EQ(d->KonId(liste(d)->selectedRow()), neu);
 }
 
 TEST_F(KonWinTest, CategoriesAreAssignedOnceWhenTheNameCheckHeldTheCloseBack)
@@ -642,16 +638,13 @@ TEST_F(KonWinTest, ScreenshotOfTheFilteredAddressBook)
     form->show();
     form->setMinimumSize(1560, 960);
     QCoreApplication::processEvents();
-    form->NB1->Item("G1_3")->Click();
-    TKonDatDlg* d = nullptr;
-    for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-        if (auto* k = qobject_cast<TKonDatDlg*>(s->widget())) d = k;
+    TKonDatDlg* d = haupt.open<TKonDatDlg>(7);
     ASSERT_NE(d, nullptr);
     spaltenWaehlen(d, {"Firma", "Sachbearbeiter", "PLZ", "Ort", "Tel. Zentrale", "Kategorien"});
     d->parentWidget()->showMaximized();
-    for (int i = 0; i < d->CLB1->count(); ++i) kategorie(d, d->CLB1->item(i)->text(), d->CLB1->item(i)->text() == "Elektro");
-    ASSERT_TRUE(d->BtnFilter->isChecked());
-    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha Elektro AG"));
+    for (int i = 0; i < kategorien(d)->count(); ++i) kategorie(d, kategorien(d)->item(i)->text(), kategorien(d)->item(i)->text() == "Elektro");
+    ASSERT_TRUE(d->findChild<QAction*>("BtnFilter")->isChecked());
+    liste(d)->setSelectedRow(zeile(d, "Firma", "Alpha Elektro AG"));
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
         QTest::qWait(20);
@@ -692,7 +685,7 @@ TEST_F(KonWinTest, TheCompanyEditorAndThePrintDialogLieInsideTheScreenAndTheEdit
         dlg.hide();
         return int(QDialog::Rejected);
     };
-    d->BtnDrucken->trigger();
+    d->findChild<QAction*>("BtnDrucken")->trigger();
     EXPECT_FALSE(druck.lage.isNull());
     EXPECT_TRUE(frei.contains(druck.lage));
 }
@@ -832,15 +825,15 @@ TEST_F(KonWinTest, ADoubleClickAfterALostConnectionOpensTheCompanyReadAfreshOrNo
         QCoreApplication::processEvents();
         const int r = zeile(d, "Firma", "Alpha AG");
         EXPECT_GE(r, 0);
-        const QRect zelle = d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma")));
-        QTest::mouseDClick(d->Sg1->viewport(), Qt::LeftButton, {}, zelle.center());
+        const QRect zelle = liste(d)->visualRect(liste(d)->model()->index(r, spalte(d, "Firma")));
+        QTest::mouseDClick(liste(d)->viewport(), Qt::LeftButton, {}, zelle.center());
     };
     // The user has clicked into the list before (the window is active, the row selected).
     {
         QCoreApplication::processEvents();
         const int r = zeile(d, "Firma", "Alpha AG");
-        QTest::mouseClick(d->Sg1->viewport(), Qt::LeftButton, {},
-                          d->Sg1->visualRect(d->Sg1->model()->index(r, spalte(d, "Firma"))).center());
+        QTest::mouseClick(liste(d)->viewport(), Qt::LeftButton, {},
+                          liste(d)->visualRect(liste(d)->model()->index(r, spalte(d, "Firma"))).center());
     }
     anderer("UPDATE KONDATEN SET KON_ORT = 'Olten' WHERE KON_ID = 1");
     {
@@ -953,7 +946,7 @@ TEST_F(KonWinTest, TheListOpensInTheGridsOwnOrderOfNameAndAddition)
     ASSERT_NE(d, nullptr);
     auto reihenfolge = [d] {
         QStringList l;
-        for (int r = 2; r < d->Sg1->rowCount(); ++r) l << d->Sg1->cell(2, r) + "|" + d->Sg1->cell(3, r);
+        for (int r = 2; r < liste(d)->rowCount(); ++r) l << liste(d)->cell(2, r) + "|" + liste(d)->cell(3, r);
         return l;
     };
     const QStringList geoeffnet = reihenfolge();
@@ -965,11 +958,11 @@ TEST_F(KonWinTest, TheListOpensInTheGridsOwnOrderOfNameAndAddition)
     ASSERT_GE(alpha, 0);
     EXPECT_EQ(geoeffnet.mid(alpha, 3), QStringList({"Alpha|", "alpha|A", "Alpha|B"}));
     // Sorting the filled grid by the same columns moves nothing.
-    d->Sg1->sortRows(QList<QPair<int, bool>>{{2, true}, {3, true}});
+    liste(d)->sortRows(QList<QPair<int, bool>>{{2, true}, {3, true}});
     EXPECT_EQ(reihenfolge(), geoeffnet);
     // A click on the heading still sorts the other way.
-    emit d->Sg1->fixedCellClicked(2, 0);
-    emit d->Sg1->fixedCellClicked(2, 0);
+    emit liste(d)->fixedCellClicked(2, 0);
+    emit liste(d)->fixedCellClicked(2, 0);
     EXPECT_EQ(reihenfolge().last(), "|ohne Namen");
     EXPECT_NE(reihenfolge(), geoeffnet);
 }

@@ -34,7 +34,7 @@ protected:
             drive(*p);
             return p->result();
         };
-        d->BtnDrucken->trigger();
+        d->findChild<QAction*>("BtnDrucken")->trigger();
         EXPECT_TRUE(gezeigt);
     }
 };
@@ -153,7 +153,7 @@ TEST_F(KonDruckTest, StatusListsAndTheDetailedAssessment)
     anderer("INSERT INTO LFBDATEN (LFB_ID, LFB_KONID, LFB_STATUS) VALUES (2, 2, 0)");
     TKonDatDlg* d = open();
     ASSERT_NE(d, nullptr);
-    d->Sg1->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
+    liste(d)->setSelectedRow(zeile(d, "Firma", "Alpha AG"));
     drucken(d, [](TPrinterKonDlg& p) {
         p.PC1->setCurrentIndex(2);
         EXPECT_EQ(p.RBDetail->text(), "Detailbeurteilung von \"Alpha AG\" drucken");

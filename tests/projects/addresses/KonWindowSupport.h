@@ -46,13 +46,7 @@ protected:
         Dm1Test::TearDown();
     }
 
-    TKonDatDlg* open()
-    {
-        form->LadeForm(7);
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TKonDatDlg*>(s->widget())) return d;
-        return nullptr;
-    }
+    TKonDatDlg* open() { return haupt.open<TKonDatDlg>(7); }
     bool closeWindow(TKonDatDlg* d)
     {
         QWidget* w = d->parentWidget() ? d->parentWidget() : d;
@@ -86,40 +80,43 @@ protected:
         QTest::keyClick(ed, Qt::Key_Delete);
         QTest::keyClicks(ed, text);
     }
+    // The list and the category filter's list of the window.
+    static StringGrid* liste(TKonDatDlg* d) { return d->findChild<StringGrid*>("Sg1"); }
+    static QListWidget* kategorien(TKonDatDlg* d) { return d->findChild<QListWidget*>("CLB1"); }
     // Chooses the columns of the current list type in the column chooser, in this order.
     void spaltenWaehlen(TKonDatDlg* d, const QStringList& texte);
     // The data row whose column with this heading shows the text (-1 when none).
     static int zeile(TKonDatDlg* d, const QString& heading, const QString& text)
     {
         const int c = spalte(d, heading);
-        for (int r = 2; r < d->Sg1->rowCount(); ++r)
-            if (d->Sg1->cell(c, r) == text) return r;
+        for (int r = 2; r < liste(d)->rowCount(); ++r)
+            if (liste(d)->cell(c, r) == text) return r;
         return -1;
     }
     static int spalte(TKonDatDlg* d, const QString& heading)
     {
-        for (int c = 2; c < d->Sg1->colCount(); ++c)
-            if (d->Sg1->cell(c, 0) == " " + heading) return c;
+        for (int c = 2; c < liste(d)->colCount(); ++c)
+            if (liste(d)->cell(c, 0) == " " + heading) return c;
         return -1;
     }
     static QStringList headings(TKonDatDlg* d)
     {
         QStringList l;
-        for (int c = 2; c <= d->Sg1->colCount() - 4; ++c) l << d->Sg1->cell(c, 0).trimmed();
+        for (int c = 2; c <= liste(d)->colCount() - 4; ++c) l << liste(d)->cell(c, 0).trimmed();
         return l;
     }
     static QStringList sichtbar(TKonDatDlg* d, const QString& heading)
     {
         QStringList l;
         const int c = spalte(d, heading);
-        for (int r = 2; r < d->Sg1->rowCount(); ++r)
-            if (!d->Sg1->isRowHidden(r)) l << d->Sg1->cell(c, r);
+        for (int r = 2; r < liste(d)->rowCount(); ++r)
+            if (!liste(d)->isRowHidden(r)) l << liste(d)->cell(c, r);
         return l;
     }
     static void kategorie(TKonDatDlg* d, const QString& name, bool an)
     {
-        for (int i = 0; i < d->CLB1->count(); ++i)
-            if (d->CLB1->item(i)->text() == name) d->CLB1->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < kategorien(d)->count(); ++i)
+            if (kategorien(d)->item(i)->text() == name) kategorien(d)->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
     }
 
     MainWindowForTests haupt;

@@ -72,19 +72,14 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[14].MenRw = schreibrecht;
-        NavBarItem* item = NavItem(*form, 14);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TResDatDlg*>(s->widget())) {
-                s->showMaximized();
-                QCoreApplication::processEvents();
-                d->FormActivate();
-                QCoreApplication::processEvents();
-                return d;
-            }
-        return nullptr;
+        auto* d = haupt.open<TResDatDlg>(14);
+        EXPECT_NE(d, nullptr);
+        if (!d) return nullptr;
+        d->parentWidget()->showMaximized();
+        QCoreApplication::processEvents();
+        d->FormActivate();
+        QCoreApplication::processEvents();
+        return d;
     }
     static void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // Check boxes and radio buttons are clicked on their indicator.

@@ -20,10 +20,7 @@ protected:
             tun(*f);
             return 0;
         };
-        NavBarItem* item = NavItem(*form, 25);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->Click();
+        ASSERT_TRUE(ClickNavItem(*form, 25));
         EXPECT_TRUE(gezeigt);
     }
     // Dialogs the editor opens.

@@ -74,10 +74,7 @@ protected:
             tun(*d);
             return 0;
         };
-        NavBarItem* item = NavItem(*form, 21);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->Click();
+        ASSERT_TRUE(ClickNavItem(*form, 21));
         EXPECT_TRUE(gezeigt);
     }
     // The row of an employee in the grids.
@@ -258,19 +255,19 @@ TEST_F(BuchDatDialogTest, TheOpenWeekSheetShowsItsWeekBookedAndResetByTheWindow)
     blatt->show();
     QCoreApplication::processEvents();
     ASSERT_EQ(blatt->KW(), 25);
-    ASSERT_EQ(blatt->CbStatus->currentText(), "Geprüft");
+    ASSERT_EQ(blatt->findChild<QComboBox*>("CbStatus")->currentText(), "Geprüft");
     mitFenster([&](TBuchDatDlg& d) {
         klick(d.BtnVerbuchen);
         ASSERT_EQ(statusVon(2025, "100", 25), 3);
-        EXPECT_EQ(blatt->CbStatus->currentText(), "Verrechnet");
-        EXPECT_FALSE(blatt->CbStatus->isEnabled());
+        EXPECT_EQ(blatt->findChild<QComboBox*>("CbStatus")->currentText(), "Verrechnet");
+        EXPECT_FALSE(blatt->findChild<QComboBox*>("CbStatus")->isEnabled());
         klick(d.BtnZurueck);
         MsgBox::queueAnswer(MsgBox::mrYes);
         doppelklick(d, 5, zeileVon(d, "100"));
         ASSERT_EQ(statusVon(2025, "100", 25), 0);
-        EXPECT_EQ(blatt->CbStatus->currentText(), "In Bearbeitung");
-        EXPECT_TRUE(blatt->CbStatus->isEnabled());
-        EXPECT_TRUE(blatt->PmLoeschen->isEnabled());
+        EXPECT_EQ(blatt->findChild<QComboBox*>("CbStatus")->currentText(), "In Bearbeitung");
+        EXPECT_TRUE(blatt->findChild<QComboBox*>("CbStatus")->isEnabled());
+        EXPECT_TRUE(blatt->findChild<QAction*>("PmLoeschen")->isEnabled());
     });
     delete blatt.data();
     ZefModus = -1;

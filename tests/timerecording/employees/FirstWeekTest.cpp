@@ -70,17 +70,12 @@ protected:
     template <class W>
     W* oeffneFenster(int nr)
     {
-        NavBarItem* item = NavItem(*form, nr);
-        EXPECT_TRUE(item && item->isEnabled()) << nr;
-        if (!item) return nullptr;
-        item->Click();
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* w = qobject_cast<W*>(s->widget())) {
-                s->showMaximized();
-                QCoreApplication::processEvents();
-                return w;
-            }
-        return nullptr;
+        W* w = haupt.open<W>(nr);
+        EXPECT_NE(w, nullptr) << nr;
+        if (!w) return nullptr;
+        w->parentWidget()->showMaximized();
+        QCoreApplication::processEvents();
+        return w;
     }
     void schliesse(QWidget* w)
     {
@@ -116,22 +111,6 @@ protected:
         const QPoint p = g->visualRect(g->model()->index(row, col)).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
-    }
-    // Types into a cell of the week sheet: the first key opens it, Enter ends it.
-    static void tippe(StringGrid* g, int row, int col, const QString& text)
-    {
-        QApplication::processEvents();
-        const QPoint p = g->visualRect(g->model()->index(row, col)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-        QTest::keyClicks(g, text.left(1));
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) ed = e;
-        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
-        QTest::keyClicks(ed, text.mid(1));
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The position picker answers with the position of that project number and name.
     static std::function<int(QDialog&)> position(const QString& proNr, const QString& name)
@@ -206,9 +185,7 @@ protected:
             verbucht = d->LblVerbucht->text();
             return 0;
         };
-        NavBarItem* item = NavItem(*form, 21);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (item) item->Click();
+        EXPECT_TRUE(ClickNavItem(*form, 21));
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
         return verbucht;
     }
@@ -275,27 +252,27 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
             if (dlg->SgMab->cell(0, r) == "Zürcher Lea") doppelklick(dlg->SgMab, r, 0);
         return dlg->result();
     };
-    s->TbMitarbeiter->trigger();
+    s->findChild<QAction*>("TbMitarbeiter")->trigger();
     ASSERT_EQ(s->PerNr(), "2001");
     ASSERT_EQ(s->KW(), kw);
     TMainForm::ExecModal = position("24001", "Bauprojekt");
-    doppelklick(s->Sg1, 2, 1);
+    doppelklick(s->findChild<StringGrid*>("Sg1"), 2, 1);
     TMainForm::ExecModal = position("0", "Ferien");
-    doppelklick(s->Sg1, 3, 1);
+    doppelklick(s->findChild<StringGrid*>("Sg1"), 3, 1);
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
-    ASSERT_EQ(s->Sg1->cell(0, 2), "24001");
-    ASSERT_EQ(s->Sg1->cell(3, 3), "Ferien");
+    ASSERT_EQ(s->findChild<StringGrid*>("Sg1")->cell(0, 2), "24001");
+    ASSERT_EQ(s->findChild<StringGrid*>("Sg1")->cell(3, 3), "Ferien");
     MsgBox::clearShown();
-    for (int tag = 0; tag < 4; ++tag) tippe(s->Sg1, 2, 5 + tag, "8,4");
-    tippe(s->Sg1, 3, 9, "8,4");   // Friday: vacation
-    tippe(s->Sg1, 2, 16, "12,50");
+    for (int tag = 0; tag < 4; ++tag) TypeIntoCell(s->findChild<StringGrid*>("Sg1"), 5 + tag, 2, "8,4");
+    TypeIntoCell(s->findChild<StringGrid*>("Sg1"), 9, 3, "8,4");   // Friday: vacation
+    TypeIntoCell(s->findChild<StringGrid*>("Sg1"), 16, 2, "12,50");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
-    EXPECT_EQ(s->Sg1->cell(12, 2), "33.60");
-    EXPECT_EQ(s->EdIst->text(), "42.00");
-    EXPECT_EQ(s->EdFerNeu->text(), "-1.00");   // in days of 8.4 hours: no credit yet, one day below zero
+    EXPECT_EQ(s->findChild<StringGrid*>("Sg1")->cell(12, 2), "33.60");
+    EXPECT_EQ(s->findChild<QLineEdit*>("EdIst")->text(), "42.00");
+    EXPECT_EQ(s->findChild<QLineEdit*>("EdFerNeu")->text(), "-1.00");   // in days of 8.4 hours: no credit yet, one day below zero
     // Handed in.
-    s->CbStatus->setFocus();
-    QTest::keyClick(s->CbStatus, Qt::Key_Down);
+    s->findChild<QComboBox*>("CbStatus")->setFocus();
+    QTest::keyClick(s->findChild<QComboBox*>("CbStatus"), Qt::Key_Down);
     EXPECT_EQ(summe("SELECT ZEF_STATUS FROM " + z + " WHERE ZEF_PERNR = '2001' AND ZEF_KW = ?", {kw}), "1");
     schliesse(s);
 
@@ -370,7 +347,7 @@ TEST_F(FirstWeekTest, ANewEmployeesWeekIsRecordedApprovedBookedAndFoundInTheCost
         uebersicht = modellText(ko->Sg1);
         return 0;
     };
-    NavItem(*form, 13)->Click();
+    ClickNavItem(*form, 13);
     TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     EXPECT_TRUE(uebersicht.contains(";Zürcher Lea;Pläne Bauprojekt;") || uebersicht.contains(";Zürcher Lea;Bauprojekt;"))
         << uebersicht.toStdString();
@@ -406,13 +383,13 @@ TEST_F(FirstWeekTest, ScreenshotsOfTheDemoAtItsFirstStart)
             d.grab().save(ordner + "/" + name + ".png");
             return 0;
         };
-        NavItem(*form, nr)->Click();
+        ClickNavItem(*form, nr);
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
     };
 
     auto* s = oeffneFenster<TZeitErfDlg>(12);   // the logged-in user is Keller (1001)
     ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->Sg1->cell(0, 2).isEmpty());
+    EXPECT_FALSE(s->findChild<StringGrid*>("Sg1")->cell(0, 2).isEmpty());
     bild(s, "1-wochenblatt");
     schliesse(s);
     modal(21, "2-freigabe");

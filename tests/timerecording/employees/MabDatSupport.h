@@ -31,19 +31,14 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[6].MenRw = schreibrecht;
-        NavBarItem* item = NavItem(*form, 6);
-        EXPECT_TRUE(item && item->isEnabled());
-        if (!item) return nullptr;
-        item->Click();
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TMabDatDlg*>(s->widget())) {
-                s->showMaximized();
-                QCoreApplication::processEvents();
-                d->FormActivate();
-                QCoreApplication::processEvents();
-                return d;
-            }
-        return nullptr;
+        auto* d = haupt.open<TMabDatDlg>(6);
+        EXPECT_NE(d, nullptr);
+        if (!d) return nullptr;
+        d->parentWidget()->showMaximized();
+        QCoreApplication::processEvents();
+        d->FormActivate();
+        QCoreApplication::processEvents();
+        return d;
     }
     void schliesse(TMabDatDlg* d)
     {

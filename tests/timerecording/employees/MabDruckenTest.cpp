@@ -41,17 +41,12 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         Men[6].MenRw = true;
-        NavBarItem* item = NavItem(*form, 6);
-        if (!item) return nullptr;
-        item->Click();
-        for (QMdiSubWindow* s : form->Mdi()->subWindowList())
-            if (auto* d = qobject_cast<TMabDatDlg*>(s->widget())) {
-                ShowForClicks(d);
-                d->FormActivate();
-                QCoreApplication::processEvents();
-                return d;
-            }
-        return nullptr;
+        auto* d = haupt.open<TMabDatDlg>(6);
+        if (!d) return nullptr;
+        ShowForClicks(d);
+        d->FormActivate();
+        QCoreApplication::processEvents();
+        return d;
     }
     static QTreeWidgetItem* knoten(TMabDatDlg* d, int kind, int datum)
     {

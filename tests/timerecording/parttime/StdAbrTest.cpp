@@ -173,7 +173,7 @@ TEST_F(StdAbrTest, TheScopeNarrowsToADepartmentOrAFormerEmployee)
     EXPECT_TRUE(w->windowTitle().endsWith(" von Dora Alt"));
 }
 
-TEST_F(StdAbrTest, PeriodAndScopeSurvivePrintAndHelp)
+TEST_F(StdAbrTest, BackFromThePrintDialogTheLast31DaysShowAgainWithTheScope)
 {
     PrintForTests druck;
     oeffne();
@@ -183,8 +183,8 @@ TEST_F(StdAbrTest, PeriodAndScopeSurvivePrintAndHelp)
         d.GBMitarbeiter->RB12->click();
         d.GBMitarbeiter->CB1->setCurrentIndex(d.GBMitarbeiter->CB1->findText("Anna Muster"));
     });
-    const QStringList vorher = liste();
-    ASSERT_EQ(vorher.size(), 4);
+    ASSERT_FALSE(liste().isEmpty());
+    EXPECT_EQ(w->SDatum, QDate(2025, 12, 29));
     TMainForm::ExecModal = [](QDialog& dlg) {
         auto& d = dynamic_cast<TPrinterAbrDlg&>(dlg);
         d.show();
@@ -193,17 +193,20 @@ TEST_F(StdAbrTest, PeriodAndScopeSurvivePrintAndHelp)
         return d.result();
     };
     QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
-    QTest::mouseClick(w->BtnHilfe, Qt::LeftButton);
-    w->hide();
-    w->show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w->SDatum, QDate(2025, 12, 29));
-    EXPECT_EQ(w->EDatum, QDate(2026, 1, 11));
-    EXPECT_EQ(w->MaTypId, "101");
-    EXPECT_EQ(liste(), vorher);
-    EXPECT_EQ(AktHilfeNr, 52);
+    // The print showed the chosen period; the window is back at the 31 days up to the working date.
     EXPECT_NE(PreviewLog::find("Schlusstotal:"), nullptr);
     EXPECT_NE(PreviewLog::find("Anna Muster"), nullptr);
+    EXPECT_EQ(w->SDatum, QDate(2025, 12, 11));
+    EXPECT_EQ(w->EDatum, QDate(2026, 1, 11));
+    EXPECT_EQ(w->MaTyp, 2);
+    EXPECT_EQ(w->MaTypId, "101");
+    EXPECT_TRUE(w->windowTitle().startsWith("Stundenabrechnung vom 11.12.2025-11.01.2026 von Anna Muster"))
+        << w->windowTitle().toStdString();
+    // The help is no dialog of the window: the period stays.
+    periode("29.12.2025", "11.01.2026");
+    QTest::mouseClick(w->BtnHilfe, Qt::LeftButton);
+    EXPECT_EQ(AktHilfeNr, 52);
+    EXPECT_EQ(w->SDatum, QDate(2025, 12, 29));
 }
 
 TEST_F(StdAbrTest, ALongStatementShowsSubtotalsAndTheFinalTotal)

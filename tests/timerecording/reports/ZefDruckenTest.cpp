@@ -87,8 +87,8 @@ TEST_F(ZefDruckenTest, AMonthlyStatementCutsItsFirstWeekAndEachWeekHasItsOwnStat
     // From Wednesday 5 February: Monday and Tuesday of week 6 do not count.
     DruckeZeiterfassungPeriode(2025, 2025, 6, 9, QDate(2025, 2, 5), QDate(2025, 3, 2), "100", "Amsler Anna");
     ASSERT_EQ(pp().totalPages(), 4);
-    EXPECT_NE(find("05.02.25 - 02.03.25 (Anzeige KW 6)", 1), nullptr);
-    EXPECT_NE(find("05.02.25 - 02.03.25 (Anzeige KW 9)", 4), nullptr);
+    EXPECT_NE(find("05.02.2025 - 02.03.2025 (Anzeige KW 6)", 1), nullptr);
+    EXPECT_NE(find("05.02.2025 - 02.03.2025 (Anzeige KW 9)", 4), nullptr);
     EXPECT_NE(find("Mehrere Projekte", 1), nullptr);
     // Worked out: week 6 counts 3 x 8 + 1 = 25 hours; the other weeks 41.
     EXPECT_EQ(nebenan("Summe", 1), (QStringList{"8.00", "8.00", "9.00", "25.00"}));
@@ -134,7 +134,7 @@ TEST_F(ZefDruckenTest, ExpensesAndSurchargesOfAWeekAcrossNewYear)
     DruckeZeiterfassung(1, 2025, "100", "Amsler Anna", true, true);
     ASSERT_EQ(pp().totalPages(), 2);
     EXPECT_NE(find("Zeiterfassung Wochenbericht", 1), nullptr);
-    EXPECT_NE(find("30.12.24 - 05.01.25 (KW 1)", 1), nullptr);
+    EXPECT_NE(find("30.12.2024 - 05.01.2025 (KW 1)", 1), nullptr);
     EXPECT_NE(find("Spesenabrechnung", 2), nullptr);
     // 100 km at 0.70 = 70.00 by car and 12.50 by rail on the project; 7.00 rail internal.
     EXPECT_EQ(nebenan("Summe", 2), (QStringList{"100.00", "70.00", "19.50", "89.50"}));

@@ -7,6 +7,7 @@
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "timerecording/sheet/ZeitErfDialog.h"
@@ -14,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 class SheetTest : public Dm1Test {
@@ -124,12 +126,17 @@ protected:
     // Picks a status as the user does: the arrow key on the closed drop-down list.
     void waehleStatus(int index)
     {
-        QComboBox* cb = fenster->CbStatus;
+        QComboBox* cb = fenster->findChild<QComboBox*>("CbStatus");
         cb->setFocus();
         const int schritte = index - cb->currentIndex();
         for (int i = 0; i < std::abs(schritte); ++i) QTest::keyClick(cb, schritte > 0 ? Qt::Key_Down : Qt::Key_Up);
     }
     static QString text(QLineEdit* e) { return e->text(); }
+    // The lines grid and the day-times grid.
+    StringGrid* zeilen() const { return fenster->findChild<StringGrid*>("Sg1"); }
+    StringGrid* tage() const { return fenster->findChild<StringGrid*>("SgGlaz"); }
+    // The total of day i (0 Monday) under the lines.
+    QLabel* tagSumme(int i) const { return fenster->findChild<QLabel*>(QString("PnlTag%1").arg(i)); }
 
     TDBZef* zef = nullptr;
     QDateTime jetzt{QDate(2025, 6, 18), QTime(10, 0)};

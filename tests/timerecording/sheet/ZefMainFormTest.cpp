@@ -18,7 +18,6 @@ protected:
         haupt.stop();
         SheetTest::TearDown();
     }
-    TZeitErfDlg* offen() const { return haupt.offen<TZeitErfDlg>(); }
     bool frei(int nr) const { return NavItem(*form, nr)->isEnabled(); }
 
     MainWindowForTests haupt;
@@ -28,8 +27,7 @@ protected:
 TEST_F(ZefMainFormTest, OnlyTheItemOfTheOpenModeStaysEnabled)
 {
     for (int nr : {12, 22, 19}) EXPECT_TRUE(frei(nr)) << nr;
-    NavItem(*form, 19)->Click();
-    TZeitErfDlg* d = offen();
+    TZeitErfDlg* d = haupt.open<TZeitErfDlg>(19);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ZefModus, 2);
     EXPECT_TRUE(d->Caption().startsWith("Prüfen derZeiterfassung von "));
@@ -38,7 +36,7 @@ TEST_F(ZefMainFormTest, OnlyTheItemOfTheOpenModeStaysEnabled)
     EXPECT_FALSE(frei(22));
     EXPECT_TRUE(frei(19));
     // A second click shows the open window, no second one.
-    NavItem(*form, 19)->Click();
+    ClickNavItem(*form, 19);
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 
     d->parentWidget()->close();
@@ -74,11 +72,10 @@ TEST_F(ZefMainFormTest, ScreenshotOfTheCheckingModeWithAWeekInCheck)
     form->resize(1580, 980);
     form->show();
     QCoreApplication::processEvents();
-    NavItem(*form, 19)->Click();
-    TZeitErfDlg* d = offen();
+    TZeitErfDlg* d = haupt.open<TZeitErfDlg>(19);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));
-    EXPECT_EQ(d->CbStatus->currentText(), "In Prüfung");
+    EXPECT_EQ(d->findChild<QComboBox*>("CbStatus")->currentText(), "In Prüfung");
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ TEST_F(ZeitErfDlgTest, OwnRecordingShowsTotalsPagesAndHandsInTheWeek)
 {
     oeffne(0, 12);
     EXPECT_EQ(fenster->Caption(), "Zeiterfassung von Amsler Anna");
-    EXPECT_EQ(fenster->LblMab->text(), "Zeiterfassung von:");
-    EXPECT_FALSE(fenster->TbMitarbeiter->isVisible());
+    EXPECT_EQ(fenster->findChild<QLabel*>("LblMab")->text(), "Zeiterfassung von:");
+    EXPECT_FALSE(fenster->findChild<QAction*>("TbMitarbeiter")->isVisible());
     EXPECT_EQ(fenster->Jahr(), 2025);
     EXPECT_EQ(fenster->KW(), 25);
-    EXPECT_TRUE(fenster->LblKw->text().startsWith("Kalenderwoche 25 vom 16.06.25-22.06.25")) << fenster->LblKw->text().toStdString();
-    EXPECT_EQ(fenster->Sg1->cell(0, 2), "4711");
-    EXPECT_EQ(fenster->Sg1->cell(3, 3), QString());   // no work text on the holiday line
-    EXPECT_EQ(fenster->Sg1->cell(7, 3), "8.00");
+    EXPECT_TRUE(fenster->findChild<QLabel*>("LblKw")->text().startsWith("Kalenderwoche 25 vom 16.06.2025-22.06.2025")) << fenster->findChild<QLabel*>("LblKw")->text().toStdString();
+    EXPECT_EQ(zeilen()->cell(0, 2), "4711");
+    EXPECT_EQ(zeilen()->cell(3, 3), QString());   // no work text on the holiday line
+    EXPECT_EQ(zeilen()->cell(7, 3), "8.00");
 
     // Week 25 as first shown: week 24 is not yet recomputed, so it starts from 10 h.
     struct Erwartet { const char* feld; const char* wert; };
@@ -53,26 +53,26 @@ TEST_F(ZeitErfDlgTest, OwnRecordingShowsTotalsPagesAndHandsInTheWeek)
         SCOPED_TRACE(e.feld);
         EXPECT_EQ(fenster->findChild<QLineEdit*>(e.feld)->text(), e.wert);
     }
-    EXPECT_EQ(fenster->PnlTag[0]->text(), "8.00");
-    EXPECT_EQ(fenster->PnlTag[2]->text(), "8.00");
-    EXPECT_EQ(fenster->PnlTag[3]->text(), "0.00");
-    EXPECT_EQ(fenster->PnlWoche->text(), "24.00");
-    EXPECT_EQ(fenster->PnlSpesen->text(), "12.50");
+    EXPECT_EQ(tagSumme(0)->text(), "8.00");
+    EXPECT_EQ(tagSumme(2)->text(), "8.00");
+    EXPECT_EQ(tagSumme(3)->text(), "0.00");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlWoche")->text(), "24.00");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlSpesen")->text(), "12.50");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "24.00");
     EXPECT_EQ(spalte("ZEF_FERIST", "100", 25), "8.00");
     EXPECT_EQ(spalte("ZEF_FERNEU", "100", 25), "192.00");
 
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     EXPECT_EQ(fenster->KW(), 24);
-    EXPECT_EQ(fenster->EdIst->text(), "45.00");
-    EXPECT_EQ(fenster->EdGlazNeu->text(), "15.00");   // 10 + 45 - 40
-    EXPECT_EQ(fenster->EdProd->text(), "88.89");      // 40 of 45
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "45.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazNeu")->text(), "15.00");   // 10 + 45 - 40
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdProd")->text(), "88.89");      // 40 of 45
 
     // Back: leaving week 24 carried its balance into week 25.
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     EXPECT_EQ(fenster->KW(), 25);
-    EXPECT_EQ(fenster->EdGlazAlt->text(), "15.00");
-    EXPECT_EQ(fenster->EdGlazNeu->text(), "-1.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazAlt")->text(), "15.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazNeu")->text(), "-1.00");
     EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "-1.00");
 
     waehleStatus(1);
@@ -81,7 +81,7 @@ TEST_F(ZeitErfDlgTest, OwnRecordingShowsTotalsPagesAndHandsInTheWeek)
     // An employee cannot approve his own week: "Geprüft" falls back to "In Prüfung".
     waehleStatus(2);
     EXPECT_EQ(spalte("ZEF_STATUS", "100", 25), "1");
-    EXPECT_EQ(fenster->CbStatus->currentIndex(), 1);
+    EXPECT_EQ(fenster->findChild<QComboBox*>("CbStatus")->currentIndex(), 1);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
 
     // Leaving the sheet carries the balance on: week 26 starts from -1.
@@ -95,15 +95,15 @@ TEST_F(ZeitErfDlgTest, CheckerApprovesAndAStaleSheetCannotUndoABookedWeek)
     AktPwPerNr = "900";   // the checker is no employee: the sheet shows the first active one
     oeffne(2, 19);
     EXPECT_EQ(fenster->Caption(), "Prüfen derZeiterfassung von Amsler Anna");
-    EXPECT_TRUE(fenster->TbMitarbeiter->isVisible());
-    EXPECT_EQ(fenster->CbStatus->currentText(), "In Prüfung");
-    EXPECT_TRUE(fenster->CbStatus->isEnabled());
+    EXPECT_TRUE(fenster->findChild<QAction*>("TbMitarbeiter")->isVisible());
+    EXPECT_EQ(fenster->findChild<QComboBox*>("CbStatus")->currentText(), "In Prüfung");
+    EXPECT_TRUE(fenster->findChild<QComboBox*>("CbStatus")->isEnabled());
 
     waehleStatus(2);
     EXPECT_EQ(spalte("ZEF_STATUS", "100", 25), "2");
     EXPECT_EQ(spalte("ZEF_PRUEFER", "100", 25), "Zaugg Zora");
     EXPECT_NE(spalte("ZEF_PRUEDAT", "100", 25), "null");
-    EXPECT_EQ(fenster->LblPruefer->text(), "Zaugg Zora");
+    EXPECT_EQ(fenster->findChild<QLabel*>("LblPruefer")->text(), "Zaugg Zora");
 
     // Another workstation books the week meanwhile; this sheet still shows "Geprüft".
     anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 3 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
@@ -112,8 +112,8 @@ TEST_F(ZeitErfDlgTest, CheckerApprovesAndAStaleSheetCannotUndoABookedWeek)
     EXPECT_EQ(spalte("ZEF_PRUEFER", "100", 25), "Zaugg Zora");
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_EQ(MsgBox::shownTexts().front(), AlgMeldungText(3));
-    EXPECT_EQ(fenster->CbStatus->currentText(), "Verrechnet");
-    EXPECT_FALSE(fenster->CbStatus->isEnabled());
+    EXPECT_EQ(fenster->findChild<QComboBox*>("CbStatus")->currentText(), "Verrechnet");
+    EXPECT_FALSE(fenster->findChild<QComboBox*>("CbStatus")->isEnabled());
 }
 
 TEST_F(ZeitErfDlgTest, AnApprovedWeekKeepsItsStoredTotals)
@@ -121,15 +121,15 @@ TEST_F(ZeitErfDlgTest, AnApprovedWeekKeepsItsStoredTotals)
     anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2, ZEF_ISTSTD = 30 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
     oeffne(0, 12);
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "30.00");
-    EXPECT_EQ(fenster->EdIst->text(), "30.00");
-    EXPECT_FALSE(fenster->CbStatus->isEnabled());   // own recording: approved is final
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "30.00");
+    EXPECT_FALSE(fenster->findChild<QComboBox*>("CbStatus")->isEnabled());   // own recording: approved is final
 }
 
 TEST_F(ZeitErfDlgTest, CentralRecordingPicksAnotherEmployee)
 {
     oeffne(1, 22);
     EXPECT_EQ(fenster->Caption(), "Zentrale Zeiterfassung von Amsler Anna");
-    EXPECT_EQ(fenster->LblMab->text(), "Zentrale Erfassung von: ");
+    EXPECT_EQ(fenster->findChild<QLabel*>("LblMab")->text(), "Zentrale Erfassung von: ");
     QStringList gelistet;
     TMainForm::ExecModal = [&](QDialog& d) {
         auto* dlg = qobject_cast<TMabAusDlg*>(&d);
@@ -152,13 +152,13 @@ TEST_F(ZeitErfDlgTest, CentralRecordingPicksAnotherEmployee)
         QTest::mouseDClick(dlg->SgMab->viewport(), Qt::LeftButton, {}, p);
         return dlg->result();
     };
-    fenster->TbMitarbeiter->trigger();
+    fenster->findChild<QAction*>("TbMitarbeiter")->trigger();
     EXPECT_EQ(gelistet, QStringList({"Amsler Anna", "Brunner Beat"}));   // Chappuis records no time
     EXPECT_EQ(fenster->PerNr(), "200");
     EXPECT_EQ(fenster->Caption(), "Zentrale Zeiterfassung von Brunner Beat");
-    EXPECT_EQ(fenster->PnlName->text(), " Brunner Beat");
-    EXPECT_EQ(fenster->EdIst->text(), "7.00");
-    EXPECT_EQ(fenster->Sg1->cell(5, 2), "7.00");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlName")->text(), " Brunner Beat");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "7.00");
+    EXPECT_EQ(zeilen()->cell(5, 2), "7.00");
 }
 
 TEST_F(ZeitErfDlgTest, OwnRecordingWithoutAnEmployeeSaysSoAndCloses)
@@ -179,11 +179,11 @@ TEST_F(ZeitErfDlgTest, AWeekWithoutItsRowCannotBeEdited)
     AktPwPerNr = "400";
     oeffne(0, 12);
     EXPECT_FALSE(fenster->Woche().has_value());
-    EXPECT_FALSE(fenster->CbStatus->isEnabled());
-    EXPECT_TRUE(fenster->LblHinweis->isVisible());
+    EXPECT_FALSE(fenster->findChild<QComboBox*>("CbStatus")->isEnabled());
+    EXPECT_TRUE(fenster->findChild<QLabel*>("LblHinweis")->isVisible());
     EXPECT_EQ(MsgBox::shownTexts().size(), 1);
     // Paging on in the same year does not ask again, and no other row is written.
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     EXPECT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_EQ(wert("SELECT COUNT(*) FROM Z25DATEN WHERE ZEF_PERNR = '400'").toInt(), 0);
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "0.00");
@@ -201,7 +201,7 @@ TEST_F(ZeitErfDlgTest, PersonnelNumbersDifferingInCaseShareTheirWeekRows)
     AktPwPerNr = "ABC";
     oeffne(0, 12);
     ASSERT_TRUE(fenster->Woche().has_value());
-    EXPECT_EQ(fenster->EdIst->text(), "6.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "6.00");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "abc", 25), "6.00");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
 }
@@ -210,16 +210,16 @@ TEST_F(ZeitErfDlgTest, PagingStaysInsideTheRangeOfYears)
 {
     oeffne(0, 12);
     fenster->GeheZu(2025, 1);
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     EXPECT_EQ(fenster->Jahr(), 2024);
     EXPECT_EQ(fenster->KW(), 52);   // 2024 has 52 weeks
     fenster->GeheZu(2024, 1);
-    EXPECT_FALSE(fenster->BtnLinks->isEnabled());   // first year of the range
+    EXPECT_FALSE(fenster->findChild<QToolButton*>("BtnLinks")->isEnabled());   // first year of the range
     fenster->GeheZu(2025, 52);
-    EXPECT_FALSE(fenster->BtnRechts->isEnabled());  // the last year is reached by the go-to only
+    EXPECT_FALSE(fenster->findChild<QToolButton*>("BtnRechts")->isEnabled());  // the last year is reached by the go-to only
     fenster->GeheZu(2024, 52);
-    EXPECT_TRUE(fenster->BtnRechts->isEnabled());
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    EXPECT_TRUE(fenster->findChild<QToolButton*>("BtnRechts")->isEnabled());
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     EXPECT_EQ(fenster->Jahr(), 2025);
     EXPECT_EQ(fenster->KW(), 1);
     // A year outside the range is not taken.
@@ -301,7 +301,7 @@ TEST_F(ZeitErfDlgTest, GoToWeekTakesTheChosenWeekOrKeepsTheShownOne)
         QTest::mouseClick(g->BtnUebernehmen, Qt::LeftButton);
         return g->result();
     };
-    fenster->TbGeheZu->trigger();
+    fenster->findChild<QAction*>("TbGeheZu")->trigger();
     EXPECT_EQ(fenster->Jahr(), 2025);
     EXPECT_EQ(fenster->KW(), 52);
 
@@ -316,7 +316,7 @@ TEST_F(ZeitErfDlgTest, GoToWeekTakesTheChosenWeekOrKeepsTheShownOne)
         EXPECT_EQ(g->KwNeu, 52);
         return g->result();
     };
-    fenster->TbGeheZu->trigger();
+    fenster->findChild<QAction*>("TbGeheZu")->trigger();
     EXPECT_EQ(fenster->Jahr(), 2025);
     EXPECT_EQ(fenster->KW(), 52);
 }
@@ -333,9 +333,9 @@ TEST_F(ZeitErfDlgTest, PositionFactorAndRowsFromTheLinesGrid)
     oeffne(0, 12);
     auto doppelklick = [&](int row, int col) {
         QApplication::processEvents();
-        const QPoint p = fenster->Sg1->visualRect(fenster->Sg1->model()->index(row, col)).center();
-        QTest::mouseClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+        const QPoint p = zeilen()->visualRect(zeilen()->model()->index(row, col)).center();
+        QTest::mouseClick(zeilen()->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(zeilen()->viewport(), Qt::LeftButton, {}, p);
     };
     // An empty row gets a line by choosing its position.
     TMainForm::ExecModal = [](QDialog& d) {
@@ -349,33 +349,33 @@ TEST_F(ZeitErfDlgTest, PositionFactorAndRowsFromTheLinesGrid)
         return p->result();
     };
     doppelklick(4, 1);
-    EXPECT_EQ(fenster->Sg1->cell(3, 4), "Administration");
-    EXPECT_EQ(fenster->Sg1->cell(4, 4), "1.00");
+    EXPECT_EQ(zeilen()->cell(3, 4), "Administration");
+    EXPECT_EQ(zeilen()->cell(4, 4), "1.00");
     EXPECT_EQ(wert("SELECT ZPO_POS FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 AND ZPO_PPOID = 1").toInt(), 2);
 
     doppelklick(2, 4);
-    EXPECT_EQ(fenster->Sg1->cell(4, 2), "1.25");
+    EXPECT_EQ(zeilen()->cell(4, 2), "1.25");
     doppelklick(2, 4);
-    EXPECT_EQ(fenster->Sg1->cell(4, 2), "1.50");
+    EXPECT_EQ(zeilen()->cell(4, 2), "1.50");
 
     // M-1 answered No keeps everything; Yes deletes the line and the others move up.
-    fenster->Sg1->setCurrentCell(2, 3);
+    zeilen()->setCurrentCell(2, 3);
     MsgBox::queueAnswer(MsgBox::mrNo);
-    fenster->PmLoeschen->trigger();
+    fenster->findChild<QAction*>("PmLoeschen")->trigger();
     EXPECT_EQ(wert("SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25").toInt(), 3);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    fenster->PmLoeschen->trigger();
+    fenster->findChild<QAction*>("PmLoeschen")->trigger();
     EXPECT_EQ(MsgBox::shownTexts().last(), ZefMeldungText(1));
     EXPECT_EQ(wert("SELECT LIST(ZPO_POS) FROM (SELECT ZPO_POS FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 "
                    "ORDER BY ZPO_POS)").toString(), "0,1");
-    EXPECT_EQ(fenster->EdIst->text(), "8.00");   // only the holiday line and the empty one are left
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "8.00");   // only the holiday line and the empty one are left
 
     // Approved at another workstation: the factor is not changed, the sheet shows the new status.
     anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
     doppelklick(2, 4);
     EXPECT_EQ(wert("SELECT ZPO_AZEIT FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25 AND ZPO_POS = 0").toInt(), 100);
-    EXPECT_EQ(fenster->CbStatus->currentText(), "Geprüft");
-    EXPECT_FALSE(fenster->PmLoeschen->isEnabled());
+    EXPECT_EQ(fenster->findChild<QComboBox*>("CbStatus")->currentText(), "Geprüft");
+    EXPECT_FALSE(fenster->findChild<QAction*>("PmLoeschen")->isEnabled());
 }
 
 }  // namespace
@@ -390,10 +390,10 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
     AktPwPerNr = "600";
     oeffne(0, 12);
     ASSERT_TRUE(fenster->Tageszeiten());
-    ASSERT_TRUE(fenster->SgGlaz->isVisible());
-    EXPECT_EQ(fenster->LblSumme->text(), "Nicht verteilte Std.");
+    ASSERT_TRUE(tage()->isVisible());
+    EXPECT_EQ(fenster->findChild<QLabel*>("LblSumme")->text(), "Nicht verteilte Std.");
     auto tippe = [&](int col, int row, const QString& text) {
-        StringGrid* g = fenster->SgGlaz;
+        StringGrid* g = tage();
         g->setCurrentCell(row, col);
         g->edit(g->model()->index(row, col));
         QLineEdit* ed = nullptr;
@@ -409,9 +409,9 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
     tippe(1, 1, "0800");
     tippe(1, 2, "0045");
     tippe(1, 3, "1715");
-    EXPECT_EQ(fenster->SgGlaz->cell(1, 6), "08:30");   // 17:15 - 0:45 - 8:00
-    EXPECT_EQ(fenster->EdIst->text(), "8.50");
-    EXPECT_EQ(fenster->PnlTag[0]->text(), "8.50");   // not yet on lines
+    EXPECT_EQ(tage()->cell(1, 6), "08:30");   // 17:15 - 0:45 - 8:00
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "8.50");
+    EXPECT_EQ(tagSumme(0)->text(), "8.50");   // not yet on lines
     EXPECT_EQ(spalte("ZEF_ISTSTD", "600", 25), "8.50");
 
     // Hours of 24 or more are refused where typed; nothing is stored.
@@ -419,7 +419,7 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
     ASSERT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_TRUE(MsgBox::shownTexts().last().contains("unter 24"));
     EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toInt(), 1);
-    EXPECT_EQ(fenster->SgGlaz->cell(2, 1), QString());
+    EXPECT_EQ(tage()->cell(2, 1), QString());
 
     // Another workstation changes the day's start meanwhile: the entry typed over the one shown
     // is refused with X-3, the stored time stays and shows; typed again it is written knowingly.
@@ -429,33 +429,33 @@ TEST_F(ZeitErfDlgTest, DayTimesGiveTheActualHoursAndCarryTheBalanceOn)
     tippe(1, 1, "0730");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
     EXPECT_EQ(wert("SELECT GLZ_START FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toTime(), QTime(7, 0));
-    EXPECT_EQ(fenster->SgGlaz->cell(1, 1), "07:00");
+    EXPECT_EQ(tage()->cell(1, 1), "07:00");
     anderswo("UPDATE GLZ25DATEN SET GLZ_KPLUS = '00:15' WHERE GLZ_PERNR = '600'");
     MsgBox::clearShown();
     tippe(1, 1, "0800");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(wert("SELECT GLZ_START FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toTime(), QTime(8, 0));
-    EXPECT_EQ(fenster->SgGlaz->cell(1, 4), "00:15");
-    EXPECT_EQ(fenster->SgGlaz->cell(1, 6), "08:45");
+    EXPECT_EQ(tage()->cell(1, 4), "00:15");
+    EXPECT_EQ(tage()->cell(1, 6), "08:45");
     anderswo("UPDATE GLZ25DATEN SET GLZ_KPLUS = NULL, GLZ_SUMME = '08:30' WHERE GLZ_PERNR = '600'");
     tippe(1, 3, "1715");   // the same time again: nothing to write, the day as stored now
 
     // Leaving the week carries the balance into the weeks after it.
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     for (int kw : {26, 27, 28}) {
         SCOPED_TRACE(kw);
         EXPECT_EQ(spalte("ZEF_GLAZALT", "600", kw), "-31.50");   // 0 + 8.5 - 40
     }
-    EXPECT_EQ(fenster->EdGlazAlt->text(), "-31.50");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazAlt")->text(), "-31.50");
 
     // Back in week 25, the day's entries are deleted after M-5.
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
-    fenster->SgGlaz->setCurrentCell(1, 1);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
+    tage()->setCurrentCell(1, 1);
     MsgBox::queueAnswer(MsgBox::mrYes);
-    fenster->PmTagLoeschen->trigger();
+    fenster->findChild<QAction*>("PmTagLoeschen")->trigger();
     EXPECT_EQ(MsgBox::shownTexts().last(), ZefMeldungText(5));
     EXPECT_EQ(wert("SELECT COUNT(*) FROM GLZ25DATEN WHERE GLZ_PERNR = '600'").toInt(), 0);
-    EXPECT_EQ(fenster->EdIst->text(), "0.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "0.00");
 }
 
 }  // namespace
@@ -467,11 +467,11 @@ TEST_F(ZeitErfDlgTest, WithoutTheWriteRightTheSheetOnlyShows)
     Men[12].MenRw = false;
     oeffne(0, 12);
     EXPECT_EQ(fenster->windowTitle(), "Zeiterfassung von Amsler Anna (RO)");
-    EXPECT_FALSE(fenster->CbStatus->isEnabled());
-    EXPECT_FALSE(fenster->PmVorwoche->isEnabled());
-    EXPECT_FALSE(fenster->TbSollStd->isEnabled());
+    EXPECT_FALSE(fenster->findChild<QComboBox*>("CbStatus")->isEnabled());
+    EXPECT_FALSE(fenster->findChild<QAction*>("PmVorwoche")->isEnabled());
+    EXPECT_FALSE(fenster->findChild<QAction*>("TbSollStd")->isEnabled());
     // The totals are shown, not written.
-    EXPECT_EQ(fenster->EdIst->text(), "0.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "0.00");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "0.00");
 }
 
@@ -489,18 +489,18 @@ TEST_F(ZeitErfDlgTest, ScreenshotOfTheDayTimes)
     zef->CheckZeitErfassTabellen(false, true);
     AktPwPerNr = "600";
     oeffne(0, 12);
-    ASSERT_TRUE(fenster->SgGlaz->isVisible());
+    ASSERT_TRUE(tage()->isVisible());
     fenster->resize(1280, 800);
     for (int k = 0; k < 20; ++k) {
         QApplication::processEvents();
         QTest::qWait(20);
     }
     // Every day head shows its whole day name and date.
-    const QFontMetrics fm(fenster->SgGlaz->font());
+    const QFontMetrics fm(tage()->font());
     for (int c = 1; c <= 7; ++c)
-        for (const QString& zeile : fenster->SgGlaz->cell(c, 0).split('\n'))
-            EXPECT_LE(fm.horizontalAdvance(zeile), fenster->SgGlaz->columnWidth(c)) << zeile.toStdString();
-    EXPECT_GE(fenster->SgGlaz->rowHeight(0), 2 * fm.lineSpacing());
+        for (const QString& zeile : tage()->cell(c, 0).split('\n'))
+            EXPECT_LE(fm.horizontalAdvance(zeile), tage()->columnWidth(c)) << zeile.toStdString();
+    EXPECT_GE(tage()->rowHeight(0), 2 * fm.lineSpacing());
     ASSERT_TRUE(fenster->grab().save(datei));
 }
 

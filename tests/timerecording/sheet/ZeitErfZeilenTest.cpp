@@ -2,6 +2,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/GridBinding.h"
 #include "platform/StringGrid.h"
+#include "support/GridSupport.h"
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
@@ -23,23 +24,9 @@ protected:
         ausfuehren("INSERT INTO P25DATEN (ZPO_ID, ZPO_PERNR, ZPO_KW, ZPO_POS, ZPO_PPOID, ZPO_BEZEICHNUNG, ZPO_AZEIT) "
                    "VALUES (2, '100', 25, 1, 1, 'Administration', 100)");
         oeffne(0, 12);
-        g = fenster->Sg1;
+        g = zeilen();
     }
 
-    // Clicks into a cell and types there as a user does: the first key opens the cell and goes
-    // into it, the rest follow, Enter ends the edit.
-    void tippe(int row, int col, const QString& text)
-    {
-        QApplication::processEvents();
-        klicke(row, col);
-        QTest::keyClicks(g, text.left(1));
-        QLineEdit* ed = editor();
-        ASSERT_NE(ed, nullptr) << "no editor in " << col << "/" << row;
-        QTest::keyClicks(ed, text.mid(1));
-        QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void klicke(int row, int col)
     {
         const QPoint p = g->visualRect(g->model()->index(row, col)).center();
@@ -64,27 +51,27 @@ TEST_F(ZeitErfZeilenTest, EightHoursAWeekWithFactorAndExpensesTypedKeptAndCarrie
 {
     // Row 2 is the school project (factor 1.25), row 3 the administration.
     ASSERT_EQ(g->cell(4, 2), "1.25");
-    for (int tag = 0; tag < 5; ++tag) tippe(2, 5 + tag, "8");
-    tippe(3, 10, "2.5");      // Saturday
-    tippe(3, 14, "120");      // km: 120 x 0.70 = 84.00 by car
-    tippe(3, 16, "12.5");
-    tippe(3, 17, "25");
-    tippe(3, 18, "7.25");
-    tippe(3, 3, "Sitzung Bauherr");
+    for (int tag = 0; tag < 5; ++tag) TypeIntoCell(g, 5 + tag, 2, "8");
+    TypeIntoCell(g, 10, 3, "2.5");      // Saturday
+    TypeIntoCell(g, 14, 3, "120");      // km: 120 x 0.70 = 84.00 by car
+    TypeIntoCell(g, 16, 3, "12.5");
+    TypeIntoCell(g, 17, 3, "25");
+    TypeIntoCell(g, 18, 3, "7.25");
+    TypeIntoCell(g, 3, 3, "Sitzung Bauherr");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
 
     // Worked out: 5 x 8 = 40 on the project, 2.5 internal -> 42.5 actual hours; flextime
     // 10 + 42.5 - 40 = 12.5; productive 40 of 42.5 = 94.12 %; expenses 84 + 12.5 + 25 + 7.25 = 128.75.
-    for (int tag = 0; tag < 5; ++tag) EXPECT_EQ(fenster->PnlTag[size_t(tag)]->text(), "8.00");
-    EXPECT_EQ(fenster->PnlTag[5]->text(), "2.50");
-    EXPECT_EQ(fenster->PnlWoche->text(), "42.50");
-    EXPECT_EQ(fenster->PnlSpesen->text(), "128.75");
+    for (int tag = 0; tag < 5; ++tag) EXPECT_EQ(tagSumme(tag)->text(), "8.00");
+    EXPECT_EQ(tagSumme(5)->text(), "2.50");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlWoche")->text(), "42.50");
+    EXPECT_EQ(fenster->findChild<QLabel*>("PnlSpesen")->text(), "128.75");
     EXPECT_EQ(g->cell(12, 2), "40.00");
     EXPECT_EQ(g->cell(15, 3), "84.00");
-    EXPECT_EQ(fenster->EdIst->text(), "42.50");
-    EXPECT_EQ(fenster->EdGlazNeu->text(), "12.50");
-    EXPECT_EQ(fenster->EdGlazAend->text(), "2.50");
-    EXPECT_EQ(fenster->EdProd->text(), "94.12");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "42.50");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazNeu")->text(), "12.50");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazAend")->text(), "2.50");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdProd")->text(), "94.12");
 
     // Stored as typed; the factor stays.
     for (const char* c : {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR"}) EXPECT_EQ(zpo(c, 1), "8.00") << c;
@@ -100,13 +87,13 @@ TEST_F(ZeitErfZeilenTest, EightHoursAWeekWithFactorAndExpensesTypedKeptAndCarrie
     EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "12.50");
 
     // Leaving the week carries the balance on; back again, everything is there.
-    QTest::mouseClick(fenster->BtnRechts, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnRechts"), Qt::LeftButton);
     for (int kw : {26, 27, 28}) EXPECT_EQ(spalte("ZEF_GLAZALT", "100", kw), "12.50") << kw;
     EXPECT_EQ(g->cell(5, 2), "");
-    QTest::mouseClick(fenster->BtnLinks, Qt::LeftButton);
+    QTest::mouseClick(fenster->findChild<QToolButton*>("BtnLinks"), Qt::LeftButton);
     EXPECT_EQ(g->cell(9, 2), "8.00");
     EXPECT_EQ(g->cell(3, 3), "Sitzung Bauherr");
-    EXPECT_EQ(fenster->EdGlazNeu->text(), "12.50");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdGlazNeu")->text(), "12.50");
 
     // Clearing a cell stores null and the sums follow.
     klicke(3, 10);
@@ -119,7 +106,7 @@ TEST_F(ZeitErfZeilenTest, EightHoursAWeekWithFactorAndExpensesTypedKeptAndCarrie
     QApplication::processEvents();
     EXPECT_EQ(zpo("ZPO_TSA", 2), "null");
     EXPECT_EQ(zpo("ZPO_TSUMME", 2), "0.00");
-    EXPECT_EQ(fenster->EdIst->text(), "40.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "40.00");
     EXPECT_EQ(spalte("ZEF_GLAZNEU", "100", 25), "10.00");
 }
 
@@ -146,12 +133,12 @@ TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warum);
         MsgBox::clearShown();
-        tippe(2, 5, f.getippt);
+        TypeIntoCell(g, 5, 2, f.getippt);
         EXPECT_EQ(g->cell(5, 2), f.gezeigt);
         EXPECT_EQ(zpo("ZPO_TMO", 1), f.gespeichert);
         if (!f.meldung) {
             EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
-            EXPECT_EQ(fenster->EdIst->text(), QString(f.gezeigt));
+            EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), QString(f.gezeigt));
             EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), f.gespeichert);
         } else {
             ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
@@ -159,20 +146,20 @@ TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
             EXPECT_TRUE(MsgBox::shownTexts().first().contains(QString::fromUtf8(f.meldung)))
                 << MsgBox::shownTexts().first().toStdString();
             // The refused cell counts for nothing: the totals are those of the stored values.
-            EXPECT_EQ(fenster->EdIst->text(), QString(f.gespeichert));
+            EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), QString(f.gespeichert));
         }
     }
 
     // Mended by typing over it.
     MsgBox::clearShown();
-    tippe(2, 5, "8");
+    TypeIntoCell(g, 5, 2, "8");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(zpo("ZPO_TMO", 1), "8.00");
 
     // Leaving the line with a refused text in it: told again once, nothing written, the text
     // stays until it is mended.
     MsgBox::clearShown();
-    tippe(2, 6, "8.5.");
+    TypeIntoCell(g, 6, 2, "8.5.");
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     MsgBox::clearShown();
     klicke(3, 5);
@@ -181,7 +168,7 @@ TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
     EXPECT_EQ(g->cell(6, 2), "8.5.");
     EXPECT_EQ(zpo("ZPO_TDI", 1), "null");
     MsgBox::clearShown();
-    tippe(2, 6, "8,25");
+    TypeIntoCell(g, 6, 2, "8,25");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(zpo("ZPO_TDI", 1), "8.25");
     EXPECT_EQ(zpo("ZPO_TSUMME", 1), "16.25");
@@ -189,18 +176,18 @@ TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
 
     // The expenses read the same way, without a daily limit.
     MsgBox::clearShown();
-    tippe(3, 16, "12,5");
-    tippe(3, 17, "1250");
+    TypeIntoCell(g, 16, 3, "12,5");
+    TypeIntoCell(g, 17, 3, "1250");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(zpo("ZPO_SPBAHN", 2), "12.50");
     EXPECT_EQ(zpo("ZPO_SPESSEN", 2), "1250.00");
-    tippe(3, 18, "-3");
+    TypeIntoCell(g, 18, 3, "-3");
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
     EXPECT_TRUE(MsgBox::shownTexts().first().startsWith(QString::fromUtf8("Spesen Reprä., Zeile 2 (1 / 010): ")))
         << MsgBox::shownTexts().first().toStdString();
     EXPECT_EQ(zpo("ZPO_SPREP", 2), "null");
     MsgBox::clearShown();
-    tippe(3, 18, "3");
+    TypeIntoCell(g, 18, 3, "3");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_EQ(zpo("ZPO_SPREP", 2), "3.00");
     EXPECT_EQ(zpo("ZPO_SPSUMME", 2), "1265.50");
@@ -217,22 +204,22 @@ TEST_F(ZeitErfZeilenTest, TypedHoursMeanWhatTheUserMeantOrAreRefusedInTheirCell)
 
 TEST_F(ZeitErfZeilenTest, AnotherWorkstationChangingTheLineOrApprovingTheWeekMeanwhile)
 {
-    tippe(2, 5, "8");
+    TypeIntoCell(g, 5, 2, "8");
     ASSERT_EQ(zpo("ZPO_TMO", 1), "8.00");
 
     // Another cell of the same line changed there: both values stay.
     anderswo("UPDATE P25DATEN SET ZPO_TDI = 4, ZPO_TSUMME = 12 WHERE ZPO_ID = 1");
-    tippe(2, 7, "6");
+    TypeIntoCell(g, 7, 2, "6");
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(zpo("ZPO_TDI", 1), "4.00");
     EXPECT_EQ(zpo("ZPO_TMI", 1), "6.00");
     EXPECT_EQ(zpo("ZPO_TSUMME", 1), "18.00");
     EXPECT_EQ(g->cell(6, 2), "4.00");
-    EXPECT_EQ(fenster->EdIst->text(), "18.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "18.00");
 
     // The same cell changed there: X-3, the typed value stays on the sheet and is not written ...
     anderswo("UPDATE P25DATEN SET ZPO_TMO = 6 WHERE ZPO_ID = 1");
-    tippe(2, 5, "9");
+    TypeIntoCell(g, 5, 2, "9");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
     EXPECT_EQ(zpo("ZPO_TMO", 1), "6.00");
     EXPECT_EQ(g->cell(5, 2), "9.00");
@@ -241,13 +228,13 @@ TEST_F(ZeitErfZeilenTest, AnotherWorkstationChangingTheLineOrApprovingTheWeekMea
     klicke(3, 5);
     EXPECT_EQ(zpo("ZPO_TMO", 1), "9.00");
     EXPECT_FALSE(fenster->ZeilenBindung()->isModified());
-    EXPECT_EQ(fenster->EdIst->text(), "19.00");
+    EXPECT_EQ(fenster->findChild<QLineEdit*>("EdIst")->text(), "19.00");
     EXPECT_EQ(spalte("ZEF_ISTSTD", "100", 25), "19.00");
 
     // The line deleted there: said so, nothing written anywhere, the row is empty.
     MsgBox::clearShown();
     anderswo("DELETE FROM P25DATEN WHERE ZPO_ID = 2");
-    tippe(3, 5, "3");
+    TypeIntoCell(g, 5, 3, "3");
     ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
     EXPECT_TRUE(MsgBox::shownTexts().first().contains("gelöscht"));
     EXPECT_EQ(wert("SELECT COUNT(*) FROM P25DATEN").toInt(), 1);
@@ -258,11 +245,11 @@ TEST_F(ZeitErfZeilenTest, AnotherWorkstationChangingTheLineOrApprovingTheWeekMea
     // sheet shows the week closed and takes no typing.
     MsgBox::clearShown();
     anderswo("UPDATE Z25DATEN SET ZEF_STATUS = 2 WHERE ZEF_PERNR = '100' AND ZEF_KW = 25");
-    tippe(2, 11, "5");
+    TypeIntoCell(g, 11, 2, "5");
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{ZeitErfStore::WocheZuText(2)});
     EXPECT_TRUE(ZeitErfStore::WocheZuText(2).contains("\"Geprüft\""));
     EXPECT_EQ(zpo("ZPO_TSO", 1), "null");
-    EXPECT_EQ(fenster->CbStatus->currentText(), "Geprüft");
+    EXPECT_EQ(fenster->findChild<QComboBox*>("CbStatus")->currentText(), "Geprüft");
     EXPECT_EQ(g->cell(11, 2), "");
     klicke(2, 10);
     QTest::keyClicks(g, "5");

@@ -34,16 +34,12 @@ protected:
 TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
 {
     form->show();
-    NavBarItem* item = NavItem(*form, 23);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->Click();
-    TZefStaDlg* d = offen();
+    TZefStaDlg* d = haupt.open<TZefStaDlg>(23);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(WaitUntil([d] { return !d->Laedt(); }));
     EXPECT_EQ(d->windowTitle(), "Statistik Zeiterfassung alle Mitarbeiter");
     EXPECT_EQ(d->Sg1->cell(14, 12).trimmed(), "123.50");
-    item->Click();   // a second click shows the open window
+    ClickNavItem(*form, 23);   // a second click shows the open window
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 
     const QString datei = qEnvironmentVariable("ZELTO_SHOT");
@@ -58,8 +54,7 @@ TEST_F(ZefStaMainTest, OneClickOnAuslastungsstatistikOpensTheWindowOnce)
 TEST_F(ZefStaMainTest, TheWindowClosedWhileItsFiguresAreReadGoesAtOnce)
 {
     form->show();
-    form->NB1->ItemByTag(23)->Click();
-    TZefStaDlg* d = offen();
+    TZefStaDlg* d = haupt.open<TZefStaDlg>(23);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->Laedt());
     QPointer<QWidget> sub(d->parentWidget());
@@ -67,8 +62,7 @@ TEST_F(ZefStaMainTest, TheWindowClosedWhileItsFiguresAreReadGoesAtOnce)
     ASSERT_TRUE(WaitUntil([&] { return sub.isNull(); }));
     EXPECT_EQ(offen(), nullptr);
     // And again, to the end this time.
-    form->NB1->ItemByTag(23)->Click();
-    d = offen();
+    d = haupt.open<TZefStaDlg>(23);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(WaitUntil([d] { return !d->Laedt(); }));
     EXPECT_EQ(d->Sg1->cell(14, 12).trimmed(), "123.50");

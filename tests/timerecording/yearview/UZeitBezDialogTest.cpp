@@ -82,7 +82,7 @@ TEST_F(UZeitBezTest, PayoutsInWeekOneAndThirtyAreCarriedIntoTheFollowingWeeksAnd
     EXPECT_EQ(ueb->CBJahr->currentText(), "2025");
     EXPECT_EQ(ueb->CBMab->currentText(), "Amsler Anna");
     EXPECT_EQ(ueb->SgDat->rowCount(), 2 + 52);
-    EXPECT_EQ(zelle(0, 1), "30.12.24 - 05.01.25");
+    EXPECT_EQ(zelle(0, 1), "30.12.2024 - 05.01.2025");
     EXPECT_EQ(zelle(7, 1), "15.00");
     EXPECT_EQ(zelle(8, 1), "-200.00");   // 200 h holiday; no weekly hours: shown as the hours negated
 
@@ -208,6 +208,8 @@ TEST_F(UZeitBezTest, TheYearListSumsThePayoutsAndCarriesThemFromPageToPage)
     EXPECT_EQ(PrnPrevDlg->Titel, QString::fromUtf8("Zeiterfassungsübersicht"));
     ASSERT_NE(find("Zeiterfassung Jahresbericht"), nullptr);
     ASSERT_NE(find("Amsler Anna"), nullptr);
+    // The week's dates with their years in four digits, as in the grid.
+    EXPECT_NE(find("30.12.2024 - 05.01.2025"), nullptr);
     // Every week of the year has its line; the pages before the last carry the sum so far.
     const int seiten = pp().totalPages();
     ASSERT_GE(seiten, 2);

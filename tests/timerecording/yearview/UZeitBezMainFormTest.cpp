@@ -22,7 +22,6 @@ protected:
         haupt.stop();
         SheetTest::TearDown();
     }
-    TUZeitBezDlg* offen() const { return haupt.offen<TUZeitBezDlg>(); }
 
     MainWindowForTests haupt;
     TMainForm* form = nullptr;
@@ -31,11 +30,10 @@ protected:
 TEST_F(UZeitBezMainTest, ItemSeventeenOpensTheOverviewWithOneClick)
 {
     ASSERT_TRUE(NavItem(*form, 17)->isEnabled());
-    NavItem(*form, 17)->Click();
-    TUZeitBezDlg* d = offen();
+    TUZeitBezDlg* d = haupt.open<TUZeitBezDlg>(17);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->CBMab->currentText(), "Amsler Anna");
-    NavItem(*form, 17)->Click();
+    ClickNavItem(*form, 17);
     EXPECT_EQ(form->Mdi()->subWindowList().size(), 1);
 }
 
@@ -58,8 +56,7 @@ TEST_F(UZeitBezMainTest, ScreenshotAfterAPayout)
     form->resize(1580, 980);
     form->show();
     QCoreApplication::processEvents();
-    NavItem(*form, 17)->Click();
-    TUZeitBezDlg* d = offen();
+    TUZeitBezDlg* d = haupt.open<TUZeitBezDlg>(17);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(SaveWindowShot(*form, d, datei));
 }
