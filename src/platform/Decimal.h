@@ -33,6 +33,9 @@ public:
     Decimal operator*(const Decimal& o) const; // exact: scales add up
     // The quotient to `scale` places, rounded half away from zero; 0 when divisor is 0.
     Decimal dividedBy(const Decimal& divisor, int scale) const;
+    // The quotient of the two numbers as shown at `scale` places: both rounded to it first, the
+    // quotient then to it as well (hours and days of the time sheets, to the hundredth).
+    Decimal dividedAt(const Decimal& divisor, int scale) const { return rescaled(scale).dividedBy(divisor.rescaled(scale), scale); }
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     int compare(const Decimal& o) const;

@@ -97,6 +97,8 @@ public:
     // A length of time in minutes as "hh:mm", the hours as many as there are ("37:30"), with "-"
     // before a negative one.
     static QString durationText(int minutes);
+    // The minutes of a time of day since midnight, seconds dropped; 0 for no time.
+    static int minutesOf(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
     // Reads a typed time of day: "8" (8:00), "8.5" or "8,5" (8:30), "830" or "0830" (8:30),
     // "8:30", "08:30". With allow24 "24:00" reads as 23:59:59.999, the end of the day. nullopt
     // when the text is empty (complaint empty) or no time (complaint said).

@@ -31,7 +31,7 @@ std::vector<AbgZeile> AbgDatStore::Liste(int jahr, bool nurJahr)
         sql += " GROUP BY P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA";
         zdb::Query q(m_pro.dm.IB1, sql);
         q.prepare();
-        for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+        q.bind(p);
         for (q.open(); !q.eof(); q.next()) {
             AbgZeile z;
             z.ProId = int(q.field(0).toInt());
@@ -67,7 +67,7 @@ std::vector<AbgZeile> AbgDatStore::Liste(int jahr, bool nurJahr)
         sql += " GROUP BY H.HWK_PROID";
         zdb::Query q(m_pro.dm.IB1, sql);
         q.prepare();
-        for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+        q.bind(p);
         for (q.open(); !q.eof(); q.next()) {
             auto it = index.constFind(int(q.field(0).toInt()));
             if (it != index.cend()) projekte[*it].K += betrag(q.field(1));

@@ -1,5 +1,5 @@
 #include "accounting/accrual/PrinterAbgDialog.h"
-#include "accounting/accrual/LonDrucken.h"
+#include "accounting/accrual/AbgDrucken.h"
 #include "core/app/MainForm.h"
 #include "core/forms/ImageLists.h"
 #include "platform/print/PrinterSystem.h"

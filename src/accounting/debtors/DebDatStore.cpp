@@ -4,7 +4,7 @@
 #include "platform/LineFile.h"
 #include "platform/ValueKind.h"
 #include "platform/db/Database.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -66,25 +66,18 @@ std::optional<DebKunde> DebDatStore::Kunde(const QString& knrId)
 
 QString DebDatStore::Abteilung(const QString& grpId)
 {
-    return AswFilStore(m_tr).AbteilungName(grpId);
+    return AswFilStore(m_tr).AbteilungName(grpId).value_or(QString());
 }
 
 QString DebDatStore::Mitarbeiter(const QString& perNr)
 {
-    if (perNr.isEmpty()) return {};
-    return text(zdb::selectValue(m_tr, "SELECT FIRST 1 MAB_NAME FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_NAME, MAB_ID",
-                                 {perNr}));
+    return AswFilStore(m_tr).MitarbeiterName(perNr).value_or(QString());
 }
 
 void DebDatStore::Pruefe(DebFilter& f)
 {
     if (f.AktKnrId != "0" && !Kunde(f.AktKnrId)) f.AktKnrId = "0";
-    if (f.MaTyp == 1) {
-        const qint64 k = AswFilStore::AbteilungKey(f.MaId);
-        if (k < 0 || zdb::selectValue(m_tr, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {k}).toInt() == 0) f.MaTyp = 0;
-    } else if (f.MaTyp == 2) {
-        if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {f.MaId}).toInt() == 0) f.MaTyp = 0;
-    }
+    if (AswFilStore(m_tr).Fehlt(f.MaTyp, f.MaId)) f.MaTyp = 0;
 }
 
 DebListe DebDatStore::Liste(const DebFilter& f, const QDateTime& jetzt)
@@ -118,7 +111,7 @@ DebListe DebDatStore::Liste(const DebFilter& f, const QDateTime& jetzt)
     sql += " ORDER BY " + faellig + " DESC, Z.ZAP_IDATUM, Z.ZAP_ID";
 
     zdb::Query q(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         DebRechnung r;
         r.ZapId = int(q.field(0).toInt());
@@ -160,7 +153,7 @@ std::vector<DebZahlung> DebDatStore::Zahlungseingang(const QDate& von, const QDa
     sql += " GROUP BY K.KNR_ID, K.KNR_NUMMER, K.KNR_FIRMA, K.KNR_PLZ, K.KNR_ORT "
            "ORDER BY K.KNR_FIRMA NULLS LAST, K.KNR_ORT NULLS LAST, K.KNR_ID NULLS LAST";
     zdb::Query q(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         DebZahlung z;
         if (!q.field(0).isNull()) z.KnrId = int(q.field(0).toInt());

@@ -76,6 +76,7 @@ public:
     std::vector<DebKunde> Kunden();
     // The customer of a key text; none when there is none.
     std::optional<DebKunde> Kunde(const QString& knrId);
+    // The names of the filter's scope, looked up by the filters' one rule (AswFilStore).
     QString Abteilung(const QString& grpId);     // GRP_NAME, empty when none
     QString Mitarbeiter(const QString& perNr);   // MAB_NAME, empty when none
 

@@ -11,7 +11,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>

@@ -1,9 +1,8 @@
 #include "accounting/figures/UmsDatStore.h"
 #include "accounting/DueDate.h"
-#include "accounting/debtors/DebDatStore.h"
 #include "platform/DateRange.h"
 #include "platform/db/Database.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 
 namespace {
 
@@ -99,7 +98,7 @@ Decimal betrag(const zdb::Value& v)
 void summen(zdb::Transaction& tr, const QString& sql, const std::vector<zdb::Value>& p, std::vector<UmsMonate*> ziele)
 {
     zdb::Query q(tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) {
         const int m = int(q.field(0).toInt());
         if (m < 1 || m > 12) continue;
@@ -118,14 +117,12 @@ QStringList UmsDatStore::Pruefe(UmsFilter& f)
     // A customer or scope that names nothing any more stays chosen: the caption says so and the
     // figures stay restricted to it, as they were; the notes tell the user.
     QStringList hinweise;
-    DebDatStore deb(m_tr);
+    AswFilStore namen(m_tr);
     if (f.KnrId.trimmed().isEmpty()) f.KnrId = "0";
-    if (f.KnrId != "0" && !deb.Kunde(f.KnrId)) hinweise << "Der gewählte Kunde ist nicht mehr vorhanden.";
-    if (f.MaTyp == 1 &&
-        zdb::selectValue(m_tr, "SELECT COUNT(*) FROM GRPDATEN WHERE GRP_ID = ?", {AswFilStore::AbteilungKey(f.MaTypId)}).toInt() == 0)
+    if (f.KnrId != "0" && !namen.Kunde(f.KnrId)) hinweise << "Der gewählte Kunde ist nicht mehr vorhanden.";
+    if (f.MaTyp == 1 && namen.Fehlt(1, f.MaTypId))
         hinweise << "Die gewählte Mitarbeitergruppe ist nicht mehr vorhanden.";
-    else if (f.MaTyp == 2 &&
-             zdb::selectValue(m_tr, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {f.MaTypId}).toInt() == 0)
+    else if (f.MaTyp == 2 && namen.Fehlt(2, f.MaTypId))
         hinweise << "Der gewählte Mitarbeiter ist nicht mehr vorhanden.";
     else if (f.MaTyp != 1 && f.MaTyp != 2)
         f.MaTyp = 0;
@@ -134,20 +131,20 @@ QStringList UmsDatStore::Pruefe(UmsFilter& f)
 
 QString UmsDatStore::Abteilung(const UmsFilter& f)
 {
-    return f.MaTyp == 1 ? DebDatStore(m_tr).Abteilung(f.MaTypId) : QString();
+    return f.MaTyp == 1 ? AswFilStore(m_tr).AbteilungName(f.MaTypId).value_or(QString()) : QString();
 }
 
 QString UmsDatStore::Titel(int jahr, const UmsFilter& f)
 {
-    DebDatStore deb(m_tr);
+    AswFilStore namen(m_tr);
     QString t = "Geschäftseckdaten " + QString::number(jahr) + " / ";
-    const std::optional<DebKunde> k = f.KnrId != "0" ? deb.Kunde(f.KnrId) : std::nullopt;
-    t += k ? k->Firma + " / " : QString("alle Kunden / ");
+    const std::optional<QString> k = f.KnrId != "0" ? namen.Kunde(f.KnrId) : std::nullopt;
+    t += k ? *k + " / " : QString("alle Kunden / ");
     if (f.MaTyp == 1) {
-        const QString n = deb.Abteilung(f.MaTypId);
+        const QString n = namen.AbteilungName(f.MaTypId).value_or(QString());
         t += n.isEmpty() ? QString(" Mitarbeitergruppe *unbekannt") : " Mitarbeitergruppe " + n;
     } else if (f.MaTyp == 2) {
-        const QString n = deb.Mitarbeiter(f.MaTypId);
+        const QString n = namen.MitarbeiterName(f.MaTypId).value_or(QString());
         t += n.isEmpty() ? QString(" Mitarbeiter *unbekannt") : " Mitarbeiter " + n;
     } else {
         t += " alle Mitarbeiter";
@@ -215,7 +212,7 @@ std::vector<UmsDetail> UmsDatStore::Details(int art, int jahr, int m, const UmsF
               q.datum + " NULLS LAST, " + q.ordnung;
     }
     zdb::Query r(m_tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) r.bind(i, p[size_t(i)]);
+    r.bind(p);
     for (r.open(); !r.eof(); r.next()) {
         UmsDetail d;
         d.Datum = r.field(0).isNull() ? QDate() : r.field(0).toDate();

@@ -20,7 +20,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
-#include "timerecording/employees/MessMabText.h"
+#include "core/messages/MessMabText.h"
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>

@@ -1,5 +1,7 @@
 #include "accounting/payroll/LonDatStore.h"
 #include "core/data/DM1.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
 #include "platform/db/Database.h"
@@ -71,8 +73,8 @@ Stichtag LeseStichtag(zdb::Transaction& tr, const QDate& stichtag)
         }
     }
     st.jahr = stichtag.year();
-    const QString zTab = QString("Z%1DATEN").arg(st.jahr % 100, 2, 10, QChar('0'));
-    if (zdb::relationExists(tr, zTab)) {
+    const QString zTab = st.jahr >= 1900 && st.jahr <= 2099 ? TDBZef::ZefTabelle(st.jahr) : QString();
+    if (!zTab.isEmpty() && zdb::relationExists(tr, zTab)) {
         // One pass for the last weeks, then each one's row by the table's key. The grouping is by
         // an expression, so that the engine scans and sorts instead of walking the key's index.
         zdb::Query q(tr, "SELECT Z.ZEF_PERNR, Z.ZEF_KW, Z.ZEF_FERNEU FROM (SELECT ZEF_PERNR || '' AS P, MAX(ZEF_KW) AS K FROM " +
@@ -535,7 +537,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                                       saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
                                       saldo,     saldoDatum, status};
             for (int p : kopiePos) v.push_back(q.field(p));
-            for (size_t i = 0; i < v.size(); ++i) ins.bind(int(i), v[i]);
+            ins.bind(v);
             ins.exec();
             g.Lohnzettel.emplace_back(lolId, name);
             ++lolId;
@@ -584,8 +586,8 @@ Decimal LonDatStore::OffeneSpesen(int mabId, const QDateTime& jetzt)
     if (ersteKw < 1) ersteKw = 1;
     Decimal gebucht(0, 2);
     for (int y = erstesJahr; y <= jetzt.date().year() && y > 0 && y <= 9999; ++y) {
-        const QString t = QString("J%1KOSTEN").arg(y, 4, 10, QChar('0'));
-        if (!zdb::relationExists(m_tr, t)) continue;
+        const QString t = y >= 1000 ? TDBPro::JahrKostenTabelle(QString::number(y)) : QString();
+        if (t.isEmpty() || !zdb::relationExists(m_tr, t)) continue;
         QString sql = "SELECT SUM(JKO_KOSTEN) FROM " + t + " WHERE JKO_SPESEN = 1 AND JKO_PERNR = ?";
         std::vector<zdb::Value> p{pernr};
         if (y == erstesJahr) {

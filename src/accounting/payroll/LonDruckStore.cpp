@@ -135,7 +135,7 @@ std::vector<LonAbrechnung> LonDruckStore::lese(const QString& where, const QStri
 {
     std::vector<LonAbrechnung> l;
     zdb::Query q(m_tr, QString::fromLatin1(kAbrechnungen) + where + " " + order);
-    for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) l.push_back(abrechnung(q));
     return l;
 }

@@ -525,7 +525,7 @@ QList<qint64> zahlen(zdb::Query& q, const QString& sql, const std::vector<zdb::V
     QList<qint64> r;
     q.close();
     q.setSql(sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next())
         if (!q.field(0).isNull()) r << q.field(0).toInt();
     q.close();

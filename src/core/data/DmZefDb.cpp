@@ -4,6 +4,7 @@
 #include "core/data/Settings.h"
 #include "platform/WaitForOther.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QRegularExpression>
 
 TDBZef* DBZef = nullptr;
 
@@ -101,6 +102,19 @@ int TDBZef::DatumToKw(const QDate& InDat, int& Jahr) { return Kw::DatumToKw(InDa
 QString TDBZef::ZefTabelle(int Jahr) { return zefName(pruefeJahr(Jahr)); }
 QString TDBZef::ZpoTabelle(int Jahr) { return zpoName(pruefeJahr(Jahr)); }
 QString TDBZef::GlzTabelle(int Jahr) { return glzName(pruefeJahr(Jahr)); }
+
+QStringList TDBZef::ZpoTabellen(zdb::Transaction& tr)
+{
+    QStringList r;
+    static const QRegularExpression form("^P([0-9]{2})DATEN$");
+    zdb::Query q(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME LIKE 'P__DATEN%' "
+                     "AND RDB$SYSTEM_FLAG = 0");
+    for (q.open(); !q.eof(); q.next()) {
+        const QRegularExpressionMatch m = form.match(q.field(0).toString().trimmed().toUpper());
+        if (m.hasMatch()) r << zpoName(m.captured(1).toInt());
+    }
+    return r;
+}
 
 QStringList TDBZef::ZefDdl(int yy) const
 {
@@ -260,12 +274,7 @@ void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
 
 bool TDBZef::TabelleExistiert(const QString& name)
 {
-    IBQ1.close();
-    IBQ1.setSql("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
-    IBQ1.bind(0, name.toUpper());
-    const bool da = IBQ1.open();
-    IBQ1.close();
-    return da;
+    return zdb::relationExists(IBQ1.transaction(), name);
 }
 
 void TDBZef::CheckZefFil(const QString& Jahr)

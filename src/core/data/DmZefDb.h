@@ -72,6 +72,8 @@ public:
     static QString ZefTabelle(int Jahr);
     static QString ZpoTabelle(int Jahr);
     static QString GlzTabelle(int Jahr);
+    // The yearly time-line tables P<yy>DATEN that the database holds, named as made here.
+    static QStringList ZpoTabellen(zdb::Transaction& tr);
 
     // The current moment; tests fix it.
     std::function<QDateTime()> Jetzt;

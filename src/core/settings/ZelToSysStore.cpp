@@ -1,10 +1,10 @@
 #include "core/settings/ZelToSysStore.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/ValueKind.h"
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <memory>
 
@@ -15,8 +15,6 @@ struct Abbruch {
     ZelToSysStore::Ergebnis ergebnis;
     QString text;
 };
-
-const char* kSavepoint = "ZELTOSYS_SICHERN";
 
 zdb::Value nullWennLeer(const QString& s) { return s.isEmpty() ? zdb::Value() : zdb::Value(s); }
 
@@ -88,7 +86,7 @@ void ZelToSysStore::Laden()
 
     m_gk.reset();
     m_gkAlt = {};
-    if (m_dm.DBProf.tableExists("PRODATEN")) {
+    if (zdb::relationExists(m_dm.IB1, "PRODATEN")) {
         zdb::Query g(m_dm.IB1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = 0");
         if (g.open()) {
             m_gkAlt = g.field("PRO_NUMMER");
@@ -124,17 +122,11 @@ void ZelToSysStore::LadeGkp()
     sammle("SELECT DISTINCT BEB_PPOID FROM BEBDATEN WHERE BEB_PPOID" + intern);
     sammle("SELECT DISTINCT DLK_PPOID FROM DLKDATEN WHERE DLK_PPOID" + intern);
     sammle("SELECT DISTINCT HWK_PPOID FROM HWKDATEN WHERE HWK_PPOID" + intern);
-    QStringList tabellen;
-    {
-        zdb::Query t(m_dm.IB1, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
-        for (t.open(); !t.eof(); t.next()) tabellen << t.field(0).toString().toUpper();
-    }
-    static const QRegularExpression zeitTabelle("^P[0-9][0-9]DATEN$");
-    for (const QString& t : tabellen)
-        if (zeitTabelle.match(t).hasMatch()) sammle("SELECT DISTINCT ZPO_PPOID FROM " + t + " WHERE ZPO_PPOID" + intern);
+    for (const QString& t : TDBZef::ZpoTabellen(m_dm.IB1))
+        sammle("SELECT DISTINCT ZPO_PPOID FROM " + t + " WHERE ZPO_PPOID" + intern);
     if (m_gk) {
         const QString kosten = TDBPro::ProKostenTabelle(QString::number(*m_gk));
-        if (tabellen.contains(kosten)) sammle("SELECT DISTINCT PKO_PPOID FROM " + kosten + " WHERE PKO_PPOID" + intern);
+        if (zdb::relationExists(m_dm.IB1, kosten)) sammle("SELECT DISTINCT PKO_PPOID FROM " + kosten + " WHERE PKO_PPOID" + intern);
     }
     for (Gkp& p : m_gkp) p.belegt = belegt.contains(p.id);
 }
@@ -228,34 +220,39 @@ ZelToSysStore::Ergebnis ZelToSysStore::Sichern(const Aenderungen& a)
         }
         m_neueKostenTabelle.clear();
     };
-    zdb::Transaction& tr = m_dm.IB1;
-    tr.savepoint(kSavepoint);
+    m_gemeldet = false;
+    TDM1::SaveResult r;
     try {
-        for (const SysNeu& n : a.sys) SysSchreiben(n);
-        if (a.gkNummer) GkSchreiben(*a.gkNummer);
-        if (a.gkp) GkpSchreiben(*a.gkp);
-        WocSchreiben(a.woc);
-        for (const Absenz& x : a.abt) AbtSchreiben(x);
-        // Another workstation may have stored a period meanwhile that overlaps one of ours.
-        const zdb::Value ueber = zdb::selectValue(
-            tr, "SELECT FIRST 1 A.WOC_ID FROM WOCDATEN A JOIN WOCDATEN B ON A.WOC_ID < B.WOC_ID "
-                "AND A.WOC_SDATUM <= B.WOC_EDATUM AND B.WOC_SDATUM <= A.WOC_EDATUM");
-        if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
+        // The one save path: a database failure is undone and told there (X-3 where another
+        // workstation changed or holds a row, or gave a position number meanwhile). What the
+        // writers find themselves leaves the unit as an Abbruch, undone as well, for the dialog
+        // to say.
+        r = m_dm.RunSave([&] {
+            for (const SysNeu& n : a.sys) SysSchreiben(n);
+            if (a.gkNummer) GkSchreiben(*a.gkNummer);
+            if (a.gkp) GkpSchreiben(*a.gkp);
+            WocSchreiben(a.woc);
+            for (const Absenz& x : a.abt) AbtSchreiben(x);
+            // Another workstation may have stored a period meanwhile that overlaps one of ours.
+            const zdb::Value ueber = zdb::selectValue(
+                m_dm.IB1, "SELECT FIRST 1 A.WOC_ID FROM WOCDATEN A JOIN WOCDATEN B ON A.WOC_ID < B.WOC_ID "
+                          "AND A.WOC_SDATUM <= B.WOC_EDATUM AND B.WOC_SDATUM <= A.WOC_EDATUM");
+            if (!ueber.isNull()) throw Abbruch{Ergebnis::Ueberschneidung, {}};
+        });
     } catch (const Abbruch& x) {
-        try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
         verwerfeTabelle();
         m_konflikt = x.text;
         return x.ergebnis;
-    } catch (const zdb::Error& e) {
-        try { tr.rollbackToSavepoint(kSavepoint); } catch (const zdb::Error&) {}
+    } catch (...) {
         verwerfeTabelle();
-        // A position number another workstation gave meanwhile counts as its change.
-        if (e.isConflict() || e.isKeyViolation()) return Ergebnis::Konflikt;
         throw;
     }
+    if (r != TDM1::SaveResult::Saved) {
+        verwerfeTabelle();
+        m_gemeldet = true;
+        return Ergebnis::Konflikt;
+    }
     m_neueKostenTabelle.clear();
-    tr.releaseSavepoint(kSavepoint);
-    tr.commitRetaining();
     // What is stored now is what a further save starts from.
     Laden();
     return Ergebnis::Gespeichert;
@@ -387,7 +384,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
     if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ? AND PRO_ID <> 0", {nr}).toInt() > 0)
         throw Abbruch{Ergebnis::GkBelegt, "Die Nummer " + nrText + " gehört einem andern Projekt."};
     const QString neu = TDBPro::ProKostenTabelle(nrText);
-    const bool neuDa = m_dm.DBProf.tableExists(neu);
+    const bool neuDa = zdb::relationExists(m_dm.IB1, neu);
     // The cost table of a former project of that number still holds its bookings.
     if (neuDa && zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + neu + ")").toInt() > 0)
         throw Abbruch{Ergebnis::GkBelegt, "Die Kostentabelle " + neu + " enthält bereits Buchungen."};
@@ -404,7 +401,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
     // The booked costs follow the number into the cost table of the new number.
     if (!m_gkAlt.isNull()) {
         const QString alt = TDBPro::ProKostenTabelle(QString::number(m_gkAlt.toInt()));
-        if (m_dm.DBProf.tableExists(alt) &&
+        if (zdb::relationExists(m_dm.IB1, alt) &&
             zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + alt + ")").toInt() > 0) {
             if (!neuDa) {
                 std::unique_ptr<TDBPro> eigenes;
@@ -422,7 +419,7 @@ void ZelToSysStore::GkSchreiben(const QString& text)
         }
     }
     // The project's address lines are kept by number.
-    if (m_dm.DBProf.tableExists("PROADRDATEN") && !m_gkAlt.isNull())
+    if (zdb::relationExists(m_dm.IB1, "PROADRDATEN") && !m_gkAlt.isNull())
         zdb::execute(m_dm.IB1, "UPDATE PROADRDATEN SET PAD_PRONR = ? WHERE PAD_PRONR = ?", {nr, m_gkAlt});
 }
 

@@ -88,11 +88,14 @@ public:
         GkBelegt,         // the new number of the internal project is taken: nothing stored
         Umnummeriert,     // a position takes a number another position gives up in the same save
     };
-    // Stores everything that differs, in one unit; on any failure nothing of it stays. After a
-    // conflict the rows concerned are read again, so that saving once more writes the user's
-    // values knowingly. Database failures other than conflicts reach the caller (rolled back).
-    // After a save everything is read afresh.
+    // Stores everything that differs, in one unit through the program's one save path
+    // (TDM1::RunSave); on any failure nothing of it stays. After a conflict the rows concerned are
+    // read again, so that saving once more writes the user's values knowingly. A failure of the
+    // database itself is told by the save path and gives Konflikt with Gemeldet(); a lost
+    // connection reaches the caller. After a save everything is read afresh.
     Ergebnis Sichern(const Aenderungen& a);
+    // The last Sichern failed in the save path, which has told the user why already.
+    bool Gemeldet() const { return m_gemeldet; }
     // The setting, absence type or weekly-hours row of the last conflict (for the message).
     const QString& KonfliktText() const { return m_konflikt; }
 
@@ -112,6 +115,7 @@ private:
     void LeseWocZeile(int id);
 
     TDM1& m_dm;
+    bool m_gemeldet = false;
     std::unique_ptr<zdb::DataSet> m_wocDs, m_gkpDs;
     std::map<int, SysAlt> m_sys;
     std::vector<Absenz> m_abt;          // as the dialog showed them

@@ -9,6 +9,7 @@
 #include "core/forms/ImageLists.h"
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
+#include "core/settings/SysGknFrame.h"
 #include "core/settings/ZelToSysStore.h"
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
@@ -19,11 +20,9 @@
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
 #include <algorithm>
-#include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
-#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -44,10 +43,7 @@ constexpr int kHilfe[10] = {6, 6, 7, 7, 8, 8, 9, 10, 10, 11};
 
 // Columns of the weekly hours grid.
 enum { KStd = 0, KVon = 1, KBis = 2, KId = 3, KFrei = 4, KFehler = 5, KSpalten = 6 };
-// Columns of the internal cost positions grid.
-enum { GBild = 0, GNummer = 1, GPos = 2, GFerien = 3, GName = 4, GId = 5, GFehler = 6, GBelegt = 7, GSpalten = 8 };
 constexpr int kGkTab = 8;
-const QColor kGrau(0x80, 0x80, 0x80);
 
 const int kTextFelder[] = {1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 38, 39, 40, 41, 42, 43,
                            45, 46, 47, 48, 49, 55, 80, 81, 82};
@@ -120,7 +116,7 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
     m_store->Laden();
     DM1->InitGrid(*SgWoc);
     DM1->InitGrid(*SgGkn);
-    LadePositionen();
+    m_gknSeite->LadePositionen();
     LadeWochen();
     PC1->setCurrentIndex(0);
     LPW->setText(waehrung() + " / km");
@@ -133,9 +129,8 @@ TZelToSysDlg::TZelToSysDlg(QWidget* owner)
         for (QLineEdit* e : Abt) TChildWindow::SetFieldsReadOnly(e);
         for (QToolButton* b : {SpeedButton1, SpeedButton2, SB3, SB4}) b->setEnabled(false);
         SgWoc->setEditable(false);
-        SgGkn->setEditable(false);
         m_woc->setReadOnly(true);
-        m_gkn->setReadOnly(true);
+        m_gknSeite->SetReadOnly();
         BtnUebernehmen->setEnabled(false);
     }
     // Wide enough for all ten tabs side by side in the program's font: none behind a scroll arrow.
@@ -477,95 +472,6 @@ void TZelToSysDlg::BaueNummern()
     connect(s47, &QLineEdit::textEdited, this, &TZelToSysDlg::Sys47KeyUp);
 }
 
-void TZelToSysDlg::BaueGkPositionen()
-{
-    WindowParts::FieldRows s = neueSeite(PC1, "GK-Positionen", "GK / Interne Kostenstrukturen");
-    SgGkn = new StringGrid(GSpalten, 2);
-    SgGkn->setObjectName("SgGkn");
-    SgGkn->setFixedRows(1);
-    SgGkn->setRowSelect(false);
-    SgGkn->setEditable(true);
-    SgGkn->setCell(GNummer, 0, "GK-Nummer");
-    SgGkn->setCell(GPos, 0, "Pos-Nummer");
-    SgGkn->setCell(GFerien, 0, "Ferien");
-    SgGkn->setCell(GName, 0, "Bezeichnung");
-    for (int c : {GBild, GNummer, GPos, GFerien}) SgGkn->setColAlignment(c, Qt::AlignCenter);
-    SgGkn->setColAlignment(GName, Qt::AlignLeft | Qt::AlignVCenter);
-    BindePositionen();
-    m_gkn->setEditorHook([](int col, int, QWidget* editor) {
-        auto* e = qobject_cast<QLineEdit*>(editor);
-        if (!e) return;
-        if (col == GPos) {
-            // Digits only, no more than the position column holds.
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,3}$"), e));
-        } else if (col == GName) {
-            // The name starts with a capital letter.
-            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                if (!t.isEmpty() && t[0].isLower()) {
-                    const int c = e->cursorPosition();
-                    e->setText(t.left(1).toUpper() + t.mid(1));
-                    e->setCursorPosition(c);
-                }
-            });
-        }
-    });
-    SgGkn->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& st) {
-        if (row == 0) { st.alignment = Qt::AlignCenter; return; }
-        st.background = (col >= GPos && col <= GName) ? palette().color(QPalette::Base) : cream();
-        if (SgGkn->cell(GFehler, row) == "1") st.text = QColor(Qt::red);
-        else if (SgGkn->cell(GBelegt, row) == "1") st.text = kGrau;
-        else st.text = QColor(Qt::black);
-    });
-    SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
-    SgGkn->installEventFilter(this);
-    SgGkn->viewport()->installEventFilter(this);
-    SgGkn->setMinimumHeight(360);
-    s.grid()->addWidget(SgGkn, 0, 0);
-    PmGkn = new QMenu(this);
-    PmGkn->setObjectName("PmGkn");
-    QAction* einf = PmGkn->addAction("Zeile einfügen");
-    einf->setObjectName("MnuGknEinfuegen");
-    QAction* loe = PmGkn->addAction("Position löschen");
-    loe->setObjectName("MnuPosLoeschen");
-    connect(einf, &QAction::triggered, this, &TZelToSysDlg::MnuGknEinfuegenClick);
-    connect(loe, &QAction::triggered, this, &TZelToSysDlg::MnuPosLoeschenClick);
-    connect(SgGkn, &QWidget::customContextMenuRequested, this, [this, loe](const QPoint& p) {
-        if (!m_schreibrecht) return;
-        const int r = SgGkn->currentRow();
-        loe->setEnabled(r >= 1 && SgGkn->cell(GBelegt, r) != "1");
-        PmGkn->popup(SgGkn->viewport()->mapToGlobal(p));
-    });
-    connect(SgGkn, &StringGrid::checkBoxClicked, this, &TZelToSysDlg::SgGknCheckBoxChange);
-    connect(SgGkn, &StringGrid::cellEdited, this, &TZelToSysDlg::SgGknEditCellDone);
-    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) AdvTabSheet9Show(); });
-}
-
-void TZelToSysDlg::BindePositionen()
-{
-    m_gkn = std::make_unique<GridBinding>(SgGkn);
-    m_gkn->setDataSet(&m_store->GkpDaten());
-    m_gkn->setKeyColumn(GId);
-    m_gkn->setFirstRow(1);
-    // The number is kept as typed, leading zeros included ("010").
-    m_gkn->bind(GPos, "PPO_POS", ValueKind::text(3));
-    m_gkn->bind(GName, "PPO_BEZEICHNUNG", ValueKind::text(60));
-    // The "Ferien" box: stored as T or F.
-    m_gkn->bindComputed(
-        "PPO_DLPOS", ValueKind::text(1),
-        [this](int row) { return zdb::Value(QString(SgGkn->hasCheckBox(GFerien, row) && SgGkn->isChecked(GFerien, row) ? "T" : "F")); },
-        [this](int row, const zdb::Value& v) { SgGkn->addCheckBox(GFerien, row, v.toString() == "T"); });
-    m_gkn->setKeepsRefusedText(true);
-    // A stored position whose number and name were emptied keeps its row (it is deleted by its
-    // own command, after its delete test).
-    m_gkn->setDeletesClearedRows(false);
-    m_gkn->setCanEditHook([](int col, int) { return col == GPos || col == GName; });
-    m_gkn->afterShowRow = [this](int row) {
-        const int id = SgGkn->cell(GId, row).toInt();
-        for (const ZelToSysStore::Gkp& p : m_store->Positionen())
-            if (p.id == id) SetzePosition(row, p.belegt);
-    };
-}
-
 void TZelToSysDlg::BaueLohn()
 {
     WindowParts::FieldRows s = neueSeite(PC1, "Lohnbuchhaltung", "Einstellungen Lohnbuchhaltung");
@@ -663,10 +569,11 @@ void TZelToSysDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     setWindowIcon(ILZeltoKlein(AktMenNr));
-    SgGknResize();
+    m_gknSeite->SgGknResize();
     if (m_laden) {
         if (QWidget* f = Feld(10)) f->setFocus();
         m_laden = false;
+        m_gknSeite->SetLaden(false);
         SgGknPruefen();
         SgWocPruefen();
     }
@@ -801,14 +708,6 @@ bool TZelToSysDlg::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
     if (SgWoc && o == SgWoc->viewport() && e->type() == QEvent::Resize) SgWocResize();
-    if (SgGkn && o == SgGkn->viewport() && e->type() == QEvent::Resize) SgGknResize();
-    if (o == SgGkn && e->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            SgGknWeiter();
-            return true;
-        }
-    }
     if (o == SgWoc && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // An open cell editor keeps Enter for itself; the grid sees it only between edits.
@@ -924,161 +823,25 @@ void TZelToSysDlg::MnuWocLoeschenClick()
 
 // ---------------------------------------------------------------- the internal cost positions grid
 
-void TZelToSysDlg::KnoepfePruefen() { BtnUebernehmen->setEnabled(m_schreibrecht && m_wocGueltig && m_gknGueltig); }
+void TZelToSysDlg::KnoepfePruefen() { BtnUebernehmen->setEnabled(m_schreibrecht && m_wocGueltig && (!m_gknSeite || m_gknSeite->Gueltig())); }
 
-void TZelToSysDlg::SetzeBild(int row, const QIcon& bild)
+void TZelToSysDlg::BaueGkPositionen()
 {
-    QTableWidgetItem* it = SgGkn->item(row, GBild);
-    if (!it) {
-        it = new QTableWidgetItem;
-        SgGkn->setItem(row, GBild, it);
-    }
-    it->setIcon(bild);
+    m_gknSeite = new TSysGknFrm(*m_store, m_schreibrecht, Sys44);
+    SgGkn = m_gknSeite->SgGkn;
+    PmGkn = m_gknSeite->PmGkn;
+    PC1->addTab(m_gknSeite, "GK-Positionen");
+    connect(m_gknSeite, &TSysGknFrm::geprueft, this, &TZelToSysDlg::KnoepfePruefen);
+    connect(PC1, &QTabWidget::currentChanged, this, [this](int i) { if (i == kGkTab) m_gknSeite->AdvTabSheet9Show(); });
 }
 
-void TZelToSysDlg::SetzePosition(int row, bool belegt)
-{
-    SgGkn->setCell(GBelegt, row, belegt ? "1" : QString());
-    SetzeBild(row, belegt ? ILMenus(MiInGebrauch) : QIcon());
-}
-
-void TZelToSysDlg::LadePositionen()
-{
-    const bool war = m_laden;
-    m_laden = true;
-    SetzeBild(0, ILMenus(MiPositionen));
-    // At least one row to type into.
-    const bool keine = m_store->Positionen().empty();
-    m_gkn->load(keine ? 1 : 0);
-    if (keine) SgGkn->addCheckBox(GFerien, 1, false);
-    SgGkn->setCurrentCell(1, GPos);
-    m_laden = war;
-}
-
-void TZelToSysDlg::AdvTabSheet9Show()
-{
-    const QString nr = Sys44->text().isEmpty() ? QStringLiteral("nicht definiert") : Sys44->text();
-    const bool war = m_laden;
-    m_laden = true;
-    for (int r = 1; r < SgGkn->rowCount(); ++r)
-        if (SgGkn->cell(GNummer, r) != nr) SgGkn->setCell(GNummer, r, nr);
-    m_laden = war;
-}
-
-void TZelToSysDlg::SgGknResize()
-{
-    if (!SgGkn) return;
-    const int breite = SgGkn->viewport()->width();
-    SgGkn->setColWidth(GBild, 40);
-    for (int c : {GNummer, GPos, GFerien}) SgGkn->setColWidth(c, 100);
-    for (int c = GId; c < GSpalten; ++c) SgGkn->setColWidth(c, 0);
-    SgGkn->setColWidth(GName, qMax(20, breite - 340));
-    int rest = 340 + SgGkn->colWidth(GName) - breite;
-    while (rest > 0 && SgGkn->colWidth(GName) > 1) {
-        SgGkn->setColWidth(GName, SgGkn->colWidth(GName) - 1);
-        --rest;
-    }
-}
-
-void TZelToSysDlg::SgGknWeiter()
-{
-    int c = SgGkn->currentColumn(), r = SgGkn->currentRow();
-    if (r < 1) r = 1;
-    if (c < GName) {
-        c = c < GPos ? GPos : c + 1;
-    } else {
-        c = GPos;
-        ++r;
-        if (r >= SgGkn->rowCount()) {
-            SgGkn->setRowCount(r + 1);
-            SgGkn->addCheckBox(GFerien, r, false);
-            AdvTabSheet9Show();
-        }
-    }
-    SgGkn->setCurrentCell(r, c);
-}
-
-void TZelToSysDlg::SgGknCheckBoxChange(int col, int row, bool checked)
-{
-    if (col != GFerien) return;
-    if (!m_schreibrecht) {
-        SgGkn->setChecked(col, row, !checked);
-        return;
-    }
-    // At most one position is the vacation position.
-    if (checked)
-        for (int r = 1; r < SgGkn->rowCount(); ++r)
-            if (r != row && SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r)) SgGkn->setChecked(GFerien, r, false);
-    m_gkn->touched();
-    SgGknPruefen();
-}
-
-void TZelToSysDlg::SgGknEditCellDone(int, int row)
-{
-    if (row >= 1 && !SgGkn->cell(GPos, row).isEmpty() && !SgGkn->hasCheckBox(GFerien, row)) SgGkn->addCheckBox(GFerien, row, false);
-    SgGknPruefen();
-}
-
-std::vector<ZelToSysStore::Gkp> TZelToSysDlg::GelesenPositionen() const
-{
-    std::vector<ZelToSysStore::Gkp> zeilen;
-    for (int r = 1; r < SgGkn->rowCount(); ++r) {
-        const zdb::Value pos = m_gkn->value(r, GPos);
-        zeilen.push_back({SgGkn->cell(GId, r).toInt(), pos.isNull() ? QString() : pos.toString(),
-                          m_gkn->value(r, GName).toString(), SgGkn->hasCheckBox(GFerien, r) && SgGkn->isChecked(GFerien, r),
-                          false});
-    }
-    return zeilen;
-}
-
-bool TZelToSysDlg::SgGknPruefen()
-{
-    std::vector<bool> fehler = ZelToSysStore::PruefePositionen(GelesenPositionen());
-    // A cell that cannot be read is an error of its row as well.
-    for (size_t i = 0; i < fehler.size(); ++i)
-        for (int c : {GPos, GName}) {
-            bool ok = true;
-            m_gkn->value(int(i) + 1, c, &ok);
-            if (!ok) fehler[i] = true;
-        }
-    bool gueltig = true;
-    const bool war = m_laden;
-    m_laden = true;
-    for (size_t i = 0; i < fehler.size(); ++i) {
-        const QString f = fehler[i] ? "1" : QString();
-        if (SgGkn->cell(GFehler, int(i) + 1) != f) SgGkn->setCell(GFehler, int(i) + 1, f);
-        gueltig = gueltig && !fehler[i];
-    }
-    m_laden = war;
-    SgGkn->viewport()->update();
-    m_gknGueltig = gueltig;
-    KnoepfePruefen();
-    return gueltig;
-}
-
-void TZelToSysDlg::MnuGknEinfuegenClick()
-{
-    const int r = qMax(1, SgGkn->currentRow());
-    SgGkn->insertRows(r, 1);
-    SgGkn->addCheckBox(GFerien, r, false);
-    if (!m_laden) AdvTabSheet9Show();
-    SgGkn->setCurrentCell(r, GPos);
-    SgGknPruefen();
-}
-
-void TZelToSysDlg::MnuPosLoeschenClick()
-{
-    const int r = SgGkn->currentRow();
-    if (r < 1 || SgGkn->cell(GBelegt, r) == "1" || !m_schreibrecht) return;
-    // The stored position goes when the dialog is saved.
-    SgGkn->removeRows(r, 1);
-    if (SgGkn->rowCount() < 2) {
-        SgGkn->setRowCount(2);
-        SgGkn->addCheckBox(GFerien, 1, false);
-        AdvTabSheet9Show();
-    }
-    SgGknPruefen();
-}
+GridBinding* TZelToSysDlg::GknBindung() const { return m_gknSeite->Bindung(); }
+void TZelToSysDlg::MnuGknEinfuegenClick() { m_gknSeite->MnuGknEinfuegenClick(); }
+void TZelToSysDlg::MnuPosLoeschenClick() { m_gknSeite->MnuPosLoeschenClick(); }
+void TZelToSysDlg::SgGknCheckBoxChange(int col, int row, bool checked) { m_gknSeite->SgGknCheckBoxChange(col, row, checked); }
+void TZelToSysDlg::SgGknEditCellDone(int col, int row) { m_gknSeite->SgGknEditCellDone(col, row); }
+bool TZelToSysDlg::SgGknPruefen() { return m_gknSeite->SgGknPruefen(); }
+void TZelToSysDlg::AdvTabSheet9Show() { m_gknSeite->AdvTabSheet9Show(); }
 
 // ---------------------------------------------------------------- saving
 
@@ -1106,7 +869,7 @@ std::map<int, QString> TZelToSysDlg::SysWerte() const
 
 void TZelToSysDlg::BtnUebernehmenClick()
 {
-    if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen() || !m_woc->check() || !m_gkn->check()) return;
+    if (!m_schreibrecht || !SgWocPruefen() || !SgGknPruefen() || !m_woc->check() || !GknBindung()->check()) return;
     for (const auto& [nr, w] : m_felder) {
         auto* e = qobject_cast<QLineEdit*>(w);
         if (!e || !WindowParts::refusedByKind(e)) continue;
@@ -1134,7 +897,7 @@ void TZelToSysDlg::BtnUebernehmenClick()
     // The grids' changes into their datasets, from which the store writes them in the unit of
     // the other fields.
     if (!m_woc->postChanges()) return;
-    if (!m_gkn->postChanges()) {
+    if (!GknBindung()->postChanges()) {
         m_woc->finishSave(false);
         return;
     }
@@ -1146,7 +909,7 @@ void TZelToSysDlg::BtnUebernehmenClick()
         e = m_store->Sichern(a);
     } catch (const zdb::Error& fehler) {
         m_woc->finishSave(false);
-        m_gkn->finishSave(false);
+        GknBindung()->finishSave(false);
         // A lost connection goes to the program's guard, which says so in German and attaches
         // again at the next action; the dialog stays open with the user's edits.
         if (fehler.isConnectionLost() || fehler.isConnectionFailure()) throw;
@@ -1156,17 +919,17 @@ void TZelToSysDlg::BtnUebernehmenClick()
     if (e == ZelToSysStore::Ergebnis::Gespeichert) {
         // The store read everything afresh: the grids show the rows as stored now.
         LadeWochen();
-        LadePositionen();
+        m_gknSeite->LadePositionen();
     } else {
         // Nothing stored: the typed cells stay, the datasets hold the rows as read.
         m_woc->finishSave(false);
-        m_gkn->finishSave(false);
+        GknBindung()->finishSave(false);
     }
     switch (e) {
     case ZelToSysStore::Ergebnis::Gespeichert:
         break;
     case ZelToSysStore::Ergebnis::Konflikt:
-        MsgBox::error(AlgMeldungText(3), this);
+        if (!m_store->Gemeldet()) MsgBox::error(AlgMeldungText(3), this);
         return;
     case ZelToSysStore::Ergebnis::Geloescht:
         MsgBox::error(QString("<%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(m_store->KonfliktText()), this);
@@ -1181,26 +944,7 @@ void TZelToSysDlg::BtnUebernehmenClick()
     case ZelToSysStore::Ergebnis::PosBelegt: {
         // the position is in use; it comes back into the grid, marked so.
         MsgBox::error(AlgMeldungText(2) + "\n<" + m_store->KonfliktText() + "> ist in Gebrauch.", this);
-        for (const ZelToSysStore::Gkp& p : m_store->Positionen()) {
-            if (!p.belegt) continue;
-            int row = -1;
-            for (int r = 1; r < SgGkn->rowCount(); ++r)
-                if (SgGkn->cell(GId, r).toInt() == p.id) row = r;
-            if (row < 0) {
-                // Back as it was read: the dataset still holds the row.
-                zdb::DataSet& ds = m_store->GkpDaten();
-                row = SgGkn->rowCount();
-                SgGkn->setRowCount(row + 1);
-                for (int i = 0; i < ds.rowCount(); ++i)
-                    if (ds.value(i, "PPO_ID").toInt() == p.id) m_gkn->showRow(row, i);
-                SetzePosition(row, true);
-                AdvTabSheet9Show();
-            } else {
-                SgGkn->setCell(GBelegt, row, "1");
-                SetzeBild(row, ILMenus(MiInGebrauch));
-            }
-        }
-        SgGknPruefen();
+        m_gknSeite->ZeigeBelegte();
         PC1->setCurrentIndex(kGkTab);
         return;
     }

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QComboBox;
-class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 class GridBinding;
 class StringGrid;
+class TSysGknFrm;
 class ValueKind;
 
 class TZelToSysDlg : public QDialog {
@@ -61,7 +61,7 @@ public:
     void SgGknCheckBoxChange(int col, int row, bool checked);
     void SgGknEditCellDone(int col, int row);
     GridBinding* WocBindung() const { return m_woc.get(); }
-    GridBinding* GknBindung() const { return m_gkn.get(); }
+    GridBinding* GknBindung() const;
     // Validates the grid, marks invalid rows red and enables "Sichern" when both grids are valid.
     bool SgGknPruefen();
     // Shows the internal project's number in every row.
@@ -116,28 +116,21 @@ private:
     void SetzeAbcFarbe(int k, const QColor& c);
     void SgWocResize();
     void SgWocWeiter();
-    void BindePositionen();
-    void LadePositionen();
-    // The in-use mark of a position row.
-    void SetzePosition(int row, bool belegt);
-    // The rows of the grids as the bindings read them, for the checks of the rows.
+    // The rows of the grid as the binding reads them, for the checks of the rows.
     std::vector<ZelToSysStore::WocZeile> GelesenWochen() const;
-    std::vector<ZelToSysStore::Gkp> GelesenPositionen() const;
-    void SgGknResize();
-    void SetzeBild(int row, const QIcon& bild);
-    void SgGknWeiter();
     void KnoepfePruefen();
     // The values the dialog would store, by setting number.
     std::map<int, QString> SysWerte() const;
     QString ZahlText(int nr) const;   // a number field's value with the point
 
     std::unique_ptr<ZelToSysStore> m_store;
-    std::unique_ptr<GridBinding> m_woc, m_gkn;
+    std::unique_ptr<GridBinding> m_woc;
+    TSysGknFrm* m_gknSeite = nullptr;   // the page "GK-Positionen"
     std::map<int, QWidget*> m_felder;
     std::map<int, QString> m_geladen;
     std::map<int, int> m_dezimalen;
     bool m_schreibrecht = false;
     bool m_laden = true;
     bool m_pruefen = false;
-    bool m_gknGueltig = true, m_wocGueltig = true;
+    bool m_wocGueltig = true;
 };

@@ -735,6 +735,12 @@ Query& Query::bind(const QString& name, const Value& v)
     return *this;
 }
 
+Query& Query::bind(const std::vector<Value>& values)
+{
+    for (size_t i = 0; i < values.size(); ++i) bind(int(i), values[i]);
+    return *this;
+}
+
 void Query::clearBindings() { for (Value& v : d->params) v = Value(); }
 
 void Query::exec()
@@ -821,7 +827,7 @@ Value Query::field(int i) const
 Value selectValue(Transaction& tr, const QString& sql, const std::vector<Value>& params)
 {
     Query q(tr, sql);
-    for (size_t i = 0; i < params.size(); ++i) q.bind(int(i), params[i]);
+    q.bind(params);
     q.open();
     Value v = q.eof() ? Value() : q.field(0);
     q.close();
@@ -850,7 +856,7 @@ int charLength(Transaction& tr, const QString& table, const QString& column)
 int execute(Transaction& tr, const QString& sql, const std::vector<Value>& params)
 {
     Query q(tr, sql);
-    for (size_t i = 0; i < params.size(); ++i) q.bind(int(i), params[i]);
+    q.bind(params);
     q.exec();
     return q.rowsAffected();
 }

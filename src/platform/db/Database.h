@@ -113,6 +113,8 @@ public:
 
     Query& bind(int index, const Value& v);
     Query& bind(const QString& name, const Value& v);
+    // The values in order, to the "?" parameters from the first on.
+    Query& bind(const std::vector<Value>& values);
     void clearBindings();
 
     // Runs a statement; a select stays open on its first row (eof() tells whether there is one).

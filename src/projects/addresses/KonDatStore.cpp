@@ -277,7 +277,7 @@ bool KonDatStore::Eintrag(bool personen, int konId, int kopId, const QStringList
         else where += " AND KOP_ID IS NULL";
     }
     zdb::Query q(m_tr, "SELECT " + select.join(", ") + " FROM " + view + where);
-    for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+    q.bind(p);
     q.open();
     if (q.eof()) { q.close(); return false; }
     out = KonZeile{};
@@ -315,13 +315,20 @@ QList<KonKategorie> KonDatStore::Kategorien(int benId)
 
 void KonDatStore::SetzeKategorie(int benId, int katId, bool an)
 {
-    if (an)
-        zdb::execute(m_tr, "DELETE FROM KAFDATEN WHERE KAF_BENID = ? AND KAF_KATID = ?", {benId, katId});
-    else
-        zdb::execute(m_tr, "UPDATE OR INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, ?) "
-                           "MATCHING (KAF_BENID, KAF_KATID)",
-                     {benId, katId});
-    m_tr.commitRetaining();
+    // In the procedure transaction, as the column choices: committed at once without taking
+    // along what other windows hold open on the main transaction.
+    try {
+        if (an)
+            zdb::execute(m_proc, "DELETE FROM KAFDATEN WHERE KAF_BENID = ? AND KAF_KATID = ?", {benId, katId});
+        else
+            zdb::execute(m_proc, "UPDATE OR INSERT INTO KAFDATEN (KAF_BENID, KAF_KATID) VALUES (?, ?) "
+                                 "MATCHING (KAF_BENID, KAF_KATID)",
+                         {benId, katId});
+        m_proc.commit();
+    } catch (...) {
+        m_proc.rollback();
+        throw;
+    }
 }
 
 QString KonDatStore::Firma(int konId)

@@ -60,7 +60,7 @@ public:
 
     // Every category (row 0 included) by name, ticked unless the user switched it off.
     QList<KonKategorie> Kategorien(int benId);
-    // Switches a category on or off in the user's filter; committed at once.
+    // Switches a category on or off in the user's filter: its own unit, committed at once.
     void SetzeKategorie(int benId, int katId, bool an);
 
     // Number of contact persons of a company.

@@ -3,7 +3,6 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
-#include "projects/costs/KosUbStore.h"
 #include <algorithm>
 
 namespace {
@@ -175,7 +174,7 @@ std::vector<ProGraphMonat> ProGraphStore::LadeVerlauf(int proId)
     const qint64 nummer = pro.Nummer.toLongLong(&nummerOk);
     if (pro.Gefunden && nummerOk && nummer > 0 && nummer <= 2147483647) {
         const QString tabelle = TDBPro::ProKostenTabelle(QString::number(nummer));
-        if (m_tr.database().tableExists(tabelle)) {
+        if (zdb::relationExists(m_tr, tabelle)) {
             zdb::Query q(m_tr, "SELECT K.PKO_JAHR, K.PKO_KW, SUM(K.PKO_KOSTEN), "
                                "SUM(CASE WHEN COALESCE(K.PKO_SPESEN, 0) = 0 THEN K.PKO_STD * E.ETS_ANSATZ END) "
                                "FROM " + tabelle + " K "

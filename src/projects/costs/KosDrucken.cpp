@@ -6,6 +6,7 @@
 #include "core/print/PrnPrevDialog.h"
 #include "core/print/PrnStandard.h"
 #include "platform/print/PrintPreview.h"
+#include "core/scope/AswFilStore.h"
 #include "projects/costs/KosUbStore.h"
 #include "shared/VarGlobal.h"
 #include <QtGui/QPainter>
@@ -81,14 +82,13 @@ void PrnKosten(int ProId, int AnzTyp, int KosTyp, int MaTyp, const QString& MaTy
     QString firma, projekt;
     store.ProjektTexte(ProId, firma, projekt);
     k.kunde = firma + " / " + projekt;
+    AswFilStore namen(DM1->IB1);
     if (MaTyp == 1) {
-        bool da = false;
-        const QString n = store.GruppenName(MaTypId, &da);
-        k.mitarbeiter = da ? "Alle Mitarbeiter der Gruppe " + n : QString("Unbekannte Gruppe");
+        const std::optional<QString> n = namen.AbteilungName(MaTypId);
+        k.mitarbeiter = n ? "Alle Mitarbeiter der Gruppe " + *n : QString("Unbekannte Gruppe");
     } else if (MaTyp == 2) {
-        bool da = false;
-        const QString n = store.MitarbeiterName(MaTypId, &da);
-        k.mitarbeiter = da ? n : QString("Unbekannter Mitarbeiter");
+        const std::optional<QString> n = namen.MitarbeiterName(MaTypId);
+        k.mitarbeiter = n ? *n : QString("Unbekannter Mitarbeiter");
     } else {
         k.mitarbeiter = "Alle Mitarbeiter";
     }

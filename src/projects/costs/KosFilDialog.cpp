@@ -6,6 +6,7 @@
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "core/scope/AswFilStore.h"
 #include "projects/costs/KosUbStore.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -171,8 +172,7 @@ void TKosFilDlg::ZeigeAuswahl()
         int i = CB1->findData(MaTypId);
         if (i < 0 && CB1->count() > 0) {
             // An employee who is no longer active stays unselected; an unknown key takes the first.
-            bool bekannt = false;
-            if (MaTyp == 2) store.MitarbeiterName(MaTypId, &bekannt);
+            const bool bekannt = MaTyp == 2 && !AswFilStore(DM1->IB1).Fehlt(2, MaTypId);
             i = bekannt ? -1 : 0;
         }
         CB1->setCurrentIndex(i);

@@ -4,6 +4,7 @@
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/data/Settings.h"
+#include "core/scope/AswFilStore.h"
 #include "platform/LineFile.h"
 #include "platform/ValueKind.h"
 #include "platform/XlsxWriter.h"
@@ -95,11 +96,10 @@ struct StundenJahr {
     QHash<qint32, qint32> verstreut;     // key -> line, otherwise
 };
 
-// What the hours of one run read: the period, its years, the tables there are.
+// What the hours of one run read: the period and its years.
 struct StundenRahmen {
     int jahrVon, jahrBis;
     qint64 vonTag, bisTag;
-    const QSet<QString>& tabellen;
 };
 
 // The cost rows of the period, one query (`sql` with the years and the scope bound): expenses
@@ -114,7 +114,7 @@ KosVector<Kostenzeile> LiesKostenzeilen(zdb::Transaction& tr, const QString& sql
     const Decimal eins = Decimal::fromInt(1, 2);
     KosVector<Kostenzeile> zeilenK;
     zdb::Query q(tr, sql);
-    for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
+    q.bind(werte);
     // Monday of each week, worked out once.
     QHash<qint64, qint32> montage;
     auto montagVon = [&montage](int jahr, int kw) {
@@ -142,7 +142,7 @@ KosVector<Kostenzeile> LiesKostenzeilen(zdb::Transaction& tr, const QString& sql
             const zdb::Value zpo = q.field(4);
             if (zpo.isNull() || montag + 6 < r.vonTag || montag > r.bisTag) continue;
             StundenJahr& j = jahre[size_t(jahr - r.jahrVon)];
-            if (j.tabelle < 0) j.tabelle = r.tabellen.contains(TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
+            if (j.tabelle < 0) j.tabelle = zdb::relationExists(tr, TDBZef::ZpoTabelle(jahr)) ? 1 : 0;
             if (!j.tabelle) continue;   // no time lines: the year adds nothing
             const zdb::Value satzWert = q.field(7);
             const Decimal satz = dezimal(satzWert);
@@ -262,10 +262,7 @@ void KosUbStore::LadeFilter(KosFilter& f)
     if (!fehler) {
         if (!ProjektGibtEs(f.AktProId))
             f.AktProId = int(zdb::selectValue(m_tr, "SELECT FIRST 1 PRO_ID FROM PRODATEN ORDER BY PRO_ID").toInt(0));
-        bool gefunden = true;
-        if (f.MaTyp == 1) GruppenName(f.MaId, &gefunden);
-        else if (f.MaTyp == 2) MitarbeiterName(f.MaId, &gefunden);
-        if (!gefunden) f.MaTyp = 0;
+        if (AswFilStore(m_tr).Fehlt(f.MaTyp, f.MaId)) f.MaTyp = 0;
     } else {
         LineFile::write(kos, LF);
     }
@@ -307,25 +304,6 @@ bool KosUbStore::ProjektGibtEs(int proId)
 bool KosUbStore::NachAufwand(int proId)
 {
     return zdb::selectValue(m_tr, "SELECT PRO_ZAMID FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt(0) == 5;
-}
-
-QString KosUbStore::GruppenName(const QString& grpId, bool* gefunden)
-{
-    const std::optional<int> id = ValueKind::parseInteger(grpId);
-    zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
-    q.bind(0, id.value_or(0));
-    const bool da = id && q.open();
-    if (gefunden) *gefunden = da;
-    return da ? q.field(0).toString() : QString();
-}
-
-QString KosUbStore::MitarbeiterName(const QString& perNr, bool* gefunden)
-{
-    zdb::Query q(m_tr, "SELECT FIRST 1 MAB_NAME FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID");
-    q.bind(0, perNr);
-    const bool da = q.open();
-    if (gefunden) *gefunden = da;
-    return da ? q.field(0).toString() : QString();
 }
 
 QString KosUbStore::FirmaSetting()
@@ -505,10 +483,9 @@ void KosUbStore::LiesKopf(Lauf& l)
         u.Lt3 = ValueKind::dateText(f.StartDatum) + " bis " + ValueKind::dateText(f.EndDatum.date());
         if (f.MaTyp == 0) u.LT4 = "Alle Mitarbeiter";
         else if (f.MaTyp == 1) {
-            bool da = false;
-            const QString n = GruppenName(f.MaId, &da);
-            u.LT4 = da ? "Gruppe " + n : QString();
-        } else if (f.MaTyp == 2) u.LT4 = MitarbeiterName(f.MaId);
+            const std::optional<QString> n = AswFilStore(m_tr).AbteilungName(f.MaId);
+            u.LT4 = n ? "Gruppe " + *n : QString();
+        } else if (f.MaTyp == 2) u.LT4 = AswFilStore(m_tr).MitarbeiterName(f.MaId).value_or(QString());
         u.LT5 = f.AnzTyp == 0 ? "Stunden und Kosten (Intern)" : "Stunden und Kosten (Extern)";
         u.LT6 = f.KosTyp == 0 ? "Kosten inkl. Spesen" : f.KosTyp == 1 ? "Kosten exkl. Spesen" : "Nur Spesen";
         if (!pq.field("KNR_ID").isNull()) u.Logo = pq.field("KNR_LOGO").toBytes();
@@ -572,7 +549,7 @@ void KosUbStore::LiesExterneKosten(Lauf& l)
     auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
     // External costs of the project in the period, one query. A cost without a company
     // still counts (its firm stays empty).
-    const bool konTabelle = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KONDATEN'").toInt() > 0;
+    const bool konTabelle = zdb::relationExists(m_tr, "KONDATEN");
     {
         zdb::Query q(m_tr, QString("SELECT H.HWK_PPOID, H.HWK_DATUM, H.HWK_TEXT, H.HWK_BETRAG, ") +
                                (konTabelle ? "C.KON_FIRMA" : "CAST(NULL AS VARCHAR(10)) AS KON_FIRMA") +
@@ -616,19 +593,16 @@ void KosUbStore::LiesStunden(Lauf& l)
     const qint64 vonTag = l.vonTag, bisTag = l.bisTag;
     auto namensNummer = [&l](const QString& n) { return l.namensNummer(n); };
     auto dlPosition = [&l](const zdb::Value& ppo) { return l.dlPosition(ppo); };
-    QSet<QString> tabellen;
-    {
-        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
-        for (q.open(); !q.eof(); q.next()) tabellen.insert(q.field(0).toString().toUpper());
-    }
     const QString nummer = ValueKind::integerText(u.ProNummer);
     const QString kosten = TDBPro::ProKostenTabelle(nummer);
-    if (!tabellen.contains(kosten) && DBPro) DBPro->CheckProKosten(nummer);
+    // A table made now holds no rows yet: the overview has nothing to read this time.
+    const bool kostenDa = zdb::relationExists(m_tr, kosten);
+    if (!kostenDa && DBPro) DBPro->CheckProKosten(nummer);
 
     // A week belongs to its ISO year; its days may lie in the neighbouring years.
     const int jahrVon = std::max(1900, von.year() - 1);
     const int jahrBis = std::min(2099, bis.year() + 1);
-    if (!tabellen.contains(kosten) || jahrVon > jahrBis) return;
+    if (!kostenDa || jahrVon > jahrBis) return;
     // Personnel number -> the employee's name (the first employee of a number).
     QHash<QString, int> perNrName;
     {
@@ -665,7 +639,7 @@ void KosUbStore::LiesStunden(Lauf& l)
                         " K WHERE K.PKO_JAHR BETWEEN ? AND ?" + art + scope;
 
     std::vector<StundenJahr> jahre(size_t(jahrBis - jahrVon + 1));
-    const StundenRahmen rahmen{jahrVon, jahrBis, vonTag, bisTag, tabellen};
+    const StundenRahmen rahmen{jahrVon, jahrBis, vonTag, bisTag};
     KosVector<Kostenzeile> zeilenK = LiesKostenzeilen(m_tr, sql, werte, rahmen, jahre, dlPosition, name);
 
     int ppoVon = std::numeric_limits<int>::max(), ppoBis = std::numeric_limits<int>::min();

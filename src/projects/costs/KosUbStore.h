@@ -119,8 +119,6 @@ public:
     // ---- lookups of the windows and the print
     bool ProjektGibtEs(int proId);
     bool NachAufwand(int proId);                       // PRO_ZAMID = 5
-    QString GruppenName(const QString& grpId, bool* gefunden = nullptr);
-    QString MitarbeiterName(const QString& perNr, bool* gefunden = nullptr);
     // Firm of the project's customer and "number name" of the project (empty when missing).
     void ProjektTexte(int proId, QString& firma, QString& projekt);
     QList<KosAuswahl> Gruppen();                       // by name

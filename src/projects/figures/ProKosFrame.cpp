@@ -5,7 +5,6 @@
 #include "platform/db/BackgroundReader.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/StringGrid.h"
-#include "projects/costs/KosUbStore.h"
 #include "projects/figures/ProKosStore.h"
 #include "projects/window/ProDatDialog.h"
 #include "shared/VarGlobal.h"

@@ -46,8 +46,7 @@ ProKosZahlen ProKosStore::Kostenstruktur(int ProNr, int ProId, bool anlegen)
     z.Summe.Text = "Summe exkl. Mwst.";
 
     const QString tabelle = TDBPro::ProKostenTabelle(QString::number(ProNr));
-    bool tabelleDa = zdb::selectValue(m_tr, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
-                                      {tabelle}).toInt() > 0;
+    bool tabelleDa = zdb::relationExists(m_tr, tabelle);
     if (!tabelleDa && anlegen && DBPro) {
         DBPro->CheckProKosten(QString::number(ProNr));
         tabelleDa = true;

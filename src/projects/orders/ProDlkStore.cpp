@@ -8,7 +8,7 @@ std::vector<ProDlkStore::Eintrag> liste(zdb::Transaction& tr, const QString& sql
 {
     std::vector<ProDlkStore::Eintrag> r;
     zdb::Query q(tr, sql);
-    for (size_t i = 0; i < p.size(); ++i) q.bind(int(i), p[i]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next()) r.push_back({int(q.field(0).toInt()), q.field(1).toString()});
     return r;
 }

@@ -1,4 +1,6 @@
 #include "projects/positions/ProStrStore.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include <QtCore/QSet>
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -19,7 +21,7 @@ QHash<int, Decimal> summen(zdb::Transaction& tr, const QString& sql, const std::
 {
     QHash<int, Decimal> r;
     zdb::Query q(tr, sql);
-    for (int i = 0; i < int(p.size()); ++i) q.bind(i, p[size_t(i)]);
+    q.bind(p);
     for (q.open(); !q.eof(); q.next())
         if (!q.field(0).isNull()) r.insert(int(q.field(0).toInt()), q.field(1).toDecimal(2));
     return r;
@@ -65,9 +67,8 @@ QString ProStrStore::SatzText(const QString& ansatz, const QString& waehrung) { 
 QHash<int, Decimal> ProStrStore::GebuchteStunden(int proNr)
 {
     if (proNr <= 0) return {};
-    // The table name is made from the validated project number only.
-    const QString tabelle = QString("P%1KOSTEN").arg(proNr);
-    if (!m_tr.database().tableExists(tabelle)) return {};
+    const QString tabelle = TDBPro::ProKostenTabelle(QString::number(proNr));
+    if (!zdb::relationExists(m_tr, tabelle)) return {};
     return summen(m_tr, "SELECT PKO_PPOID, SUM(PKO_STD) FROM " + tabelle + " GROUP BY PKO_PPOID", {});
 }
 
@@ -108,21 +109,13 @@ QStringList ProStrStore::PositionBelegt(int ppoId)
     if (gibt("SELECT COUNT(*) FROM HWKDATEN WHERE HWK_PPOID = ?")) r << "externe Kosten";
     const qint64 nr = zdb::selectValue(m_tr, "SELECT P.PRO_NUMMER FROM PPODATEN O JOIN PRODATEN P ON P.PRO_ID = O.PPO_PROID "
                                              "WHERE O.PPO_ID = ?", {ppoId}).toInt(-1);
-    // Generated table names are made from validated integers only.
     if (nr >= 0) {
-        const QString kosten = QString("P%1KOSTEN").arg(nr);
-        if (m_tr.database().tableExists(kosten)
+        const QString kosten = TDBPro::ProKostenTabelle(QString::number(nr));
+        if (zdb::relationExists(m_tr, kosten)
             && gibt("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + kosten + " WHERE PKO_PPOID = ?)"))
             r << "gebuchte Kosten";
     }
-    QList<int> jahre;
-    {
-        zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                           "WHERE TRIM(RDB$RELATION_NAME) SIMILAR TO 'P[0-9][0-9]DATEN' AND RDB$SYSTEM_FLAG = 0");
-        for (q.open(); !q.eof(); q.next()) jahre << q.field(0).toString().mid(1, 2).toInt();
-    }
-    for (int yy : jahre) {
-        const QString t = QString("P%1DATEN").arg(yy, 2, 10, QChar('0'));
+    for (const QString& t : TDBZef::ZpoTabellen(m_tr)) {
         if (gibt("SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM " + t + " WHERE ZPO_PPOID = ?)")) {
             r << "Zeiterfassungszeilen";
             break;

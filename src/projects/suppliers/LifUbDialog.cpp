@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
-#include "projects/costs/KosUbStore.h"
 #include "projects/suppliers/LifUbStore.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>

@@ -1,4 +1,6 @@
 #include "projects/window/ProDatStore.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "platform/db/Savepoint.h"
 #include "platform/LineFile.h"
 #include "platform/db/Database.h"
@@ -88,7 +90,7 @@ std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QStrin
                                              const QString& hauptauftrag)
 {
     // The cost table of a number is named after it: a number whose table is left is not free.
-    if (nummer <= 0 || relationExists(QString("P%1KOSTEN").arg(nummer))) return std::nullopt;
+    if (nummer <= 0 || relationExists(TDBPro::ProKostenTabelle(QString::number(nummer)))) return std::nullopt;
     for (int versuch = 0;; ++versuch) {
         Einheit e(m_tr);
         if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
@@ -142,19 +144,6 @@ ProDatStore::Loeschen ProDatStore::LoescheKunde(int knrId, QStringList& belegt)
     return Loeschen::Geloescht;
 }
 
-QStringList ProDatStore::zeitTabellen()
-{
-    // The yearly time-line tables P<yy>DATEN; the name is rebuilt from the checked number.
-    QStringList r;
-    static const QRegularExpression form("^P([0-9]{2})DATEN$");
-    zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME LIKE 'P__DATEN%'");
-    for (q.open(); !q.eof(); q.next()) {
-        const auto m = form.match(q.field(0).toString().trimmed());
-        if (m.hasMatch()) r << QString("P%1DATEN").arg(m.captured(1).toInt(), 2, 10, QChar('0'));
-    }
-    return r;
-}
-
 QStringList ProDatStore::ProjektBelegt(int proId)
 {
     QStringList r;
@@ -162,10 +151,10 @@ QStringList ProDatStore::ProjektBelegt(int proId)
     if (gibt("SELECT COUNT(*) FROM ZAPDATEN WHERE ZAP_PROID = ? AND (ZAP_RECHNR IS NOT NULL OR ZAP_IDATUM IS NOT NULL)"))
         r << "Rechnungen";
     const int nummer = int(zdb::selectValue(m_tr, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_ID = ?", {proId}).toInt());
-    if (nummer > 0 && relationExists(QString("P%1KOSTEN").arg(nummer))
-        && zdb::selectValue(m_tr, QString("SELECT COUNT(*) FROM P%1KOSTEN").arg(nummer)).toInt() > 0)
+    const QString kosten = nummer > 0 ? TDBPro::ProKostenTabelle(QString::number(nummer)) : QString();
+    if (nummer > 0 && relationExists(kosten) && zdb::selectValue(m_tr, "SELECT COUNT(*) FROM " + kosten).toInt() > 0)
         r << "gebuchte Kosten";
-    for (const QString& t : zeitTabellen()) {
+    for (const QString& t : TDBZef::ZpoTabellen(m_tr)) {
         if (gibt("SELECT COUNT(*) FROM " + t + " Z JOIN PPODATEN P ON Z.ZPO_PPOID = P.PPO_ID WHERE P.PPO_PROID = ?")) {
             r << "Zeiterfassungszeilen";
             break;
@@ -198,7 +187,7 @@ ProDatStore::Loeschen ProDatStore::loescheProjekt(int proId, QStringList& belegt
     zdb::execute(m_tr, "DELETE FROM PRODATEN WHERE PRO_ID = ?", {proId});
     // Its cost table goes with it (nothing is booked in it, as tested above): a number whose
     // table stays behind is never offered again.
-    const QString kosten = QString("P%1KOSTEN").arg(nummer);
+    const QString kosten = nummer > 0 ? TDBPro::ProKostenTabelle(QString::number(nummer)) : QString();
     const bool drop = mitTabelle && nummer > 0 && relationExists(kosten);
     if (drop) zdb::execute(m_tr, "DROP TABLE " + kosten);
     try {

@@ -116,6 +116,5 @@ public:
 private:
     bool relationExists(const QString& name);
     Loeschen loescheProjekt(int proId, QStringList& belegt, bool mitTabelle);
-    QStringList zeitTabellen();
     zdb::Transaction& m_tr;
 };

@@ -21,7 +21,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/WithoutAfterPost.h"
 #include "shared/VarGlobal.h"
-#include "timerecording/employees/MessMabText.h"
+#include "core/messages/MessMabText.h"
 #include "timerecording/employees/PrinterMabDialog.h"
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>

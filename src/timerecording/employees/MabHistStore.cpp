@@ -2,7 +2,6 @@
 #include "core/data/DM1.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Database.h"
-#include <QtCore/QSet>
 #include <algorithm>
 
 namespace {
@@ -13,20 +12,6 @@ std::optional<Decimal> dezimal(const zdb::Value& v)
     return v.toDecimal(2);
 }
 
-// Which of these tables exist, in one look-up.
-QSet<QString> vorhanden(const QStringList& namen)
-{
-    QSet<QString> da;
-    if (namen.isEmpty()) return da;
-    QStringList fragen;
-    for (int i = 0; i < namen.size(); ++i) fragen << "?";
-    zdb::Query q(DM1->IB1, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (" +
-                               fragen.join(", ") + ")");
-    for (int i = 0; i < namen.size(); ++i) q.bind(i, namen[i]);
-    for (q.open(); !q.eof(); q.next()) da.insert(q.field(0).toString());
-    return da;
-}
-
 // The weeks a year has (52 or 53, ISO 8601).
 int wochen(int jahr) { return QDate(jahr, 12, 28).weekNumber(); }
 
@@ -35,17 +20,12 @@ int wochen(int jahr) { return QDate(jahr, 12, 28).weekNumber(); }
 std::vector<MabHistStore::Jahr> MabHistStore::Salden(Art art, const QString& perNr, int erstes, int letztes)
 {
     std::vector<Jahr> r;
-    QStringList namen;
-    for (int j = letztes; j >= erstes; --j) {
-        r.push_back({j, std::nullopt, std::nullopt, false});
-        namen << TDBZef::ZefTabelle(j);
-    }
-    const QSet<QString> da = vorhanden(namen);
+    for (int j = letztes; j >= erstes; --j) r.push_back({j, std::nullopt, std::nullopt, false});
     const bool ferien = art == Art::Ferien;
     QStringList teile;
     for (Jahr& j : r) {
         const QString t = TDBZef::ZefTabelle(j.jahr);
-        j.tabelle = da.contains(t);
+        j.tabelle = zdb::relationExists(DM1->IB1, t);
         if (!j.tabelle) continue;
         teile << QString("SELECT %1 AS JAHR, ZEF_KW, %2 AS WERT FROM %3 WHERE ZEF_PERNR = ? AND ZEF_KW IN (1, 53)")
                      .arg(j.jahr)
@@ -82,7 +62,7 @@ std::vector<MabHistStore::Punkt> MabHistStore::Gleitzeitverlauf(const QString& p
 {
     std::vector<Punkt> r;
     const QString vorher = TDBZef::ZefTabelle(jahr - 1), jetzt = TDBZef::ZefTabelle(jahr);
-    if (vorhanden({vorher, jetzt}).size() < 2) return r;
+    if (!zdb::relationExists(DM1->IB1, vorher) || !zdb::relationExists(DM1->IB1, jetzt)) return r;
     // Week 53 of a 52-week year has no days of its own: it is left out rather than drawn on the
     // week after it.
     zdb::Query q(DM1->IB1, QString("SELECT %1 AS JAHR, ZEF_KW, ZEF_GLAZNEU FROM %2 WHERE ZEF_PERNR = ? AND ZEF_KW <= ? "
@@ -108,7 +88,7 @@ std::optional<std::vector<MabHistStore::Monat>> MabHistStore::Ferienbezug(const 
     }
     for (int jahr : {heute.year() - 1, heute.year()}) {
         const QString t = TDBZef::ZpoTabelle(jahr);
-        if (vorhanden({t}).isEmpty()) continue;
+        if (!zdb::relationExists(DM1->IB1, t)) continue;
         zdb::Query q(DM1->IB1, "SELECT ZPO_KW, SUM(ZPO_TSUMME) FROM " + t +
                                    " WHERE ZPO_PERNR = ? AND ZPO_PPOID IN "
                                    "(SELECT PPO_ID FROM PPODATEN WHERE PPO_PROID = 0 AND PPO_DLPOS = 'T') "
@@ -135,7 +115,7 @@ zdb::DataSet* MabHistStore::Woche1(int jahr, const QString& perNr)
     for (auto& [j, ds] : m_woche1)
         if (j == jahr) return ds.get();
     const QString t = TDBZef::ZefTabelle(jahr);
-    if (vorhanden({t}).isEmpty()) return nullptr;
+    if (!zdb::relationExists(DM1->IB1, t)) return nullptr;
     auto ds = std::make_unique<zdb::DataSet>(DM1->IB1, "IBQWoche1");
     ds->setSelectSql("SELECT ZEF_ID, ZEF_KW, ZEF_GLAZALT, ZEF_FERALT FROM " + t +
                      " WHERE ZEF_PERNR = :PERNR AND ZEF_KW = 1");

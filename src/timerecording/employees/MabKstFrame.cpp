@@ -10,7 +10,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "timerecording/employees/MabDatStore.h"
-#include "timerecording/employees/MessMabText.h"
+#include "core/messages/MessMabText.h"
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>

@@ -1,7 +1,7 @@
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "core/forms/FmBldDialog.h"
-#include "timerecording/scope/AswFilDialog.h"
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/AswFilDialog.h"
+#include "core/scope/PeriodBox.h"
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>

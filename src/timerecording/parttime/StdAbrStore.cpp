@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
+#include "core/scope/AswFilStore.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QHash>
@@ -16,14 +17,12 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
     if (!von.isValid() || !bis.isValid() || bis < von) return zeilen;
     zdb::Value schluessel = MaTypId.trimmed();
     if (MaTyp == 1) {
-        bool ok = false;
-        const int grp = MaTypId.trimmed().toInt(&ok);
-        if (!ok) return zeilen;   // no such department
+        const qint64 grp = AswFilStore::AbteilungKey(MaTypId);
+        if (grp < 0) return zeilen;   // no such department
         schluessel = grp;
     }
     // An employee that no longer exists has no statement, as a department that no longer exists.
-    if (MaTyp == 2 && zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM MABDATEN WHERE MAB_PERNR = ?", {schluessel}).toInt() == 0)
-        return zeilen;
+    if (MaTyp == 2 && AswFilStore(m_dm.IB1).Fehlt(2, MaTypId.trimmed())) return zeilen;
     QHash<QString, QString> namen;
     for (int jahr = von.year(); jahr <= bis.year(); ++jahr) {
         // The weeks of this year's table that lie wholly in the period.
@@ -125,17 +124,12 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
 
 QString StdAbrStore::BereichText(int MaTyp, const QString& MaTypId)
 {
+    AswFilStore namen(m_dm.IB1);
     if (MaTyp == 1) {
-        bool ok = false;
-        const int grp = MaTypId.trimmed().toInt(&ok);
-        if (!ok) return {};
-        const zdb::Value n = zdb::selectValue(m_dm.IB1, "SELECT FIRST 1 GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?", {grp});
-        return n.isNull() ? QString() : "Gruppe " + n.toString();
+        const std::optional<QString> n = namen.AbteilungName(MaTypId);
+        return n && !n->isNull() ? "Gruppe " + *n : QString();
     }
-    if (MaTyp == 2)
-        return zdb::selectValue(m_dm.IB1, "SELECT FIRST 1 MAB_NAME FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID",
-                                {MaTypId.trimmed()})
-            .toString();
+    if (MaTyp == 2) return namen.MitarbeiterName(MaTypId.trimmed()).value_or(QString());
     return "allen Mitarbeiter";
 }
 

@@ -27,9 +27,6 @@ const QColor kKopf(0xFD, 0xEF, 0xD5);   // $D5EFFD
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
-// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -40,7 +37,6 @@ namespace {
 const QColor kFeiertag(0xC0, 0xDC, 0xC0);   // $C0DCC0
 
 QString hhmm(int minuten) { return ValueKind::durationText(std::abs(minuten)); }
-int minutenAus(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
 
 // One document of reports: the page head of the report being drawn follows every page break.
 class Berichte {
@@ -185,16 +181,16 @@ void DruckeTageszeiten(int T, int D, const std::vector<ZefTag>& tage)
     for (const ZefTag& t : tage) {
         if (!t.datum.isValid()) continue;
         const int x = RandRechts - int((8.5 - t.datum.dayOfWeek()) * D);
-        if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(minutenAus(t.start)), alMitte);
-        if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(minutenAus(t.mittag)), alMitte);
-        if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(minutenAus(t.ende)), alMitte);
+        if (t.start.isValid()) PrnText(x, T + 4, 8, fsNone, hhmm(ValueKind::minutesOf(t.start)), alMitte);
+        if (t.mittag.isValid()) PrnText(x, T + 58, 8, fsNone, hhmm(ValueKind::minutesOf(t.mittag)), alMitte);
+        if (t.ende.isValid()) PrnText(x, T + 112, 8, fsNone, hhmm(ValueKind::minutesOf(t.ende)), alMitte);
         if (t.kplus.isValid() || t.kminus.isValid()) {
-            const int m = minutenAus(t.kplus) - minutenAus(t.kminus);
+            const int m = ValueKind::minutesOf(t.kplus) - ValueKind::minutesOf(t.kminus);
             PrnText(x, T + 166, 8, fsNone, (m < 0 ? "-" : "") + hhmm(m), alMitte);
         }
         if (t.summe.isValid()) {
-            PrnText(x, T + 220, 8, fsBold, hhmm(minutenAus(t.summe)), alMitte);
-            gesamt += minutenAus(t.summe);
+            PrnText(x, T + 220, 8, fsBold, hhmm(ValueKind::minutesOf(t.summe)), alMitte);
+            gesamt += ValueKind::minutesOf(t.summe);
         }
     }
     if (gesamt != 0) PrnText(RandRechts - 70, T + 220, 8, fsBold, hhmm(gesamt), alMitte);
@@ -204,7 +200,7 @@ void DruckeTageszeiten(int T, int D, const std::vector<ZefTag>& tage)
 void DruckeWochenStatistik(const ZefWoche& wo, const Decimal& total, const Decimal& intern)
 {
     Decimal prod(0, 2);
-    if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : geteilt((total - intern) * Decimal::fromInt(100, 0), total);
+    if (!total.isZero()) prod = intern.isZero() ? Decimal(10000, 2) : ((total - intern) * Decimal::fromInt(100, 0)).dividedAt(total, 2);
     const int L = RandLinks, U = RandUnten;
     PrnText(L, U - 225, 8, fsUnderline, "Statistik:", alLinks);
     auto feld = [&](int xl, int yl, const char* label, int xr, const Decimal& v, const char* einheit) {

@@ -53,15 +53,10 @@ QString zelle(const Decimal& d) { return ValueKind::numberText(d, 2, QLocale::c(
 QString zahl(const std::optional<Decimal>& d) { return d ? zelle(*d) : QString(); }
 QString gruppiert(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
-// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
-
 // Worked time of a day row in hours (seconds dropped).
 Decimal stundenAus(const QTime& t)
 {
-    if (!t.isValid()) return Decimal(0, 2);
-    const int min = t.hour() * 60 + t.minute();
-    return geteilt(Decimal::fromInt(min, 0), Decimal::fromInt(60, 0));
+    return Decimal::fromInt(ValueKind::minutesOf(t)).dividedAt(Decimal::fromInt(60), 2);
 }
 
 QString hhmm(const QTime& t) { return ValueKind::timeText(t); }
@@ -896,8 +891,8 @@ void TZeitErfDlg::ZeigeFerien()
     const Decimal neu = offen ? m_summen.ferNeu : m_woche->ferNeu;
     if (tage) {
         const Decimal proTag = m_store.StundenProTag(Kw::StartDatum(m_jahr, m_kw));
-        EdFerAlt->setText(gruppiert(geteilt(alt, proTag)));
-        EdFerNeu->setText(gruppiert(geteilt(neu, proTag)));
+        EdFerAlt->setText(gruppiert(alt.dividedAt(proTag, 2)));
+        EdFerNeu->setText(gruppiert(neu.dividedAt(proTag, 2)));
     } else {
         EdFerAlt->setText(gruppiert(alt));
         EdFerNeu->setText(gruppiert(neu));

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Savepoint.h"
 #include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 
 namespace {
 
@@ -430,8 +431,8 @@ int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& per
 QTime ZeitErfStore::TagesSumme(const QTime& start, const QTime& mittag, const QTime& ende, const QTime& plus,
                                const QTime& minus)
 {
-    auto min = [](const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; };
-    const int s = min(ende) - min(mittag) - min(start) + min(plus) - min(minus);
+    using V = ValueKind;
+    const int s = V::minutesOf(ende) - V::minutesOf(mittag) - V::minutesOf(start) + V::minutesOf(plus) - V::minutesOf(minus);
     if (s <= 0) return QTime(0, 0);
     return QTime(std::min(s, 24 * 60 - 1) / 60, std::min(s, 24 * 60 - 1) % 60);
 }

@@ -5,7 +5,7 @@
 // the total, the productivity and the internal costs; as a table or as a stacked bar chart
 // "Auslastung Mitarbeiter", year by year, and printed. Nothing is edited here.
 #include "core/forms/ChildWindow.h"
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include "timerecording/statistics/ZefStaStore.h"
 #include <QtCore/QDate>
 #include <functional>

@@ -1,7 +1,8 @@
 #include "timerecording/statistics/ZefStaStore.h"
+#include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "platform/db/DbError.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QHash>
 
 namespace {
@@ -48,12 +49,6 @@ std::array<ZefStaWochen, 12> ZefStaStore::Wochenbereiche(int jahr)
     return w;
 }
 
-QString ZefStaStore::JahrTabelle(int jahr)
-{
-    if (jahr < 1000 || jahr > 9999) throw zdb::Error(QString("Ungültiges Jahr: %1").arg(jahr));
-    return "J" + QString::number(jahr) + "KOSTEN";
-}
-
 Decimal ZefStaStore::Prozent(const Decimal& kunden, const Decimal& total)
 {
     const qint64 t = total.rescaled(2).units();
@@ -82,8 +77,8 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
 {
     ZefStatistik s = ZefStatistik::Leer(jahr, positionen);
 
-    const QString tabelle = JahrTabelle(jahr);
-    if (!m_tr.database().tableExists(tabelle)) {
+    const QString tabelle = TDBPro::JahrKostenTabelle(QString::number(jahr));
+    if (!zdb::relationExists(m_tr, tabelle)) {
         s.TabelleFehlt = true;
         return s;
     }
@@ -132,7 +127,7 @@ ZefStatistik ZefStaStore::Rechne(int jahr, const std::vector<ZefStaPosition>& po
                        "(SELECT JKO_KW AS KW, JKO_PPOID AS PPOID, SUM(JKO_STD) AS STD, SUM(JKO_KOSTEN) AS KOSTEN FROM " +
                            tabelle + " WHERE JKO_SPESEN = 0" + bedingung +
                            " GROUP BY JKO_KW, JKO_PPOID) G LEFT JOIN PPODATEN P ON P.PPO_ID = G.PPOID");
-    for (size_t i = 0; i < werte.size(); ++i) q.bind(int(i), werte[i]);
+    q.bind(werte);
     ZefStaMonate ohneStd, ohneKosten;
     ohneStd.fill(kNull);
     ohneKosten.fill(kNull);
@@ -170,10 +165,10 @@ QString ZefStaStore::Titel(int maTyp, const QString& schluessel)
     QString t = "Statistik Zeiterfassung";
     AswFilStore namen(m_tr);
     if (maTyp == 1) {
-        const QString n = namen.AbteilungName(schluessel);
+        const QString n = namen.AbteilungName(schluessel).value_or(QString());
         t += " Mitarbeitergruppe " + (n.isEmpty() ? QString("*unbekannt") : n);
     } else if (maTyp == 2) {
-        const QString n = namen.MitarbeiterName(schluessel);
+        const QString n = namen.MitarbeiterName(schluessel).value_or(QString());
         t += " Mitarbeiter " + (n.isEmpty() ? QString("*unbekannt") : n);
     } else {
         t += " alle Mitarbeiter";

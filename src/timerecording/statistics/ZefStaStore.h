@@ -59,9 +59,6 @@ public:
     // " Mitarbeiter " + name ("*unbekannt" for a key that matches nothing).
     QString Titel(int maTyp, const QString& schluessel);
 
-    // The statement that reads a year's figures, and its values (for the benchmark's floor).
-    static QString JahrTabelle(int jahr);
-
     // Productivity in per cent with two decimals: kunden / total x 100, rounded half away from
     // zero; 0 when total is not above 0.
     static Decimal Prozent(const Decimal& kunden, const Decimal& total);

@@ -16,9 +16,6 @@ std::optional<Decimal> decOpt(const zdb::Value& v)
 }
 Decimal opt(const std::optional<Decimal>& d) { return d ? *d : Decimal(0, 2); }
 
-// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
-
 const char* const kTagSpalten[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
 
 }  // namespace
@@ -245,6 +242,6 @@ ZefSummen BerechneZefSummen(const std::vector<ZefZeile>& zeilen, const std::opti
     s.aenderung = (s.glazNeu - woche.glazAlt).rescaled(2);
     if (s.ist.units() <= 0 || s.produktiv.isZero()) s.produktivitaet = Decimal(0, 2);
     else if (s.produktiv == s.ist) s.produktivitaet = Decimal(10000, 2);
-    else s.produktivitaet = geteilt(s.produktiv * Decimal::fromInt(100, 0), s.ist);
+    else s.produktivitaet = (s.produktiv * Decimal::fromInt(100, 0)).dividedAt(s.ist, 2);
     return s;
 }

@@ -15,9 +15,6 @@ namespace {
 QString zahl(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
-// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
-
 // The twelve columns of the year list: left edges and the right edge of the last.
 struct JahrSpalten {
     std::array<int, 13> x{};
@@ -136,8 +133,8 @@ void DruckeJahresliste(int Jahr, const QString& Name, const QString& PerNr, bool
             PrnText(s.rechts(5) - 30, y, 7, fsNone, zahl(w.glazAlt), alRechts);
             PrnText(s.rechts(6) - 30, y, 7, fsNone, zahl(w.glazNeu), alRechts);
             const Decimal teiler = tage ? store.StundenProTag(montag) : Decimal(1, 0);
-            if (!w.ferAlt.isNull()) PrnText(s.rechts(7) - 30, y, 7, fsNone, zahl(geteilt(w.ferAlt.toDecimal(2), teiler)), alRechts);
-            if (!w.ferNeu.isNull()) PrnText(s.rechts(8) - 30, y, 7, fsNone, zahl(geteilt(w.ferNeu.toDecimal(2), teiler)), alRechts);
+            if (!w.ferAlt.isNull()) PrnText(s.rechts(7) - 30, y, 7, fsNone, zahl(w.ferAlt.toDecimal(2).dividedAt(teiler, 2)), alRechts);
+            if (!w.ferNeu.isNull()) PrnText(s.rechts(8) - 30, y, 7, fsNone, zahl(w.ferNeu.toDecimal(2).dividedAt(teiler, 2)), alRechts);
             PrnText(s.mitte(9), y, 7, fsNone, UZeitBezStore::StatusText(w.status), alMitte);
             if (!w.pruedat.isNull())
                 PrnText(s.mitte(10), y, 7, fsNone, ValueKind::dateTimeText(w.pruedat.toDateTime()), alMitte);

@@ -34,9 +34,6 @@ QString zahl(const Decimal& d)
 }
 QString zahl(const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2)); }
 
-// a / b of two hundredths to the hundredth, half away from zero; 0 when b is 0.
-Decimal geteilt(const Decimal& a, const Decimal& b) { return a.rescaled(2).dividedBy(b.rescaled(2), 2); }
-
 }  // namespace
 
 TUZeitBezDlg::TUZeitBezDlg(QWidget* owner) : TChildWindow("UZeitBezDlg", owner), m_store(*DM1, *DBZef)
@@ -220,7 +217,7 @@ void TUZeitBezDlg::LadeGitter()
         const int r = kErste + int(i);
         const QDate montag = TDBZef::KwStartDatum(m_jahr, w.kw);
         const Decimal teiler = tage ? m_store.StundenProTag(montag) : Decimal(1, 0);
-        auto ferien = [&](const zdb::Value& v) { return v.isNull() ? QString() : zahl(geteilt(v.toDecimal(2), teiler)); };
+        auto ferien = [&](const zdb::Value& v) { return v.isNull() ? QString() : zahl(v.toDecimal(2).dividedAt(teiler, 2)); };
         QStringList t;
         t << ValueKind::dateText(montag, MFormat) + " - " +
                  ValueKind::dateText(TDBZef::KwEndDatum(m_jahr, w.kw), MFormat)

@@ -10,8 +10,8 @@
 #include "platform/LineFile.h"
 #include "platform/ValueKind.h"
 #include "support/PrintSupport.h"
-#include "timerecording/scope/AswFilDialog.h"
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/AswFilDialog.h"
+#include "core/scope/PeriodBox.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

@@ -6,7 +6,7 @@
 #include "accounting/figures/UmsDatDialog.h"
 #include "accounting/figures/UmsDetDialog.h"
 #include "support/PrintSupport.h"
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>

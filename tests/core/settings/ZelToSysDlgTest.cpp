@@ -135,6 +135,22 @@ TEST_F(SettingsTest, AFailureInTheMiddleOfASaveLeavesEverySettingAsItWas)
     EXPECT_EQ(dbValue("SELECT ABT_BEZEICHNUNG FROM ABTDATEN WHERE ABT_ID = 3").toString(), "Militär/Zivildienst");
 }
 
+TEST_F(SettingsTest, ASaveThatMeetsARowHeldElsewhereIsToldOnceThroughTheOneSavePath)
+{
+    auto d = open();
+    type(edit(*d, 10), "Neue Firma");
+    type(d->Abt[3], "Zivildienst");
+    auto other = tdb->attach();
+    zdb::Transaction halter(*other);
+    zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
+    MsgBox::clearShown();
+    sichern(*d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});   // once, not by the dialog again
+    EXPECT_TRUE(sys(10).isNull());
+    halter.rollback();
+}
+
 TEST_F(SettingsTest, AChangeOnAnotherWorkstationMeanwhileIsNeverOverwrittenSilently)
 {
     setSys(10, "Alt AG");

@@ -9,7 +9,7 @@
 #include "support/GridSupport.h"
 #include "support/TreeSupport.h"
 #include "timerecording/employees/MabDatDialog.h"
-#include "timerecording/employees/MessMabText.h"
+#include "core/messages/MessMabText.h"
 #include <QtCore/QFile>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>

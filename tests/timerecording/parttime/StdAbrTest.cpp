@@ -14,8 +14,8 @@
 #include "timerecording/parttime/PrinterAbrDialog.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include "timerecording/parttime/StdAbrStore.h"
-#include "timerecording/scope/AswFilDialog.h"
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/AswFilDialog.h"
+#include "core/scope/PeriodBox.h"
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>

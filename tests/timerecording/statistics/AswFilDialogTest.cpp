@@ -2,7 +2,7 @@
 // and that "Abbrechen" leaves the caller's filter as it was.
 #include "StatistikFixture.h"
 #include "core/app/MainForm.h"
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

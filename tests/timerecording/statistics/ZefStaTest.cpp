@@ -5,7 +5,7 @@
 #include "core/app/MainForm.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>

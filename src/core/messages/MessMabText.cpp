@@ -1,4 +1,4 @@
-#include "timerecording/employees/MessMabText.h"
+#include "core/messages/MessMabText.h"
 #include "core/messages/MessCommon.h"
 
 namespace {

@@ -1,12 +1,14 @@
-// The pieces of the filter dialogs: the period box (dates typed, X-97 for a bad one) and the
-// employee scope's option that offers former employees too, marked as such.
+// The pieces of the filter dialogs: the period box (dates typed, X-97 for a bad one), the
+// employee scope's option that offers former employees too, marked as such, and the one rule by
+// which every filter looks up the customer, department or employee it names.
 #include "core/data/DM1.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
 #include "support/AppFixture.h"
 #include "support/DbHelpers.h"
-#include "timerecording/scope/AswFilDialog.h"
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/AswFilDialog.h"
+#include "core/scope/AswFilStore.h"
+#include "core/scope/PeriodBox.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -95,6 +97,42 @@ TEST_F(ScopeTest, ThePeriodTakesTypedDatesAndNamesEachBadOneWithX97)
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(von, QDate(2025, 2, 1));
     EXPECT_EQ(bis, QDate(2025, 2, 28));
+}
+
+TEST_F(ScopeTest, EveryFilterLooksUpItsKeysByOneRule)
+{
+    testdb::ausfuehren(dm->IB1, "INSERT INTO GRPDATEN (GRP_ID, GRP_NAME) VALUES (7, 'Bau')");
+    testdb::ausfuehren(dm->IB1, "INSERT INTO GRPDATEN (GRP_ID) VALUES (8)");
+    testdb::ausfuehren(dm->IB1, "INSERT INTO MABDATEN (MAB_ID, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (4, 'ab7', 7, '1')");
+    testdb::ausfuehren(dm->IB1, "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA) VALUES (5, 1005, 'Alpha AG')");
+    AswFilStore namen(dm->IB1);
+    struct Fall {
+        int typ;
+        const char* id;
+        std::optional<QString> name;
+        const char* warum;
+    };
+    const Fall faelle[] = {
+        {1, "7", "Bau", "a department by its key"},
+        {1, " 7 ", "Bau", "the key as a whole number, blanks around it do not count"},
+        {1, "8", "", "a department without a name is there all the same"},
+        {1, "9", std::nullopt, "no department of that key"},
+        {1, "Bau", std::nullopt, "a text that is no key names no department"},
+        {2, "101", "Anna Muster", "an employee by the personnel number"},
+        {2, "301", "Dora Alt", "a former employee too"},
+        {2, "ab7", "", "an employee without a name is there all the same"},
+        {2, "AB7", std::nullopt, "the number exactly as stored, as the filters select their rows"},
+        {2, "999", std::nullopt, "no employee of that number"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(f.typ == 1 ? namen.AbteilungName(f.id) : namen.MitarbeiterName(f.id), f.name);
+        EXPECT_EQ(namen.Fehlt(f.typ, f.id), !f.name);
+    }
+    EXPECT_FALSE(namen.Fehlt(0, "999"));   // all employees name nothing that could be gone
+    EXPECT_EQ(namen.Kunde("5"), QString("Alpha AG"));
+    EXPECT_EQ(namen.Kunde("6"), std::nullopt);
+    EXPECT_EQ(namen.Kunde("x"), std::nullopt);
 }
 
 }  // namespace

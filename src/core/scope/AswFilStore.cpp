@@ -1,4 +1,4 @@
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QCollator>
 #include <algorithm>
 
@@ -11,6 +11,14 @@ void nachName(std::vector<AswEintrag>& l)
     QCollator c(QLocale(QLocale::German, QLocale::Switzerland));
     c.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(l.begin(), l.end(), [&](const AswEintrag& a, const AswEintrag& b) { return c.compare(a.Name, b.Name) < 0; });
+}
+
+// A key as a filter holds it, in decimal text; -1 for a text that is no key.
+qint64 schluessel(const QString& t)
+{
+    bool ok = false;
+    const qint64 k = t.trimmed().toLongLong(&ok);
+    return ok ? k : -1;
 }
 
 } // namespace
@@ -38,22 +46,40 @@ std::vector<AswEintrag> AswFilStore::Mitarbeiter(bool nurAktive)
 
 qint64 AswFilStore::AbteilungKey(const QString& grpId)
 {
-    bool ok = false;
-    const qint64 k = grpId.trimmed().toLongLong(&ok);
-    return ok ? k : -1;
+    return schluessel(grpId);
 }
 
-QString AswFilStore::AbteilungName(const QString& grpId)
+std::optional<QString> AswFilStore::AbteilungName(const QString& grpId)
 {
     const qint64 k = AbteilungKey(grpId);
-    if (k < 0) return {};
-    return zdb::selectValue(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?", {k}).toString();
+    if (k < 0) return std::nullopt;
+    zdb::Query q(m_tr, "SELECT GRP_NAME FROM GRPDATEN WHERE GRP_ID = ?");
+    q.bind(0, k);
+    if (!q.open()) return std::nullopt;
+    return q.field(0).isNull() ? QString() : q.field(0).toString();
 }
 
-QString AswFilStore::MitarbeiterName(const QString& perNr)
+std::optional<QString> AswFilStore::MitarbeiterName(const QString& perNr)
 {
-    if (perNr.isEmpty()) return {};
-    zdb::Query q(m_tr, "SELECT MAB_NAME FROM MABDATEN WHERE UPPER(MAB_PERNR) = UPPER(?) ORDER BY MAB_NAME, MAB_ID");
+    zdb::Query q(m_tr, "SELECT FIRST 1 MAB_NAME FROM MABDATEN WHERE MAB_PERNR = ? ORDER BY MAB_ID");
     q.bind(0, perNr);
-    return q.open() ? q.field(0).toString() : QString();
+    if (!q.open()) return std::nullopt;
+    return q.field(0).isNull() ? QString() : q.field(0).toString();
+}
+
+std::optional<QString> AswFilStore::Kunde(const QString& knrId)
+{
+    const qint64 k = schluessel(knrId);
+    if (k <= 0) return std::nullopt;
+    zdb::Query q(m_tr, "SELECT KNR_FIRMA FROM KNRDATEN WHERE KNR_ID = ?");
+    q.bind(0, k);
+    if (!q.open()) return std::nullopt;
+    return q.field(0).isNull() ? QString() : q.field(0).toString();
+}
+
+bool AswFilStore::Fehlt(int maTyp, const QString& id)
+{
+    if (maTyp == 1) return !AbteilungName(id);
+    if (maTyp == 2) return !MitarbeiterName(id);
+    return false;
 }

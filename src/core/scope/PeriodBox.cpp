@@ -1,4 +1,4 @@
-#include "timerecording/scope/PeriodBox.h"
+#include "core/scope/PeriodBox.h"
 #include "platform/DateEdit.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"

@@ -1,9 +1,9 @@
-#include "timerecording/scope/AswFilDialog.h"
+#include "core/scope/AswFilDialog.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "shared/VarGlobal.h"
-#include "timerecording/scope/AswFilStore.h"
+#include "core/scope/AswFilStore.h"
 #include <QtCore/QHash>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
@@ -103,8 +103,14 @@ void TAswAuswahl::FuelleListe()
         auswahl = -1;
         for (int i = 0; i < CB1->count() && auswahl < 0; ++i)
             if (CB1->itemData(i).toString().compare(MaTypId, Qt::CaseInsensitive) == 0) auswahl = i;
-        // An employee not offered (no longer active) stays unselected; an unknown number takes the first.
-        if (auswahl < 0 && store.MitarbeiterName(MaTypId).isEmpty()) auswahl = 0;
+        // An employee not offered (no longer active) stays unselected; an unknown number takes the
+        // first. The list hands back the number as stored, whatever the case of the remembered one.
+        if (auswahl < 0) {
+            bool bekannt = false;
+            for (const AswEintrag& e : store.Mitarbeiter(false))
+                bekannt = bekannt || e.Schluessel.compare(MaTypId, Qt::CaseInsensitive) == 0;
+            if (!bekannt) auswahl = 0;
+        }
     }
     CB1->setCurrentIndex(CB1->count() > 0 ? auswahl : -1);
     if (CB1->currentIndex() < 0) CB1->setEditText(QString());

@@ -1,4 +1,4 @@
-#include "accounting/accrual/LonDrucken.h"
+#include "accounting/accrual/AbgDrucken.h"
 #include "accounting/accrual/ListenKopf.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
