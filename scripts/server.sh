@@ -23,7 +23,7 @@ DBPATH=/var/lib/firebird/3.0/data/zelto.fdb
 DBUSER=ZELTO
 CACHE=16384
 ADMIN=${SUDO_USER:-$(id -un)}
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --bind) BIND=${2:?}; shift 2 ;;
