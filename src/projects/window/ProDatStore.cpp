@@ -65,8 +65,15 @@ std::optional<int> ProDatStore::NeuerKunde(int nummer, const QString& login, con
     if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_NUMMER = ?", {nummer}).toInt() > 0)
         return std::nullopt;
     const int id = TDM1::NextId(m_tr, "KNRDATEN", "KNR_ID");
-    zdb::execute(m_tr, "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_MODNAME, KNR_MODDAT) VALUES (?, ?, ?, ?, ?)",
-                 {id, nummer, "Neuer Kunde", login, jetzt});
+    try {
+        zdb::execute(m_tr, "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_MODNAME, KNR_MODDAT) VALUES (?, ?, ?, ?, ?)",
+                     {id, nummer, "Neuer Kunde", login, jetzt});
+    } catch (const zdb::Error& err) {
+        // Another workstation gave the number meanwhile: it is not free.
+        if (err.isKeyViolation() && zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_NUMMER = ?", {nummer}).toInt() > 0)
+            return std::nullopt;
+        throw;
+    }
     e.commit();
     return id;
 }
@@ -80,10 +87,17 @@ std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QStrin
     if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
         return std::nullopt;
     const int id = TDM1::NextId(m_tr, "PRODATEN", "PRO_ID");
-    zdb::execute(m_tr,
-                 "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_DATVERTRAG, PRO_PSTID) "
-                 "VALUES (?, ?, ?, ?, ?, 1)",
-                 {id, knrId, nummer, titel, datum});
+    try {
+        zdb::execute(m_tr,
+                     "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_DATVERTRAG, PRO_PSTID) "
+                     "VALUES (?, ?, ?, ?, ?, 1)",
+                     {id, knrId, nummer, titel, datum});
+    } catch (const zdb::Error& err) {
+        // Another workstation gave the number meanwhile: it is not free.
+        if (err.isKeyViolation() && zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
+            return std::nullopt;
+        throw;
+    }
     zdb::execute(m_tr, "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (?, ?, 0, ?, ?)",
                  {TDM1::NextId(m_tr, "TPLDATEN", "TPL_ID"), id, hauptauftrag, datum});
     e.commit();
