@@ -23,7 +23,6 @@ protected:
         zdb::Transaction tr(*db);
         keytables::elterZeilen(tr);
         zdb::execute(tr, "UPDATE SYSDATEN SET SYS_PARWERT = '2026' WHERE SYS_ID IN (60, 61)");
-        zdb::execute(tr, "INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID) VALUES (1, 1)");
         tr.commit();
         dm->IBQSys.open();
         // The generated tables as the program makes them, as the workstations' database user.

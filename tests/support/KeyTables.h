@@ -48,11 +48,11 @@ inline const std::vector<Tabelle>& alle()
         {"TPLDATEN", "TPL_ID", "TPL_PROID", "1"},
         {"BEBDATEN", "BEB_ID", "BEB_TPLID, BEB_PPOID", "1, %1"},
         {"DLKDATEN", "DLK_ID", "DLK_PROID", "1"},
-        {"HWKDATEN", "HWK_ID", "", ""},
-        {"ZAPDATEN", "ZAP_ID", "", ""},
-        {"RECDATEN", "REC_ID", "", ""},
+        {"HWKDATEN", "HWK_ID", "HWK_PROID", "1"},
+        {"ZAPDATEN", "ZAP_ID", "ZAP_PROID", "1"},
+        {"RECDATEN", "REC_ID", "REC_ZAPID", "1"},
         {"VSPDATEN", "VSP_ID", "VSP_PROID, VSP_DATUM", "1, '2030-01-0%1'"},
-        {"PROADRDATEN", "PAD_ID", "", ""},
+        {"PROADRDATEN", "PAD_ID", "PAD_PRONR, PAD_POS", "1, %1"},
         {"Z26DATEN", "ZEF_ID", "ZEF_PERNR, ZEF_KW", "'S%1', 1"},
         {"P26DATEN", "ZPO_ID", "", ""},
         {"GLZ26DATEN", "GLZ_ID", "", ""},
@@ -63,7 +63,8 @@ inline const std::vector<Tabelle>& alle()
 }
 
 // The rows the others refer to: employees 1 to 4 (without wage rows), department 1, run 1,
-// project 1 with positions 1 to 4 and order 1, company 1 with contact person 1, categories 1 to 4.
+// project 1 with positions 1 to 4, order 1 and payment plan entry 1, company 1 with contact
+// person 1, categories 1 to 4.
 inline void elterZeilen(zdb::Transaction& tr)
 {
     for (int i = 1; i <= 4; ++i) {
@@ -76,6 +77,7 @@ inline void elterZeilen(zdb::Transaction& tr)
     for (int i = 1; i <= 4; ++i)
         zdb::execute(tr, "INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (?, 1, ?)", {i, QString("E%1").arg(i)});
     zdb::execute(tr, "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID) VALUES (1, 1)");
+    zdb::execute(tr, "INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID) VALUES (1, 1)");
     zdb::execute(tr, "INSERT INTO KONDATEN (KON_ID) VALUES (1)");
     zdb::execute(tr, "INSERT INTO KOPDATEN (KOP_ID, KOP_KONID) VALUES (1, 1)");
 }
