@@ -135,3 +135,24 @@ TEST_F(ServerNewKeys, WeekLinesInvoicePositionsAndAbsencesAreNeverRefusedForAKey
 }
 
 } // namespace
+
+namespace {
+
+// The workstations' database user takes keys from the sequences and may do nothing else with them.
+TEST_F(ServerNewKeys, TheWorkstationsUserUsesTheSequencesAndCannotSetThemBack)
+{
+    EXPECT_GT(dm->NextId("RECDATEN", "REC_ID"), 0);
+    {
+        zdb::Transaction tr(*db);
+        EXPECT_EQ(zdb::selectValue(tr, "SELECT LIST(TRIM(RDB$PRIVILEGE)) FROM RDB$USER_PRIVILEGES "
+                                       "WHERE RDB$USER = ? AND RDB$RELATION_NAME = 'REC_GEN'",
+                                   {servertest::programUser().toUpper()})
+                      .toString(),
+                  "G");
+        tr.commit();
+    }
+    EXPECT_THROW(db->executeImmediate("ALTER SEQUENCE REC_GEN RESTART WITH 0"), zdb::Error);
+    EXPECT_THROW(db->executeImmediate("DROP SEQUENCE REC_GEN"), zdb::Error);
+}
+
+} // namespace
