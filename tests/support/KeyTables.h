@@ -86,7 +86,9 @@ inline void elterZeilen(zdb::Transaction& tr)
 inline void schreibe(zdb::Transaction& tr, const Tabelle& t, qint64 key, int n)
 {
     const QString spalten = QString(t.spalten).isEmpty() ? QString() : QString(", ") + t.spalten;
-    const QString werte = QString(t.werte).isEmpty() ? QString() : ", " + QString(t.werte).arg(n);
+    QString werte = t.werte;
+    if (werte.contains("%1")) werte = werte.arg(n);
+    if (!werte.isEmpty()) werte.prepend(", ");
     zdb::execute(tr, QString("INSERT INTO %1 (%2%3) VALUES (?%4)").arg(t.name, t.schluessel, spalten, werte), {key});
 }
 

@@ -150,6 +150,7 @@ int TDM1::NextId(zdb::Transaction& tr, const QString& TabName, const QString& Sp
         eigene = std::make_unique<zdb::Query>(tr, sql);
         q = eigene.get();
     }
+    q->prepare();   // a block's parameters are known once it is prepared
     q->bind(0, Anzahl);
     q->open();
     const qint64 letzter = q->field(0).toInt();
