@@ -8,6 +8,15 @@
 -- A missing sequence is made started at the highest key of its tables; one that is there is lifted
 -- to it where it lags. Taking a key lifts a sequence past its table's highest key as well.
 SET TERM ^ ;
+-- The two cost table families have their sequence before their first table.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'PKO_GEN')) THEN
+    EXECUTE STATEMENT 'CREATE SEQUENCE PKO_GEN';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'JKO_GEN')) THEN
+    EXECUTE STATEMENT 'CREATE SEQUENCE JKO_GEN';
+END^
+
 EXECUTE BLOCK AS
 DECLARE S VARCHAR(63);
 DECLARE T VARCHAR(63);
