@@ -328,7 +328,7 @@ QString keyBlock(const QString& table, const QString& key, const QString& sequen
 {
     return "EXECUTE BLOCK RETURNS (ID BIGINT) AS DECLARE M BIGINT; BEGIN "
            "SELECT COALESCE(MAX(" + key + "), 0) FROM " + table + " INTO :M; ID = GEN_ID(" + sequence + ", 1); "
-           "IF (ID <= M) THEN ID = GEN_ID(" + sequence + ", M + 1 - ID); END";
+           "IF (ID <= M) THEN ID = GEN_ID(" + sequence + ", M + 1 - ID); SUSPEND; END";
 }
 
 // What a careful programmer writes for the same rows with the same guarantees: the week row
