@@ -125,13 +125,15 @@ int TDM1::NextId(zdb::Transaction& tr, const QString& TabName, const QString& Sp
     const QString s = KeySequence(t);
     // The sequence hands every caller other numbers, committed or not; the highest key read only
     // lifts it past rows that were written with keys of their own (an import, an older program).
-    // The block taken the second time is the caller's own and lies wholly above that key.
+    // Lifted first, the block taken next lies wholly above that key and is the caller's own.
     const QString sql = "EXECUTE BLOCK (N INTEGER = ?) RETURNS (ID BIGINT) AS "
                         "DECLARE M BIGINT; "
+                        "DECLARE C BIGINT; "
                         "BEGIN "
                         "  SELECT COALESCE(MAX(" + k + "), 0) FROM " + t + " INTO :M; "
+                        "  C = GEN_ID(" + s + ", 0); "
+                        "  IF (C < M) THEN C = GEN_ID(" + s + ", M - C); "
                         "  ID = GEN_ID(" + s + ", :N); "
-                        "  IF (ID - :N < M) THEN ID = GEN_ID(" + s + ", :N + MAXVALUE(M - ID, 0)); "
                         "  SUSPEND; "
                         "END";
     TDM1* modul = nullptr;
