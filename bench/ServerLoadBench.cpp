@@ -1,10 +1,12 @@
 // Load on a Firebird server: 20 workstations at once, each a thread with its own attachment and
-// transaction, record time lines in their week sheets and edit projects for a minute (or the
-// seconds given). The program's side is the program's own save code: the week sheet's store
-// (ZeitErfStore: a new line, a cell of hours) and the project window's project dataset saved
-// through the data module (TDM1::Save), each workstation with its own data module. Prints saves
-// per second, the median and 99th percentile time of each kind of save, the conflicts reported
-// and the rows lost (must be 0).
+// transaction, record time lines in their week sheets, edit projects, add invoice positions and
+// absences for a minute (or the seconds given). The program's side is the program's own save
+// code: the week sheet's store (ZeitErfStore: a new line, a cell of hours), the project window's
+// project dataset, the invoice's positions (RecShoStore's dataset) and the absences (TDBMab's
+// dataset), saved through the data module (TDM1::Save), each workstation with its own data module.
+// Prints saves per second, the median and 99th percentile time of each kind of save, the saves
+// refused (X-3; the user saves once more, counted as retried) and the rows lost (must be 0).
+// New rows take their keys from the tables' sequences: none may be refused for a key.
 //
 // The floor: the same saves (the same rows, the same guarantees, the same choices drawn from the
 // same seeds) on a second database of its own, by 20 attachments of the bare client library whose
@@ -15,7 +17,9 @@
 //   eval "$(scripts/test-server.sh start build/test-server)"; build/bin/bench_serverload 60
 #include "BenchSupport.h"
 #include "core/data/DM1.h"
+#include "core/data/DmMabDb.h"
 #include "core/data/DmProDb.h"
+#include "accounting/invoices/RecShoStore.h"
 #include "core/data/DmZefDb.h"
 #include "timerecording/sheet/ZeitErfStore.h"
 #include "platform/db/ProgramUser.h"
@@ -41,15 +45,18 @@ constexpr int kStations = 20;
 constexpr int kProjects = 50;
 
 // The kinds of save a workstation makes, in the order printed.
-enum Kind { NewLine, Hours, ProjectName, kKinds };
+enum Kind { NewLine, Hours, ProjectName, NewPosition, NewAbsence, kKinds };
 const char* const kKindNames[kKinds] = {"week sheet, new line", "week sheet, hours of a line",
-                                        "project window, project's name"};
+                                        "project window, project's name", "invoice, new position",
+                                        "absence planner, new absence"};
 
 struct Station {
     std::array<std::vector<qint64>, kKinds> saveNs;
     qint64 runMs = 0;   // from the common start to its last save
     std::array<int, kKinds> conflicts{};
+    std::array<int, kKinds> retried{};
     QString error;
+    std::map<int, QString> positions, absences;   // key -> text saved
     std::map<int, int> lines;                                     // line key -> minutes last saved (0: none)
     std::map<int, std::vector<std::pair<QString, QString>>> edits;  // project -> (old, new) saved
 };
@@ -71,9 +78,17 @@ public:
     // A project's name as the project window saves it: the row read, the name typed, saved; old
     // gets the name read.
     virtual bool renameProject(int project, const QString& name, QString& old) = 0;
+    // A new position of the workstation's invoice, a new absence of its employee: the key, 0
+    // when refused.
+    virtual int newPosition(const QString& text) = 0;
+    virtual int newAbsence(const QString& title) = 0;
     // The end of the run: the transaction committed.
     virtual void finish() = 0;
 };
+
+// The invoice (payment plan entry) and the employee of a workstation.
+int invoiceKey(int nr) { return 100 + nr; }
+int employeeKey(int nr) { return nr; }
 
 constexpr int kKw = 12;
 
@@ -85,20 +100,30 @@ std::mutex g_module;
 // saved through the data module as the windows save them.
 class ProgramSaves : public Saves {
 public:
-    ProgramSaves(const QString& conn, int year, const QString& pernr, int zefId)
-        : m_year(year), m_pernr(pernr), m_zefId(zefId)
+    ProgramSaves(const QString& conn, int year, const QString& pernr, int zefId, int nr)
+        : m_year(year), m_pernr(pernr), m_zefId(zefId), m_nr(nr)
     {
         std::lock_guard<std::mutex> l(g_module);
         DBBez = conn;
         m_dm = std::make_unique<TDM1>();
         m_zef = std::make_unique<TDBZef>(*m_dm);
         m_pro = std::make_unique<TDBPro>(*m_dm);
+        m_mab = std::make_unique<TDBMab>(*m_dm);
         m_store = std::make_unique<ZeitErfStore>(*m_dm, *m_zef);
         (void)m_pro->IBQPro.rowCount();   // the project window has read its projects when it opens
+        // The invoice window shows its positions, the absence planner its absences.
+        m_rec = std::make_unique<zdb::DataSet>(m_dm->IB1, "IBQRecSho");
+        RecShoStore(m_dm->IB1).RichteEin(*m_rec, invoiceKey(nr));
+        m_rec->open();
+        m_mab->IBQAbs.setSelectSql("SELECT * FROM ABSDATEN WHERE ABS_MABID = " + QString::number(employeeKey(nr)) +
+                                   " ORDER BY ABS_ID");
+        m_mab->IBQAbs.open();
     }
     ~ProgramSaves() override
     {
         std::lock_guard<std::mutex> l(g_module);
+        m_rec.reset();
+        m_mab.reset();
         m_store.reset();
         m_pro.reset();
         m_zef.reset();
@@ -128,16 +153,45 @@ public:
         ds.cancelUpdates();   // the user would load the project again
         return false;
     }
+    int newPosition(const QString& text) override
+    {
+        zdb::DataSet& ds = *m_rec;
+        ds.append();
+        ds.setField("REC_TEXT", text);
+        ds.setField("REC_BETRAG", Decimal(10000, 2));
+        ds.post();
+        const int key = int(ds.field("REC_ID").toInt());
+        if (m_dm->Save(ds)) return key;
+        ds.cancelUpdates();   // the user would type it again
+        return 0;
+    }
+    int newAbsence(const QString& title) override
+    {
+        zdb::DataSet& ds = m_mab->IBQAbs;
+        ds.append();
+        ds.setField("ABS_MABID", employeeKey(m_nr));
+        ds.setField("ABS_TITEL", title);
+        ds.setField("ABS_START", QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+        ds.setField("ABS_ENDE", QDateTime(QDate(2026, 3, 2), QTime(17, 0)));
+        ds.post();
+        const int key = int(ds.field("ABS_ID").toInt());
+        if (m_dm->Save(ds)) return key;
+        ds.cancelUpdates();
+        return 0;
+    }
     void finish() override { m_dm->IB1.commit(); }
 
 private:
     int m_year;
     QString m_pernr;
     int m_zefId;
+    int m_nr;
     std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<TDBZef> m_zef;
     std::unique_ptr<TDBPro> m_pro;
+    std::unique_ptr<TDBMab> m_mab;
     std::unique_ptr<ZeitErfStore> m_store;
+    std::unique_ptr<zdb::DataSet> m_rec;
 };
 
 // ---- The floor: the client library's own interfaces, each statement prepared once.
@@ -268,14 +322,24 @@ private:
     std::vector<unsigned> m_offset, m_nullOffset, m_length;
 };
 
+// A new key of a table in one statement, as a careful programmer writes it once: from the
+// table's sequence, lifted past the highest key where rows came in another way.
+QString keyBlock(const QString& table, const QString& key, const QString& sequence)
+{
+    return "EXECUTE BLOCK RETURNS (ID BIGINT) AS DECLARE M BIGINT; BEGIN "
+           "SELECT COALESCE(MAX(" + key + "), 0) FROM " + table + " INTO :M; ID = GEN_ID(" + sequence + ", 1); "
+           "IF (ID <= M) THEN ID = GEN_ID(" + sequence + ", M + 1 - ID); SUSPEND; END";
+}
+
 // What a careful programmer writes for the same rows with the same guarantees: the week row
 // locked while its status is checked (an approval elsewhere waits or fails), a new line at a free
-// position with the highest key + 1 (once more on a taken key), a cell written only over the
+// position with a key from the table's sequence (once more on a taken key), a cell written only over the
 // value the sheet showed with the line's sum in the same statement, the project's fields read
 // for the window and its name written only over the name read; each save committed at once.
 class BareSaves : public Saves {
 public:
-    BareSaves(const QString& conn, int year, const QString& pernr, int zefId) : m_pernr(pernr), m_zefId(zefId)
+    BareSaves(const QString& conn, int year, const QString& pernr, int zefId, int nr)
+        : m_pernr(pernr), m_zefId(zefId), m_nr(nr)
     {
         const QString zt = TDBZef::ZefTabelle(year), pt = TDBZef::ZpoTabelle(year);
         const QByteArray user = qgetenv("ISC_USER"), password = qgetenv("ISC_PASSWORD");
@@ -294,7 +358,12 @@ public:
             start();
             m_lock = prepare("SELECT ZEF_STATUS FROM " + zt + " WHERE ZEF_ID = ? WITH LOCK");
             m_posTaken = prepare("SELECT COUNT(*) FROM " + pt + " WHERE ZPO_PERNR = ? AND ZPO_KW = ? AND ZPO_POS = ?");
-            m_nextKey = prepare("SELECT COALESCE(MAX(ZPO_ID), 0) + 1 FROM " + pt);
+            m_nextKey = prepare(keyBlock(pt, "ZPO_ID", QString(pt).replace("DATEN", "_GEN")));
+            m_recKey = prepare(keyBlock("RECDATEN", "REC_ID", "REC_GEN"));
+            m_recInsert = prepare("INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_TEXT, REC_BETRAG) VALUES (?, ?, CAST(? AS VARCHAR(200)), 100)");
+            m_absKey = prepare(keyBlock("ABSDATEN", "ABS_ID", "ABS_GEN"));
+            m_absInsert = prepare("INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TITEL, ABS_START, ABS_ENDE) "
+                                  "VALUES (?, ?, ?, '2026-03-02 08:00', '2026-03-02 17:00')");
             m_insert = prepare("INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, "
                                "ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)");
             m_hours = prepare("UPDATE " + pt + " SET ZPO_TMO = ?, ZPO_TSUMME = CAST(? AS NUMERIC(18, 2)) + COALESCE(ZPO_TDI, 0) "
@@ -345,6 +414,31 @@ public:
             }
         });
     }
+    int newPosition(const QString& text) override
+    {
+        return save([&]() -> int {
+            execute(m_recKey, nullptr, &m_keyOut);
+            const int key = int(m_keyOut.int64(0));
+            m_recIn.setInt(0, key);
+            m_recIn.setInt(1, invoiceKey(m_nr));
+            m_recIn.setText(2, text);
+            execute(m_recInsert, &m_recIn, nullptr);
+            return key;
+        });
+    }
+    int newAbsence(const QString& title) override
+    {
+        return save([&]() -> int {
+            execute(m_absKey, nullptr, &m_keyOut);
+            const int key = int(m_keyOut.int64(0));
+            m_absIn.setInt(0, key);
+            m_absIn.setInt(1, employeeKey(m_nr));
+            m_absIn.setText(2, title);
+            execute(m_absInsert, &m_absIn, nullptr);
+            return key;
+        });
+    }
+
     bool setHours(int key, std::optional<qint64> old, qint64 hours) override
     {
         return save([&]() -> int {
@@ -405,7 +499,8 @@ private:
     void close()
     {
         CheckStatusWrapper st(master()->getStatus());
-        for (IStatement* s : {m_lock, m_posTaken, m_nextKey, m_insert, m_hours, m_row, m_setName})
+        for (IStatement* s : {m_lock, m_posTaken, m_nextKey, m_insert, m_hours, m_row, m_setName, m_recKey, m_recInsert,
+                              m_absKey, m_absInsert})
             if (s) s->release();
         // What fails to end on the server is let go here all the same.
         if (m_tra) {
@@ -449,6 +544,7 @@ private:
 
     QString m_pernr;
     int m_zefId;
+    int m_nr;
     IAttachment* m_att = nullptr;
     ITransaction* m_tra = nullptr;
     IStatement* m_lock = nullptr;
@@ -458,6 +554,10 @@ private:
     IStatement* m_hours = nullptr;
     IStatement* m_row = nullptr;
     IStatement* m_setName = nullptr;
+    IStatement* m_recKey = nullptr;
+    IStatement* m_recInsert = nullptr;
+    IStatement* m_absKey = nullptr;
+    IStatement* m_absInsert = nullptr;
     Message m_zefIn{{SQL_LONG, 4}};
     Message m_statusOut{{SQL_INT64, 8}};
     Message m_posIn{{SQL_VARYING, 12 * 4}, {SQL_LONG, 4}, {SQL_LONG, 4}};
@@ -468,10 +568,13 @@ private:
     Message m_proIn{{SQL_LONG, 4}};
     std::unique_ptr<Message> m_rowOut;
     Message m_setNameIn{{SQL_VARYING, 100 * 4}, {SQL_LONG, 4}, {SQL_VARYING, 100 * 4}};
+    Message m_recIn{{SQL_LONG, 4}, {SQL_LONG, 4}, {SQL_VARYING, 200 * 4}};
+    Message m_absIn{{SQL_LONG, 4}, {SQL_LONG, 4}, {SQL_VARYING, 60 * 4}};
 };
 } // namespace bare
 
-using SavesFactory = std::function<std::unique_ptr<Saves>(const QString& conn, int year, const QString& pernr, int zefId)>;
+using SavesFactory =
+    std::function<std::unique_ptr<Saves>(const QString& conn, int year, const QString& pernr, int zefId, int nr)>;
 
 QString pernrOf(int nr) { return QString("B%1").arg(nr, 2, 10, QChar('0')); }
 // The key of the week row of a workstation's employee.
@@ -483,7 +586,7 @@ void workstation(int nr, const SavesFactory& make, const QString& conn, int year
     bool counted = false;
     try {
         const QString pernr = pernrOf(nr);
-        std::unique_ptr<Saves> db = make(conn, year, pernr, weekKey(nr));
+        std::unique_ptr<Saves> db = make(conn, year, pernr, weekKey(nr), nr);
         QRandomGenerator rnd(quint32(nr + 1));
         int counter = 0;
         ++ready;
@@ -491,17 +594,24 @@ void workstation(int nr, const SavesFactory& make, const QString& conn, int year
         while (ready < kStations) std::this_thread::yield();
         QElapsedTimer run;
         run.start();
+        // the edit stays with the user, who saves once more (a retried save).
         auto timed = [&](Kind k, const std::function<bool()>& save) {
-            QElapsedTimer t;
-            t.start();
-            const bool saved = save();
-            if (saved) st.saveNs[size_t(k)].push_back(t.nsecsElapsed());
-            else ++st.conflicts[size_t(k)];   // the edit stays with the user, who saves again
-            return saved;
+            for (int versuch = 0; versuch < 2; ++versuch) {
+                if (versuch > 0) ++st.retried[size_t(k)];
+                QElapsedTimer t;
+                t.start();
+                const bool saved = save();
+                if (saved) {
+                    st.saveNs[size_t(k)].push_back(t.nsecsElapsed());
+                    return true;
+                }
+                ++st.conflicts[size_t(k)];
+            }
+            return false;
         };
         while (run.elapsed() < ms) {
             // The same choices on both sides, drawn before any save.
-            const int what = int(rnd.bounded(10));
+            const int what = int(rnd.bounded(12));
             const int minutes = int(rnd.bounded(1, 600));
             const int project = int(rnd.bounded(1, kProjects + 1));
             const int pick = int(rnd.bounded(1 << 20));
@@ -521,6 +631,16 @@ void workstation(int nr, const SavesFactory& make, const QString& conn, int year
                 std::advance(it, pick % int(st.lines.size()));
                 const std::optional<qint64> old = it->second ? std::optional<qint64>(hundredths(it->second)) : std::nullopt;
                 if (timed(Hours, [&] { return db->setHours(it->first, old, hundredths(minutes)); })) it->second = minutes;
+            } else if (what >= 9) {
+                // A new invoice position or a new absence, as their windows save them.
+                const bool position = what < 11;
+                const QString text = QString("%1/%2").arg(pernr).arg(++counter);
+                int id = 0;
+                if (timed(position ? NewPosition : NewAbsence, [&] {
+                        id = position ? db->newPosition(text) : db->newAbsence(text);
+                        return id != 0;
+                    }))
+                    (position ? st.positions : st.absences)[id] = text;
             } else {
                 // A project's name, as the project window saves it: read, typed, saved.
                 const QString neu = QString("%1/%2").arg(pernr).arg(++counter);
@@ -542,7 +662,7 @@ struct Result {
     double secs = 0;
     size_t saves = 0;
     std::array<size_t, kKinds> count{};
-    std::array<int, kKinds> conflictsOf{};
+    std::array<int, kKinds> conflictsOf{}, retriedOf{};
     std::array<double, kKinds> p50{}, p99{};   // ms
     int conflicts = 0, lost = 0;
     bool failed = false;
@@ -571,6 +691,12 @@ int newDatabase(const QString& conn, const QByteArray& programPassword)
         for (int i = 1; i <= kProjects; ++i)
             zdb::execute(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) "
                              "VALUES (?, 1, ?, 'Projekt', 1, 1)", {i, 26000 + i});
+        // Each workstation's invoice and employee.
+        for (int nr = 1; nr <= kStations; ++nr) {
+            zdb::execute(tr, "INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_TEXT) VALUES (?, 1, 'Rechnung')", {invoiceKey(nr)});
+            zdb::execute(tr, "INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_AKTIV) VALUES (?, ?, '1')",
+                         {employeeKey(nr), QString("Mitarbeiter %1").arg(nr)});
+        }
         tr.commit();
         db.close();
     }
@@ -602,7 +728,10 @@ int rowsLost(const QString& conn, const QString& table, const std::vector<Statio
     int lost = 0;
     std::map<int, int> lines;
     std::map<int, std::vector<std::pair<QString, QString>>> edits;
+    std::map<int, QString> positions, absences;
     for (const Station& s : st) {
+        positions.insert(s.positions.begin(), s.positions.end());
+        absences.insert(s.absences.begin(), s.absences.end());
         for (auto [id, m] : s.lines) lines[id] = m;
         for (const auto& [pro, e] : s.edits) edits[pro].insert(edits[pro].end(), e.begin(), e.end());
     }
@@ -617,6 +746,17 @@ int rowsLost(const QString& conn, const QString& table, const std::vector<Statio
         for (auto [id, m] : lines)
             if (!held.count(id) || held[id] != hundredths(m)) ++lost;
         if (held.size() != lines.size()) lost += int(std::max(held.size(), lines.size()) - std::min(held.size(), lines.size()));
+    }
+    // Every position and absence a workstation was told saved, with its text, and no other row.
+    for (const auto& [table, rows] : {std::pair<QString, const std::map<int, QString>*>{"RECDATEN|REC_ID|REC_TEXT", &positions},
+                                      {"ABSDATEN|ABS_ID|ABS_TITEL", &absences}}) {
+        const QStringList n = table.split('|');
+        std::map<int, QString> held;
+        zdb::Query q(tr, "SELECT " + n[1] + ", " + n[2] + " FROM " + n[0]);
+        for (q.open(); !q.eof(); q.next()) held[int(q.field(0).toInt())] = q.field(1).toString();
+        for (const auto& [id, text] : *rows)
+            if (!held.count(id) || held[id] != text) ++lost;
+        if (held.size() > rows->size()) lost += int(held.size() - rows->size());
     }
     // Each project's saved names form one chain from "Projekt" to what the row holds: an update
     // that overwrote another unseen would break it.
@@ -658,6 +798,7 @@ Result run(const SavesFactory& make, const QString& conn, int year, qint64 secon
         for (int k = 0; k < kKinds; ++k) all[k].insert(all[k].end(), s.saveNs[k].begin(), s.saveNs[k].end());
         for (int k = 0; k < kKinds; ++k) {
             r.conflictsOf[k] += s.conflicts[k];
+            r.retriedOf[k] += s.retried[k];
             r.conflicts += s.conflicts[k];
         }
     }
@@ -679,8 +820,8 @@ void print(const char* what, const Result& r)
     std::printf("%s\n", what);
     std::printf("  saves            %zu in %.1f s (%.0f per second)\n", r.saves, r.secs, r.perSecond());
     for (int k = 0; k < kKinds; ++k)
-        std::printf("  %-32s %6zu saves, median %.2f ms, 99th percentile %.2f ms, %d refused (X-3)\n", kKindNames[k],
-                    r.count[k], r.p50[k], r.p99[k], r.conflictsOf[k]);
+        std::printf("  %-32s %6zu saves, median %.2f ms, 99th percentile %.2f ms, %d refused (X-3), %d retried\n",
+                    kKindNames[k], r.count[k], r.p50[k], r.p99[k], r.conflictsOf[k], r.retriedOf[k]);
     std::printf("  conflicts (X-3)  %d\n", r.conflicts);
     std::printf("  rows lost        %d\n", r.lost);
 }
@@ -712,9 +853,9 @@ int main(int argc, char** argv)
     try {
         const int year = newDatabase(conn, programPassword);
         newDatabase(floorConn, programPassword);
-        prog = run([](const QString& c, int y, const QString& p, int z) { return std::make_unique<ProgramSaves>(c, y, p, z); },
+        prog = run([](const QString& c, int y, const QString& p, int z, int n) { return std::make_unique<ProgramSaves>(c, y, p, z, n); },
                    conn, year, seconds);
-        floor = run([](const QString& c, int y, const QString& p, int z) { return std::make_unique<bare::BareSaves>(c, y, p, z); },
+        floor = run([](const QString& c, int y, const QString& p, int z, int n) { return std::make_unique<bare::BareSaves>(c, y, p, z, n); },
                     floorConn, year, seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());

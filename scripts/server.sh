@@ -8,7 +8,8 @@
 #    when it does not exist yet (else adds the rows it lacks), with the program's login LOGIN as its first user (default: the
 #    account running this script; its program password is the login name until changed);
 #  - creates the database user NAME (default ZELTO) that the workstations log in as: not the server's
-#    administrator, with the rights the program needs. Its password is read from ZELTO_DB_PASSWORD
+#    administrator, with the rights the program needs (its tables, the use of the key sequences,
+#    making the generated tables and the key sequences of a new year). Its password is read from ZELTO_DB_PASSWORD
 #    or asked here; it is written nowhere. Run again after an update to grant the rights on new tables.
 #  - gives the server a page cache of CACHE pages per database (default 16384: 128 MB at the
 #    database's 8 KB pages, in the one process that serves every workstation; the billing pickers

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # upgrade.sh PATH
 # Brings an existing database up to what a new one holds (db/upgrade/*.sql): adds the seed rows
-# it lacks, such as the internal project, and the indexes its yearly tables lack, such as the one
-# on the week status, and changes nothing else. Safe to run again. PATH is a
+# it lacks, such as the internal project, the indexes its yearly tables lack, such as the one
+# on the week status, and the sequences that give new rows their keys, each started above the
+# highest key of its table (lifted there where it lags), and changes nothing else. Safe to run
+# again. PATH is a
 # file (embedded) or host:path / host/port:path with ISC_USER / ISC_PASSWORD in the environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -25,17 +25,17 @@ protected:
     {
         Dm1Test::SetUp();
         MsgBox::clearShown();
-        db->executeImmediate("CREATE TABLE T_GRID (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), "
+        db->executeImmediate("CREATE TABLE TGRIDDATEN (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), "
                              "BETRAG NUMERIC(12,2), TAGE INTEGER, DATUM DATE)");
-        other("INSERT INTO T_GRID VALUES (1, 'Alpha', 1234.50, 30, '2026-03-01')");
-        other("INSERT INTO T_GRID VALUES (2, 'Beta', NULL, 5, NULL)");
-        other("INSERT INTO T_GRID VALUES (3, 'Gamma', 10.00, NULL, '2026-01-31')");
+        db->executeImmediate("CREATE SEQUENCE TGRID_GEN");
+        other("INSERT INTO TGRIDDATEN VALUES (1, 'Alpha', 1234.50, 30, '2026-03-01')");
+        other("INSERT INTO TGRIDDATEN VALUES (2, 'Beta', NULL, 5, NULL)");
+        other("INSERT INTO TGRIDDATEN VALUES (3, 'Gamma', 10.00, NULL, '2026-01-31')");
 
-        ds = std::make_unique<zdb::DataSet>(dm->IB1, "T_GRID");
-        ds->setSelectSql("SELECT * FROM T_GRID ORDER BY ID");
-        ds->setUpdateTable("T_GRID", "ID", {"ID", "NAME", "BETRAG", "TAGE", "DATUM"});
-        ds->afterInsert = [this](zdb::DataSet& d) { d.setField("ID", dm->MaxId("T_GRID", "ID")); };
-        ds->newKey = [this](zdb::DataSet&) { return Value(dm->MaxId("T_GRID", "ID")); };
+        ds = std::make_unique<zdb::DataSet>(dm->IB1, "TGRIDDATEN");
+        ds->setSelectSql("SELECT * FROM TGRIDDATEN ORDER BY ID");
+        ds->setUpdateTable("TGRIDDATEN", "ID", {"ID", "NAME", "BETRAG", "TAGE", "DATUM"});
+        ds->afterInsert = [this](zdb::DataSet& d) { d.setField("ID", dm->NextId("TGRIDDATEN", "ID")); };
         ds->open();
 
         grid = std::make_unique<StringGrid>(6, 2);
@@ -76,13 +76,13 @@ protected:
     QString stored(int id, const QString& column)
     {
         zdb::Transaction tr(*db);
-        const Value v = zdb::selectValue(tr, "SELECT " + column + " FROM T_GRID WHERE ID = ?", {id});
+        const Value v = zdb::selectValue(tr, "SELECT " + column + " FROM TGRIDDATEN WHERE ID = ?", {id});
         return v.isNull() ? QString("NULL") : v.type() == Value::Type::Date ? v.toDate().toString("dd.MM.yyyy") : v.toString();
     }
     int count(const QString& where = "1 = 1")
     {
         zdb::Transaction tr(*db);
-        return int(zdb::selectValue(tr, "SELECT COUNT(*) FROM T_GRID WHERE " + where).toInt());
+        return int(zdb::selectValue(tr, "SELECT COUNT(*) FROM TGRIDDATEN WHERE " + where).toInt());
     }
     int rowOf(int id) const { return gb->rowOfKey(id); }
     void type(int col, int row, const QString& text) { TypeIntoCell(grid.get(), col, row, text); }
@@ -102,8 +102,8 @@ TEST_F(GridBindingTest, OnlyTheChangedCellsOfTheChangedRowsAreWrittenNewRowsGetK
     QSignalSpy modified(gb.get(), &GridBinding::modifiedChanged);
 
     // Another workstation changes other columns meanwhile: both changes survive.
-    other("UPDATE T_GRID SET TAGE = 31 WHERE ID = 1");
-    other("UPDATE T_GRID SET NAME = 'Beta AG' WHERE ID = 2");
+    other("UPDATE TGRIDDATEN SET TAGE = 31 WHERE ID = 1");
+    other("UPDATE TGRIDDATEN SET NAME = 'Beta AG' WHERE ID = 2");
     type(CBetrag, rowOf(1), "2500,5");
     EXPECT_EQ(grid->cell(CBetrag, rowOf(1)), "2500.50");   // shown in the column's form
     EXPECT_TRUE(gb->isModified());
@@ -139,7 +139,7 @@ TEST_F(GridBindingTest, AChangeMeanwhileGivesX3KeepsWhatWasTypedAndTheSecondSave
 {
     type(CBetrag, rowOf(1), "99");
     type(CTage, rowOf(2), "6");
-    other("UPDATE T_GRID SET BETRAG = 1500.00, NAME = 'Alpha GmbH' WHERE ID = 1");
+    other("UPDATE TGRIDDATEN SET BETRAG = 1500.00, NAME = 'Alpha GmbH' WHERE ID = 1");
     MsgBox::clearShown();
     EXPECT_FALSE(gb->save());
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
@@ -166,7 +166,7 @@ TEST_F(GridBindingTest, ARowDeletedMeanwhileIsToldAndLeavesTheGridTheOtherEditsS
 {
     type(CName, rowOf(2), "Beta neu");
     type(CTage, rowOf(3), "7");
-    other("DELETE FROM T_GRID WHERE ID = 2");
+    other("DELETE FROM TGRIDDATEN WHERE ID = 2");
     MsgBox::clearShown();
     EXPECT_FALSE(gb->save());
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{kWeg});
@@ -181,7 +181,7 @@ TEST_F(GridBindingTest, ARowDeletedMeanwhileIsToldAndLeavesTheGridTheOtherEditsS
 TEST_F(GridBindingTest, ARemovedRowIsDeletedButNeverALineAnotherWorkstationAdded)
 {
     // The other workstation adds a line and edits one; this one removes a line and saves.
-    other("INSERT INTO T_GRID VALUES (10, 'Neu vom andern', NULL, NULL, NULL)");
+    other("INSERT INTO TGRIDDATEN VALUES (10, 'Neu vom andern', NULL, NULL, NULL)");
     grid->removeRows(rowOf(1), 1);
     gb->touched();
     EXPECT_TRUE(gb->isModified());
@@ -334,7 +334,7 @@ TEST_F(GridBindingTest, RecordsStandingInColumnsAreReadTypedAndSavedAsRowsAre)
     spalten.show();
     QApplication::setActiveWindow(&spalten);
 
-    other("UPDATE T_GRID SET NAME = 'Alpha AG' WHERE ID = 1");
+    other("UPDATE TGRIDDATEN SET NAME = 'Alpha AG' WHERE ID = 1");
     TypeOverCell(&spalten, 1, FDatum, "1.2.27");       // grid column 1, grid row of the date
     EXPECT_EQ(spalten.cell(1, FDatum), "01.02.2027");
     EXPECT_EQ(b.changedCells(1), QList<int>{FDatum});

@@ -1,4 +1,5 @@
 #include "accounting/invoices/RecShoStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -20,16 +21,10 @@ void RecShoStore::RichteEin(zdb::DataSet& ds, int zapId)
                       {"REC_ID", "REC_ZAPID", "REC_POS", "REC_REI", "REC_POSTYP", "REC_TEXT", "REC_ANZAHL", "REC_EINHEIT",
                        "REC_EPREIS", "REC_FAKTOR", "REC_BETRAG", "REC_TAG"});
     zdb::Transaction& tr = m_tr;
-    const auto naechste = [&tr](const zdb::DataSet& d) {
-        int max = zahl(zdb::selectValue(tr, "SELECT MAX(REC_ID) FROM RECDATEN"));
-        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, zahl(d.value(r, "REC_ID")));
-        return zdb::Value(max + 1);
-    };
-    ds.afterInsert = [naechste, zapId](zdb::DataSet& d) {
-        d.setField("REC_ID", naechste(d));
+    ds.afterInsert = [&tr, zapId](zdb::DataSet& d) {
+        d.setField("REC_ID", TDM1::NextId(tr, "RECDATEN", "REC_ID"));
         d.setField("REC_ZAPID", zapId);
     };
-    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
 }
 
 const QStringList& RecShoStore::KopfSpalten()

@@ -1,4 +1,5 @@
 #include "accounting/payplan/ProZapStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include <algorithm>
@@ -18,17 +19,10 @@ void ProZapStore::RichteEin(zdb::DataSet& ds, int proId)
     ds.setUpdateTable("ZAPDATEN", "ZAP_ID",
                       {"ZAP_ID", "ZAP_PROID", "ZAP_PDATUM", "ZAP_IDATUM", "ZAP_BETRAG", "ZAP_TEXT", "ZAP_RECHNR", "ZAP_TYP"});
     zdb::Transaction& tr = m_tr;
-    const auto naechste = [&tr](const zdb::DataSet& d) {
-        int max = zahl(zdb::selectValue(tr, "SELECT MAX(ZAP_ID) FROM ZAPDATEN"));
-        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, zahl(d.value(r, "ZAP_ID")));
-        return zdb::Value(max + 1);
-    };
-    ds.afterInsert = [naechste, proId](zdb::DataSet& d) {
-        d.setField("ZAP_ID", naechste(d));
+    ds.afterInsert = [&tr, proId](zdb::DataSet& d) {
+        d.setField("ZAP_ID", TDM1::NextId(tr, "ZAPDATEN", "ZAP_ID"));
         d.setField("ZAP_PROID", proId);
     };
-    // Another workstation took the key meanwhile: the save tries once more with a fresh one.
-    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
 }
 
 ProZapStore::Projekt ProZapStore::LeseProjekt(int proId)

@@ -118,7 +118,29 @@ void FerienSaldo(const Stichtag& st, int mab, const QString& perNr, zdb::Value& 
 
 int LonDatStore::naechsterSchluessel(const QString& table, const QString& key)
 {
-    return int(zdb::selectValue(m_tr, "SELECT COALESCE(MAX(" + key + "), 0) + 1 FROM " + table).toInt());
+    return TDM1::NextId(m_tr, table, key);
+}
+
+int LonDatStore::fuegeEinBlockweise(const QString& table, const QString& key, const QString& auswahl,
+                                    const std::vector<zdb::Value>& auswahlParams, const QString& einfuegen,
+                                    const std::vector<zdb::Value>& einfuegenParams)
+{
+    // The rows are counted, their keys taken as one block, and at most that many written, in the
+    // order of the key given by ROW_NUMBER() over the selection's ORDER BY; rows that appeared
+    // meanwhile get a block of their own in the next round.
+    const int ordnung = auswahl.lastIndexOf(" ORDER BY ");
+    const QString von = ordnung < 0 ? auswahl : auswahl.left(ordnung);
+    int geschrieben = 0;
+    for (;;) {
+        const int anzahl = int(zdb::selectValue(m_tr, "SELECT COUNT(*) " + von, auswahlParams).toInt());
+        if (anzahl <= 0) return geschrieben;
+        std::vector<zdb::Value> p{TDM1::NextId(m_tr, table, key, anzahl)};
+        p.insert(p.end(), einfuegenParams.begin(), einfuegenParams.end());
+        p.insert(p.end(), auswahlParams.begin(), auswahlParams.end());
+        const int n = zdb::execute(m_tr, einfuegen.arg(anzahl) + " " + auswahl, p);
+        if (n <= 0) return geschrieben;
+        geschrieben += n;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,13 +203,13 @@ std::vector<LonLauf> LonDatStore::Laeufe(int status)
 int LonDatStore::ErgaenzeLohnzeilen()
 {
     return mitFrischemSchluessel(m_tr, [this] {
-        const int erster = naechsterSchluessel("LONDATEN", "LON_ID");
-        return zdb::execute(m_tr,
-                            "INSERT INTO LONDATEN (LON_ID, LON_MABID) "
-                            "SELECT CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), M.MAB_ID "
-                            "FROM MABDATEN M WHERE EXISTS (SELECT 1 FROM GRPDATEN G WHERE G.GRP_ID = M.MAB_GRPID) "
-                            "AND NOT EXISTS (SELECT 1 FROM LONDATEN L WHERE L.LON_MABID = M.MAB_ID)",
-                            {erster});
+        return fuegeEinBlockweise("LONDATEN", "LON_ID",
+                                  "FROM MABDATEN M WHERE EXISTS (SELECT 1 FROM GRPDATEN G WHERE G.GRP_ID = M.MAB_GRPID) "
+                                  "AND NOT EXISTS (SELECT 1 FROM LONDATEN L WHERE L.LON_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
+                                  {},
+                                  "INSERT INTO LONDATEN (LON_ID, LON_MABID) "
+                                  "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), M.MAB_ID",
+                                  {});
     });
 }
 
@@ -226,12 +248,14 @@ int LonDatStore::NeuerLauf(const QDateTime& jetzt)
         const int id = naechsterSchluessel("LGNDATEN", "LGN_ID");
         zdb::execute(m_tr, "INSERT INTO LGNDATEN (LGN_ID, LGN_STATUS, LGN_DATUM, LGN_BEZEICHNUNG) VALUES (?, 1, ?, ?)",
                      {id, jetzt, QString("Monatslauf")});
-        const int llm = naechsterSchluessel("LLMDATEN", "LLM_ID");
-        zdb::execute(m_tr,
-                     "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
-                     "SELECT CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY MAB_ID), CAST(? AS INTEGER), MAB_ID "
-                     "FROM MABDATEN WHERE MAB_AKTIV = '1'",
-                     {llm, id});
+        fuegeEinBlockweise("LLMDATEN", "LLM_ID",
+                           "FROM MABDATEN M WHERE M.MAB_AKTIV = '1' AND NOT EXISTS (SELECT 1 FROM LLMDATEN X "
+                           "WHERE X.LLM_LGNID = CAST(? AS INTEGER) AND X.LLM_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
+                           {id},
+                           "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
+                           "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), "
+                           "CAST(? AS INTEGER), M.MAB_ID",
+                           {id});
         return id;
     });
 }
@@ -476,7 +500,6 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                            "LEFT JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID LEFT JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
                            "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
         q.bind(0, lgnId);
-        int lolId = naechsterSchluessel("LOLDATEN", "LOL_ID");
         std::map<QString, Decimal> sum;
         for (const char* s : kSummen) sum[s] = Decimal(0, 2);
         q.open();
@@ -532,6 +555,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
 
             QString titel = text(f("LON_MONATSLOHNT"));
             if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
+            const int lolId = naechsterSchluessel("LOLDATEN", "LOL_ID");
             std::vector<zdb::Value> v{lolId,     lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
                                       r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
                                       saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
@@ -540,7 +564,6 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
             ins.bind(v);
             ins.exec();
             g.Lohnzettel.emplace_back(lolId, name);
-            ++lolId;
 
             sum["LGN_SUMLOHN"] += r.monatsLohn;
             sum["LGN_SUMPSPESEN"] += e.pSpesen;

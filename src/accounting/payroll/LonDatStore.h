@@ -143,6 +143,12 @@ public:
 
 private:
     int naechsterSchluessel(const QString& table, const QString& key);
+    // Rows of `einfuegen` ("INSERT ... SELECT FIRST %1 <key> ...", the key as its first
+    // parameter) for what `auswahl` ("FROM ... [ORDER BY ...]") selects, each its key from the
+    // table's sequence; the rows written.
+    int fuegeEinBlockweise(const QString& table, const QString& key, const QString& auswahl,
+                           const std::vector<zdb::Value>& auswahlParams, const QString& einfuegen,
+                           const std::vector<zdb::Value>& einfuegenParams);
     zdb::Transaction& m_tr;
 };
 

@@ -8,8 +8,17 @@
 #include "platform/StringGrid.h"
 #include "platform/db/Savepoint.h"
 #include "shared/VarGlobal.h"
+#include <algorithm>
+#include <mutex>
 
 TDM1* DM1 = nullptr;
+
+namespace {
+// The modules alive, for NextId to find the one whose IB1 a key is taken in (the load benchmark
+// runs one module per workstation thread).
+std::mutex g_moduleLock;
+std::vector<TDM1*> g_module;
+}
 
 // Settings read from and written to the settings dataset, which stays open for the whole run.
 class TDM1::SysSource : public Settings::Source {
@@ -58,15 +67,13 @@ TDM1::TDM1(QObject* parent, zdb::Database* offen) : QObject(parent)
         ds.setField("SEG_ID", id);
         ds.setField("SEG_NAME", name);
     };
-    IBQSeg.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("SEG_NEU").first); };
 
     IBQSys.setSelectSql("SELECT * FROM SYSDATEN ORDER BY SYS_ID");
     IBQSys.setUpdateTable("SYSDATEN", "SYS_ID", {"SYS_ID", "SYS_PARBEZEICHNUNG", "SYS_PARWERT"});
 
     IBQWoc.setSelectSql("SELECT * FROM WOCDATEN ORDER BY WOC_SDATUM");
     IBQWoc.setUpdateTable("WOCDATEN", "WOC_ID", {"WOC_ID", "WOC_SDATUM", "WOC_EDATUM", "WOC_STD"});
-    IBQWoc.afterInsert = [this](zdb::DataSet& ds) { ds.setField("WOC_ID", MaxId("WOCDATEN", "WOC_ID")); };
-    IBQWoc.newKey = [this](zdb::DataSet&) { return zdb::Value(MaxId("WOCDATEN", "WOC_ID")); };
+    IBQWoc.afterInsert = [this](zdb::DataSet& ds) { ds.setField("WOC_ID", NextId("WOCDATEN", "WOC_ID")); };
 
     for (zdb::DataSet* ds : {&IBQSeg, &IBQSys, &IBQWoc}) {
         ds->afterPost = [this](zdb::DataSet& d) { return Save(d); };
@@ -75,11 +82,18 @@ TDM1::TDM1(QObject* parent, zdb::Database* offen) : QObject(parent)
 
     IBQSys.open();
     m_sysSource = std::make_unique<SysSource>(*this);
+    std::lock_guard<std::mutex> l(g_moduleLock);
+    g_module.push_back(this);
     Settings::setSource(m_sysSource.get());
 }
 
 TDM1::~TDM1()
 {
+    {
+        std::lock_guard<std::mutex> l(g_moduleLock);
+        g_module.erase(std::remove(g_module.begin(), g_module.end(), this), g_module.end());
+    }
+    m_schluessel.clear();
     if (Settings::source() == m_sysSource.get()) Settings::setSource(nullptr);
     if (DM1 == this) DM1 = nullptr;
     try {
@@ -90,14 +104,60 @@ TDM1::~TDM1()
     }
 }
 
-int TDM1::MaxId(const QString& TabName, const QString& Spalte)
+QString TDM1::KeySequence(const QString& TabName)
 {
-    IBQMax.close();
-    IBQMax.setSql("SELECT MAX(" + Spalte + ") FROM " + TabName);
-    IBQMax.open();
-    const int next = int(IBQMax.field("MAX").toInt(0)) + 1;
-    IBQMax.close();
-    return next;
+    static const QRegularExpression projektKosten("^P[0-9]+KOSTEN$"), jahresKosten("^J[0-9]{4}KOSTEN$"),
+        daten("^([A-Z][A-Z0-9]{0,20})DATEN$");
+    const QString t = TabName.trimmed().toUpper();
+    if (projektKosten.match(t).hasMatch()) return "PKO_GEN";
+    if (jahresKosten.match(t).hasMatch()) return "JKO_GEN";
+    const QRegularExpressionMatch m = daten.match(t);
+    if (!m.hasMatch()) throw zdb::Error("Keine Schlüsselfolge für die Tabelle <" + TabName.left(40) + ">");
+    return m.captured(1) + "_GEN";
+}
+
+int TDM1::NextId(zdb::Transaction& tr, const QString& TabName, const QString& Spalte, int Anzahl)
+{
+    static const QRegularExpression name("^[A-Z][A-Z0-9_]{0,30}$");
+    const QString t = TabName.trimmed().toUpper(), k = Spalte.trimmed().toUpper();
+    if (!name.match(t).hasMatch() || !name.match(k).hasMatch() || Anzahl < 1)
+        throw zdb::Error("Ungültige Schlüsselanfrage: <" + TabName.left(40) + ">, <" + Spalte.left(40) + ">");
+    const QString s = KeySequence(t);
+    // The sequence hands every caller other numbers, committed or not; the highest key read only
+    // lifts it past rows that were written with keys of their own (an import, an older program).
+    // Lifted first, the block taken next lies wholly above that key and is the caller's own.
+    const QString sql = "EXECUTE BLOCK (N INTEGER = ?) RETURNS (ID BIGINT) AS "
+                        "DECLARE M BIGINT; "
+                        "DECLARE C BIGINT; "
+                        "BEGIN "
+                        "  SELECT COALESCE(MAX(" + k + "), 0) FROM " + t + " INTO :M; "
+                        "  C = GEN_ID(" + s + ", 0); "
+                        "  IF (C < M) THEN C = GEN_ID(" + s + ", M - C); "
+                        "  ID = GEN_ID(" + s + ", :N); "
+                        "  SUSPEND; "
+                        "END";
+    TDM1* modul = nullptr;
+    {
+        std::lock_guard<std::mutex> l(g_moduleLock);
+        for (TDM1* m : g_module)
+            if (&m->IB1 == &tr) modul = m;
+    }
+    std::unique_ptr<zdb::Query> eigene;
+    zdb::Query* q = nullptr;
+    if (modul) {
+        std::unique_ptr<zdb::Query>& gemerkt = modul->m_schluessel[t + "." + k];
+        if (!gemerkt) gemerkt = std::make_unique<zdb::Query>(tr, sql);
+        q = gemerkt.get();
+    } else {
+        eigene = std::make_unique<zdb::Query>(tr, sql);
+        q = eigene.get();
+    }
+    q->prepare();   // a block's parameters are known once it is prepared
+    q->bind(0, Anzahl);
+    q->open();
+    const qint64 letzter = q->field(0).toInt();
+    q->close();
+    return int(letzter - Anzahl + 1);
 }
 
 std::pair<int, QString> TDM1::NeuId(const QString& procName)
@@ -217,7 +277,6 @@ void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)
         d.setField("BEN_ID", id);
         d.setField("BEN_NAME", name);
     };
-    ds.newKey = [this](zdb::DataSet&) { return zdb::Value(NeuId("BEN_NEU").first); };
     ds.afterPost = [this](zdb::DataSet& d) { return Save(d); };
     ds.afterDelete = [this](zdb::DataSet& d) { return Save(d); };
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,10 +41,19 @@ public:
 
     // Scratch queries on IB1 for SQL of the windows and modules.
     zdb::Query IBQ1{IB1}, IBQ2{IB1}, IBQ3{IB1}, IBQ4{IB1}, IBQ5{IB1}, IBQ6{IB1};
-    zdb::Query IBQMax{IB1}, IBQMaxNr{IB1}, IBQABen{IB1};
+    zdb::Query IBQABen{IB1};
 
-    // The next free key of a table: highest key + 1, 1 for an empty table. Names come from code.
-    int MaxId(const QString& TabName, const QString& Spalte);
+    // The one place that makes the key of a new row: taken from the table's sequence in one
+    // statement, lifted past the table's highest key first where rows came in another way, so
+    // that twenty workstations inserting at the same moment never get the same key. Anzahl > 1
+    // takes that many keys in a row and gives the first. Names come from code.
+    // Taken in IB1 or in another transaction of a module's attachment; in a module's IB1 the
+    // statement stays prepared (one round trip for a key).
+    int NextId(const QString& TabName, const QString& Spalte, int Anzahl = 1) { return NextId(IB1, TabName, Spalte, Anzahl); }
+    static int NextId(zdb::Transaction& tr, const QString& TabName, const QString& Spalte, int Anzahl = 1);
+    // The sequence of a table's keys: "<name>_GEN" of "<name>DATEN"; one for all project cost
+    // tables (PKO_GEN) and one for all yearly cost tables (JKO_GEN).
+    static QString KeySequence(const QString& TabName);
 
     // Key procedure "<code>_NEU": the new key and the default name; IBP is committed.
     std::pair<int, QString> NeuId(const QString& procName);
@@ -100,6 +110,7 @@ public:
 private:
     class SysSource;
     std::unique_ptr<SysSource> m_sysSource;
+    std::map<QString, std::unique_ptr<zdb::Query>> m_schluessel;   // NextId's statements in IB1, by table
 };
 
 extern TDM1* DM1;

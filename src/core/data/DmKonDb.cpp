@@ -41,7 +41,6 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
         ds.setField("KON_ID", id);
         ds.setField("KON_FIRMA", name);
     };
-    IBQKon.newKey = [this](zdb::DataSet&) { return zdb::Value(dm.NeuId("KON_NEU").first); };
     IBQKon.beforePost = [this](zdb::DataSet& ds) {
         ds.setField("KON_MODDAT", Jetzt());
         ds.setField("KON_MODNAME", AktPwLogin);
@@ -56,7 +55,6 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
         ds.setField("KOP_ID", id);
         ds.setField("KOP_NAME", name);
     };
-    IBQKop.newKey = [this](zdb::DataSet&) { return zdb::Value(dm.NeuId("KOP_NEU").first); };
 
     IBQKat.setSelectSql("SELECT KAT_ID, KAT_IDOLD, KAT_NAME FROM KATDATEN ORDER BY KAT_ID");
     IBQKat.setUpdateTable("KATDATEN", "KAT_ID", {"KAT_ID", "KAT_IDOLD", "KAT_NAME"});
@@ -65,7 +63,6 @@ TDBKon::TDBKon(TDM1& d, QObject* parent)
         ds.setField("KAT_ID", id);
         ds.setField("KAT_NAME", name);
     };
-    IBQKat.newKey = [this](zdb::DataSet&) { return zdb::Value(dm.NeuId("KAT_NEU").first); };
 
     const QStringList lfb = lfbSpalten();
     IBQLfb.setSelectSql("SELECT " + lfb.join(", ") + " FROM LFBDATEN ORDER BY LFB_ID");

@@ -7,14 +7,6 @@ TDBMab* DBMab = nullptr;
 
 namespace {
 
-// The next free key above the stored ones and above those of the dataset's rows not saved yet:
-// one save that adds several rows gives each its own key.
-int naechsterSchluessel(TDM1& dm, const QString& tabelle, const QString& schluessel, const zdb::DataSet& ds)
-{
-    int id = dm.MaxId(tabelle, schluessel);
-    for (int r = 0; r < ds.rowCount(); ++r) id = std::max(id, int(ds.value(r, schluessel).toInt(0)) + 1);
-    return id;
-}
 bool offen(const zdb::DataSet& ds)
 {
     return ds.isOpen() && (ds.state() != zdb::DataSet::State::Browse || ds.hasPendingUpdates());
@@ -119,14 +111,12 @@ TDBMab::TDBMab(TDM1& d, QObject* parent)
 
 void TDBMab::SetzeHoechstenSchluessel(zdb::DataSet& ds, const QString& table, const QString& key)
 {
-    ds.newKey = [this, table, key](zdb::DataSet& d) { return zdb::Value(naechsterSchluessel(dm, table, key, d)); };
-    ds.afterInsert = [this, table, key](zdb::DataSet& d) { d.setField(key, naechsterSchluessel(dm, table, key, d)); };
+    ds.afterInsert = [this, table, key](zdb::DataSet& d) { d.setField(key, dm.NextId(table, key)); };
 }
 
 void TDBMab::SetzeProzedurSchluessel(zdb::DataSet& ds, const QString& proc, const QString& nameCol)
 {
     const QString key = ds.keyColumn();
-    ds.newKey = [this, proc](zdb::DataSet&) { return zdb::Value(dm.NeuId(proc).first); };
     ds.afterInsert = [this, proc, key, nameCol](zdb::DataSet& d) {
         const auto [id, name] = dm.NeuId(proc);
         d.setField(key, id);

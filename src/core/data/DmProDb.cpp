@@ -12,15 +12,6 @@ TDBPro* DBPro = nullptr;
 
 namespace {
 
-// The next free key above the stored ones and above those of the dataset's rows not saved yet:
-// one save that adds several rows gives each its own key.
-int naechsterSchluessel(TDM1& dm, const QString& tabelle, const QString& schluessel, const zdb::DataSet& ds)
-{
-    int id = dm.MaxId(tabelle, schluessel);
-    for (int r = 0; r < ds.rowCount(); ++r) id = std::max(id, int(ds.value(r, schluessel).toInt(0)) + 1);
-    return id;
-}
-
 Decimal dec(const zdb::Value& v) { return v.isNull() ? Decimal(0, 2) : v.toDecimal(2); }
 
 // A whole number of plain digits, as table names take it.
@@ -88,9 +79,8 @@ TDBPro::TDBPro(TDM1& d, QObject* parent)
         b.ds->setSelectSql("SELECT * FROM " + tabelle);
         b.ds->setUpdateTable(tabelle, schluessel, b.spalten);
         b.ds->afterInsert = [this, tabelle, schluessel](zdb::DataSet& ds) {
-            ds.setField(schluessel, naechsterSchluessel(dm, tabelle, schluessel, ds));
+            ds.setField(schluessel, dm.NextId(tabelle, schluessel));
         };
-        b.ds->newKey = [this, tabelle, schluessel](zdb::DataSet& ds) { return zdb::Value(naechsterSchluessel(dm, tabelle, schluessel, ds)); };
         b.ds->afterPost = [this](zdb::DataSet& ds) { return dm.Save(ds); };
         b.ds->afterDelete = [this](zdb::DataSet& ds) { return dm.Save(ds); };
     }

@@ -155,6 +155,8 @@ QStringList TDBZef::GlzDdl(int yy) const
         "GLZ_ID INTEGER NOT NULL PRIMARY KEY, GLZ_PERNR VARCHAR(12), GLZ_KW INTEGER, GLZ_DATUM DATE, "
         "GLZ_START TIME, GLZ_MITTAG TIME, GLZ_ENDE TIME, GLZ_KPLUS TIME, GLZ_KMINUS TIME, GLZ_SUMME TIME)",
         "CREATE INDEX " + t + "_PERKW ON " + t + " (GLZ_PERNR, GLZ_KW, GLZ_DATUM)",
+        // Each new day looks up the highest key (TDM1::NextId).
+        "CREATE DESCENDING INDEX " + t + "_IDDESC ON " + t + " (GLZ_ID)",
     };
 }
 
@@ -236,6 +238,47 @@ QSet<QString> TDBZef::ErstelleTabellen(QSet<QString>& namen, const QList<std::pa
     return erstellt;
 }
 
+void TDBZef::ErgaenzeFolgen(const QStringList& tabellen)
+{
+    QStringList folgen;
+    for (const QString& t : tabellen) folgen << TDM1::KeySequence(t);
+    const auto vorhanden = [&] {
+        QSet<QString> da;
+        QStringList platz;
+        for (int i = 0; i < folgen.size(); ++i) platz << "?";
+        IBQ1.close();
+        IBQ1.setSql("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN (" + platz.join(", ") + ")");
+        for (int i = 0; i < folgen.size(); ++i) IBQ1.bind(i, folgen[i]);
+        for (IBQ1.open(); !IBQ1.eof(); IBQ1.next()) da.insert(IBQ1.field(0).toString());
+        IBQ1.close();
+        return da;
+    };
+    if (folgen.isEmpty()) return;
+    QSet<QString> da = vorhanden();
+    zdb::Transaction& tr = dm.IB1;
+    for (const QString& f : folgen) {
+        if (da.contains(f)) continue;
+        // A new sequence starts at 0: its first key is lifted past the table's rows.
+        for (int versuch = 1;; ++versuch) {
+            try {
+                IBQ1.close();
+                IBQ1.setSql("CREATE SEQUENCE " + f);
+                IBQ1.exec();
+                tr.commitRetaining();
+                break;
+            } catch (const zdb::Error& e) {
+                tr.rollback();
+                // Another workstation made it at the same moment.
+                da = vorhanden();
+                if (da.contains(f)) break;
+                if (!istGleichzeitig(e) || versuch >= 5) throw;
+                waitForOther(100 * versuch);
+            }
+        }
+        da.insert(f);
+    }
+}
+
 void TDBZef::SchreibeStartSetting(int nr, const QString& wert)
 {
     // Two workstations starting at the same moment both want to write the row. The update is
@@ -282,7 +325,7 @@ void TDBZef::CheckZefFil(const QString& Jahr)
     const int yy = kurzJahr(Jahr);
     if (TabelleExistiert(zefName(yy))) return;
     QSet<QString> namen;
-    ErstelleTabelle(namen, zefName(yy), ZefDdl(yy));
+    if (ErstelleTabelle(namen, zefName(yy), ZefDdl(yy))) ErgaenzeFolgen({zefName(yy)});
 }
 
 void TDBZef::CheckGlazFil(const QString& Jahr)
@@ -291,7 +334,7 @@ void TDBZef::CheckGlazFil(const QString& Jahr)
     // The list of all table names is long in a firm with thousands of project cost tables.
     if (TabelleExistiert(glzName(yy))) return;
     QSet<QString> namen;
-    ErstelleTabelle(namen, glzName(yy), GlzDdl(yy));
+    if (ErstelleTabelle(namen, glzName(yy), GlzDdl(yy))) ErgaenzeFolgen({glzName(yy)});
 }
 
 void TDBZef::SetZefJahr(const QString& Jahr)
@@ -367,8 +410,9 @@ void TDBZef::WochenZeilenErgaenzen(int yy, const QStringList& liste)
 
         try {
             tr.savepoint("ZEF_FUELLEN");
-            // Each statement once for every new number: the number, then its first key.
-            const qint64 erster = dm.MaxId(t, "ZEF_ID");
+            // Each statement once for every new number: the number, then its first key, from one
+            // block of 53 keys for each number.
+            const qint64 erster = dm.NextId(t, "ZEF_ID", 53 * int(neu.size()));
             for (const QString& sql : {ersteWocheSql, einfuegenSql}) {
                 IBQ2.setSql(sql);
                 IBQ2.prepare();
@@ -435,6 +479,11 @@ void TDBZef::CheckZeitErfassTabellen(bool ZefTab, bool ZefPerNr)
         for (int yy : jahre)
             if (erstellt.contains(zefName(yy))) ZefPerNr = true;
     }
+    // Each year's tables with their sequences, also those of years made before there were any.
+    QStringList mitFolge;
+    for (const QString& t : jahresTabellen)
+        if (namen.contains(t)) mitFolge << t;
+    ErgaenzeFolgen(mitFolge);
     if (!ZefPerNr) return;
 
     const QStringList liste = PersonalNummern();

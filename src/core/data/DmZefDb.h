@@ -97,6 +97,8 @@ private:
     bool ErstelleTabelle(QSet<QString>& namen, const QString& name, const QStringList& ddl);
     // Creates those of the tables (name, statements) that `namen` lacks; returns the created ones.
     QSet<QString> ErstelleTabellen(QSet<QString>& namen, const QList<std::pair<QString, QStringList>>& tabellen);
+    // Gives each of the tables that lacks it the sequence of its keys (TDM1::KeySequence).
+    void ErgaenzeFolgen(const QStringList& tabellen);
     void SchreibeStartSetting(int nr, const QString& wert);
     QStringList PersonalNummern();
     void WochenZeilenErgaenzen(int yy, const QStringList& liste);

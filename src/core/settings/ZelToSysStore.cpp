@@ -335,17 +335,8 @@ void ZelToSysStore::WocSchreiben(const std::vector<WocZeile>& zeilen)
         if (!leer && !LeseWoche(z, neu)) throw Abbruch{Ergebnis::Ungueltig, {}};
         if (z.id == 0) {
             if (leer) continue;
-            // A key another workstation took meanwhile is drawn once more.
-            for (int versuch = 0;; ++versuch) {
-                const int id = m_dm.MaxId("WOCDATEN", "WOC_ID");
-                try {
-                    zdb::execute(m_dm.IB1, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",
-                                 {id, neu.std, neu.von, neu.bis});
-                    break;
-                } catch (const zdb::Error& e) {
-                    if (!e.isKeyViolation() || versuch > 0) throw;
-                }
-            }
+            zdb::execute(m_dm.IB1, "INSERT INTO WOCDATEN (WOC_ID, WOC_STD, WOC_SDATUM, WOC_EDATUM) VALUES (?, ?, ?, ?)",
+                         {m_dm.NextId("WOCDATEN", "WOC_ID"), neu.std, neu.von, neu.bis});
             continue;
         }
         auto alt = m_wocAlt.find(z.id);
@@ -494,20 +485,11 @@ void ZelToSysStore::GkpSchreiben(const std::vector<Gkp>& zeilen)
 
     for (const Gkp& z : zeilen) {
         if (z.id || z.pos.trimmed().isEmpty() || z.name.trimmed().isEmpty()) continue;
-        // A key another workstation took meanwhile is drawn once more; the number itself,
-        // when another workstation gave it meanwhile, is its change.
+        // The number itself, when another workstation gave it meanwhile, is its change.
         const auto einfuegen = [this](const QString& tabelle, const QString& spalte, const auto& fn) {
-            for (int versuch = 0;; ++versuch) {
-                const int id = m_dm.MaxId(tabelle, spalte);
-                try {
-                    fn(id);
-                    return id;
-                } catch (const zdb::Error& e) {
-                    if (!e.isKeyViolation() || versuch > 0) throw;
-                    if (zdb::selectValue(m_dm.IB1, "SELECT COUNT(*) FROM " + tabelle + " WHERE " + spalte + " = ?", {id}).toInt() == 0)
-                        throw;
-                }
-            }
+            const int id = m_dm.NextId(tabelle, spalte);
+            fn(id);
+            return id;
         };
         const int ppo = einfuegen("PPODATEN", "PPO_ID", [&](int id) {
             zdb::execute(m_dm.IB1, "INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS) VALUES (?, 0, ?, ?, ?)",

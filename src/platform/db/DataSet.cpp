@@ -443,23 +443,7 @@ void DataSet::applyUpdates()
     requireOpen();
     finishEdit();
     if (!hasPendingUpdates()) return;
-    try {
-        applyOnce();
-    } catch (const Error& e) {
-        const int k = fieldIndex(m_key);
-        bool inserted = false;
-        for (const Row& r : m_rows) inserted = inserted || r.st == Row::Inserted;
-        if (!e.isKeyViolation() || !newKey || k < 0 || !inserted) throw;
-        // Another workstation took the key: draw fresh keys for the new rows and try once more.
-        const int keep = m_cur;
-        for (int i = 0; i < rowCount(); ++i) {
-            if (m_rows[size_t(i)].st != Row::Inserted) continue;
-            m_cur = i;
-            m_rows[size_t(i)].v[size_t(k)] = newKey(*this);
-        }
-        m_cur = keep;
-        applyOnce();
-    }
+    applyOnce();
     m_deleted.clear();
     for (Row& r : m_rows) {
         r.orig = r.v;

@@ -100,8 +100,8 @@ public:
     // Puts the rows of the cached deletions back (the database refused to delete them).
     void revertDeletes();
     // Applies the cached changes inside a savepoint; throws zdb::Error and keeps the cache on
-    // failure. A key violation of an inserted row is tried once more with a fresh key from
-    // newKey (another workstation took the same key meanwhile).
+    // failure. New rows have their keys from afterInsert (TDM1::NextId): no other workstation
+    // can hold the same one.
     void applyUpdates();
 
     std::function<void(DataSet&)> afterInsert;
@@ -109,7 +109,6 @@ public:
     std::function<void(DataSet&)> beforePost;
     std::function<bool(DataSet&)> afterPost;
     std::function<bool(DataSet&)> afterDelete;
-    std::function<Value(DataSet&)> newKey;
 
 private:
     struct Row {

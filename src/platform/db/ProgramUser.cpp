@@ -68,8 +68,10 @@ void grantProgramRights(Database& adminDb, const QString& user)
     for (const QString& v : views) grants << "GRANT SELECT ON " + quotedName(v) + " TO USER " + u;
     for (const QString& p : procedures) grants << "GRANT EXECUTE ON PROCEDURE " + quotedName(p) + " TO USER " + u;
     for (const QString& s : sequences) grants << "GRANT USAGE ON SEQUENCE " + quotedName(s) + " TO USER " + u;
-    // The generated yearly and project tables are made at run time.
+    // The generated yearly and project tables are made at run time, each year's tables with
+    // the sequence of their keys.
     grants << "GRANT CREATE TABLE TO USER " + u;
+    grants << "GRANT CREATE SEQUENCE TO USER " + u;
 
     Transaction ddl(adminDb);
     for (const QString& g : grants) execute(ddl, g);

@@ -1,4 +1,5 @@
 #include "projects/addresses/KatFilStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
@@ -30,17 +31,9 @@ QHash<int, int> KatFilStore::Schreibe(int kopId, const QList<Aenderung>& aenderu
             zdb::execute(m_tr, "DELETE FROM KASDATEN WHERE KAS_ID = ?", {a.kasId});
             continue;
         }
-        for (int versuch = 0;; ++versuch) {
-            const int id = int(zdb::selectValue(m_tr, "SELECT MAX(KAS_ID) FROM KASDATEN").toInt(0)) + 1;
-            try {
-                zdb::execute(m_tr, "INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (?, ?, ?)",
-                             {id, kopId, a.katId});
-                neu.insert(a.katId, id);
-                break;
-            } catch (const zdb::Error& e) {
-                if (!e.isKeyViolation() || versuch > 0) throw;
-            }
-        }
+        const int id = TDM1::NextId(m_tr, "KASDATEN", "KAS_ID");
+        zdb::execute(m_tr, "INSERT INTO KASDATEN (KAS_ID, KAS_KOPID, KAS_KATID) VALUES (?, ?, ?)", {id, kopId, a.katId});
+        neu.insert(a.katId, id);
     }
     return neu;
 }

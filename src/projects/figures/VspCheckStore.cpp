@@ -1,4 +1,5 @@
 #include "projects/figures/VspCheckStore.h"
+#include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
 #include <QtCore/QSet>
@@ -135,10 +136,6 @@ void VspCheckStore::EntferneLeereTabelle(const QString& tabelle)
 void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt)
 {
     const QDate von = MonatsAnfang(heute), bis = MonatsEnde(heute);
-    auto naechsterSchluessel = [this] {
-        return int(zdb::selectValue(m_tr, "SELECT COALESCE(MAX(VSP_ID), 0) + 1 FROM VSPDATEN").toInt());
-    };
-    int schluessel = naechsterSchluessel();
 
     struct Projekt {
         int id;
@@ -153,6 +150,8 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         for (q.open(); !q.eof(); q.next())
             projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
     }
+    // One key for each project, taken as one block: a project left out leaves a gap, no harm.
+    int schluessel = projekte.empty() ? 0 : TDM1::NextId(m_tr, "VSPDATEN", "VSP_ID", int(projekte.size()));
     // Missing cost tables are made twenty projects ahead, twenty to a commit: the engine's work
     // at the commit of new tables grows faster than their number, so neither one commit per
     // project nor one for all; and the status line keeps moving meanwhile.
@@ -200,11 +199,9 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 const Stand danach = StandVon(p.id, von, bis);
                 if (!danach.da) weg(p);
                 if (!danach.offen()) break;
-                // Another workstation took the key: again with a fresh one, above the one just
-                // found taken (the other may not have committed it yet). Several workstations
-                // recording at once take turns this way, each try a key higher.
+                // Another workstation still holds its row of the project uncommitted: again,
+                // with the same key, which is this run's own.
                 if (versuch >= 10 || e.isForeignKeyViolation()) throw;
-                schluessel = std::max(naechsterSchluessel(), schluessel + 1);
             }
         }
     }

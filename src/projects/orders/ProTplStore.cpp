@@ -1,16 +1,10 @@
 #include "projects/orders/ProTplStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Savepoint.h"
 #include "platform/db/DataSet.h"
 #include <algorithm>
-
-namespace {
-int naechsteId(zdb::Transaction& tr, const char* tabelle, const char* schluessel)
-{
-    return int(zdb::selectValue(tr, QString("SELECT MAX(%1) FROM %2").arg(schluessel, tabelle)).toInt(0)) + 1;
-}
-}
 
 ProTplStore::ProTplStore(zdb::Transaction& tr) : m_tr(tr) {}
 
@@ -53,39 +47,23 @@ void ProTplStore::RichteBetraegeEin(zdb::DataSet& ds, int tplId)
     ds.setParam("TPLID", tplId);
     ds.setUpdateTable("BEBDATEN", "BEB_ID", {"BEB_ID", "BEB_TPLID", "BEB_PPOID", "BEB_BETRAG", "BEB_KOSTEN"});
     zdb::Transaction& tr = m_tr;
-    // Above the stored keys and above those of the rows not saved yet: one save adds several.
-    const auto naechste = [&tr](const zdb::DataSet& d) {
-        qint64 max = zdb::selectValue(tr, "SELECT MAX(BEB_ID) FROM BEBDATEN").toInt(0);
-        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, d.value(r, "BEB_ID").toInt(0));
-        return zdb::Value(int(max + 1));
-    };
-    ds.afterInsert = [naechste, tplId](zdb::DataSet& d) {
-        d.setField("BEB_ID", naechste(d));
+    ds.afterInsert = [&tr, tplId](zdb::DataSet& d) {
+        d.setField("BEB_ID", TDM1::NextId(tr, "BEBDATEN", "BEB_ID"));
         d.setField("BEB_TPLID", tplId);
     };
-    // Another workstation took the key: the save tries once more with a fresh one.
-    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
 }
 
 int ProTplStore::NeuerAuftrag(int proId, const QString& text, const QDate& datum)
 {
-    for (int versuch = 0;; ++versuch) {
-        zdb::Savepoint einheit(m_tr);
-        const int id = naechsteId(m_tr, "TPLDATEN", "TPL_ID");
-        try {
-            // The running number is taken in the same statement that writes the row.
-            zdb::execute(m_tr,
-                         "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) "
-                         "SELECT ?, ?, COALESCE(MAX(TPL_NUMMER), 0) + 1, ?, ? FROM TPLDATEN WHERE TPL_PROID = ?",
-                         {id, proId, text, datum, proId});
-        } catch (const zdb::Error& e) {
-            // Another workstation took the key: once more with a fresh one.
-            if (e.isKeyViolation() && versuch == 0) continue;
-            throw;
-        }
-        einheit.release();
-        return id;
-    }
+    zdb::Savepoint einheit(m_tr);
+    const int id = TDM1::NextId(m_tr, "TPLDATEN", "TPL_ID");
+    // The running number is taken in the same statement that writes the row.
+    zdb::execute(m_tr,
+                 "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) "
+                 "SELECT ?, ?, COALESCE(MAX(TPL_NUMMER), 0) + 1, ?, ? FROM TPLDATEN WHERE TPL_PROID = ?",
+                 {id, proId, text, datum, proId});
+    einheit.release();
+    return id;
 }
 
 ProTplStore::Ergebnis ProTplStore::LoescheAuftrag(int tplId)
@@ -109,21 +87,21 @@ void ProTplStore::SperreAuftrag(int tplId)
 
 void ProTplStore::FehlendeBetraege(int tplId, int proId)
 {
-    // Keys in one statement, counted up from the highest; another workstation that takes one
-    // meanwhile makes it try once more.
-    const QString sql =
-        "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
-        "SELECT (SELECT COALESCE(MAX(BEB_ID), 0) FROM BEBDATEN) + ROW_NUMBER() OVER (ORDER BY P.PPO_ID), ?, P.PPO_ID, 0, 0 "
-        "FROM PPODATEN P WHERE P.PPO_PROID = ? "
-        "AND NOT EXISTS (SELECT 1 FROM BEBDATEN B WHERE B.BEB_TPLID = ? AND B.BEB_PPOID = P.PPO_ID)";
-    for (int versuch = 0;; ++versuch) {
-        try {
-            zdb::Savepoint schritt(m_tr);
-            zdb::execute(m_tr, sql, {tplId, proId, tplId});
-            schritt.release();
-            return;
-        } catch (const zdb::Error& e) {
-            if (!e.isKeyViolation() || versuch > 0) throw;
-        }
+    // The missing positions counted first, their keys taken as one block, then written in one
+    // statement, each its key from the block.
+    const QString fehlt = "FROM PPODATEN P WHERE P.PPO_PROID = ? "
+                          "AND NOT EXISTS (SELECT 1 FROM BEBDATEN B WHERE B.BEB_TPLID = ? AND B.BEB_PPOID = P.PPO_ID)";
+    zdb::Savepoint schritt(m_tr);
+    const int anzahl = int(zdb::selectValue(m_tr, "SELECT COUNT(*) " + fehlt, {proId, tplId}).toInt());
+    if (anzahl > 0) {
+        const int erster = TDM1::NextId(m_tr, "BEBDATEN", "BEB_ID", anzahl);
+        // A position added meanwhile elsewhere is left for the next time: the block holds no more keys.
+        zdb::execute(m_tr,
+                     "INSERT INTO BEBDATEN (BEB_ID, BEB_TPLID, BEB_PPOID, BEB_BETRAG, BEB_KOSTEN) "
+                     "SELECT FIRST " + QString::number(anzahl) +
+                         " CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY P.PPO_ID), ?, P.PPO_ID, 0, 0 " + fehlt +
+                         " ORDER BY P.PPO_ID",
+                     {erster, tplId, proId, tplId});
     }
+    schritt.release();
 }

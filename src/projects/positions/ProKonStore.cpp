@@ -1,4 +1,5 @@
 #include "projects/positions/ProKonStore.h"
+#include "core/data/DM1.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include <algorithm>
@@ -26,18 +27,10 @@ void ProKonStore::RichteEin(zdb::DataSet& ds, int proNr)
     ds.setParam("PRONR", proNr);
     ds.setUpdateTable("PROADRDATEN", "PAD_ID", {"PAD_ID", "PAD_PRONR", "PAD_POS", "PAD_ADRID", "PAD_KOPID", "PAD_TEXT"});
     zdb::Transaction& tr = m_tr;
-    // Above the stored keys and above those of the lines not saved yet: one save adds several.
-    const auto naechste = [&tr](const zdb::DataSet& d) {
-        int max = zahl(zdb::selectValue(tr, "SELECT MAX(PAD_ID) FROM PROADRDATEN"));
-        for (int r = 0; r < d.rowCount(); ++r) max = std::max(max, zahl(d.value(r, "PAD_ID")));
-        return zdb::Value(max + 1);
-    };
-    ds.afterInsert = [naechste, proNr](zdb::DataSet& d) {
-        d.setField("PAD_ID", naechste(d));
+    ds.afterInsert = [&tr, proNr](zdb::DataSet& d) {
+        d.setField("PAD_ID", TDM1::NextId(tr, "PROADRDATEN", "PAD_ID"));
         d.setField("PAD_PRONR", proNr);
     };
-    // Another workstation took the key: the save tries once more with a fresh one.
-    ds.newKey = [naechste](zdb::DataSet& d) { return naechste(d); };
 }
 
 std::vector<ProKonStore::Zeile> ProKonStore::Zeilen(const zdb::DataSet& ds)

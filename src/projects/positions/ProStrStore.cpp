@@ -1,4 +1,5 @@
 #include "projects/positions/ProStrStore.h"
+#include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include <QtCore/QSet>
@@ -25,14 +26,6 @@ QHash<int, Decimal> summen(zdb::Transaction& tr, const QString& sql, const std::
     for (q.open(); !q.eof(); q.next())
         if (!q.field(0).isNull()) r.insert(int(q.field(0).toInt()), q.field(1).toDecimal(2));
     return r;
-}
-
-// The highest key of the table or of the dataset's rows, plus one.
-int naechsterSchluessel(zdb::DataSet& ds)
-{
-    int id = int(zdb::selectValue(ds.transaction(), "SELECT MAX(PPO_ID) FROM PPODATEN").toInt(0)) + 1;
-    for (int r = 0; r < ds.rowCount(); ++r) id = std::max(id, int(ds.value(r, "PPO_ID").toInt(0)) + 1);
-    return id;
 }
 
 }
@@ -88,13 +81,12 @@ void ProStrStore::RichteEin(zdb::DataSet& ds, int proId)
     ds.setUpdateTable("PPODATEN", "PPO_ID",
                       {"PPO_ID", "PPO_PROID", "PPO_POS", "PPO_BEZEICHNUNG", "PPO_DLPOS", "PPO_STSID", "PPO_ETSID", "PPO_HWSATZ"});
     ds.afterInsert = [proId](zdb::DataSet& d) {
-        d.setField("PPO_ID", naechsterSchluessel(d));
+        d.setField("PPO_ID", TDM1::NextId(d.transaction(), "PPODATEN", "PPO_ID"));
         d.setField("PPO_PROID", proId);
         // A new position is external without surcharge until the user says otherwise.
         d.setField("PPO_DLPOS", "F");
         d.setField("PPO_HWSATZ", 0);
     };
-    ds.newKey = [](zdb::DataSet& d) { return zdb::Value(naechsterSchluessel(d)); };
 }
 
 QStringList ProStrStore::PositionBelegt(int ppoId)
@@ -196,35 +188,24 @@ void ProStrStore::SichereKontDaten(int proId, int status)
         for (q.open(); !q.eof(); q.next())
             positionen.push_back({int(q.field(0).toInt()), q.field(1).isNull() ? Decimal() : q.field(1).toDecimal(2)});
     }
-    int neu = 0;
     for (const Position& p : positionen) {
         auto it = std::find_if(freigaben.begin(), freigaben.end(), [&](const Freigabe& f) { return f.ppoId == p.ppoId; });
         if (it == freigaben.end()) {
-            for (int versuch = 0;; ++versuch) {
-                if (neu == 0 || versuch > 0)
-                    neu = int(zdb::selectValue(m_tr, "SELECT MAX(ZEP_ID) FROM ZEPDATEN").toInt(0)) + 1;
-                try {
-                    zdb::execute(m_tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (?, ?, ?)",
-                                 {neu, p.ppoId, p.satz});
-                    ++neu;
-                    break;
-                } catch (const zdb::Error& e) {
-                    if (!e.isKeyViolation()) throw;
-                    // Another workstation released the position meanwhile: its release is the one
-                    // (a position is released once), with the rate of the position.
-                    zdb::Query q(m_tr, "SELECT ZEP_ID, ZEP_STDSATZ FROM ZEPDATEN WHERE ZEP_PPOID = ?");
-                    q.bind(0, p.ppoId);
-                    if (q.open()) {
-                        const zdb::Value satz = q.field(1);
-                        const int zepId = int(q.field(0).toInt());
-                        q.close();
-                        if (satz.isNull() || satz.toDecimal(2) != p.satz)
-                            zdb::execute(m_tr, "UPDATE ZEPDATEN SET ZEP_STDSATZ = ? WHERE ZEP_ID = ?", {p.satz, zepId});
-                        break;
-                    }
-                    // Another workstation took the key: once more with a fresh one.
-                    if (versuch > 0) throw;
-                }
+            try {
+                zdb::execute(m_tr, "INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID, ZEP_STDSATZ) VALUES (?, ?, ?)",
+                             {TDM1::NextId(m_tr, "ZEPDATEN", "ZEP_ID"), p.ppoId, p.satz});
+            } catch (const zdb::Error& e) {
+                if (!e.isKeyViolation()) throw;
+                // Another workstation released the position meanwhile: its release is the one
+                // (a position is released once), with the rate of the position.
+                zdb::Query q(m_tr, "SELECT ZEP_ID, ZEP_STDSATZ FROM ZEPDATEN WHERE ZEP_PPOID = ?");
+                q.bind(0, p.ppoId);
+                if (!q.open()) throw;
+                const zdb::Value satz = q.field(1);
+                const int zepId = int(q.field(0).toInt());
+                q.close();
+                if (satz.isNull() || satz.toDecimal(2) != p.satz)
+                    zdb::execute(m_tr, "UPDATE ZEPDATEN SET ZEP_STDSATZ = ? WHERE ZEP_ID = ?", {p.satz, zepId});
             }
             continue;
         }

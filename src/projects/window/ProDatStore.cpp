@@ -1,4 +1,5 @@
 #include "projects/window/ProDatStore.h"
+#include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "platform/db/Savepoint.h"
@@ -9,11 +10,6 @@
 #include <QtCore/QRegularExpression>
 
 namespace {
-
-int naechsteId(zdb::Transaction& tr, const char* table, const char* key)
-{
-    return int(zdb::selectValue(tr, QString("SELECT MAX(%1) FROM %2").arg(key, table)).toInt(0)) + 1;
-}
 
 using Einheit = zdb::Savepoint;
 
@@ -67,23 +63,21 @@ ProDatStore::Baum ProDatStore::LadeBaum(bool nurOffene)
 
 std::optional<int> ProDatStore::NeuerKunde(int nummer, const QString& login, const QDateTime& jetzt)
 {
-    for (int versuch = 0;; ++versuch) {
-        Einheit e(m_tr);
-        if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_NUMMER = ?", {nummer}).toInt() > 0)
+    Einheit e(m_tr);
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_NUMMER = ?", {nummer}).toInt() > 0)
+        return std::nullopt;
+    const int id = TDM1::NextId(m_tr, "KNRDATEN", "KNR_ID");
+    try {
+        zdb::execute(m_tr, "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_MODNAME, KNR_MODDAT) VALUES (?, ?, ?, ?, ?)",
+                     {id, nummer, "Neuer Kunde", login, jetzt});
+    } catch (const zdb::Error& err) {
+        // Another workstation gave the number meanwhile: it is not free.
+        if (err.isKeyViolation() && zdb::selectValue(m_tr, "SELECT COUNT(*) FROM KNRDATEN WHERE KNR_NUMMER = ?", {nummer}).toInt() > 0)
             return std::nullopt;
-        const int id = naechsteId(m_tr, "KNRDATEN", "KNR_ID");
-        try {
-            zdb::execute(m_tr,
-                         "INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_MODNAME, KNR_MODDAT) VALUES (?, ?, ?, ?, ?)",
-                         {id, nummer, "Neuer Kunde", login, jetzt});
-        } catch (const zdb::Error& err) {
-            // Another workstation took the key: once more with a fresh one.
-            if (!err.isKeyViolation() || versuch > 0) throw;
-            continue;
-        }
-        e.commit();
-        return id;
+        throw;
     }
+    e.commit();
+    return id;
 }
 
 std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QString& titel, const QDate& datum,
@@ -91,26 +85,25 @@ std::optional<int> ProDatStore::NeuesProjekt(int knrId, int nummer, const QStrin
 {
     // The cost table of a number is named after it: a number whose table is left is not free.
     if (nummer <= 0 || relationExists(TDBPro::ProKostenTabelle(QString::number(nummer)))) return std::nullopt;
-    for (int versuch = 0;; ++versuch) {
-        Einheit e(m_tr);
-        if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
+    Einheit e(m_tr);
+    if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
+        return std::nullopt;
+    const int id = TDM1::NextId(m_tr, "PRODATEN", "PRO_ID");
+    try {
+        zdb::execute(m_tr,
+                     "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_DATVERTRAG, PRO_PSTID) "
+                     "VALUES (?, ?, ?, ?, ?, 1)",
+                     {id, knrId, nummer, titel, datum});
+    } catch (const zdb::Error& err) {
+        // Another workstation gave the number meanwhile: it is not free.
+        if (err.isKeyViolation() && zdb::selectValue(m_tr, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_NUMMER = ?", {nummer}).toInt() > 0)
             return std::nullopt;
-        const int id = naechsteId(m_tr, "PRODATEN", "PRO_ID");
-        try {
-            zdb::execute(m_tr,
-                         "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_DATVERTRAG, PRO_PSTID) "
-                         "VALUES (?, ?, ?, ?, ?, 1)",
-                         {id, knrId, nummer, titel, datum});
-            zdb::execute(m_tr,
-                         "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (?, ?, 0, ?, ?)",
-                         {naechsteId(m_tr, "TPLDATEN", "TPL_ID"), id, hauptauftrag, datum});
-        } catch (const zdb::Error& err) {
-            if (!err.isKeyViolation() || versuch > 0) throw;
-            continue;
-        }
-        e.commit();
-        return id;
+        throw;
     }
+    zdb::execute(m_tr, "INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT, TPL_DATUM) VALUES (?, ?, 0, ?, ?)",
+                 {TDM1::NextId(m_tr, "TPLDATEN", "TPL_ID"), id, hauptauftrag, datum});
+    e.commit();
+    return id;
 }
 
 // ---------------------------------------------------------------- deleting

@@ -49,7 +49,7 @@ void FeiertageNachOstern(TDM1& dm, int jahr)
             continue;
         ausfuehren(dm, "INSERT INTO FETDATEN (FET_ID, FET_BEZEICHNUNG, FET_TAG, FET_MONAT, FET_JAHR, FET_TYP) "
                        "VALUES (?, ?, ?, ?, ?, 0)",
-                   {dm.MaxId("FETDATEN", "FET_ID"), QString::fromUtf8(name), d.day(), d.month(), jahr});
+                   {dm.NextId("FETDATEN", "FET_ID"), QString::fromUtf8(name), d.day(), d.month(), jahr});
     }
 }
 
@@ -107,7 +107,7 @@ void Genehmigen(BuchDatStore& buch, const QString& perNr, const QDate& montag)
 void Absenz(TDM1& dm, int mabId, int typ, const QString& titel, const QDate& von, const QDate& bis)
 {
     ausfuehren(dm, "INSERT INTO ABSDATEN (ABS_ID, ABS_MABID, ABS_TYP, ABS_TITEL, ABS_START, ABS_ENDE) VALUES (?, ?, ?, ?, ?, ?)",
-               {dm.MaxId("ABSDATEN", "ABS_ID"), mabId, typ, titel, QDateTime(von, QTime(8, 0)), QDateTime(bis, QTime(17, 0))});
+               {dm.NextId("ABSDATEN", "ABS_ID"), mabId, typ, titel, QDateTime(von, QTime(8, 0)), QDateTime(bis, QTime(17, 0))});
 }
 
 } // namespace

@@ -218,7 +218,11 @@ struct BuchungsLauf::Daten {
     }
     std::vector<QStringList> fehler;   // per week of m_wochen: its lines that cannot be booked
     std::map<QString, std::unique_ptr<zdb::Query>> einfuegen;   // per cost table
-    QHash<QString, qint64> naechsterSchluessel;             // per cost table
+    // Keys of each cost table taken from its sequence in blocks, each twice the one before (up to
+    // 1,024): a month's run writes thousands of rows, one look-up for each would cost more than
+    // the rows. What a block leaves unused at the end stays a gap.
+    struct Schluessel { qint64 naechster = 0, ende = 0; int block = 16; };
+    QHash<QString, Schluessel> schluessel;                   // per cost table
     std::map<int, std::unique_ptr<zdb::Query>> status, zurueck, lesen;   // per year
     QSet<QString> tabellen;                                  // cost tables known to exist
     std::unique_ptr<zdb::Transaction> sperre;               // holds the run's lock row
@@ -536,22 +540,17 @@ bool BuchungsLauf::BucheBlock(size_t von, size_t bis)
                 m_dm.IB1, QString("INSERT INTO " + tabelle + " (%1_ID, %1_PERNR, %1_JAHR, %1_KW, %1_ZPOID, %1_BEZEICHNUNG, "
                                   "%1_PPOID, %1_AZEIT, %1_STD, %1_STDSATZ1, %1_STDSATZ2, %1_SPESEN, %1_KOSTEN, %1_BUCHDAT) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(px));
-        if (!d->naechsterSchluessel.contains(tabelle)) d->naechsterSchluessel.insert(tabelle, m_dm.MaxId(tabelle, px + "_ID"));
-        for (int versuch = 0;; ++versuch) {
-            qint64& schluessel = d->naechsterSchluessel[tabelle];
-            ins->bind(0, schluessel).bind(1, e.perNr).bind(2, e.jahr).bind(3, e.kw).bind(4, e.zpoId).bind(5, e.text);
-            ins->bind(6, e.ppoId).bind(7, e.faktor).bind(8, e.menge).bind(9, e.satz1).bind(10, e.satz2);
-            ins->bind(11, e.art).bind(12, e.kosten()).bind(13, e.datum);
-            try {
-                ins->exec();
-                ++schluessel;
-                return;
-            } catch (const zdb::Error& f) {
-                // A row written into the table from elsewhere meanwhile: fresh keys, and once more.
-                if (!f.isKeyViolation() || versuch >= 2) throw;
-                schluessel = m_dm.MaxId(tabelle, px + "_ID");
-            }
+        auto& k = d->schluessel[tabelle];
+        if (k.naechster >= k.ende) {
+            k.naechster = m_dm.NextId(tabelle, px + "_ID", k.block);
+            k.ende = k.naechster + k.block;
+            k.block = std::min(2 * k.block, 1024);
         }
+        ins->bind(0, k.naechster).bind(1, e.perNr).bind(2, e.jahr).bind(3, e.kw).bind(4, e.zpoId).bind(5, e.text);
+        ins->bind(6, e.ppoId).bind(7, e.faktor).bind(8, e.menge).bind(9, e.satz1).bind(10, e.satz2);
+        ins->bind(11, e.art).bind(12, e.kosten()).bind(13, e.datum);
+        ins->exec();
+        ++k.naechster;
     };
 
     // What became of each week of the block; applied once the unit is committed.

@@ -8,13 +8,7 @@ MabDatStore::MabDatStore() : m_ans(DM1->IB1, "IBQAnsMab")
     m_ans.setSelectSql("SELECT ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM FROM ANSDATEN "
                        "WHERE ANS_MABID = :MABID ORDER BY ANS_SDATUM NULLS LAST, ANS_ID");
     m_ans.setUpdateTable("ANSDATEN", "ANS_ID", {"ANS_ID", "ANS_EDATUM", "ANS_MABID", "ANS_PROZENT", "ANS_SDATUM"});
-    // New rows take the highest key plus one, above the keys of the rows added in the same save.
-    m_ans.newKey = [](zdb::DataSet& d) {
-        int id = DM1->MaxId("ANSDATEN", "ANS_ID");
-        for (int r = 0; r < d.rowCount(); ++r) id = std::max(id, int(d.value(r, "ANS_ID").toInt(0)) + 1);
-        return zdb::Value(id);
-    };
-    m_ans.afterInsert = [](zdb::DataSet& d) { d.setField("ANS_ID", d.newKey(d)); };
+    m_ans.afterInsert = [](zdb::DataSet& d) { d.setField("ANS_ID", DM1->NextId("ANSDATEN", "ANS_ID")); };
 }
 
 std::vector<MabDatStore::Abteilung> MabDatStore::Abteilungen()

@@ -1115,13 +1115,24 @@ void TZeitErfDlg::Sg1DblClick(int row, int col)
     }
     if (col != 0 && col != 1) return;
     TProPosDlg dlg(this);
-    dlg.PPOID = z && !z->ppoId.isNull() ? int(z->ppoId.toInt()) : 0;
+    dlg.PPOID = z && !z->ppoId.isNull() ? int(z->ppoId.toInt()) : (!z && m_ungespeichert.first == row ? m_ungespeichert.second : 0);
     if (TMainForm::ExecModal(dlg) != QDialog::Accepted || dlg.PPOID <= 0) return;
-    if (z) m_store.SetzePosition(m_jahr, m_woche->id, z->id, z->ppoId, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    if (z) {
+        m_store.SetzePosition(m_jahr, m_woche->id, z->id, z->ppoId, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+        LadeWoche();
+        return;
+    }
     // At the first position free when it is written: a line another workstation put into this
     // row meanwhile keeps it, and both show after the week is read again.
-    else m_store.NeueZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart, dlg.PPOID, dlg.PPOBEZEICHNUNG);
+    const auto e = m_store.NeueZeile(m_jahr, m_woche->id, m_woche->perNr, m_kw, row - kZeilenStart, dlg.PPOID,
+                                     dlg.PPOBEZEICHNUNG);
+    m_ungespeichert = {-1, 0};
     LadeWoche();
+    // Refused for a real conflict, which the message named: the chosen position stays in its row.
+    if (e == ZeitErfStore::Ergebnis::Geaendert && !ZeileIn(row) && row < Sg1->rowCount()) {
+        Sg1->setCell(3, row, dlg.PPOBEZEICHNUNG);
+        m_ungespeichert = {row, dlg.PPOID};
+    }
 }
 
 void TZeitErfDlg::VorwocheClick()

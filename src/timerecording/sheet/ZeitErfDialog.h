@@ -164,6 +164,9 @@ private:
     std::optional<ZefWoche> m_woche;
     std::vector<ZefZeile> m_zeilen;
     std::vector<int> m_zeilenZeile;   // the grid row of each line
+    // A new line whose save was refused (the week held or changed elsewhere): its grid row and the
+    // position chosen, shown until the week is read again and offered by the next choice there.
+    std::pair<int, int> m_ungespeichert{-1, 0};
     std::vector<ZefTag> m_tage;
     QSet<QDate> m_feiertage;
     std::array<Decimal, 7> m_tagStunden{};

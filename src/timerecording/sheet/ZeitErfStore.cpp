@@ -200,21 +200,11 @@ ZeitErfStore::Ergebnis ZeitErfStore::NeueZeile(int jahr, qint64 zefId, const QSt
         PruefeOffen(zt, zefId);
         pos = FreiePosition(pt, perNr, kw, pos);
         if (neuePos) *neuePos = pos;
-        for (int versuch = 0;; ++versuch) {
-            const qint64 id = m_dm.MaxId(pt, "ZPO_ID");
-            try {
-                zdb::Savepoint sp(m_dm.IB1);
-                zdb::execute(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
-                             "ZPO_BEZEICHNUNG, ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)",
-                             {id, pos, perNr, kw, ppoId, text.left(60)});
-                sp.release();
-                if (neueId) *neueId = id;
-                return;
-            } catch (const zdb::Error& e) {
-                // Another workstation took the key: once more with a fresh one.
-                if (!e.isKeyViolation() || versuch > 0) throw;
-            }
-        }
+        const qint64 id = m_dm.NextId(pt, "ZPO_ID");
+        zdb::execute(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, "
+                     "ZPO_BEZEICHNUNG, ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)",
+                     {id, pos, perNr, kw, ppoId, text.left(60)});
+        if (neueId) *neueId = id;
     });
 }
 
@@ -408,7 +398,7 @@ int ZeitErfStore::VorwocheUebernehmen(int jahr, qint64 zefId, const QString& per
         a.bind(0, perNr).bind(1, kw - 1);
         for (a.open(); !a.eof(); a.next()) alte.push_back({int(a.field(0).toInt()), a.field(1), a.field(2)});
         if (alte.empty()) return;
-        qint64 id = m_dm.MaxId(pt, "ZPO_ID");
+        qint64 id = m_dm.NextId(pt, "ZPO_ID", int(alte.size()));
         zdb::Query ins(m_dm.IB1, "INSERT INTO " + pt + " (ZPO_ID, ZPO_POS, ZPO_PERNR, ZPO_KW, ZPO_PPOID, ZPO_BEZEICHNUNG, "
                                  "ZPO_AZEIT) VALUES (?, ?, ?, ?, ?, ?, 100)");
         ins.prepare();
@@ -453,7 +443,7 @@ ZeitErfStore::Ergebnis ZeitErfStore::SetzeTageszeit(int jahr, qint64 zefId, cons
         if (id.isNull()) {
             // The day's first entry; the sheet showed it empty.
             if (alt.isValid()) throw ZeileFehler{true};
-            glzId = m_dm.MaxId(gt, "GLZ_ID");
+            glzId = m_dm.NextId(gt, "GLZ_ID");
             zdb::execute(m_dm.IB1, "INSERT INTO " + gt + " (GLZ_ID, GLZ_PERNR, GLZ_KW, GLZ_DATUM, " + spalte +
                          ") VALUES (?, ?, ?, ?, ?)", {glzId, perNr, kw, datum, neu});
         } else {

@@ -7,13 +7,30 @@
 
 using zdb::Value;
 
-TEST_F(Dm1Test, MaxIdGivesOneOnAnEmptyTableAndHighestPlusOne)
+TEST_F(Dm1Test, NextIdStaysAboveRowsWrittenWithKeysOfTheirOwn)
 {
-    EXPECT_EQ(dm->MaxId("WOCDATEN", "WOC_ID"), 1);
+    EXPECT_EQ(dm->NextId("WOCDATEN", "WOC_ID"), 1);   // an empty table
+    EXPECT_EQ(dm->NextId("WOCDATEN", "WOC_ID"), 2);   // taken, though no row has it
+    // Rows that came in another way (an import, an older program): the sequence is lifted past them.
     zdb::Transaction tr(*db);
     zdb::execute(tr, "INSERT INTO WOCDATEN VALUES (41, '2026-01-01', '2026-12-31', 42)");
     tr.commit();
-    EXPECT_EQ(dm->MaxId("WOCDATEN", "WOC_ID"), 42);
+    EXPECT_EQ(dm->NextId("WOCDATEN", "WOC_ID"), 42);
+    // A block of keys: all of them above the highest row, and the next take above the block.
+    zdb::Transaction tr2(*db);
+    zdb::execute(tr2, "INSERT INTO WOCDATEN VALUES (100, '2027-01-01', '2027-12-31', 42)");
+    tr2.commit();
+    EXPECT_EQ(dm->NextId("WOCDATEN", "WOC_ID", 10), 101);
+    EXPECT_EQ(dm->NextId("WOCDATEN", "WOC_ID"), 111);
+    // Another attachment's transaction takes its own keys from the same sequence.
+    zdb::Transaction fremd(*db);
+    EXPECT_EQ(TDM1::NextId(fremd, "WOCDATEN", "WOC_ID"), 112);
+    fremd.commit();
+    // The cost tables share one sequence per family; names that are no table's are refused.
+    EXPECT_EQ(TDM1::KeySequence("P4711KOSTEN"), "PKO_GEN");
+    EXPECT_EQ(TDM1::KeySequence("J2026KOSTEN"), "JKO_GEN");
+    EXPECT_EQ(TDM1::KeySequence("GLZ26DATEN"), "GLZ26_GEN");
+    EXPECT_THROW(dm->NextId("WOCDATEN; DROP", "WOC_ID"), zdb::Error);
 }
 
 TEST_F(Dm1Test, FailedApplyKeepsBothRowsCachedAndWritesNeither)

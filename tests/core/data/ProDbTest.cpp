@@ -1,3 +1,4 @@
+#include "core/data/DM1.h"
 #include "support/ProTestFixture.h"
 #include "platform/db/SchemaScript.h"
 #include "support/TestDatabase.h"
@@ -382,7 +383,7 @@ TEST_F(ProDbTest, EffortProjectValueIsAddedExactlyAndRoundedOnce)
 // ---------------------------------------------------------------------------------------------
 // Saving, with a second workstation on the same database
 
-TEST_F(ProDbTest, NewProjectTakesTheNextKeyEvenWhenTheOtherWorkstationTookItMeanwhile)
+TEST_F(ProDbTest, NewProjectsOfTwoWorkstationsAtOnceTakeKeysOfTheirOwn)
 {
     projekt(1, 100);
     pro->IBQPro.open();
@@ -390,10 +391,17 @@ TEST_F(ProDbTest, NewProjectTakesTheNextKeyEvenWhenTheOtherWorkstationTookItMean
     EXPECT_EQ(pro->IBQPro.field("PRO_ID").toInt(), 2);
     pro->IBQPro.setField("PRO_NUMMER", 101);
     pro->IBQPro.setField("PRO_BEZEICHNUNG", "Neubau");
-    andere("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (2, 102, 'Drüben')");
+    // The other workstation's new project meanwhile, its key from the same sequence.
+    {
+        zdb::Transaction tr(*db);
+        const int dort = TDM1::NextId(tr, "PRODATEN", "PRO_ID");
+        EXPECT_EQ(dort, 3);
+        zdb::execute(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (?, 102, 'Drüben')", {dort});
+        tr.commit();
+    }
     EXPECT_TRUE(pro->IBQPro.post());
-    EXPECT_EQ(anzahl("SELECT PRO_ID FROM PRODATEN WHERE PRO_NUMMER = 101"), 3);
-    EXPECT_EQ(wert("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 2").toString(), "Drüben");
+    EXPECT_EQ(anzahl("SELECT PRO_ID FROM PRODATEN WHERE PRO_NUMMER = 101"), 2);
+    EXPECT_EQ(wert("SELECT PRO_BEZEICHNUNG FROM PRODATEN WHERE PRO_ID = 3").toString(), "Drüben");
     EXPECT_FALSE(pro->IBQPro.hasPendingUpdates());
 }
 

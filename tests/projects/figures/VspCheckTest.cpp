@@ -1,6 +1,7 @@
 // The monthly cost snapshot: which month, which projects, what cost, once per project and month,
 // completed after a failure, and run by the main window before the login.
 #include "projects/figures/FiguresSupport.h"
+#include "core/data/DM1.h"
 #include "core/app/MainForm.h"
 #include "core/app/PassWortDialog.h"
 #include "platform/Clock.h"
@@ -143,20 +144,27 @@ TEST_F(VspCheckTest, TwoWorkstationsRecordEachProjectOnce)
 {
     projekte();
     VspCheckStore s(dm->IB1);
-    s.VorEinfuegen = [this](int proId) {
-        // The other workstation took the next key for project 1 just now, and recorded
-        // project 5 itself between our check and our insert.
+    // The other workstation's keys, from the same sequence.
+    const auto schluessel = [this] {
+        zdb::Transaction tr(*db);
+        const int k = TDM1::NextId(tr, "VSPDATEN", "VSP_ID");
+        tr.commit();
+        return k;
+    };
+    s.VorEinfuegen = [&](int proId) {
+        // The other workstation recorded a row just now, and project 5 itself between our
+        // check and our insert.
         if (proId == 1)
-            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (1, 3, 0, '2023-12-31')");
+            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 3, 0, '2023-12-31')", {schluessel()});
         if (proId == 5)
-            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (50, 5, 99, ?)", {kEnde});
+            sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 5, 99, ?)", {schluessel(), kEnde});
     };
     lauf(s);
     EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, "99.00"}}));
 }
 
-// Another workstation recording at the same moment takes the next key, and the one after it
-// in its transaction not yet committed: the run goes on above both, every project once.
+// Another workstation recording at the same moment, one row committed and one in its
+// transaction not yet committed: the run goes on, every project once.
 TEST_F(VspCheckTest, KeysTakenTwiceInARowByAnotherWorkstationDoNotStopTheRun)
 {
     projekte();
@@ -165,9 +173,15 @@ TEST_F(VspCheckTest, KeysTakenTwiceInARowByAnotherWorkstationDoNotStopTheRun)
     std::optional<zdb::Transaction> offen;
     s.VorEinfuegen = [&](int proId) {
         if (proId != 1) return;
-        sql("INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (1, 3, 0, '2023-12-31')");
+        {
+            zdb::Transaction tr(*other);
+            zdb::execute(tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 3, 0, '2023-12-31')",
+                         {TDM1::NextId(tr, "VSPDATEN", "VSP_ID")});
+            tr.commit();
+        }
         offen.emplace(*other);
-        zdb::execute(*offen, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (2, 3, 0, '2023-11-30')");
+        zdb::execute(*offen, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 3, 0, '2023-11-30')",
+                     {TDM1::NextId(*offen, "VSPDATEN", "VSP_ID")});
     };
     EXPECT_NO_THROW(lauf(s));
     offen->commit();

@@ -378,6 +378,49 @@ TEST_F(ZeitErfDlgTest, PositionFactorAndRowsFromTheLinesGrid)
     EXPECT_FALSE(fenster->findChild<QAction*>("PmLoeschen")->isEnabled());
 }
 
+TEST_F(ZeitErfDlgTest, ANewLineRefusedForARealConflictStaysOnScreenAndIsOfferedAgain)
+{
+    QTemporaryDir shared;
+    PfadDB = shared.path();
+    ausfuehren("INSERT INTO ZEPDATEN (ZEP_ID, ZEP_PPOID) VALUES (1, 1)");
+    oeffne(0, 12);
+    auto doppelklick = [&](int row, int col) {
+        QApplication::processEvents();
+        const QPoint p = fenster->Sg1->visualRect(fenster->Sg1->model()->index(row, col)).center();
+        QTest::mouseClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+    };
+    int angeboten = -1;
+    TMainForm::ExecModal = [&angeboten](QDialog& d) {
+        auto* p = qobject_cast<TProPosDlg*>(&d);
+        if (!p) return 0;
+        p->show();
+        angeboten = p->PPOID;
+        for (int r = 1; r < p->SgPos->rowCount(); ++r)
+            if (p->SgPos->cell(4, r) == "Administration") p->SgPosDblClick(r);
+        return p->result();
+    };
+    const QString zeilen = "SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25";
+    const int vorher = wert(zeilen).toInt();
+    // Another workstation holds the week (its approval is being saved): X-3, the chosen position
+    // stays in its row.
+    auto andere = tdb->attach();
+    zdb::Transaction gehalten(*andere);
+    ASSERT_EQ(zdb::execute(gehalten, "UPDATE Z25DATEN SET ZEF_STATUS = ZEF_STATUS WHERE ZEF_PERNR = '100' AND ZEF_KW = 25"), 1);
+    MsgBox::clearShown();
+    doppelklick(6, 1);
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
+    EXPECT_EQ(fenster->Sg1->cell(3, 6), "Administration");
+    EXPECT_EQ(wert(zeilen).toInt(), vorher);
+    gehalten.rollback();
+    // Chosen there again, the picker offers it; saved now.
+    MsgBox::clearShown();
+    doppelklick(6, 1);
+    EXPECT_EQ(angeboten, 1);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(wert(zeilen).toInt(), vorher + 1);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,36 @@
+-- Companies and contact persons that projects and external costs use: they cannot be deleted
+-- while used (the keys restrict), and which of them are in use is one query each.
+
+-- The invoice address of a project.
+ALTER TABLE PRODATEN ADD CONSTRAINT PRODATEN_RECKON FOREIGN KEY (PRO_RECKONID) REFERENCES KONDATEN (KON_ID);
+ALTER TABLE PRODATEN ADD CONSTRAINT PRODATEN_RECKOP FOREIGN KEY (PRO_RECKOPID) REFERENCES KOPDATEN (KOP_ID);
+
+-- The supplier of an external cost.
+ALTER TABLE HWKDATEN ADD CONSTRAINT HWKDATEN_KON FOREIGN KEY (HWK_KONID) REFERENCES KONDATEN (KON_ID);
+
+-- Companies in use: exactly those whose delete the keys above refuse, directly or through one of
+-- their contact persons.
+CREATE VIEW KON_BELEGT (KON_ID) AS
+SELECT K.KON_ID FROM KONDATEN K
+WHERE EXISTS (SELECT 1 FROM HWKDATEN H WHERE H.HWK_KONID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM PRODATEN R WHERE R.PRO_RECKONID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM KOPDATEN P JOIN PRODATEN R ON R.PRO_RECKOPID = P.KOP_ID WHERE P.KOP_KONID = K.KON_ID);
+
+-- Contact persons in use.
+CREATE VIEW KOP_BELEGT (KOP_ID) AS
+SELECT P.KOP_ID FROM KOPDATEN P
+WHERE EXISTS (SELECT 1 FROM PRODATEN R WHERE R.PRO_RECKOPID = P.KOP_ID);
+
+SET TERM ^ ;
+
+-- OK = 1: the contact person may be deleted; 0: it is in use.
+CREATE PROCEDURE KOP_DEL_TST (ID INTEGER)
+RETURNS (OK INTEGER)
+AS
+BEGIN
+  OK = 1;
+  IF (EXISTS (SELECT 1 FROM KOP_BELEGT WHERE KOP_ID = :ID)) THEN OK = 0;
+  SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,33 @@
+-- Project address lists: headings and companies (with a contact person where one is chosen) of a
+-- project, in the order the user gives them, kept under the project number.
+
+-- PAD_ADRID is NULL for a heading: the key to the company restricts, so a company (or contact
+-- person) listed by a project cannot be deleted from the address book under it. The view below
+-- shows a heading with PAD_ADRID 0. Lines are saved one by one by their keys: two workstations
+-- may put a line on the same place, and both lines stay (shown one after the other).
+CREATE TABLE PROADRDATEN (
+  PAD_ID INTEGER NOT NULL PRIMARY KEY,
+  PAD_PRONR INTEGER NOT NULL,
+  PAD_POS INTEGER NOT NULL,
+  PAD_ADRID INTEGER REFERENCES KONDATEN (KON_ID),
+  PAD_KOPID INTEGER REFERENCES KOPDATEN (KOP_ID),
+  PAD_TEXT VARCHAR(30)
+);
+CREATE INDEX PROADRDATEN_POS ON PROADRDATEN (PAD_PRONR, PAD_POS);
+
+CREATE VIEW PKONDATEN (PKON_ID, PKON_PROID, PAD_POS, PAD_ADRID, PAD_KOPID, PAD_TEXT) AS
+SELECT PAD_ID, PAD_PRONR, PAD_POS, COALESCE(PAD_ADRID, 0), PAD_KOPID, PAD_TEXT FROM PROADRDATEN;
+
+-- Companies and contact persons in use, now with the project address lists.
+CREATE OR ALTER VIEW KON_BELEGT (KON_ID) AS
+SELECT K.KON_ID FROM KONDATEN K
+WHERE EXISTS (SELECT 1 FROM HWKDATEN H WHERE H.HWK_KONID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM PRODATEN R WHERE R.PRO_RECKONID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM KOPDATEN P JOIN PRODATEN R ON R.PRO_RECKOPID = P.KOP_ID WHERE P.KOP_KONID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM PROADRDATEN A WHERE A.PAD_ADRID = K.KON_ID)
+   OR EXISTS (SELECT 1 FROM KOPDATEN P JOIN PROADRDATEN A ON A.PAD_KOPID = P.KOP_ID WHERE P.KOP_KONID = K.KON_ID);
+
+CREATE OR ALTER VIEW KOP_BELEGT (KOP_ID) AS
+SELECT P.KOP_ID FROM KOPDATEN P
+WHERE EXISTS (SELECT 1 FROM PRODATEN R WHERE R.PRO_RECKOPID = P.KOP_ID)
+   OR EXISTS (SELECT 1 FROM PROADRDATEN A WHERE A.PAD_KOPID = P.KOP_ID);

@@ -1,0 +1,10 @@
+-- The booking run of the approved weeks. A run holds the one row of BULDATEN for as long as it
+-- works (it writes BUL_START and never commits that): a second workstation's run finds the row
+-- held and is refused, since two runs at once would take the same keys of the cost tables. The
+-- row is let go when the run ends or its program dies.
+
+CREATE TABLE BULDATEN (
+  BUL_ID INTEGER NOT NULL PRIMARY KEY,
+  BUL_START TIMESTAMP
+);
+INSERT INTO BULDATEN (BUL_ID, BUL_START) VALUES (1, NULL);
