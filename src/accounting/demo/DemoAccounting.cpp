@@ -175,8 +175,10 @@ void Debitoren(TDM1& dm, const QDate& heute)
           {4, "Nebenkosten pauschal", "2", "%"}},
          {}, {}},
     };
-    // Terms still to be billed, in the coming months.
+    // Terms still to be billed: the pipe project's at the end of this month (today on the last day
+    // of a month), the others in the coming months.
     const std::vector<Termin> termine = {
+        {Werkleitungen, "Abrechnung Vermessung", QDate(heute.year(), heute.month(), heute.daysInMonth()), "4200"},
         {Schulhaus, "3. Teilrechnung", heute.addMonths(1), "25000"},
         {Schulhaus, "Schlussrechnung", heute.addMonths(4), "18000"},
         {Werkleitungen, "Abrechnung nach Aufwand", heute.addMonths(1), "6500"},
@@ -234,14 +236,19 @@ void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
     struct Person {
         int mabId;
         QDate geburt;
-        const char *ahvNr, *bank, *ort, *iban;
+        const char *ahvNr, *beruf, *strasse, *plz, *ort, *bank, *bankStrasse, *bankOrt, *iban;
     };
     const Person leute[] = {
-        {1, QDate(j - 44, 6, 12), "756.1234.5678.97", "Berner Kantonalbank", "3011 Bern", "CH56 0079 0016 1234 5678 9"},
-        {2, QDate(j - 52, 2, 3), "756.2345.6789.01", "PostFinance AG", "3030 Bern", "CH44 0900 0000 3012 3456 7"},
-        {3, QDate(j - 36, 11, 23), "756.3456.7890.12", "Raiffeisenbank Bern", "3007 Bern", "CH12 8080 8001 2345 6789 0"},
-        {4, QDate(j - 29, 8, 17), "756.4567.8901.23", "UBS Switzerland AG", "3011 Bern", "CH93 0023 5235 1234 5678 M"},
-        {5, QDate(j - 22, 4, 9), "756.5678.9012.34", "Valiant Bank AG", "3001 Bern", "CH31 0630 0016 9464 6010 4"},
+        {1, QDate(j - 44, 6, 12), "756.1234.5678.97", "Bauingenieurin", "Lindenweg 3", "3012", "Bern",
+         "Berner Kantonalbank", "Bundesplatz 8", "3011 Bern", "CH56 0079 0016 1234 5678 9"},
+        {2, QDate(j - 52, 2, 3), "756.2345.6789.01", "Bauleiter", "Kirchstrasse 21", "3097", "Liebefeld",
+         "PostFinance AG", "Mingerstrasse 20", "3030 Bern", "CH44 0900 0000 3012 3456 7"},
+        {3, QDate(j - 36, 11, 23), "756.3456.7890.12", "Bauingenieurin", "Seftigenstrasse 40", "3007", "Bern",
+         "Raiffeisenbank Bern", "Marktgasse 6", "3011 Bern", "CH12 8080 8001 2345 6789 0"},
+        {4, QDate(j - 29, 8, 17), "756.4567.8901.23", "Bauingenieur", "Aareweg 5", "3063", "Ittigen",
+         "UBS Switzerland AG", "Bubenbergplatz 3", "3011 Bern", "CH93 0023 5235 1234 5678 M"},
+        {5, QDate(j - 22, 4, 9), "756.5678.9012.34", "Zeichnerin", "Bahnhofweg 2", "3072", "Ostermundigen",
+         "Valiant Bank AG", "Bundesplatz 4", "3001 Bern", "CH31 0630 0016 9464 6010 4"},
     };
     zdb::DataSet& ma = mab.IBQMab;
     if (!ma.isOpen()) ma.open();
@@ -249,11 +256,12 @@ void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
         gespeichert(ma.locate("MAB_ID", p.mabId), "Mitarbeiter");
         ma.edit();
         ma.setField("MAB_GEBDATUM", p.geburt);
-        ma.setField("MAB_AHVNR", QString::fromLatin1(p.ahvNr));
-        ma.setField("MAB_BANK", QString::fromUtf8(p.bank));
-        ma.setField("MAB_BANKORT", QString::fromUtf8(p.ort));
-        ma.setField("MAB_BANKIBAN", QString::fromLatin1(p.iban));
-        ma.setField("MAB_NATION", QString("CH"));
+        const std::pair<const char*, const char*> texte[] = {
+            {"MAB_AHVNR", p.ahvNr},          {"MAB_BERUF", p.beruf},      {"MAB_PRIVSTRASSE", p.strasse},
+            {"MAB_PRIVPLZ", p.plz},          {"MAB_PRIVORT", p.ort},      {"MAB_BANK", p.bank},
+            {"MAB_BANKSTR", p.bankStrasse},  {"MAB_BANKORT", p.bankOrt},  {"MAB_BANKIBAN", p.iban},
+        };
+        for (const auto& [spalte, text] : texte) ma.setField(spalte, QString::fromUtf8(text));
         gespeichert(ma.post(), "Mitarbeiter");
     }
 

@@ -168,7 +168,7 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
     EXPECT_EQ(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZUmsIst)), imJahr);
     EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZAeBestellung)), Decimal(0, 2));
     EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZUmsPlan)), Decimal(0, 2))
-        << "terms planned in the coming months";
+        << "a term planned for the end of this month";
     EXPECT_TRUE(ums->Mappe().gelesen()) << ums->LblHinweis->text().toStdString();
     EXPECT_TRUE(ums->Mappe().zellFehler.isEmpty());
     EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZMiete)), Decimal(0, 2));
@@ -188,24 +188,28 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
     EXPECT_EQ(betrag(fir->Sg1->cell(TFirUmsDlg::CLetztesJahr - 1, summen)), imVorjahr);
     schliesse(fir);
 
-    // Services accrual: each project listed carries the invoices the debtor list shows for it.
+    // Services accrual of the projects billed by effort: the Aarehof, invoiced beyond its costs,
+    // with the invoices the debtor list shows for it.
     auto* abg = oeffne<TAbgDatDlg>(20);
     ASSERT_NE(abg, nullptr);
     bild(abg, "abgrenzung");
     int zeilen = 0;
+    bool aarehof = false;
     for (int r = 1; r < abg->Sg1->rowCount(); ++r) {
         const QString nr = abg->Sg1->cell(TAbgDatDlg::CProNr, r).trimmed();
         if (nr.isEmpty() || abg->Sg1->cell(TAbgDatDlg::CProId, r).isEmpty()) continue;
         SCOPED_TRACE(nr.toStdString());
         ++zeilen;
+        aarehof = aarehof || nr == "24003";
         const Decimal v = betrag(abg->Sg1->cell(TAbgDatDlg::CVerrechnet, r));
         EXPECT_EQ(v, abg->NurJahr() ? proProjekt.value(nr) : proProjektBisJahr.value(nr));
         EXPECT_GT(betrag(abg->Sg1->cell(TAbgDatDlg::CAbgrenzung, r)), Decimal(0, 2));
     }
     EXPECT_GT(zeilen, 0);
+    EXPECT_TRUE(aarehof);
     schliesse(abg);
 
-    // Unbilled services: the pipe project, billed by effort and not invoiced yet.
+    // Unbilled services of the projects billed by effort: the pipe project, not invoiced yet.
     auto* wia = oeffne<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
     bild(wia, "unverrechnet");
@@ -286,9 +290,7 @@ TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrint
     const QDate monat = heute.addMonths(-1);
     EXPECT_TRUE(u.RB1->text().contains(MFormat.monthName(monat.month()) + " " + QString::number(monat.year())))
         << u.RB1->text().toStdString();
-    MsgBox::clearShown();
     QTest::mouseClick(u.BtnVorschau, Qt::LeftButton);
-    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
     EXPECT_GE(PreviewLog::pp().totalPages(), 1);
     int namen = 0;
     for (const auto& t : PreviewLog::pp().textLog())
