@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "projects/orders/ProTplStore.h"
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <algorithm>
 #include <vector>
@@ -65,7 +66,7 @@ struct Termin {
 };
 
 // The positions' amounts as the editor reckons them; a percentage applies to the services above it.
-Decimal Summe(std::vector<Position>& pos, std::vector<Decimal>& betraege, std::vector<Decimal>& faktoren,
+Decimal Summe(const std::vector<Position>& pos, std::vector<Decimal>& betraege, std::vector<Decimal>& faktoren,
               std::vector<QString>& preise)
 {
     Decimal summe(0, 2), leistungen(0, 2);
@@ -104,7 +105,7 @@ std::vector<int> PlanEintraege(TDM1& dm, int proId, const std::vector<std::vecto
 }
 
 // The invoice's settings and positions as the invoice editor writes them.
-void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, std::vector<Position>& pos)
+void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vector<Position>& pos)
 {
     RecShoStore store(dm.IB1);
     const RecShoStore::Kopf k = store.LeseKopf(zapId);
@@ -382,7 +383,7 @@ bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler
         {KostenMappe::Buchhaltung, "Buchhaltung und Revision", 600}, {KostenMappe::Diverse, "Diverses", 280},
     };
     const QLocale de(QLocale::German, QLocale::Switzerland);
-    return XlsxWriter::Schreibe(ordner.filePath(name), [&](XlsxWriter::Mappe& m, QString* f) {
+    const bool ok = XlsxWriter::Schreibe(ordner.filePath(name), [&](XlsxWriter::Mappe& m, QString* f) {
         XlsxWriter::Blatt* b = m.blatt("Summe");
         if (!b) {
             if (f) *f = m.fehler();
@@ -408,6 +409,12 @@ bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler
         }
         return true;
     }, fehler);
+    // The workbook is the office's, read from every workstation: not only by the one that wrote it.
+    if (ok)
+        QFile::setPermissions(ordner.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                         QFileDevice::ReadOther);
+    return ok;
 }
 
 } // namespace DemoAccounting

@@ -108,6 +108,8 @@ protected:
         const QString ordner = qEnvironmentVariable("ZELTO_DEMO_SHOTS");
         if (ordner.isEmpty() || GetParam() != Tag::Heute) return;
         QDir().mkpath(ordner);
+        form->showNormal();
+        form->resize(1600, 1000);
         EXPECT_TRUE(SaveWindowShot(*form, w, ordner + "/" + name + ".png"));
     }
     void schliesse(QWidget* w)
@@ -233,7 +235,7 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
         auto* s = qobject_cast<TStdAbrDlg*>(&d);
         if (!s) return int(QDialog::Rejected);
         gezeigt = true;
-        s->resize(1500, 900);
+        s->resize(1600, 1000);
         s->show();
         QCoreApplication::processEvents();
         if (!qEnvironmentVariableIsEmpty("ZELTO_DEMO_SHOTS") && GetParam() == Tag::Heute)
