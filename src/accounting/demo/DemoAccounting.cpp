@@ -371,11 +371,13 @@ bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler
     for (const QString& da : ordner.entryList(QDir::Files))
         if (da.compare(name, Qt::CaseInsensitive) == 0) return true;   // the firm's own stays
 
+    // The insurances as billed to the firm (employer's and employees' shares): the business figures
+    // subtract the employees' shares of the payslips.
     struct Kosten { int zeile; const char* text; int betrag; };
     const Kosten kosten[] = {
-        {KostenMappe::PK, "Pensionskasse Arbeitgeber", 2050}, {KostenMappe::AHV, "AHV/IV/EO/FAK Arbeitgeber", 3900},
-        {KostenMappe::ALV, "ALV Arbeitgeber", 640},           {KostenMappe::NBU, "Unfallversicherung", 410},
-        {KostenMappe::KTG, "Krankentaggeld", 230},            {KostenMappe::AndereVers, "Übrige Versicherungen", 90},
+        {KostenMappe::PK, "Pensionskasse", 4300},            {KostenMappe::AHV, "AHV/IV/EO/FAK", 4300},
+        {KostenMappe::ALV, "ALV", 900},                       {KostenMappe::NBU, "Unfallversicherung", 680},
+        {KostenMappe::KTG, "Krankentaggeld", 480},            {KostenMappe::AndereVers, "Übrige Versicherungen", 90},
         {KostenMappe::Sachvers, "Sachversicherungen", 180},   {KostenMappe::Steuern, "Steuern", 750},
         {KostenMappe::MwSt, "MWST Saldosteuer", 1100},        {KostenMappe::Miete, "Miete", 5200},
         {KostenMappe::Telefon, "Telefon und Internet", 420},  {KostenMappe::Strom, "Strom und Heizung", 310},
