@@ -12,7 +12,7 @@ if [ ! -f data/zelto.fdb ]; then
   build/bin/zelto-newdb "$ROOT/data/zelto.fdb" --system-login --scripts "$ROOT/db"
   # The example firm, so that a new user sees working windows at once.
   if ! isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$ROOT/data/zelto.fdb" ||
-     ! build/bin/zelto-demo "$ROOT/data/zelto.fdb"; then
+     ! build/bin/zelto-demo "$ROOT/data/zelto.fdb" --shared "$ROOT/data/shared"; then
     echo "The example firm could not be written into data/zelto.fdb." >&2
     rm -f "$ROOT/data/zelto.fdb"
     exit 1
@@ -25,6 +25,9 @@ fi
 # already there (a firm's own templates) stay as they are.
 mkdir -p data/shared/Vorlagen
 cp -n db/demo/Vorlagen/* data/shared/Vorlagen/ 2>/dev/null || true
+# This year's example cost workbook "GKDaten/J<year>.xlsx" for the business figures, likewise
+# only where the folder holds no workbook of the year.
+build/bin/zelto-demo --workbook "$ROOT/data/shared" || true
 if [ ! -f User/PfadDB.CFG ]; then
   printf '%s\n%s\n' "$ROOT/data/zelto.fdb" "$ROOT/data/shared" > User/PfadDB.CFG
 fi

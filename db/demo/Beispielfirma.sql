@@ -2,10 +2,11 @@
 -- makes an empty database): the firm's settings and number bands, rates, two departments with
 -- five employees, the company's weekly hours, the internal project's positions and the public
 -- holidays of every year, companies with contact persons, customers with projects, their
--- positions, an order with amounts, planned services and external costs.
--- The rows that depend on today (the yearly time tables with their target hours, three weeks of
--- time lines, the holidays that move with Easter, absences) are written afterwards by
--- zelto-demo, through the program's own time-recording code.
+-- positions, orders with amounts, planned services and external costs, and the payroll's settings.
+-- The rows that depend on today (the yearly time tables with their target hours, weeks of time
+-- lines, the holidays that move with Easter, absences, the payment plans with their invoices, an
+-- order of this year, the employees' birth dates, bank connections and wage data, the payroll
+-- runs) are written afterwards by zelto-demo, through the program's own stores.
 -- User 1 (the demo's login) is the employee with the personnel number 1001.
 
 UPDATE SYSDATEN SET SYS_PARWERT = 'Muster Ingenieure AG' WHERE SYS_ID = 10;
@@ -119,7 +120,7 @@ INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID,
   VALUES (2, 1, 24002, 'Werkleitungen Thunstrasse', 1, 2, 1, 5, 4, NULL, 1, 1, '2024-09-01', '2024-10-01', NULL, 30, 80000);
 INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID, PRO_PSTID, PRO_APPID, PRO_ZAMID, PRO_PRSID,
   PRO_BSTNUMMER, PRO_RECKONID, PRO_RECKOPID, PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_DATENDEDL, PRO_ZFRIST, PRO_KOSTENDACH)
-  VALUES (3, 2, 24003, 'Wohnüberbauung Aarehof', 2, 1, 1, 1, 2, NULL, 2, 3, '2025-02-10', '2025-03-01', NULL, 30, NULL);
+  VALUES (3, 2, 24003, 'Wohnüberbauung Aarehof', 2, 1, 1, 5, 2, NULL, 2, 3, '2025-02-10', '2025-03-01', NULL, 30, NULL);
 
 -- Positions: services (with an internal rate and an external rate) and a material position.
 INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS, PPO_BEZEICHNUNG, PPO_DLPOS, PPO_STSID, PPO_ETSID, PPO_HWSATZ) VALUES (1, 1, '010', 'Bauprojekt', 'T', 2, 1, 10);
@@ -178,26 +179,19 @@ INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_TEXT, HWK_KONID, HWK_DATUM, HWK_PPO
   VALUES (3, 2, 'Kanal-TV-Aufnahmen', 3, '2024-10-20', 6, 2, 2400);
 
 -- The invoice template set "Rechnung.vrl" lies in db/demo/Vorlagen (scripts/run.sh copies it into
--- the shared folder's "Vorlagen"); it is the default template, and the school project has one
--- invoice printed from it and a further planned payment.
+-- the shared folder's "Vorlagen"); it is the default template. The payment plans with their
+-- invoices are dated from the day the demo is made and are written by zelto-demo.
 UPDATE SYSDATEN SET SYS_PARWERT = 'Rechnung.vrl' WHERE SYS_ID = 55;
-INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_RECHNR, ZAP_TYP, ZAP_MWSTSATZ,
-  ZAP_VORLAGE, ZAP_RECBEZEICHNUNG, ZAP_ANZRAHMEN, ZAP_ANZPOS)
-  VALUES (1, 1, '2024-09-30', '2024-09-30', 17192, '1. Teilrechnung', '24001-01', 0, 8.1, 'Rechnung.vrl',
-  'Rechnung Nr. 24001-01', 1, 1);
-INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_BETRAG, ZAP_TEXT, ZAP_TYP, ZAP_MWSTSATZ)
-  VALUES (2, 1, '2025-03-31', 30000, '2. Teilrechnung', 0, 8.1);
 UPDATE PRODATEN SET PRO_RECTEXT = 'Sanierung Schulhaus Melchenbühl, Honorar nach SIA 102' WHERE PRO_ID = 1;
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (1, 1, 1, 1, 1, 'Leistungen|Phasen 32 und 41 nach SIA 102', NULL, NULL, NULL, 1, 0);
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (2, 1, 2, 2, 3, 'Bauprojekt: Pläne 1:100, Baubeschrieb und Kostenvoranschlag +/- 10 %', 120, 'h', 140, 1, 16800);
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (3, 1, 3, 3, 3, 'Ausschreibung: Devis Baumeister- und Holzbauarbeiten, Submission und Vergabeantrag', 64, 'h', 150, 1, 9600);
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (4, 1, 4, 4, 4, 'Nebenkosten (Kopien, Plandruck, Fahrten) pauschal', 3, '%', 26400, 0.01, 792);
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (5, 1, 5, 5, 5, 'Akontozahlung vom 28. Juni 2024', 1, NULL, 10000, -1, -10000);
-INSERT INTO RECDATEN (REC_ID, REC_ZAPID, REC_POS, REC_REI, REC_POSTYP, REC_TEXT, REC_ANZAHL, REC_EINHEIT, REC_EPREIS, REC_FAKTOR, REC_BETRAG)
-  VALUES (6, 1, 6, 6, 2, 'Die Leistungen der Bauleitung werden nach Aufwand separat abgerechnet.', NULL, NULL, NULL, 1, 0);
+UPDATE PRODATEN SET PRO_RECTEXT = 'Wohnüberbauung Aarehof, Honorar Vorprojekt' WHERE PRO_ID = 3;
+
+-- Payroll: the rates of the social insurances (AHV/IV/EO 5.3 %, ALV 1.1 % employee's share), the
+-- pensioners' exemption limit per month, and individual expenses paid with the wage from the
+-- first week of the demo's time tables on. Sickness and accident insurance are on the wage rows.
+UPDATE SYSDATEN SET SYS_PARWERT = '1400' WHERE SYS_ID = 21;
+UPDATE SYSDATEN SET SYS_PARWERT = '5.3' WHERE SYS_ID = 22;
+UPDATE SYSDATEN SET SYS_PARWERT = '1.1' WHERE SYS_ID = 23;
+UPDATE SYSDATEN SET SYS_PARWERT = '1' WHERE SYS_ID = 64;
+UPDATE SYSDATEN SET SYS_PARWERT = '2024' WHERE SYS_ID = 65;
+UPDATE SYSDATEN SET SYS_PARWERT = '1' WHERE SYS_ID = 66;
 COMMIT;

@@ -1,12 +1,16 @@
-// zelto-demo PATH
+// zelto-demo PATH [--shared DIR] [--today YYYY-MM-DD]
+// zelto-demo --workbook DIR [--today YYYY-MM-DD]
 // Completes the example firm of scripts/run.sh in the database at PATH (made by zelto-newdb and
-// db/demo/Beispielfirma.sql) as of today: time tables, target hours, three weeks of time lines,
-// a booked and an approved week, holidays and absences.
+// db/demo/Beispielfirma.sql) as of today (or the day given): time tables, target hours, weeks of
+// time lines, booked and approved weeks, holidays and absences, payment plans with invoices, an
+// order, wage data and payroll runs; with --shared, the cost workbook of the year in DIR/GKDaten.
+// With --workbook only that workbook, when DIR/GKDaten holds none of the year yet.
 #include "timerecording/app/DemoFirm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
+#include "accounting/demo/DemoAccounting.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbError.h"
 #include "shared/VarGlobal.h"
@@ -18,10 +22,32 @@ int main(int argc, char** argv)
     // No window is shown: the data modules only need the application object.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: zelto-demo PATH\n");
+    QStringList args = app.arguments().mid(1);
+    QString shared, mappe;
+    QDate heute = QDate::currentDate();
+    for (int i = 0; i + 1 < args.size();) {
+        if (args[i] == "--shared") {
+            shared = args[i + 1];
+        } else if (args[i] == "--workbook") {
+            mappe = args[i + 1];
+        } else if (args[i] == "--today") {
+            heute = QDate::fromString(args[i + 1], Qt::ISODate);
+        } else {
+            ++i;
+            continue;
+        }
+        args.remove(i, 2);
+    }
+    if (args.size() != (mappe.isEmpty() ? 1 : 0) || !heute.isValid()) {
+        std::fprintf(stderr, "usage: zelto-demo PATH [--shared DIR] [--today YYYY-MM-DD]\n"
+                             "       zelto-demo --workbook DIR [--today YYYY-MM-DD]\n");
         return 2;
+    }
+    if (!mappe.isEmpty()) {
+        QString fehler;
+        if (DemoAccounting::Kostenmappe(mappe, heute, &fehler)) return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(fehler));
+        return 1;
     }
     // A message the modules would show goes to the terminal instead.
     MsgBox::setScripted(true);
@@ -31,7 +57,7 @@ int main(int argc, char** argv)
         DBMab = new TDBMab(*DM1);
         DBPro = new TDBPro(*DM1);
         DBZef = new TDBZef(*DM1);
-        CompleteDemoFirm(*DM1, *DBPro, *DBZef, QDate::currentDate());
+        CompleteDemoFirm(*DM1, *DBMab, *DBPro, *DBZef, heute, shared);
     } catch (const zdb::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

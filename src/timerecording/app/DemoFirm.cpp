@@ -1,4 +1,6 @@
 #include "timerecording/app/DemoFirm.h"
+#include "accounting/demo/DemoAccounting.h"
+#include "platform/db/DbError.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
@@ -14,7 +16,7 @@ namespace {
 const char* const kTage[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
 
 // Positions of the example firm (db/demo/Beispielfirma.sql).
-enum Ppo { Bauprojekt = 1, Bauleitung = 3, Vermessung = 6, Vorprojekt = 7, Ferien = 8, Krankheit = 9, Administration = 12 };
+enum Ppo { Bauprojekt = 1, Ausschreibung = 2, Bauleitung = 3, Vermessung = 6, Vorprojekt = 7, Ferien = 8, Krankheit = 9, Administration = 12 };
 
 // Easter Sunday of a year (Gregorian calendar, the anonymous algorithm).
 QDate ostern(int j)
@@ -112,16 +114,20 @@ void Absenz(TDM1& dm, int mabId, int typ, const QString& titel, const QDate& von
 
 } // namespace
 
-bool CompleteDemoFirm(TDM1& dm, TDBPro& pro, TDBZef& zef, const QDate& today)
+bool CompleteDemoFirm(TDM1& dm, TDBMab& mab, TDBPro& pro, TDBZef& zef, const QDate& today, const QString& sharedFolder)
 {
     if (!dm.IBQSys.isOpen()) dm.IBQSys.open();
     zef.CheckZeitErfassTabellen(true, true);
 
     const QDate diese = today.addDays(1 - today.dayOfWeek());   // Monday of this week
     const QDate wochen[3] = {diese.addDays(-14), diese.addDays(-7), diese};
-    int jahr0 = 0, jahr2 = 0;
+    // Meier works part-time: her two weeks before this one's last, both booked, lie within the
+    // last 31 days that the part-time statement shows first.
+    const QDate teilzeit[2] = {diese.addDays(-21), diese.addDays(-14)};
+    int jahr0 = 0, jahr2 = 0, jahrT = 0;
     const int kw0 = Kw::DatumToKw(wochen[0], jahr0);
     Kw::DatumToKw(wochen[2], jahr2);
+    Kw::DatumToKw(teilzeit[0], jahrT);
     if (wert(dm, "SELECT COUNT(*) FROM " + TDBZef::ZpoTabelle(jahr0) + " WHERE ZPO_PERNR IN ('1001', '1002') AND ZPO_KW >= ?",
              {kw0}) > 0)
         return false;
@@ -131,13 +137,13 @@ bool CompleteDemoFirm(TDM1& dm, TDBPro& pro, TDBZef& zef, const QDate& today)
 
     // Opening balances in week 1 of the years of the three weeks: 25 days of 8.4 hours of
     // vacation, no flextime; then every employee's target hours of every year, carried forward.
-    const int vonJahr = Settings::toInt(60, jahr0), bisJahr = std::max(ZefEndJahr, jahr2);
+    const int vonJahr = std::min(Settings::toInt(60, jahrT), jahrT), bisJahr = std::max(ZefEndJahr, jahr2);
     std::vector<QString> nummern;
     {
         zdb::Query q(dm.IB1, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_AKTIV = '1' AND MAB_ZRFID > 1 ORDER BY MAB_ID");
         for (q.open(); !q.eof(); q.next()) nummern.push_back(q.field(0).toString());
     }
-    for (int j = jahr0; j <= jahr2; ++j)
+    for (int j = std::min(jahrT, jahr0); j <= jahr2; ++j)
         ausfuehren(dm, "UPDATE " + TDBZef::ZefTabelle(j) + " SET ZEF_FERALT = 210, ZEF_FERNEU = 210, ZEF_GLAZALT = 0, "
                        "ZEF_GLAZNEU = 0 WHERE ZEF_KW = 1");
     for (const QString& nr : nummern)
@@ -168,11 +174,19 @@ bool CompleteDemoFirm(TDM1& dm, TDBPro& pro, TDBZef& zef, const QDate& today)
         Woche(zef, store, "1001", wochen[i], today, keller[i]);
         Woche(zef, store, "1002", wochen[i], today, huber[i]);
     }
+    const std::vector<Zeile> meier[2] = {
+        {{Bauprojekt, "Pläne Bauprojekt", {"6.4", "6.4", "6.4", "6.4", nullptr}},
+         {Ausschreibung, "Devis Holzbau", {"2", "2", "2", "2", nullptr}}},
+        {{Ausschreibung, "Devis Baumeister", {"8.4", "8.4", "4.4", "6.4", nullptr}},
+         {Vorprojekt, "Varianten Aarehof", {nullptr, nullptr, "4", "2", nullptr}}},
+    };
+    for (int i = 0; i < 2; ++i) Woche(zef, store, "1003", teilzeit[i], today, meier[i]);
 
     // The oldest week approved and booked, the next approved, this one in work.
     BuchDatStore buch(dm, pro, zef);
     if (AktBenId <= 0) AktBenId = 1;
     for (const char* nr : {"1001", "1002"}) Genehmigen(buch, nr, wochen[0]);
+    for (const QDate& w : teilzeit) Genehmigen(buch, "1003", w);
     BuchungsLauf lauf(dm, pro, zef);
     lauf.Ermitteln();
     lauf.Projekttabellen();
@@ -185,5 +199,10 @@ bool CompleteDemoFirm(TDM1& dm, TDBPro& pro, TDBZef& zef, const QDate& today)
     Absenz(dm, 1, 0, "Ferien", diese.addDays(21), diese.addDays(25));
     Absenz(dm, 2, 1, "Krankheit", wochen[1].addDays(1), wochen[1].addDays(1));
     Absenz(dm, 2, 3, "WK", diese.addDays(7), diese.addDays(9));
+
+    DemoAccounting::Debitoren(dm, today);
+    DemoAccounting::Lohn(dm, mab, today);
+    QString fehler;
+    if (!sharedFolder.isEmpty() && !DemoAccounting::Kostenmappe(sharedFolder, today, &fehler)) throw zdb::Error(fehler);
     return true;
 }

@@ -2,7 +2,6 @@
 #include "accounting/invoices/RecShoStore.h"
 #include "core/messages/MessAlgText.h"
 #include "support/DateSupport.h"
-#include "platform/db/SchemaScript.h"
 #include "accounting/invoices/ZapKorDialog.h"
 #include <QtWidgets/QToolBar>
 #include <QtCore/QFile>
@@ -209,29 +208,6 @@ TEST_F(RechnungTest, APositionStoredWithoutFactorIsReckonedWithTheFactorOfItsTyp
     })});
     frame->SgZapDblClick(Z::CRechNr, rowOfKey(frame, 3));
     EXPECT_EQ(rows->value("SELECT REC_BETRAG FROM RECDATEN WHERE REC_ID = 4").toString(), "5000.00");
-}
-
-TEST(RechnungsDemo, EveryDemoPositionHasTheFactorItsAmountWasReckonedWith)
-{
-    TestDatabase t;
-    auto db = t.attach();
-    QFile f(dbScriptDir() + "/demo/Beispielfirma.sql");
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    zdb::runSqlScript(*db, QString::fromUtf8(f.readAll()), f.fileName());
-    zdb::Transaction tr(*db);
-    zdb::Query q(tr, "SELECT REC_ID, REC_POSTYP, REC_ANZAHL, REC_EPREIS, REC_FAKTOR, REC_BETRAG, ZAP_TYP FROM RECDATEN "
-                     "JOIN ZAPDATEN ON ZAP_ID = REC_ZAPID");
-    int n = 0;
-    for (q.open(); !q.eof(); q.next(), ++n) {
-        SCOPED_TRACE(q.field(0).toString().toStdString());
-        ASSERT_FALSE(q.field(4).isNull());
-        EXPECT_EQ(q.field(4).toDecimal(4), RecShoStore::FaktorBeiAnlage(q.field(1).toInt(), q.field(6).toInt()));
-        if (q.field(1).toInt() >= 3)
-            EXPECT_EQ(RecShoStore::Betrag(q.field(2).toDecimal(4), q.field(3).toDecimal(2), q.field(4).toDecimal(4)),
-                      q.field(5).toDecimal(2));
-    }
-    tr.commit();
-    EXPECT_GT(n, 0);
 }
 
 // The earlier-invoice picker names each invoice as its deduction line will: by its title, and

@@ -48,7 +48,7 @@ protected:
         zdb::runSqlScript(*db, QString::fromUtf8(sql.readAll()), "Beispielfirma.sql");
         dm->IBQSys.close();
         dm->IBQSys.open();
-        ASSERT_TRUE(CompleteDemoFirm(*dm, *DBPro, *DBZef, heute));
+        ASSERT_TRUE(CompleteDemoFirm(*dm, *DBMab, *DBPro, *DBZef, heute));
         // User 1, logged in before the demo was written, is Keller (1001) as in the demo.
         AktPwPerNr = "1001";
         PfadDB = haupt.dir.path() + "/shared";
