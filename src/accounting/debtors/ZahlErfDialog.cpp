@@ -7,7 +7,6 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -63,7 +62,7 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
         if (!Sg1->cell(CRot, row).isEmpty()) s.text = kRot;
     });
     connect(Sg1, &StringGrid::cellEdited, this, &TZahlErfDlg::ZelleGeaendert);
-    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &StringGrid::widthChanged, this, &TZahlErfDlg::Spaltenbreiten);
     auto* gl = new QVBoxLayout(GroupBox1);
     gl->addWidget(Sg1);
 
@@ -179,18 +178,6 @@ void TZahlErfDlg::BtnSichernClick()
     if (!geloescht.isEmpty()) teile << "Inzwischen gelöscht: " + nummern(geloescht);
     if (!teile.isEmpty()) MsgBox::info("Die übrigen Zahlungen sind gespeichert.\n\n" + teile.join("\n\n"), this);
     accept();
-}
-
-bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TZahlErfDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TZahlErfDlg::Spaltenbreiten()

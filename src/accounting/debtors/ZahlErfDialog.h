@@ -27,10 +27,6 @@ public:
     // Saves the typed dates as one unit and closes with OK; on failure stays with them.
     void BtnSichernClick();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void ZelleGeaendert(int col, int row);
     void Spaltenbreiten();

@@ -309,7 +309,7 @@ void TZelToSysDlg::BaueArbeitszeiten()
     });
     SgWoc->setContextMenuPolicy(Qt::CustomContextMenu);
     SgWoc->installEventFilter(this);
-    SgWoc->viewport()->installEventFilter(this);
+    connect(SgWoc, &StringGrid::widthChanged, this, &TZelToSysDlg::SgWocResize);
     SgWoc->setMinimumHeight(360);
     s.grid()->addWidget(SgWoc, 0, 0);
     PmWoc = new QMenu(this);
@@ -518,7 +518,7 @@ void TZelToSysDlg::BaueGkPositionen()
     });
     SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
     SgGkn->installEventFilter(this);
-    SgGkn->viewport()->installEventFilter(this);
+    connect(SgGkn, &StringGrid::widthChanged, this, &TZelToSysDlg::SgGknResize);
     SgGkn->setMinimumHeight(360);
     s.grid()->addWidget(SgGkn, 0, 0);
     PmGkn = new QMenu(this);
@@ -799,8 +799,6 @@ bool TZelToSysDlg::eventFilter(QObject* o, QEvent* e)
                 AbcDblClick(k);
                 return true;
             }
-    if (SgWoc && o == SgWoc->viewport() && e->type() == QEvent::Resize) SgWocResize();
-    if (SgGkn && o == SgGkn->viewport() && e->type() == QEvent::Resize) SgGknResize();
     if (o == SgGkn && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
