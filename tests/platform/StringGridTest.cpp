@@ -1,9 +1,11 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -276,22 +278,29 @@ TEST(StringGrid, WidthChangedComesWithEveryNewWidthOfTheCellArea)
     StringGrid g(3, 2);
     g.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     std::vector<int> breiten;   // the viewport's width at each signal
+    // Layout and scroll bars follow through posted events and timers of the view.
+    const auto warte = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
     QObject::connect(&g, &StringGrid::widthChanged, [&] { breiten.push_back(g.viewport()->width()); });
     g.resize(400, 300);
     g.show();
-    QCoreApplication::processEvents();
+    warte();
     ASSERT_FALSE(breiten.empty());
     EXPECT_EQ(breiten.back(), g.viewport()->width());
 
     // Only higher: the columns keep their widths, nothing to lay out.
     breiten.clear();
     g.resize(400, 350);
-    QCoreApplication::processEvents();
+    warte();
     EXPECT_TRUE(breiten.empty());
 
     // Wider: once, with the new width already in place.
     g.resize(600, 350);
-    QCoreApplication::processEvents();
+    warte();
     ASSERT_EQ(breiten.size(), 1u);
     EXPECT_EQ(breiten[0], g.viewport()->width());
 
@@ -299,7 +308,8 @@ TEST(StringGrid, WidthChangedComesWithEveryNewWidthOfTheCellArea)
     breiten.clear();
     const int vorher = g.viewport()->width();
     g.setRowCount(100);
-    QCoreApplication::processEvents();
+    warte();
+    ASSERT_TRUE(g.verticalScrollBar()->isVisible());
     ASSERT_LT(g.viewport()->width(), vorher);
     ASSERT_FALSE(breiten.empty());
     EXPECT_EQ(breiten.back(), g.viewport()->width());
