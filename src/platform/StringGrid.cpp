@@ -7,6 +7,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
@@ -1009,6 +1010,13 @@ void StringGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableWidget::keyPressEvent(e);
+}
+
+// A scroll area's resize event is its viewport's: the width here is the width the columns share.
+void StringGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableWidget::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width()) emit widthChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

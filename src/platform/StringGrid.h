@@ -201,9 +201,13 @@ signals:
     void checkBoxClicked(int col, int row, bool checked);
     // The user finished editing a cell.
     void cellEdited(int col, int row);
+    // The width of the cell area changed (the grid was laid out anew, or its vertical scroll bar
+    // came or went): the one moment a window lays out its columns for the width now.
+    void widthChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     friend class StringGridHeader;

@@ -1,9 +1,13 @@
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 // A list as the windows fill it: header row 0, a hidden key column 2.
@@ -267,4 +271,46 @@ TEST(StringGrid, CellsWrittenDuringAFillAreThereAndSortable)
     QObject::connect(&g, &QTableWidget::cellChanged, [&](int row, int col) { gemeldet = row == 1 && col == 1; });
     g.setCell(1, 1, "Chur");
     EXPECT_TRUE(gemeldet);
+}
+
+TEST(StringGrid, WidthChangedComesWithEveryNewWidthOfTheCellArea)
+{
+    StringGrid g(3, 2);
+    g.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    std::vector<int> breiten;   // the viewport's width at each signal
+    // Layout and scroll bars follow through posted events and timers of the view.
+    const auto warte = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    QObject::connect(&g, &StringGrid::widthChanged, [&] { breiten.push_back(g.viewport()->width()); });
+    g.resize(400, 300);
+    g.show();
+    warte();
+    ASSERT_FALSE(breiten.empty());
+    EXPECT_EQ(breiten.back(), g.viewport()->width());
+
+    // Only higher: the columns keep their widths, nothing to lay out.
+    breiten.clear();
+    g.resize(400, 350);
+    warte();
+    EXPECT_TRUE(breiten.empty());
+
+    // Wider: once, with the new width already in place.
+    g.resize(600, 350);
+    warte();
+    ASSERT_EQ(breiten.size(), 1u);
+    EXPECT_EQ(breiten[0], g.viewport()->width());
+
+    // Rows enough for the vertical scroll bar: the cell area becomes narrower though the grid does not.
+    breiten.clear();
+    const int vorher = g.viewport()->width();
+    g.setRowCount(100);
+    warte();
+    ASSERT_TRUE(g.verticalScrollBar()->isVisible());
+    ASSERT_LT(g.viewport()->width(), vorher);
+    ASSERT_FALSE(breiten.empty());
+    EXPECT_EQ(breiten.back(), g.viewport()->width());
 }

@@ -6,7 +6,6 @@
 #include "accounting/debtors/PrinterDebDialog.h"
 #include "accounting/debtors/SucheRecDialog.h"
 #include "accounting/layout/PrinterManDialog.h"
-#include "core/forms/WindowParts.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/ProfilDatei.h"
@@ -18,16 +17,13 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -50,44 +46,25 @@ QLabel* wert(QWidget* parent, const char* name, int punkte = 0)
     return l;
 }
 
-QAction* knopf(QToolBar* bar, const QIcon& icon, const QString& text, const char* name)
-{
-    return WindowParts::action(bar, name, icon, text);
-}
-
-QAction* eintrag(QMenu* menu, const QString& text, const char* name, const QIcon& icon = {})
-{
-    return WindowParts::action(menu, name, text, icon);
-}
-
 }  // namespace
 
-TDebDatDlg::TDebDatDlg(QWidget* owner) : TChildWindow("DebDatDlg", owner)
+TDebDatDlg::TDebDatDlg(QWidget* owner) : TListWindow("DebDatDlg", "SgDat", KSpalten, owner), SgDat(ListGrid())
 {
     QStyle* st = style();
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuBeenden = eintrag(datei, "Beenden", "MnuBeenden", ILMenus(MiSchliessen));
-    QMenu* anzeige = MainMenu->addMenu("&Anzeige");
-    MnuAnzeigefilter = eintrag(anzeige, "Anzeigefilter", "MnuAnzeigefilter", ILMenus(MiFilter));
-    MnuKundenfilter = eintrag(anzeige, "Kundenfilter", "MnuKundenfilter");
-    QMenu* suchen = MainMenu->addMenu("&Suchen");
-    MnuProjektSuchen = eintrag(suchen, "Projekt suchen", "MnuProjektSuchen", ILMenus(MiSuchen));
-    QMenu* extras = MainMenu->addMenu("Extras");
-    MnuMahnen = eintrag(extras, "Mahnen", "MnuMahnen");
+    QMenu* anzeige = Menu("&Anzeige");
+    MnuAnzeigefilter = Entry(anzeige, "Anzeigefilter", "MnuAnzeigefilter", ILMenus(MiFilter));
+    MnuKundenfilter = Entry(anzeige, "Kundenfilter", "MnuKundenfilter");
+    MnuProjektSuchen = Entry(Menu("&Suchen"), "Projekt suchen", "MnuProjektSuchen", ILMenus(MiSuchen));
+    MnuMahnen = Entry(Menu("Extras"), "Mahnen", "MnuMahnen");
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    BtnFilter = knopf(ToolBar1, ILMenus(MiFilter), "Ausgabefilter setzen", "BtnFilter");
-    BtnKnrFilter = knopf(ToolBar1, st->standardIcon(QStyle::SP_DirHomeIcon), "Kunden auswählen", "BtnKnrFilter");
-    BtnStatistik = knopf(ToolBar1, st->standardIcon(QStyle::SP_FileDialogInfoView), "Mittlerer Zahlungseingang anzeigen",
-                         "BtnStatistik");
+    BtnFilter = Button(ILMenus(MiFilter), "Ausgabefilter setzen", "BtnFilter");
+    BtnKnrFilter = Button(st->standardIcon(QStyle::SP_DirHomeIcon), "Kunden auswählen", "BtnKnrFilter");
+    BtnStatistik = Button(st->standardIcon(QStyle::SP_FileDialogInfoView), "Mittlerer Zahlungseingang anzeigen",
+                          "BtnStatistik");
     ToolBar1->addSeparator();
-    BtnMahnen = knopf(ToolBar1, st->standardIcon(QStyle::SP_MessageBoxWarning), "Mahnen", "BtnMahnen");
-    BtnSuchen = knopf(ToolBar1, ILMenus(MiSuchen), "Rechnungsnummer suchen", "BtnSuchen");
-    BtnDrucken = knopf(ToolBar1, ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
-    BtnHilfe = knopf(ToolBar1, st->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+    BtnMahnen = Button(st->standardIcon(QStyle::SP_MessageBoxWarning), "Mahnen", "BtnMahnen");
+    BtnSuchen = Button(ILMenus(MiSuchen), "Rechnungsnummer suchen", "BtnSuchen");
+    PrintAndHelp(BtnDrucken, BtnHilfe);
 
     // The header: the customer on the left, the sums in the middle, the filter on the right.
     auto* kopf = new QWidget(this);
@@ -127,13 +104,8 @@ TDebDatDlg::TDebDatDlg(QWidget* owner) : TChildWindow("DebDatDlg", owner)
     kl->setColumnMinimumWidth(1, 260);
     kl->setColumnMinimumWidth(4, 130);
 
-    SgDat = new StringGrid(KSpalten, 3, this);
-    SgDat->setObjectName("SgDat");
+    SgDat->setRowCount(kErsteZeile + 1);
     SgDat->setFixedRows(kErsteZeile);
-    if (DM1) DM1->InitGrid(*SgDat);
-    else ApplyStandardGridLook(*SgDat);
-    SgDat->setRowSelect(true);
-    SgDat->setEditable(false);
     SgDat->setCell(0, 0, "Rechnungsstellung");
     SgDat->mergeCells(0, 0, 6, 1);
     SgDat->setCell(6, 0, "Zusatzinformation");
@@ -152,20 +124,11 @@ TDebDatDlg::TDebDatDlg(QWidget* owner) : TChildWindow("DebDatDlg", owner)
     });
     SgDat->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* kontext = new QMenu(this);
-    MnuKundeMahnen = eintrag(kontext, "Kunde mahnen", "MnuKundeMahnen");
+    MnuKundeMahnen = Entry(kontext, "Kunde mahnen", "MnuKundeMahnen");
     connect(SgDat, &QWidget::customContextMenuRequested, this,
             [this, kontext](const QPoint& p) { kontext->popup(SgDat->viewport()->mapToGlobal(p)); });
-    SgDat->viewport()->installEventFilter(this);
+    Arrange({kopf});
 
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
-    vl->addWidget(kopf);
-    vl->addWidget(SgDat, 1);
-
-    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(BtnFilter, &QAction::triggered, this, &TDebDatDlg::BtnFilterClick);
     connect(MnuAnzeigefilter, &QAction::triggered, this, &TDebDatDlg::BtnFilterClick);
     connect(BtnKnrFilter, &QAction::triggered, this, &TDebDatDlg::BtnKnrFilterClick);
@@ -183,12 +146,7 @@ TDebDatDlg::TDebDatDlg(QWidget* owner) : TChildWindow("DebDatDlg", owner)
     });
     connect(SgDat, &QTableWidget::itemSelectionChanged, this, &TDebDatDlg::Knoepfe);
 
-    SetCaption("Debitorenliste bearbeiten");
-    SetHilfeNr(kHilfeNr);
-    AktHilfeNr = kHilfeNr;
-    setWindowIcon(ILZeltoKlein(MenNr()));
-    InitFonts();
-    resize(1200, 700);
+    Present("Debitorenliste bearbeiten", kHilfeNr, 1200, 700);
 
     DebDatStore store(DM1->IB1);
     Filter = DebDatStore::LeseFilter(FilterDatei());
@@ -374,18 +332,6 @@ void TDebDatDlg::BtnDruckenClick()
     dlg.S2 = m_liste.O;
     dlg.S3 = m_liste.V;
     dlg.Ausfuehren();
-}
-
-bool TDebDatDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TChildWindow::eventFilter(o, e);
-}
-
-void TDebDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TDebDatDlg::Spaltenbreiten()

@@ -5,16 +5,13 @@
 // kept per user in "DebFilter.Ini". From here: reminders, the invoice search, the payment
 // overview per customer and the list print.
 #include "accounting/debtors/DebDatStore.h"
-#include "core/forms/ChildWindow.h"
+#include "core/forms/ListWindow.h"
 
 class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QToolBar;
 class StringGrid;
 
-class TDebDatDlg : public TChildWindow {
+class TDebDatDlg : public TListWindow {
     Q_OBJECT
 public:
     explicit TDebDatDlg(QWidget* owner = nullptr);
@@ -23,9 +20,7 @@ public:
     enum { CFaellig, CBezahlt, CVerfallen, CRechnung, CMahnung, CBetrag, CProNr, CProjekt, CKunde, CRot, CZapId,
            KSpalten };
 
-    QMenuBar* MainMenu;
-    QAction *MnuBeenden, *MnuAnzeigefilter, *MnuKundenfilter, *MnuProjektSuchen, *MnuMahnen, *MnuKundeMahnen;
-    QToolBar* ToolBar1;
+    QAction *MnuAnzeigefilter, *MnuKundenfilter, *MnuProjektSuchen, *MnuMahnen, *MnuKundeMahnen;
     QAction *BtnFilter, *BtnKnrFilter, *BtnStatistik, *BtnMahnen, *BtnSuchen, *BtnDrucken, *BtnHilfe;
     QLabel *LT1, *LT2, *P1, *P2, *P3, *Lt3, *LT4, *LT5;
     StringGrid* SgDat;
@@ -50,13 +45,11 @@ public:
     static QString FilterDatei();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Spaltenbreiten() override;
 
 private:
     void Kopf();
     void Knoepfe();
-    void Spaltenbreiten();
     // The key of the selected invoice row; 0 when none.
     int GewaehlteZapId() const;
     void WaehleZapId(int zapId);

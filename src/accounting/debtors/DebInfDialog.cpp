@@ -6,7 +6,6 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -31,7 +30,7 @@ TDebInfDlg::TDebInfDlg(QWidget* owner) : QDialog(owner)
     SgDat->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     SgDat->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     SgDat->setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    SgDat->viewport()->installEventFilter(this);
+    connect(SgDat, &StringGrid::widthChanged, this, &TDebInfDlg::Spaltenbreiten);
     BtnAbbrechen = new QPushButton("Abbrechen", this);
     BtnAbbrechen->setObjectName("BtnAbbrechen");
     auto* bl = new QHBoxLayout;
@@ -79,18 +78,6 @@ void TDebInfDlg::Lade()
         if (SgDat->rowCount() > 2)
             for (int c = 0; c < 4; ++c) SgDat->setCellBold(c, n + 2, true);
     }
-}
-
-bool TDebInfDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TDebInfDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TDebInfDlg::Spaltenbreiten()

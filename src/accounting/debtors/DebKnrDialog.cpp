@@ -5,7 +5,6 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
-#include <QtCore/QEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QGroupBox>
 
@@ -21,7 +20,7 @@ TDebKnrDlg::TDebKnrDlg(QWidget* owner) : QDialog(owner)
     SgDat = body.grid;
     BtnAbbrechen = body.abbrechen;
     SgDat->setColAlignment(0, Qt::AlignCenter);
-    SgDat->viewport()->installEventFilter(this);
+    connect(SgDat, &StringGrid::widthChanged, this, &TDebKnrDlg::Spaltenbreiten);
     connect(SgDat, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgDatDblClick(row); });
 
     // The customers are read once; changes elsewhere while the picker is open are not shown.
@@ -71,18 +70,6 @@ bool TDebKnrDlg::Waehle(QWidget* owner, const QString& titel, QString& knrId)
     if (TMainForm::ExecModal(dlg) != QDialog::Accepted) return false;
     knrId = dlg.KnrId;
     return true;
-}
-
-bool TDebKnrDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TDebKnrDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TDebKnrDlg::Spaltenbreiten()

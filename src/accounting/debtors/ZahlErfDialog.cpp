@@ -66,7 +66,7 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
         if (!Sg1->cell(CRot, row).isEmpty()) s.text = kRot;
     });
     connect(m_bind, &GridBinding::cellChanged, this, &TZahlErfDlg::ZelleGeaendert);
-    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &StringGrid::widthChanged, this, &TZahlErfDlg::Spaltenbreiten);
     Sg1->installEventFilter(this);
     auto* gl = new QVBoxLayout(GroupBox1);
     gl->addWidget(Sg1);
@@ -193,7 +193,6 @@ void TZahlErfDlg::BtnSichernClick()
 
 bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
     if (o == Sg1 && e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(e)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
@@ -207,13 +206,6 @@ bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
     }
     return QDialog::eventFilter(o, e);
 }
-
-void TZahlErfDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
-}
-
 void TZahlErfDlg::Spaltenbreiten()
 {
     const int w = Sg1->viewport()->width();

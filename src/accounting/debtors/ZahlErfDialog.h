@@ -29,7 +29,6 @@ public:
     void BtnSichernClick();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -57,7 +57,7 @@ StringGrid* TFigureWindow::MachTabelle(int spalten, int zeilen)
     sg->setGridBackground(kGrund);
     sg->setSelectionColor(kAuswahl);
     sg->setSelectionTextColor(Qt::black);
-    sg->viewport()->installEventFilter(this);
+    connect(sg, &StringGrid::widthChanged, this, [this] { Spaltenbreiten(); });
     return sg;
 }
 

@@ -28,8 +28,9 @@ public:
 
 protected:
     // The figures grid: one fixed header row, read only, on the pale yellow ground with a light
-    // selection; the events of its viewport come to this window's eventFilter.
+    // selection; its columns are laid out by Spaltenbreiten whenever its width changes.
     StringGrid* MachTabelle(int spalten, int zeilen);
+    virtual void Spaltenbreiten() {}
     // Menu bar, tool dock, the widget above the grid (when there is one) and the grid below them.
     void Auslegen(StringGrid* tabelle, QWidget* ueberTabelle = nullptr);
 };

@@ -14,7 +14,6 @@
 #include "platform/XlsxWriter.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QDir>
-#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
@@ -170,12 +169,6 @@ void TFirUmsDlg::BtnDruckenClick()
     dlg.move(ClientLinks + (ClientRechts - ClientLinks - dlg.width()) / 2,
              ClientOben + (ClientUnten - ClientOben - dlg.height()) / 3);
     TMainForm::ExecModal(dlg);
-}
-
-bool TFirUmsDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TChildWindow::eventFilter(o, e);
 }
 
 void TFirUmsDlg::Spaltenbreiten()

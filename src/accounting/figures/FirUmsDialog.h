@@ -30,9 +30,6 @@ public:
     bool Exportiere(QString datei);
     void BtnDruckenClick();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
-    void Spaltenbreiten();
+    void Spaltenbreiten() override;
 };

@@ -153,6 +153,8 @@ TUmsDatDlg::TUmsDatDlg(QWidget* owner) : TFigureWindow("UmsDatDlg", owner)
         // and ground alone, so that thirteen columns of a firm's millions fit beside the captions.
         if (fett && col == CText) s.font.setBold(true);
     });
+    // Not the columns: the hand over a figure whose records a double click lists.
+    Sg1->viewport()->installEventFilter(this);
     Sg1->viewport()->setMouseTracking(true);
 
     Auslegen(Sg1, LblHinweis);
@@ -400,8 +402,7 @@ void TUmsDatDlg::BtnDruckenClick()
 bool TUmsDatDlg::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Sg1->viewport()) {
-        if (e->type() == QEvent::Resize) Spaltenbreiten();
-        else if (e->type() == QEvent::MouseMove) {
+        if (e->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
             const bool hand = ListenArt(Sg1->columnAt(p.x()), Sg1->rowAt(p.y())) >= 0;
             Sg1->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);

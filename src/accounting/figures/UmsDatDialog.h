@@ -66,7 +66,7 @@ private:
     void BaueTabelle();
     void Zeige(const UmsDaten& d);
     void Sichtbarkeit();
-    void Spaltenbreiten();
+    void Spaltenbreiten() override;
 
     KostenMappe m_mappe;
     std::array<bool, KZeilen> m_offen{};

@@ -23,6 +23,7 @@ TUmsDetDlg::TUmsDetDlg(QWidget* owner) : QDialog(owner)
     setObjectName("UmsDetDlg");
     Sg1 = new StringGrid(5, 2, this);
     Sg1->setObjectName("Sg1");
+    connect(Sg1, &StringGrid::widthChanged, this, &TUmsDetDlg::Spaltenbreiten);
     if (DM1) DM1->InitGrid(*Sg1);
     else ApplyStandardGridLook(*Sg1);
     Sg1->setEditable(false);
@@ -83,12 +84,6 @@ void TUmsDetDlg::FormActivate()
         Sg1->setRowTexts(i + 1, {ValueKind::dateText(d.Datum, MFormat), d.Kunde, d.ProNr, d.Projekt,
                                  ValueKind::currencyText(d.Betrag, 2, MFormat) + "  "});
     }
-    Spaltenbreiten();
-}
-
-void TUmsDetDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
     Spaltenbreiten();
 }
 

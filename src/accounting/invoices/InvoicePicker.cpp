@@ -4,7 +4,6 @@
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 
@@ -27,7 +26,7 @@ TInvoicePicker::TInvoicePicker(QWidget* owner, const char* name, const QString& 
     GroupBox1 = body.box;
     m_grid = body.grid;
     BtnAbbrechen = body.abbrechen;
-    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &StringGrid::widthChanged, this, &TInvoicePicker::Spaltenbreiten);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { DblClick(row); });
     setWindowIcon(ILZeltoKlein(AktMenNr));
     TFmBldDlg::InitFormFonts(this);
@@ -59,18 +58,6 @@ void TInvoicePicker::DblClick(int row)
     if (row < 1 || row >= m_grid->rowCount() || m_grid->isRowHidden(row) || m_grid->cell(m_keyCol, row).isEmpty()) return;
     Uebernehmen(row);
     accept();
-}
-
-bool TInvoicePicker::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == m_grid->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TInvoicePicker::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TInvoicePicker::Spaltenbreiten()

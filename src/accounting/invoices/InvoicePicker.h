@@ -37,8 +37,6 @@ protected:
     // Reads the outputs from a row with a key.
     virtual void Uebernehmen(int row) = 0;
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Spaltenbreiten();

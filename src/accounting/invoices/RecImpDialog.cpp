@@ -6,7 +6,6 @@
 #include "core/forms/ImageLists.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>
@@ -59,7 +58,7 @@ TRecImpDlg::TRecImpDlg(QWidget* owner) : QDialog(owner)
     SgText->setRowTexts(0, {"Positionstyp", "Text / Beschrieb", ""});
     SgText->setColAlignment(CText, Qt::AlignLeft | Qt::AlignTop);
     SgText->setEmptyHiddenRow();
-    SgText->viewport()->installEventFilter(this);
+    connect(SgText, &StringGrid::widthChanged, this, &TRecImpDlg::Zeilenhoehen);
     gl2->addWidget(SgText);
     top->addWidget(g2, 1);
 
@@ -187,12 +186,6 @@ void TRecImpDlg::Zeilenhoehen()
         const QRect b = fm.boundingRect(QRect(0, 0, breite - 8, 100000), Qt::TextWordWrap, SgText->cell(CText, r));
         SgText->setRowHeight(r, std::max(SgText->defaultRowHeight(), b.height() + 8));
     }
-}
-
-bool TRecImpDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgText->viewport() && e->type() == QEvent::Resize) Zeilenhoehen();
-    return QDialog::eventFilter(o, e);
 }
 
 void TRecImpDlg::SgTextDblClick(int row)

@@ -93,6 +93,7 @@ TRecVisFrm::TRecVisFrm(QWidget* parent) : QFrame(parent)
     connect(PPF, &PrintPreview::changed, this, [this] { if (PPF->currentPage() > 0) ZeigeSeite(); });
 
     PPF->installEventFilter(this);
+    // A page preview, not a list: the zoom panel shows when the mouse comes near it.
     PPF->viewport()->installEventFilter(this);
     PPF->viewport()->setMouseTracking(true);
 }

@@ -95,6 +95,8 @@ TProZapFrm::TProZapFrm(TProDatDlg* dlg, QWidget* parent)
     // The widths follow the grid's own width, which the layout sets only after the frame's
     // resize (and not at all while the page is hidden); the number column's cursor and hint
     // follow the mouse.
+    connect(SgZap, &StringGrid::widthChanged, this, &TProZapFrm::SpaltenBreiten);
+    // Not the columns: the hand over a stored entry's invoice number, the hint over an unsaved one.
     SgZap->viewport()->installEventFilter(this);
     SgZap->viewport()->setMouseTracking(true);
 
@@ -202,12 +204,6 @@ void TProZapFrm::ZellenStil()
     });
 }
 
-void TProZapFrm::resizeEvent(QResizeEvent* e)
-{
-    TProFrame::resizeEvent(e);
-    SpaltenBreiten();
-}
-
 QString TProZapFrm::RechNrHinweis()
 {
     return "Bevor Rechnungsdaten erfasst werden können muss der Zahlungsplaneintrag gesichert werden!";
@@ -217,9 +213,6 @@ bool TProZapFrm::eventFilter(QObject* o, QEvent* e)
 {
     if (o == SgZap->viewport()) {
         switch (e->type()) {
-        case QEvent::Resize:
-            SpaltenBreiten();
-            break;
         case QEvent::MouseMove:
         case QEvent::ToolTip: {
             const QPoint p = e->type() == QEvent::ToolTip ? static_cast<QHelpEvent*>(e)->pos()

@@ -58,7 +58,6 @@ public:
     static QString RechNrHinweis();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -102,7 +102,9 @@ void TDefDatDlg::BuildUi()
     // The columns always fill the grid's width: no horizontal scroll bar, whose coming and going
     // would resize the grid once more.
     SgDat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SgDat->viewport()->installEventFilter(this);
+    connect(SgDat, &StringGrid::widthChanged, this, [this] {
+        if (!m_breitenSetzen) SetzeSpaltenBreiten();
+    });
     dl->addWidget(SgDat);
     PC1->addWidget(TsLeer);
     PC1->addWidget(TsDat);
@@ -404,10 +406,6 @@ void TDefDatDlg::SgDatWeiter()
 
 bool TDefDatDlg::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize && !m_breitenSetzen) {
-        const auto* r = static_cast<QResizeEvent*>(e);
-        if (r->size().width() != r->oldSize().width()) SetzeSpaltenBreiten();
-    }
     // An open cell editor keeps Enter for itself; the grid sees it only between edits.
     if (o == SgDat && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -492,10 +490,4 @@ void TDefDatDlg::closeEvent(QCloseEvent* e)
 {
     TTreeWindow::closeEvent(e);
     if (e->isAccepted() && DM1) DefDatStore::ListenNeuLesen();
-}
-
-void TDefDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TTreeWindow::resizeEvent(e);
-    SetzeSpaltenBreiten();
 }

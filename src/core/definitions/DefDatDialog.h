@@ -55,7 +55,6 @@ public:
 protected:
     bool SichernBeimSchliessen() override { return DatenSichern(true); }
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool LeaveNode(QTreeWidgetItem* prev) override;
     void ZeigeKnoten(QTreeWidgetItem* n) override;

@@ -3,7 +3,6 @@
 #include "shared/VarGlobal.h"
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
-#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -25,7 +24,8 @@ TListWindow::TListWindow(const QString& formName, const char* gridName, int colu
     ApplyStandardGridLook(*m_grid);
     m_grid->setRowSelect(true);
     m_grid->setEditable(false);
-    m_grid->viewport()->installEventFilter(this);
+    // Through a function of this window: the virtual is the subclass's once its constructor ran.
+    connect(m_grid, &StringGrid::widthChanged, this, [this] { Spaltenbreiten(); });
 }
 
 void TListWindow::FormActivate()
@@ -83,7 +83,7 @@ void TListWindow::Present(const QString& caption, int helpNr, int width, int hei
 void TListWindow::EmptyList()
 {
     m_grid->clearNormalCells();
-    m_grid->setRowCount(2);
+    m_grid->setRowCount(m_grid->fixedRows() + 1);
     m_grid->setEmptyHiddenRow();
 }
 
@@ -91,16 +91,4 @@ double TListWindow::WidthScale() const
 {
     const int w = m_grid->viewport()->width();
     return w > 1000 ? w / 1000.0 : 1.0;
-}
-
-void TListWindow::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
-    Spaltenbreiten();
-}
-
-bool TListWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == m_grid->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TChildWindow::eventFilter(o, e);
 }

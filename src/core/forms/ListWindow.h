@@ -4,6 +4,10 @@
 // zum Thema", and the list grid of the standard look (whole rows selected, not editable) whose
 // columns are laid out anew whenever its width changes. The window adds its own menus, buttons
 // and the widgets between tool bar and grid.
+//
+// The model to copy for a new list window: src/accounting/accrual/WiaDatDialog.cpp (its list read
+// by WiaDatStore, its print by PrinterWiaDialog). A grid of any other window follows its width
+// the same way: connect StringGrid::widthChanged to the function that lays out its columns.
 #include "core/forms/ChildWindow.h"
 #include <initializer_list>
 
@@ -41,17 +45,14 @@ protected:
     void Arrange(std::initializer_list<QWidget*> between = {});
     // Caption, help topic, icon, fonts and first size of the window, its list still empty.
     void Present(const QString& caption, int helpNr, int width, int height);
-    // The list without rows: only the header and one empty, hidden row.
+    // The list without rows: only the header (its fixed rows) and one empty, hidden row.
     void EmptyList();
     // The factor the fixed column widths grow by when the grid is wider than 1000 pixels.
     double WidthScale() const;
-    // The grid's columns for its width now.
+    // The grid's columns for its width now; called whenever the grid's width changes.
     virtual void Spaltenbreiten() {}
     // Recalculates the list.
     virtual void Rechne() {}
-
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     StringGrid* m_grid;

@@ -89,7 +89,7 @@ TSysGknFrm::TSysGknFrm(ZelToSysStore& store, bool schreibrecht, QLineEdit* gkNum
     });
     SgGkn->setContextMenuPolicy(Qt::CustomContextMenu);
     SgGkn->installEventFilter(this);
-    SgGkn->viewport()->installEventFilter(this);
+    connect(SgGkn, &StringGrid::widthChanged, this, &TSysGknFrm::SgGknResize);
     SgGkn->setMinimumHeight(360);
     gl->addWidget(SgGkn, 0, 0);
     PmGkn = new QMenu(this);
@@ -147,7 +147,6 @@ void TSysGknFrm::SetReadOnly()
 
 bool TSysGknFrm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SgGkn->viewport() && e->type() == QEvent::Resize) SgGknResize();
     if (o == SgGkn && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {

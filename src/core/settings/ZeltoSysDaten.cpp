@@ -304,7 +304,7 @@ void TZelToSysDlg::BaueArbeitszeiten()
     });
     SgWoc->setContextMenuPolicy(Qt::CustomContextMenu);
     SgWoc->installEventFilter(this);
-    SgWoc->viewport()->installEventFilter(this);
+    connect(SgWoc, &StringGrid::widthChanged, this, &TZelToSysDlg::SgWocResize);
     SgWoc->setMinimumHeight(360);
     s.grid()->addWidget(SgWoc, 0, 0);
     PmWoc = new QMenu(this);
@@ -707,7 +707,6 @@ bool TZelToSysDlg::eventFilter(QObject* o, QEvent* e)
                 AbcDblClick(k);
                 return true;
             }
-    if (SgWoc && o == SgWoc->viewport() && e->type() == QEvent::Resize) SgWocResize();
     if (o == SgWoc && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // An open cell editor keeps Enter for itself; the grid sees it only between edits.

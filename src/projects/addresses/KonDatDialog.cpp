@@ -230,6 +230,7 @@ QWidget* TKonDatDlg::BaueListe(QSplitter* split)
     Sg1->setFixedRows(2);
     Sg1->setFixedRowHeight(1, 0);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Not the layout of the columns: a width the user dragged is stored when the drag ends.
     Sg1->horizontalHeader()->viewport()->installEventFilter(this);
     ll->addWidget(Sg1, 1);
     PDaten = new QGroupBox("  Datenrefresh....", Sg1);

@@ -22,6 +22,7 @@ TKonTabDlg::TKonTabDlg(QWidget* owner) : QDialog(owner)
     Sg1->setGridBackground(QColor(0xF0, 0xFB, 0xFF));
     Sg1->setToolTip("<b>Hilfe zum Thema</b><br>Selektieren Sie die gewünschten Felder und <br>"
                     "verschieben Sie diese so dass die gewünschte  <br>Reihenfolge entsteht");
+    // Not the columns: a row is dragged to its new place with the mouse.
     Sg1->viewport()->installEventFilter(this);
     BtnOk = new QPushButton("OK", this);
     BtnOk->setObjectName("BtnOk");

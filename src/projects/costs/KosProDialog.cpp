@@ -15,6 +15,7 @@ TKosProDlg::TKosProDlg(QWidget* owner) : QDialog(owner)
     setWindowTitle("Projektkostenübersicht Projektauswahl");
     Sg1 = new StringGrid(4, 2, this);
     Sg1->setObjectName("Sg1");
+    connect(Sg1, &StringGrid::widthChanged, this, &TKosProDlg::Spaltenbreiten);
     Sg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CBAbgeschlossen = new QCheckBox(" Abgeschlossene Projekte ausblenden", this);
     CBAbgeschlossen->setObjectName("CBAbgeschlossen");
@@ -63,12 +64,6 @@ void TKosProDlg::Spaltenbreiten()
     Sg1->setColWidth(1, w1);
     Sg1->setColWidth(2, qMax(10, W - w0 - w1));
     Sg1->setColWidth(3, 0);
-}
-
-void TKosProDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TKosProDlg::showEvent(QShowEvent* e)

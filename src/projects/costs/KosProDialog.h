@@ -24,7 +24,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void LadeProjekte();

@@ -8,7 +8,6 @@
 #include "projects/figures/ProKosStore.h"
 #include "projects/window/ProDatDialog.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <algorithm>
 #include <QtWidgets/QVBoxLayout>
 
@@ -31,7 +30,7 @@ TProKosFrm::TProKosFrm(QWidget* parent) : TProFrame(parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(SgKos);
-    SgKos->viewport()->installEventFilter(this);
+    connect(SgKos, &StringGrid::widthChanged, this, &TProKosFrm::Spaltenbreiten);
 }
 
 TProKosFrm::~TProKosFrm() = default;
@@ -114,11 +113,4 @@ void TProKosFrm::Spaltenbreiten()
     // The first column takes the rest and gives way until all seven columns are visible.
     const int erste = std::min(breite - 6 * spalte + 2, SgKos->viewport()->width() - 6 * spalte);
     SgKos->setColWidth(0, std::max(erste, 1));
-}
-
-bool TProKosFrm::eventFilter(QObject* o, QEvent* e)
-{
-    // The viewport is resized after the grid: then the space for the columns is known.
-    if (o == SgKos->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TProFrame::eventFilter(o, e);
 }

@@ -33,9 +33,6 @@ public:
     // A cell's number as the grid shows it: thousands separators, two decimals, one blank.
     static QString Zahl(const Decimal& d);
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void ZahlenDa(const ProKosZahlen& z);
     void Zeile(int row, const ProKosZeile& z);

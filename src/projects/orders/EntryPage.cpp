@@ -8,7 +8,6 @@
 #include "platform/StringGrid.h"
 #include "platform/db/WithoutAfterPost.h"
 #include "projects/window/ProDatDialog.h"
-#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -37,7 +36,7 @@ void EntryPage::Verbinde(StringGrid* list, int keyCol, QMenu* menu, QAction* neu
     m_loeschen = loeschen;
     m_text = text;
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &StringGrid::widthChanged, this, &EntryPage::Spaltenbreiten);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         MenuPopup();
         m_menu->popup(m_list->viewport()->mapToGlobal(p));
@@ -79,16 +78,14 @@ void EntryPage::HeuteSetzen(const QString& column)
     if (m_bind->hasRecord() && !m_bind->isReadOnly()) m_bind->setValue(column, QDate::currentDate());
 }
 
-bool EntryPage::eventFilter(QObject* o, QEvent* e)
+void EntryPage::Spaltenbreiten()
 {
-    if (o == m_list->viewport() && e->type() == QEvent::Resize && !m_breiten.empty()) {
-        int rest = m_list->viewport()->width();
-        for (int c = 0; c < int(m_breiten.size()); ++c)
-            if (c != 2) rest -= m_breiten[size_t(c)];
-        for (int c = 0; c < int(m_breiten.size()); ++c)
-            m_list->setColWidth(c, c == 2 ? std::max(10, rest) : m_breiten[size_t(c)]);
-    }
-    return TProFrame::eventFilter(o, e);
+    if (m_breiten.empty()) return;
+    int rest = m_list->viewport()->width();
+    for (int c = 0; c < int(m_breiten.size()); ++c)
+        if (c != 2) rest -= m_breiten[size_t(c)];
+    for (int c = 0; c < int(m_breiten.size()); ++c)
+        m_list->setColWidth(c, c == 2 ? std::max(10, rest) : m_breiten[size_t(c)]);
 }
 
 bool EntryPage::Unberuehrt() const { return m_ds.isOpen() && m_ds.state() == zdb::DataSet::State::Insert && !m_beruehrt; }

@@ -106,9 +106,10 @@ protected:
     virtual QString ProjektColumn() const = 0;
     virtual QString TextColumn() const = 0;
 
-    bool eventFilter(QObject* o, QEvent* e) override;
     // Fixed widths of the list's columns; the description (column 2) takes the rest.
     std::vector<int> m_breiten;
+    // The list's columns for its width now.
+    void Spaltenbreiten();
 
     // Selects the row of a key in the list without the click handling; false when not listed.
     bool WaehleSchluessel(const QString& key);

@@ -16,7 +16,6 @@
 #include "projects/orders/ProTplStore.h"
 #include "projects/orders/TplNeuDialog.h"
 #include "projects/window/ProDatDialog.h"
-#include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <algorithm>
@@ -195,19 +194,13 @@ void TProTplFrm::InitFrame()
         }
         if ((col == 1 || col == 2) && m_zam != 4) s.background = Qt::white;
     });
-    SgAe->viewport()->installEventFilter(this);
-    SgTpl->viewport()->installEventFilter(this);
+    connect(SgAe, &StringGrid::widthChanged, this, &TProTplFrm::Spaltenbreiten);
+    connect(SgTpl, &StringGrid::widthChanged, this, &TProTplFrm::Spaltenbreiten);
     Spaltenbreiten();
     if (m_dlg.ReadOnly()) {
         m_bind->setReadOnly(true);
         m_bebBind->setReadOnly(true);
     }
-}
-
-bool TProTplFrm::eventFilter(QObject* o, QEvent* e)
-{
-    if ((o == SgAe->viewport() || o == SgTpl->viewport()) && e->type() == QEvent::Resize) Spaltenbreiten();
-    return TProFrame::eventFilter(o, e);
 }
 
 void TProTplFrm::Spaltenbreiten()

@@ -56,9 +56,6 @@ public:
     // The user selected another row of the order list.
     void SgTplRowChanged(int row);
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void Spaltenbreiten();
     void Summen();

@@ -27,6 +27,7 @@ THwsAusDlg::THwsAusDlg(QWidget* owner) : QDialog(owner)
     for (int i = 0; i <= 150; ++i) LB0->addItem(QString::number(i) + "%");
     gl->addWidget(LB0);
     top->addWidget(GroupBox1);
+    // A plain list of percentages, no StringGrid: its three columns are its grid size.
     LB0->viewport()->installEventFilter(this);
     connect(LB0, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { LB0DblClick(LB0->row(it)); });
     TFmBldDlg::InitFormFonts(this);

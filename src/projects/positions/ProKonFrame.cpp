@@ -77,6 +77,8 @@ TProKonFrm::TProKonFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
     connect(SgKon, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgKonDblClick(row); });
     connect(SgKon, &QTableWidget::cellClicked, this,
             [this](int row, int) { MnuEMail->setEnabled(row >= 1 && !SgKon->cell(CEmail, row).isEmpty()); });
+    connect(SgKon, &StringGrid::widthChanged, this, &TProKonFrm::SpaltenBreiten);
+    // Not the columns: a row is dragged to its new place with the mouse.
     SgKon->viewport()->installEventFilter(this);
 
     // Each line by its key: the place is the row, a heading keeps its text, a company line its
@@ -123,12 +125,6 @@ void TProKonFrm::InitFrame()
     });
     SpaltenBreiten();
     for (QAction* a : {MnuTitel, MnuAdresse, MnuEinfuegen, MnuLoeschen}) a->setEnabled(!NurLesen());
-}
-
-void TProKonFrm::resizeEvent(QResizeEvent* e)
-{
-    TProFrame::resizeEvent(e);
-    SpaltenBreiten();
 }
 
 void TProKonFrm::SpaltenBreiten()
@@ -298,9 +294,7 @@ void TProKonFrm::ZeileVerschieben(int von, int nach)
 bool TProKonFrm::eventFilter(QObject* o, QEvent* e)
 {
     if (o == SgKon->viewport()) {
-        if (e->type() == QEvent::Resize) {
-            SpaltenBreiten();
-        } else if (e->type() == QEvent::MouseButtonPress) {
+        if (e->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(e);
             m_ziehVon = me->button() == Qt::LeftButton ? SgKon->rowAt(int(me->position().y())) : -1;
         } else if (e->type() == QEvent::MouseButtonRelease) {

@@ -55,7 +55,6 @@ public:
     void ZeileVerschieben(int von, int nach);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -80,13 +80,7 @@ TProStrFrm::TProStrFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg)
     connect(m_bind.get(), &GridBinding::cellChanged, this, [this](int col, int row) {
         if (col == CPos) PosEditiert(row);
     });
-    SgPos->viewport()->installEventFilter(this);
-}
-
-bool TProStrFrm::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgPos->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
-    return TProFrame::eventFilter(o, e);
+    connect(SgPos, &StringGrid::widthChanged, this, &TProStrFrm::SpaltenBreiten);
 }
 
 TProStrFrm::~TProStrFrm() = default;
@@ -134,12 +128,6 @@ void TProStrFrm::InitFrame()
     SpaltenBreiten();
     MnuEinfuegen->setEnabled(!NurLesen());
     MnuLoeschen->setEnabled(!NurLesen());
-}
-
-void TProStrFrm::resizeEvent(QResizeEvent* e)
-{
-    TProFrame::resizeEvent(e);
-    SpaltenBreiten();
 }
 
 void TProStrFrm::SpaltenBreiten()

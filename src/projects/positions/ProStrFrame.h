@@ -53,10 +53,6 @@ public:
     int LetzteZeile() const;
     bool ZeigtSaetze() const { return m_zeigtSaetze; }
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     // The texts of origin and rates from the hidden columns of the row.
     void ZeigeHerkunft(int row);

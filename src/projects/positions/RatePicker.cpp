@@ -4,7 +4,6 @@
 #include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
-#include <QtCore/QEvent>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -29,7 +28,7 @@ TRatePicker::TRatePicker(QWidget* owner, const QString& name, const QString& cap
     SgDat = body.grid;
     BtnAbbrechen = body.abbrechen;
     SgDat->setColAlignment(1, Qt::AlignCenter);
-    SgDat->viewport()->installEventFilter(this);
+    connect(SgDat, &StringGrid::widthChanged, this, &TRatePicker::Spaltenbreiten);
     connect(SgDat, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgDatDblClick(row); });
     TFmBldDlg::InitFormFonts(this);
     PlacePicker(this);
@@ -64,18 +63,6 @@ void TRatePicker::SgDatDblClick(int row)
     if (row < 1 || row >= SgDat->rowCount() || SgDat->isRowHidden(row) || SgDat->cell(2, row).isEmpty()) return;
     Wert() = SgDat->cellInt(2, row);
     accept();
-}
-
-bool TRatePicker::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == SgDat->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TRatePicker::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TRatePicker::Spaltenbreiten()

@@ -27,8 +27,6 @@ protected:
     // Selects the row of the key (none in particular when it is not listed).
     void Waehle(int id);
     virtual int& Wert() = 0;
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Spaltenbreiten();

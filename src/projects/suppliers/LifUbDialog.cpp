@@ -9,12 +9,8 @@
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QVBoxLayout>
-#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 
 namespace {
@@ -35,29 +31,19 @@ DateEdit* datumsfeld(QWidget* owner, const QString& name)
 
 } // namespace
 
-TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
+TLifUbDlg::TLifUbDlg(QWidget* owner) : TListWindow("LifUbDlg", "Sg1", SpDatumSort + 1, owner), Sg1(ListGrid())
 {
     m_laden = true;
 
-    MainMenu = new QMenuBar(this);
-    QMenu* datei = MainMenu->addMenu("&Datei");
-    MnuBeenden = datei->addAction(ILMenus(MiSchliessen), "&Beenden");
-    MnuBeenden->setObjectName("MnuBeenden");
-    QMenu* drucken = MainMenu->addMenu("Drucken");
-    MnuDatenDrucken = drucken->addAction(ILMenus(MiDrucken), "Daten drucken");
-    MnuDatenDrucken->setObjectName("MnuDatenDrucken");
+    // Here the entry carries its mnemonic.
+    MnuBeenden->setText("&Beenden");
+    MnuDatenDrucken = Entry(Menu("Drucken"), "Daten drucken", "MnuDatenDrucken", ILMenus(MiDrucken));
     MnuDatenDrucken->setEnabled(false);
-    QMenu* extras = MainMenu->addMenu("Extras");
-    MnuNavigation = extras->addAction("Navigationsmenü");
-    MnuNavigation->setObjectName("MnuNavigation");
+    MnuNavigation = Entry(Menu("Extras"), "Navigationsmenü", "MnuNavigation");
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    BtnDrucken = ToolBar1->addAction(ILMenus(MiDrucken), "Ausdrucken von Listen");
-    BtnDrucken->setObjectName("BtnDrucken");
+    BtnDrucken = Button(ILMenus(MiDrucken), "Ausdrucken von Listen", "BtnDrucken");
     BtnDrucken->setEnabled(false);
-    BtnZwischenablage = ToolBar1->addAction(ILMenus(MiKopieren), "In Zwischenablage kopieren");
-    BtnZwischenablage->setObjectName("BtnZwischenablage");
+    BtnZwischenablage = Button(ILMenus(MiKopieren), "In Zwischenablage kopieren", "BtnZwischenablage");
     ToolBar1->addSeparator();
     ToolBar1->addWidget(new QLabel("   von: ", ToolBar1));
     DTPVon = datumsfeld(ToolBar1, "DTPVon");
@@ -66,16 +52,9 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
     DTPBis = datumsfeld(ToolBar1, "DTPBis");
     ToolBar1->addWidget(DTPBis);
     ToolBar1->addSeparator();
-    BtnHilfe = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema");
-    BtnHilfe->setObjectName("BtnHilfe");
+    BtnHilfe = Button(style()->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
     BtnHilfe->setEnabled(false);
 
-    Sg1 = new StringGrid(9, 2, this);
-    Sg1->setObjectName("Sg1");
-    Sg1->setFixedRows(1);
-    Sg1->setRowSelect(true);
-    if (DM1) DM1->InitGrid(*Sg1);
-    else ApplyStandardGridLook(*Sg1);
     Sg1->setRowTexts(0, {" Lieferant", "Projekt-Nr:", " Kunde", " Projekbezeichnung", "Datum", " Lieferspezifikation",
                          "Kosten", QString(), QString()});
     for (int c = 0; c < 6; ++c) Sg1->setColWidth(c + 1, kBreiten[c]);
@@ -98,19 +77,12 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
     Timer1->setSingleShot(true);
     Timer1->setInterval(Clock::interval(100));
 
-    auto* vl = new QVBoxLayout(this);
-    vl->setContentsMargins(0, 0, 0, 0);
-    vl->setSpacing(0);
-    vl->setMenuBar(MainMenu);
-    vl->addWidget(ToolBar1);
-    vl->addWidget(Sg1, 1);
+    Arrange();
 
-    connect(MnuBeenden, &QAction::triggered, this, &TChildWindow::CloseFrame);
     connect(BtnZwischenablage, &QAction::triggered, this, &TLifUbDlg::BtnZwischenablageClick);
     connect(DTPVon, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(DTPBis, &DateEdit::dateChanged, this, &TLifUbDlg::DatumChange);
     connect(Sg1, &StringGrid::fixedCellClicked, this, [this](int col, int) { Sortieren(col); });
-    Sg1->viewport()->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Sg1->setFocus(); });
 
     // The last five years up to the end of this one.
@@ -124,14 +96,13 @@ TLifUbDlg::TLifUbDlg(QWidget* owner) : TChildWindow("LifUbDlg", owner)
     SetHilfeNr(kHilfeNr);
     SetCaption("Leistungsbezüge bei Lieferanten");
     InitFonts();
-    SpaltenBreiten();
+    Spaltenbreiten();
 }
 
 void TLifUbDlg::FormActivate()
 {
-    TChildWindow::FormActivate();
+    TListWindow::FormActivate();
     setWindowIcon(ILZelto(MenNr()));
-    LadeListe();
     m_laden = false;
 }
 
@@ -183,14 +154,7 @@ void TLifUbDlg::Sortieren(int spalte)
 
 void TLifUbDlg::BtnZwischenablageClick() { Sg1->copyToClipboard(false, true); }
 
-bool TLifUbDlg::eventFilter(QObject* o, QEvent* e)
-{
-    // The grid's own size counts, which its layout sets after the window's.
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
-    return TChildWindow::eventFilter(o, e);
-}
-
-void TLifUbDlg::SpaltenBreiten()
+void TLifUbDlg::Spaltenbreiten()
 {
     int rest = 0;
     for (int b : kBreiten) rest += b;

@@ -2,17 +2,15 @@
 // "Leistungsbezüge bei Lieferanten": every external cost entry of every project that was bought
 // from a supplier company in a period chosen in the tool bar, sortable by any column and copied
 // to the clipboard as text. Nothing is edited here.
-#include "core/forms/ChildWindow.h"
+#include "core/forms/ListWindow.h"
 #include <QtCore/QDate>
 #include "platform/DateEdit.h"
 
 class QAction;
-class QMenuBar;
 class QTimer;
-class QToolBar;
 class StringGrid;
 
-class TLifUbDlg : public TChildWindow {
+class TLifUbDlg : public TListWindow {
     Q_OBJECT
 public:
     explicit TLifUbDlg(QWidget* owner = nullptr);
@@ -21,9 +19,7 @@ public:
     QDate StartDatum, EndDatum;
 
     // ---- components
-    QMenuBar* MainMenu = nullptr;
-    QAction *MnuBeenden = nullptr, *MnuNavigation = nullptr, *MnuDatenDrucken = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QAction *MnuNavigation = nullptr, *MnuDatenDrucken = nullptr;
     DateEdit *DTPVon = nullptr, *DTPBis = nullptr;
     QAction *BtnZwischenablage = nullptr, *BtnDrucken = nullptr, *BtnHilfe = nullptr;
     StringGrid* Sg1 = nullptr;
@@ -33,7 +29,7 @@ public:
     enum Spalte { SpLieferant, SpProjekt, SpKunde, SpBezeichnung, SpDatum, SpText, SpKosten, SpId, SpDatumSort };
 
     void FormActivate() override;
-    // Reads the period's entries into the grid.
+    // Reads the period's entries into the grid; on every activation too.
     void LadeListe();
     // A date picker changed: the period follows both pickers and the list is read again.
     void DatumChange();
@@ -42,10 +38,10 @@ public:
     void BtnZwischenablageClick();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Rechne() override { LadeListe(); }
+    void Spaltenbreiten() override;
 
 private:
-    void SpaltenBreiten();
     bool m_laden = true;
     int m_sortSpalte = -1;
     bool m_aufsteigend = true;

@@ -21,6 +21,9 @@ TKonAusDlg::TKonAusDlg(QWidget* owner) : QDialog(owner)
         this, "Lieferantenauswahl (mit Doppelklick)", "Sg1",
         {" Firma", " Zusatz", "Bearbeiter", " Strasse", " PLZ", " Ort", " Telefon", " Fax", "", ""});
     Sg1 = body.grid;
+    connect(Sg1, &StringGrid::widthChanged, this, [this] {
+        if (!m_laedt) Spaltenbreiten();
+    });
     BtnAbbrechen = body.abbrechen;
     Sg1->setSortOnHeaderClick(true);
     connect(Sg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Sg1DblClick(row); });
@@ -73,12 +76,6 @@ void TKonAusDlg::Sg1DblClick(int row)
     KonId = Sg1->cellInt(8, row);
     if (!Sg1->cell(9, row).isEmpty()) KopId = Sg1->cellInt(9, row);
     accept();
-}
-
-void TKonAusDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    if (!m_laedt) Spaltenbreiten();
 }
 
 void TKonAusDlg::Spaltenbreiten()

@@ -36,6 +36,7 @@ TFeierTagDlg::TFeierTagDlg(QWidget* owner) : QDialog(owner)
 
     SgDat = new StringGrid(5, 2, this);
     SgDat->setObjectName("SgDat");
+    connect(SgDat, &StringGrid::widthChanged, this, &TFeierTagDlg::SpaltenBreiten);
     SgDat->setFixedRows(1);
     SgDat->setRowSelect(true);
     if (DM1) DM1->InitGrid(*SgDat);
@@ -434,12 +435,6 @@ void TFeierTagDlg::BtnDruckenClick()
     TPrinterFetDlg dlg(this);
     dlg.Ausfuehren();
     Ed1->setFocus();
-}
-
-void TFeierTagDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    SpaltenBreiten();
 }
 
 void TFeierTagDlg::SpaltenBreiten()

@@ -52,7 +52,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void SpaltenBreiten();

@@ -98,7 +98,7 @@ TBuchDatDlg::TBuchDatDlg(QWidget* owner) : QDialog(owner)
     Sg2->setSelectionEnabled(false);
     Sg2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Sg2->setContextMenuPolicy(Qt::CustomContextMenu);
-    Sg2->viewport()->installEventFilter(this);
+    connect(Sg2, &StringGrid::widthChanged, this, &TBuchDatDlg::SpaltenBreiten);
     // Both lists scroll together.
     connect(Sg2->verticalScrollBar(), &QScrollBar::valueChanged, Sg1->verticalScrollBar(), &QScrollBar::setValue);
     connect(Sg1->verticalScrollBar(), &QScrollBar::valueChanged, Sg2->verticalScrollBar(), &QScrollBar::setValue);
@@ -269,12 +269,6 @@ void TBuchDatDlg::showEvent(QShowEvent* e)
         m_gezeigt = true;
         FormActivate();
     }
-}
-
-bool TBuchDatDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg2->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
-    return QDialog::eventFilter(o, e);
 }
 
 void TBuchDatDlg::SpaltenBreiten()

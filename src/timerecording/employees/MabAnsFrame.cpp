@@ -143,7 +143,7 @@ QWidget* TMabAnsFrm::BaueFelder()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     SgAns->setMinimumHeight(160);
-    SgAns->viewport()->installEventFilter(this);
+    connect(SgAns, &StringGrid::widthChanged, this, &TMabAnsFrm::AnsSpaltenBreiten);
 
     PmAns = new QMenu(this);
     PmAns->setObjectName("PmAns");
@@ -358,7 +358,6 @@ void TMabAnsFrm::PositionLoeschenClick()
 
 bool TMabAnsFrm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SgAns->viewport() && e->type() == QEvent::Resize) AnsSpaltenBreiten();
     if (o == EdEmail && e->type() == QEvent::MouseButtonDblClick) {
         EmailOeffnen();
         return true;

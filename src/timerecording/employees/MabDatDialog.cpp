@@ -130,6 +130,7 @@ void TMabDatDlg::BuildUi()
     const WindowParts::TreeSplit split = BuildTreeSplit(top, "Organisation", Settings::colorFromStored(TitelFarbe));
     PnlTree = split.treePanel;
     PnlTitel = split.title;
+    // A tree, not a list: an employee is dragged onto a department.
     TV1->viewport()->installEventFilter(this);
 
     BaueSeiten();
@@ -1004,12 +1005,6 @@ void TMabDatDlg::FormActivate()
 void TMabDatDlg::NachDemSchliessen()
 {
     if (DBZef) DBZef->CheckZeitErfassTabellen(false, true);
-}
-
-void TMabDatDlg::resizeEvent(QResizeEvent* e)
-{
-    TTreeWindow::resizeEvent(e);
-    if (!m_aufbau) TsKst->KstSpaltenBreiten();
 }
 
 bool TMabDatDlg::eventFilter(QObject* o, QEvent* e)

@@ -16,7 +16,6 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
-#include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -79,7 +78,7 @@ MabHistFrame::MabHistFrame(Art art, QWidget* parent) : QWidget(parent), m_art(ar
     m_bind->setCanEditHook([this](int col, int row) { return col == StartSpalte() && ZeileOffen(row); });
     m_bind->setEditorHook([this](int col, int row, QWidget*) { m_vorher = Sg->cell(col, row); });
     connect(m_bind, &GridBinding::cellChanged, this, &MabHistFrame::ZelleBearbeitet);
-    Sg->viewport()->installEventFilter(this);
+    connect(Sg, &StringGrid::widthChanged, this, &MabHistFrame::Spaltenbreiten);
     Sg->setMinimumHeight(150);
     l->addWidget(Sg, 2);
 
@@ -185,12 +184,6 @@ void MabHistFrame::Spaltenbreiten()
     }
     while (summe() > w && Sg->columnWidth(schmal) > 10) Sg->setColWidth(schmal, Sg->columnWidth(schmal) - 1);
     Sg->setColWidth(PerNrSpalte(), 0);
-}
-
-bool MabHistFrame::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QWidget::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- charts

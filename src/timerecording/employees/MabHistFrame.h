@@ -71,7 +71,6 @@ private:
     void LadeChart();
     void LadeGleitzeitChart();
     void LadeFerienChart();
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     Art m_art;
     MabHistStore m_store;

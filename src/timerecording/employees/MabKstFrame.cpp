@@ -30,6 +30,7 @@ TMabKstFrm::TMabKstFrm(MabDatStore& store, QWidget* window, QWidget* focusBefore
     SgDat->setFixedRows(1);
     ApplyStandardGridLook(*SgDat);
     SgDat->setRowSelect(false);
+    connect(SgDat, &StringGrid::widthChanged, this, &TMabKstFrm::KstSpaltenBreiten);
     SgDat->setEditable(true);
     SgDat->setSortOnHeaderClick(false);
     SgDat->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -9,7 +9,6 @@
 #include "shared/VarGlobal.h"
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
-#include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -49,7 +48,7 @@ TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
         else s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         if (!m_zeilen.empty() && row == Sg1->rowCount() - 1) s.font.setBold(true);
     });
-    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &StringGrid::widthChanged, this, &TStdAbrDlg::Spaltenbreiten);
 
     auto knopf = [this](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -195,18 +194,6 @@ void TStdAbrDlg::BtnHilfeClick()
 {
     AktHilfeNr = kHilfeNr;
     if (MainForm) MainForm->HilfethemenClick();
-}
-
-bool TStdAbrDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) Spaltenbreiten();
-    return QDialog::eventFilter(o, e);
-}
-
-void TStdAbrDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TStdAbrDlg::Spaltenbreiten()

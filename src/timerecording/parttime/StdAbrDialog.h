@@ -39,8 +39,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // The first showing and every return from its dialogs: the last 31 days, the scope kept.

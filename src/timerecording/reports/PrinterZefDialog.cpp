@@ -74,6 +74,7 @@ TPrinterZefDlg::TPrinterZefDlg(QWidget* owner) : TPrinterDlg("ZefGlobal", owner)
     gb->setObjectName("GBProjekte");
     auto* gl = new QVBoxLayout(gb);
     Sg1 = ZefProjektListe(gb);
+    connect(Sg1, &StringGrid::widthChanged, this, [this] { ZefProjektSpalten(*Sg1); });
     gl->addWidget(Sg1);
     Sg1->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmAlle = new QAction("Alle Markieren", Sg1);
@@ -124,12 +125,6 @@ void TPrinterZefDlg::FormActivate()
     }
     ZefProjektSpalten(*Sg1);
     Knoepfe();
-}
-
-void TPrinterZefDlg::resizeEvent(QResizeEvent* e)
-{
-    TPrinterDlg::resizeEvent(e);
-    ZefProjektSpalten(*Sg1);
 }
 
 QStringList TPrinterZefDlg::Gewaehlt() const { return ZefGewaehlteProjekte(*Sg1); }

@@ -31,7 +31,6 @@ protected:
     void PrintReport() override;
     QString PreviewTitle() const override { return "Stunden- / Spesennachweis"; }
     void FormActivate() override;
-    void resizeEvent(QResizeEvent* e) override;
 };
 
 // The project list of both time print dialogs: tick box, number, name, customer, hidden key.

@@ -53,6 +53,7 @@ TPrinterZefMDlg::TPrinterZefMDlg(QWidget* owner) : TPrinterDlg("ZefGlobal", owne
     gb->setObjectName("GBProjekt");
     auto* gl = new QVBoxLayout(gb);
     Sg1 = ZefProjektListe(gb);
+    connect(Sg1, &StringGrid::widthChanged, this, [this] { ZefProjektSpalten(*Sg1); });
     gl->addWidget(Sg1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, gb, 2);
     // One project at a time.
@@ -136,12 +137,6 @@ void TPrinterZefMDlg::FormActivate()
     Anlauf = false;
     Neuberechnen();
     Sg1->setFocus();
-}
-
-void TPrinterZefMDlg::resizeEvent(QResizeEvent* e)
-{
-    TPrinterDlg::resizeEvent(e);
-    ZefProjektSpalten(*Sg1);
 }
 
 void TPrinterZefMDlg::Neuberechnen()

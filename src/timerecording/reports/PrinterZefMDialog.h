@@ -41,7 +41,6 @@ protected:
     void PrintReport() override;
     QString PreviewTitle() const override { return "Stunden- / Spesennachweis"; }
     void FormActivate() override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Tage(QComboBox* jahr, QComboBox* monat, QComboBox* tag);

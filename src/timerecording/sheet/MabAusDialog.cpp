@@ -14,6 +14,7 @@ TMabAusDlg::TMabAusDlg(QWidget* owner) : QDialog(owner)
         WindowParts::pickerBody(this, QString(), "SgMab", {" Mitarbeitername", " Gruppe", "", ""});
     GroupBox1 = body.box;
     SgMab = body.grid;
+    connect(SgMab, &StringGrid::widthChanged, this, &TMabAusDlg::Spaltenbreiten);
     BtnAbbrechen = body.abbrechen;
     connect(SgMab, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SgMabDblClick(row); });
     TFmBldDlg::InitFormFonts(this);
@@ -57,12 +58,6 @@ void TMabAusDlg::SgMabDblClick(int row)
         MabPerNr = SgMab->cell(3, row);
     }
     accept();
-}
-
-void TMabAusDlg::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    Spaltenbreiten();
 }
 
 void TMabAusDlg::Spaltenbreiten()

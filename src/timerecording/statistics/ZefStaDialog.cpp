@@ -17,7 +17,6 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
-#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -188,7 +187,7 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
         if (!m_laden) Timer1->start();
     });
     connect(Timer1, &QTimer::timeout, this, &TZefStaDlg::JahrWechsel);
-    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &StringGrid::widthChanged, this, &TZefStaDlg::SpaltenBreiten);
 
     SetHilfeNr(kHilfeNr);
     AktHilfeNr = kHilfeNr;
@@ -497,12 +496,6 @@ void TZefStaDlg::BtnDruckenClick()
 }
 
 QImage TZefStaDlg::ChartBild(const QSize& pixel) { return ChartAlsBild(*Chart1, pixel); }
-
-bool TZefStaDlg::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Sg1->viewport() && e->type() == QEvent::Resize) SpaltenBreiten();
-    return TChildWindow::eventFilter(o, e);
-}
 
 void TZefStaDlg::SpaltenBreiten()
 {

@@ -99,7 +99,6 @@ private:
     void SpaltenBreiten();
     void PfeileSetzen();
     void SetzeTitel();
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     void ZahlenDa(ZefStatistik s);
 

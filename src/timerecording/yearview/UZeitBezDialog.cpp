@@ -86,6 +86,7 @@ TUZeitBezDlg::TUZeitBezDlg(QWidget* owner) : TChildWindow("UZeitBezDlg", owner),
 
     SgDat = new StringGrid(15, 3, this);
     SgDat->setObjectName("SgDat");
+    connect(SgDat, &StringGrid::widthChanged, this, &TUZeitBezDlg::Spaltenbreiten);
     DM1->InitGrid(*SgDat);
     SgDat->setGridBackground(kHell);
     SgDat->setFixedRows(2);
@@ -169,12 +170,6 @@ void TUZeitBezDlg::showEvent(QShowEvent* e)
     SgDat->setFocus();
     m_lueckenlos = Settings::rowExists(6) && !Settings::isEmpty(6) && Settings::toInt(6, 0) != 0;
     m_laden = false;
-    Spaltenbreiten();
-}
-
-void TUZeitBezDlg::resizeEvent(QResizeEvent* e)
-{
-    TChildWindow::resizeEvent(e);
     Spaltenbreiten();
 }
 

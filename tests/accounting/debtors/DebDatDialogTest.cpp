@@ -264,4 +264,22 @@ TEST_F(DebDatTest, AnEmptyListHasOneHiddenRowAndZeroSums)
     EXPECT_FALSE(w->BtnMahnen->isEnabled());
 }
 
+TEST_F(DebDatTest, TheColumnsShareTheGridsWidthWheneverTheWindowChangesItsWidth)
+{
+    oeffne();
+    for (int breite : {1300, 1600, 1000, 1280}) {
+        SCOPED_TRACE(breite);
+        w->resize(breite, 600);
+        QCoreApplication::processEvents();
+        const int platz = w->SgDat->viewport()->width();
+        int summe = 0;
+        for (int c = 0; c < W::KSpalten; ++c) summe += w->SgDat->colWidth(c);
+        // Seven columns of 100, project and customer share the rest, the two hidden ones nothing.
+        EXPECT_EQ(summe, platz);
+        EXPECT_EQ(w->SgDat->colWidth(W::CProjekt), (platz - 700) / 2);
+        EXPECT_EQ(w->SgDat->colWidth(W::CRot), 0);
+        EXPECT_EQ(w->SgDat->colWidth(W::CZapId), 0);
+    }
+}
+
 }  // namespace
