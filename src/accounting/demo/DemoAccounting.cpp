@@ -303,7 +303,7 @@ void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
         e.abzPNbu = Decimal::parse("1.2").rescaled(3);
         e.abzBPk = geld(d.pk);
         const Person& p = leute[d.mabId - 1];
-        const Lohn::Ergebnis r = Lohn::Berechne(e, Lohn::AlterAm(p.geburt, heute), *saetze);
+        const Lohn::Ergebnis r = Lohn::Berechne(e, *Lohn::AlterAm(p.geburt, heute), *saetze);   // every demo employee has a birth date
         lon.edit();
         lon.setField("LON_STDMON", e.stdMon ? 1 : 0);
         if (d.stdLohn) {

@@ -54,12 +54,7 @@ QString zahl(const std::optional<Decimal>& d) { return d ? zelle(*d) : QString()
 QString gruppiert(const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); }
 
 // Worked time of a day row in hours (seconds dropped).
-Decimal stundenAus(const QTime& t)
-{
-    return Decimal::fromInt(ValueKind::minutesOf(t)).dividedAt(Decimal::fromInt(60), 2);
-}
-
-QString hhmm(const QTime& t) { return ValueKind::timeText(t); }
+Decimal stundenAus(const QTime& t) { return Decimal::fromInt(ValueKind::minutesOf(t)).dividedAt(Decimal::fromInt(60), 2); }
 
 // The lines grid's typed columns and what each writes.
 constexpr int kSpalteText = 3;
@@ -673,7 +668,7 @@ void TZeitErfDlg::ZeigeTage()
         const int c = int(montag.daysTo(t.datum));
         if (c < 0 || c > 6 || !SgGlaz->cell(c + 1, kGlazSchluessel).isEmpty()) continue;
         m_glzBind->showRow(c + 1, int(i));
-        SgGlaz->setCell(c + 1, 6, hhmm(t.summe));
+        SgGlaz->setCell(c + 1, 6, ValueKind::timeText(t.summe));
         m_tagStunden[size_t(c)] += stundenAus(t.summe);
     }
 }

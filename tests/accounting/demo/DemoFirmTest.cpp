@@ -27,6 +27,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -272,10 +273,10 @@ TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrint
     QTreeWidgetItem* lauf = pruefung->child(0);
     pruefung->setExpanded(true);
     ASSERT_TRUE(ClickNode(lon->TV1, lauf));
-    ASSERT_TRUE(lon->BtnGenerieren->isEnabled());
+    ASSERT_TRUE(lon->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
     bild(lon, "lohn");
     MsgBox::clearShown();
-    QTest::mouseClick(lon->BtnGenerieren, Qt::LeftButton);
+    QTest::mouseClick(lon->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 5) << MsgBox::shownTexts().join("\n").toStdString();
     EXPECT_EQ(wert("SELECT COUNT(*) FROM LOLDATEN L JOIN LONDATEN W ON W.LON_MABID = L.LOL_MABID "
                    "WHERE L.LOL_NETTOLOHN > 0").toInt(), 15);

@@ -13,7 +13,6 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 TEST_F(SettingsTest, EditedSettingsAreKeptWhenTheDialogIsOpenedAgain)
@@ -139,7 +138,7 @@ TEST_F(SettingsTest, ASaveThatMeetsARowHeldElsewhereIsToldOnceThroughTheOneSaveP
 {
     auto d = open();
     type(edit(*d, 10), "Neue Firma");
-    type(d->Abt[3], "Zivildienst");
+    type(abt(*d, 3), "Zivildienst");
     auto other = tdb->attach();
     zdb::Transaction halter(*other);
     zdb::execute(halter, "UPDATE ABTDATEN SET ABT_FARBE = 1 WHERE ABT_ID = 3");
@@ -650,8 +649,8 @@ TEST_F(SettingsTest, PayrollRatesOutsideZeroToHundredPercentAreRefusedWhereTyped
         // Meanwhile another workstation changes the firm's name: it stays whatever this save does.
         setSys(10, QString("Firma %1").arg(f.getippt));
         MsgBox::clearShown();
-        for (int i = 0; i < d->PC1->count(); ++i)
-            if (d->PC1->tabText(i) == "Lohnbuchhaltung") d->PC1->setCurrentIndex(i);
+        for (int i = 0; i < d->findChild<QTabWidget*>("PC1")->count(); ++i)
+            if (d->findChild<QTabWidget*>("PC1")->tabText(i) == "Lohnbuchhaltung") d->findChild<QTabWidget*>("PC1")->setCurrentIndex(i);
         d->activateWindow();
         type(edit(*d, f.nr), f.getippt);
         QTest::keyClick(edit(*d, f.nr), Qt::Key_Tab);

@@ -386,9 +386,9 @@ TEST_F(ZeitErfDlgTest, ANewLineRefusedForARealConflictStaysOnScreenAndIsOfferedA
     oeffne(0, 12);
     auto doppelklick = [&](int row, int col) {
         QApplication::processEvents();
-        const QPoint p = fenster->Sg1->visualRect(fenster->Sg1->model()->index(row, col)).center();
-        QTest::mouseClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(fenster->Sg1->viewport(), Qt::LeftButton, {}, p);
+        const QPoint p = zeilen()->visualRect(zeilen()->model()->index(row, col)).center();
+        QTest::mouseClick(zeilen()->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(zeilen()->viewport(), Qt::LeftButton, {}, p);
     };
     int angeboten = -1;
     TMainForm::ExecModal = [&angeboten](QDialog& d) {
@@ -400,8 +400,8 @@ TEST_F(ZeitErfDlgTest, ANewLineRefusedForARealConflictStaysOnScreenAndIsOfferedA
             if (p->SgPos->cell(4, r) == "Administration") p->SgPosDblClick(r);
         return p->result();
     };
-    const QString zeilen = "SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25";
-    const int vorher = wert(zeilen).toInt();
+    const QString anzahlZeilen = "SELECT COUNT(*) FROM P25DATEN WHERE ZPO_PERNR = '100' AND ZPO_KW = 25";
+    const int vorher = wert(anzahlZeilen).toInt();
     // Another workstation holds the week (its approval is being saved): X-3, the chosen position
     // stays in its row.
     auto andere = tdb->attach();
@@ -410,15 +410,15 @@ TEST_F(ZeitErfDlgTest, ANewLineRefusedForARealConflictStaysOnScreenAndIsOfferedA
     MsgBox::clearShown();
     doppelklick(6, 1);
     EXPECT_EQ(MsgBox::shownTexts(), QStringList{AlgMeldungText(3)});
-    EXPECT_EQ(fenster->Sg1->cell(3, 6), "Administration");
-    EXPECT_EQ(wert(zeilen).toInt(), vorher);
+    EXPECT_EQ(zeilen()->cell(3, 6), "Administration");
+    EXPECT_EQ(wert(anzahlZeilen).toInt(), vorher);
     gehalten.rollback();
     // Chosen there again, the picker offers it; saved now.
     MsgBox::clearShown();
     doppelklick(6, 1);
     EXPECT_EQ(angeboten, 1);
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
-    EXPECT_EQ(wert(zeilen).toInt(), vorher + 1);
+    EXPECT_EQ(wert(anzahlZeilen).toInt(), vorher + 1);
 }
 
 }  // namespace
