@@ -29,10 +29,11 @@ struct Quelle {
 
 Quelle quelle(int art)
 {
-    // Planned: no invoice date yet and the empty text as number. A row that has an invoice date
-    // counts by that date alone, so no row counts twice; a row whose number is NULL was never
-    // meant for an invoice and is no plan either.
-    const QString geplant = "(Z.ZAP_IDATUM IS NULL AND Z.ZAP_RECHNR = '')";
+    // Planned: no invoice date yet and no number yet. The payment plan stores a row without
+    // number with NULL (the number is unique over the table, so the empty text could mark one row
+    // only): NULL and the empty text both mean "no invoice yet". A row that has an invoice date
+    // counts by that date alone, so no row counts twice.
+    const QString geplant = "(Z.ZAP_IDATUM IS NULL AND COALESCE(Z.ZAP_RECHNR, '') = '')";
     switch (art) {
     case ZahlungIst:
         return {kZap, imMonat("Z.ZAP_ZDATUM"), "Z.ZAP_ZDATUM", "Z.ZAP_BETRAG", "Z.ZAP_ID"};

@@ -52,12 +52,12 @@ TEST_F(UmsDatTest, TheFixturesYearGivesItsFiguresMonthByMonth)
         {W::ZAeBestellung, 2, "4'000.00", "both ordered amounts of the order of 5 February"},
         {W::ZAeBestellung, 13, "4'000.00", ""},
         {W::ZAeU, 1, "1'000.00", "invoiced in January"},
-        {W::ZAeU, 3, "500.00", "planned in March with the empty number; the one with NULL counts nowhere"},
-        {W::ZAe, 3, "500.00", ""},
-        {W::ZAe, 13, "5'500.00", ""},
+        {W::ZAeU, 3, "2'500.00", "planned in March without number: NULL and the empty text alike"},
+        {W::ZAe, 3, "2'500.00", ""},
+        {W::ZAe, 13, "7'500.00", ""},
         {W::ZUmsIst, 1, "1'000.00", ""},
-        {W::ZUmsPlan, 3, "500.00", "NULL is no plan"},
-        {W::ZUms, 13, "1'500.00", ""},
+        {W::ZUmsPlan, 3, "2'500.00", "NULL counts as no number too"},
+        {W::ZUms, 13, "3'500.00", ""},
         {W::ZExt, 2, "400.00", ""},
         {W::ZLohn, 1, "6'600.00", "the run at 14:30 on the month's last day counts"},
         {W::ZSpesen, 1, "87.43", ""},
@@ -114,8 +114,8 @@ TEST_F(UmsDatTest, EveryListAddsUpToTheCellThatOpensIt)
     }
     const UmsDaten d = store.Rechne(2025, {});
     EXPECT_EQ(d.Art[UmsatzIst][4].toString(), "970.00");     // May: with the invoice without number
-    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "0.00");      // planned with NULL: no plan
-    EXPECT_EQ(d.Art[AeU][2].toString(), "500.00");           // March: planned with the empty number only
+    EXPECT_EQ(d.Art[UmsatzPlan][4].toString(), "30.00");     // planned without number (NULL)
+    EXPECT_EQ(d.Art[AeU][2].toString(), "2500.00");          // March: planned without number, not the one invoiced in May
     EXPECT_EQ(d.Art[AeU][4].toString(), "70.00");            // May: invoiced then
     EXPECT_EQ(d.Art[Bestellung][5].toString(), "-200.00");
     const auto juni = store.Details(Bestellung, 2025, 6, {});
@@ -138,14 +138,14 @@ TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
     struct Fall { int row; int monat; const char* betrag; const char* warum; };
     const Fall faelle[] = {
         {W::ZUmsIst, 5, "3'700.00", "invoiced in May, whatever the number"},
-        {W::ZUmsPlan, 5, "200.00", "planned with the empty number; NULL (11) and invoiced rows (13) are no plan"},
-        {W::ZUms, 5, "3'900.00", "the invoice of 3'300.00 with NULL counts once"},
+        {W::ZUmsPlan, 5, "300.00", "planned without number, NULL (11) or empty (12); invoiced rows (13) are no plan"},
+        {W::ZUms, 5, "4'000.00", "the invoice of 3'300.00 with NULL counts once"},
         {W::ZUmsPlan, 4, "0.00", "planned in April but invoiced in May: counted in May only"},
         {W::ZAeU, 4, "0.00", ""},
-        {W::ZAeU, 5, "3'900.00", "200 planned, 3'300 and 400 invoiced; not the 100 with NULL"},
+        {W::ZAeU, 5, "4'000.00", "100 and 200 planned, 3'300 and 400 invoiced"},
         {W::ZUmsIst, 6, "500.00", ""},
         {W::ZUmsPlan, 6, "0.00", "invoiced with a number"},
-        {W::ZUms, 13, "4'400.00", "every row once, the one with NULL and no date not at all"},
+        {W::ZUms, 13, "4'500.00", "every row once"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(QString("%1/%2 %3").arg(f.row).arg(f.monat).arg(f.warum).toStdString());
@@ -158,9 +158,9 @@ TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
         for (const UmsDetail& d : store.Details(art, 2024, m, {})) l << d.Datum.toString("dd.MM.") + " " + d.Betrag.toString(2);
         return l.join(", ");
     };
-    EXPECT_EQ(daten(UmsatzPlan, 5), "11.05. 200.00");
+    EXPECT_EQ(daten(UmsatzPlan, 5), "10.05. 100.00, 11.05. 200.00");
     EXPECT_EQ(daten(UmsatzIst, 5), "20.05. 3300.00, 21.05. 400.00");
-    EXPECT_EQ(daten(AeU, 5), "11.05. 200.00, 20.05. 3300.00, 21.05. 400.00");
+    EXPECT_EQ(daten(AeU, 5), "10.05. 100.00, 11.05. 200.00, 20.05. 3300.00, 21.05. 400.00");
     EXPECT_EQ(daten(UmsatzPlan, 4), "");
 }
 
@@ -215,9 +215,10 @@ TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)
     QCoreApplication::processEvents();
     doppelklick(W::CJan + 2, W::ZUmsPlan);
     ASSERT_EQ(fenster, 1);
-    ASSERT_EQ(gesehen.size(), 2);
+    ASSERT_EQ(gesehen.size(), 3);
     EXPECT_EQ(gesehen[0], "Geplanter Umsatz März/2025");
-    EXPECT_TRUE(gesehen[1].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
+    EXPECT_TRUE(gesehen[1].startsWith("15.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[1].toStdString();
+    EXPECT_TRUE(gesehen[2].startsWith("20.03.2025|Alpha AG|25001|Schulhaus|")) << gesehen[2].toStdString();
     // The caption column, the year and a row without list open nothing.
     doppelklick(W::CText, W::ZUmsPlan);
     doppelklick(W::CSumme, W::ZUmsPlan);
