@@ -1,5 +1,5 @@
-// zelto-demo PATH [--shared DIR] [--today YYYY-MM-DD]
-// zelto-demo --workbook DIR [--today YYYY-MM-DD]
+// zelto-demo PATH [--shared DIR] [--today TT.MM.JJJJ]
+// zelto-demo --workbook DIR [--today TT.MM.JJJJ]
 // Completes the example firm of scripts/run.sh in the database at PATH (made by zelto-newdb and
 // db/demo/Beispielfirma.sql) as of today (or the day given): time tables, target hours, weeks of
 // time lines, booked and approved weeks, holidays and absences, payment plans with invoices, an
@@ -12,6 +12,7 @@
 #include "core/data/DmZefDb.h"
 #include "accounting/demo/DemoAccounting.h"
 #include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 #include "platform/db/DbError.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
@@ -25,13 +26,15 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString shared, mappe;
     QDate heute = QDate::currentDate();
+    QString klage;
     for (int i = 0; i + 1 < args.size();) {
         if (args[i] == "--shared") {
             shared = args[i + 1];
         } else if (args[i] == "--workbook") {
             mappe = args[i + 1];
         } else if (args[i] == "--today") {
-            heute = QDate::fromString(args[i + 1], Qt::ISODate);
+            // Read as a user types a date; nothing or no date leaves it invalid.
+            heute = ValueKind::parseDate(args[i + 1], &klage).value_or(QDate());
         } else {
             ++i;
             continue;
@@ -39,8 +42,9 @@ int main(int argc, char** argv)
         args.remove(i, 2);
     }
     if (args.size() != (mappe.isEmpty() ? 1 : 0) || !heute.isValid()) {
-        std::fprintf(stderr, "usage: zelto-demo PATH [--shared DIR] [--today YYYY-MM-DD]\n"
-                             "       zelto-demo --workbook DIR [--today YYYY-MM-DD]\n");
+        if (!klage.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(klage));
+        std::fprintf(stderr, "usage: zelto-demo PATH [--shared DIR] [--today TT.MM.JJJJ]\n"
+                             "       zelto-demo --workbook DIR [--today TT.MM.JJJJ]\n");
         return 2;
     }
     if (!mappe.isEmpty()) {
