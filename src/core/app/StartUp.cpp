@@ -16,10 +16,28 @@
 #include "platform/SingleInstance.h"
 #include "platform/db/Database.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <cstdio>
+
+namespace {
+
+// Without a session bus the D-Bus library starts one on first use: Qt's D-Bus thread forks
+// "dbus-launch". The child inherits every open file, the database's with the engine's lock on it,
+// and on a busy machine lives on while the start closes and opens the database again: the start
+// then fails with "database already opened". Where no bus can be found there is none to
+// talk to anyway; the library is told so before any thread runs.
+void keinBusStarten()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!laufzeit.isEmpty() && QFileInfo::exists(laufzeit + "/bus")) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+} // namespace
 
 TStartUp::TStartUp() = default;
 
@@ -138,6 +156,7 @@ TStartUp::Result TStartUp::Start(const QStringList& args)
 
 int RunZeltoMain(int argc, char** argv)
 {
+    keinBusStarten();
     ZeltoApplication::blockTerminationSignals();
     zdb::Database::keepEngineOnSignals();
     // Qt would end the program with SIGABRT on a display that refuses it, as an X server does for
