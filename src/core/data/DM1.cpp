@@ -8,17 +8,8 @@
 #include "platform/StringGrid.h"
 #include "platform/db/Savepoint.h"
 #include "shared/VarGlobal.h"
-#include <algorithm>
-#include <mutex>
 
 TDM1* DM1 = nullptr;
-
-namespace {
-// The modules alive, for NextId to find the one whose IB1 a key is taken in (the load benchmark
-// runs one module per workstation thread).
-std::mutex g_moduleLock;
-std::vector<TDM1*> g_module;
-}
 
 // Settings read from and written to the settings dataset, which stays open for the whole run.
 class TDM1::SysSource : public Settings::Source {
@@ -82,17 +73,11 @@ TDM1::TDM1(QObject* parent, zdb::Database* offen) : QObject(parent)
 
     IBQSys.open();
     m_sysSource = std::make_unique<SysSource>(*this);
-    std::lock_guard<std::mutex> l(g_moduleLock);
-    g_module.push_back(this);
     Settings::setSource(m_sysSource.get());
 }
 
 TDM1::~TDM1()
 {
-    {
-        std::lock_guard<std::mutex> l(g_moduleLock);
-        g_module.erase(std::remove(g_module.begin(), g_module.end(), this), g_module.end());
-    }
     m_schluessel.clear();
     if (Settings::source() == m_sysSource.get()) Settings::setSource(nullptr);
     if (DM1 == this) DM1 = nullptr;
@@ -116,48 +101,55 @@ QString TDM1::KeySequence(const QString& TabName)
     return m.captured(1) + "_GEN";
 }
 
-int TDM1::NextId(zdb::Transaction& tr, const QString& TabName, const QString& Spalte, int Anzahl)
+namespace {
+
+// The statement that takes Anzahl keys of a table: checked names, the table's sequence.
+QString SchluesselSql(const QString& TabName, const QString& Spalte, int Anzahl)
 {
     static const QRegularExpression name("^[A-Z][A-Z0-9_]{0,30}$");
     const QString t = TabName.trimmed().toUpper(), k = Spalte.trimmed().toUpper();
     if (!name.match(t).hasMatch() || !name.match(k).hasMatch() || Anzahl < 1)
         throw zdb::Error("Ungültige Schlüsselanfrage: <" + TabName.left(40) + ">, <" + Spalte.left(40) + ">");
-    const QString s = KeySequence(t);
+    const QString s = TDM1::KeySequence(t);
     // The sequence hands every caller other numbers, committed or not; the highest key read only
     // lifts it past rows that were written with keys of their own (an import, an older program).
     // Lifted first, the block taken next lies wholly above that key and is the caller's own.
-    const QString sql = "EXECUTE BLOCK (N INTEGER = ?) RETURNS (ID BIGINT) AS "
-                        "DECLARE M BIGINT; "
-                        "DECLARE C BIGINT; "
-                        "BEGIN "
-                        "  SELECT COALESCE(MAX(" + k + "), 0) FROM " + t + " INTO :M; "
-                        "  C = GEN_ID(" + s + ", 0); "
-                        "  IF (C < M) THEN C = GEN_ID(" + s + ", M - C); "
-                        "  ID = GEN_ID(" + s + ", :N); "
-                        "  SUSPEND; "
-                        "END";
-    TDM1* modul = nullptr;
-    {
-        std::lock_guard<std::mutex> l(g_moduleLock);
-        for (TDM1* m : g_module)
-            if (&m->IB1 == &tr) modul = m;
-    }
-    std::unique_ptr<zdb::Query> eigene;
-    zdb::Query* q = nullptr;
-    if (modul) {
-        std::unique_ptr<zdb::Query>& gemerkt = modul->m_schluessel[t + "." + k];
-        if (!gemerkt) gemerkt = std::make_unique<zdb::Query>(tr, sql);
-        q = gemerkt.get();
-    } else {
-        eigene = std::make_unique<zdb::Query>(tr, sql);
-        q = eigene.get();
-    }
-    q->prepare();   // a block's parameters are known once it is prepared
-    q->bind(0, Anzahl);
-    q->open();
-    const qint64 letzter = q->field(0).toInt();
-    q->close();
+    return "EXECUTE BLOCK (N INTEGER = ?) RETURNS (ID BIGINT) AS "
+           "DECLARE M BIGINT; "
+           "DECLARE C BIGINT; "
+           "BEGIN "
+           "  SELECT COALESCE(MAX(" + k + "), 0) FROM " + t + " INTO :M; "
+           "  C = GEN_ID(" + s + ", 0); "
+           "  IF (C < M) THEN C = GEN_ID(" + s + ", M - C); "
+           "  ID = GEN_ID(" + s + ", :N); "
+           "  SUSPEND; "
+           "END";
+}
+
+int SchluesselNehmen(zdb::Query& q, int Anzahl)
+{
+    q.prepare();   // a block's parameters are known once it is prepared
+    q.bind(0, Anzahl);
+    q.open();
+    const qint64 letzter = q.field(0).toInt();
+    q.close();
     return int(letzter - Anzahl + 1);
+}
+
+} // namespace
+
+int TDM1::NextId(const QString& TabName, const QString& Spalte, int Anzahl)
+{
+    const QString sql = SchluesselSql(TabName, Spalte, Anzahl);
+    std::unique_ptr<zdb::Query>& q = m_schluessel[TabName.trimmed().toUpper() + "." + Spalte.trimmed().toUpper()];
+    if (!q) q = std::make_unique<zdb::Query>(IB1, sql);
+    return SchluesselNehmen(*q, Anzahl);
+}
+
+int TDM1::NextId(zdb::Transaction& tr, const QString& TabName, const QString& Spalte, int Anzahl)
+{
+    zdb::Query q(tr, SchluesselSql(TabName, Spalte, Anzahl));
+    return SchluesselNehmen(q, Anzahl);
 }
 
 std::pair<int, QString> TDM1::NeuId(const QString& procName)

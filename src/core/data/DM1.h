@@ -47,9 +47,9 @@ public:
     // statement, lifted past the table's highest key first where rows came in another way, so
     // that twenty workstations inserting at the same moment never get the same key. Anzahl > 1
     // takes that many keys in a row and gives the first. Names come from code.
-    // Taken in IB1 or in another transaction of a module's attachment; in a module's IB1 the
-    // statement stays prepared (one round trip for a key).
-    int NextId(const QString& TabName, const QString& Spalte, int Anzahl = 1) { return NextId(IB1, TabName, Spalte, Anzahl); }
+    // Taken in IB1, where the statement stays prepared (one round trip for a key), or in a store's
+    // own transaction.
+    int NextId(const QString& TabName, const QString& Spalte, int Anzahl = 1);
     static int NextId(zdb::Transaction& tr, const QString& TabName, const QString& Spalte, int Anzahl = 1);
     // The sequence of a table's keys: "<name>_GEN" of "<name>DATEN"; one for all project cost
     // tables (PKO_GEN) and one for all yearly cost tables (JKO_GEN).
