@@ -141,7 +141,7 @@ void TVspCheckDlg::ErstelleMonatswerte()
     // The status line names the project at work and the run pauses there half a second, so that
     // it can be read; the pauses end once they make 5 s in all (a firm of thousands of
     // fixed-price projects would otherwise wait the better part of an hour). After them the
-    // projects follow each other faster than a line can be read: the line then changes a few
+    // projects follow each other faster than a line can be read: the line then changes up to 25
     // times a second, each change painted (painting every one of thousands would take the run
     // longer than its reading of the figures). The window's messages run after each project
     // either way.

@@ -85,7 +85,7 @@ QHash<QString, Decimal> VspCheckStore::SummenDerKostenTabellen(zdb::Transaction&
         } catch (const zdb::Error&) {
             continue;   // read on its own, where the run stops at its project
         }
-        if (!m_tabellen.contains(t) || summen.contains(nr)) continue;
+        if (!m_tabellen.contains(t)) continue;
         teile << "(SELECT SUM(PKO_KOSTEN) FROM " + t + ")";
         gelesen.push_back(nr);
     }

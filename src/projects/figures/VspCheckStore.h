@@ -64,7 +64,8 @@ private:
     // Drops a table this run made, unless it holds a row.
     void EntferneLeereTabelle(const QString& tabelle);
     zdb::Transaction& m_tr;
-    // Statements run once per project, prepared at their first use.
+    // Statements that may run for many projects (a project's state after a refused insert, one
+    // project's planned and external sums), prepared at their first use.
     std::unique_ptr<zdb::Query> m_stand, m_summen;
     // Cost tables known to exist (found or made by this run).
     QSet<QString> m_tabellen;
