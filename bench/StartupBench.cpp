@@ -6,8 +6,9 @@
 //
 // Before the starts, the monthly cost snapshot of the firm (every open fixed-price project, the
 // first start of a month) is run as the program runs it, against the bare queries of the same
-// rows: the first month, which makes every project's cost table, and a later one. Goal: under
-// 30 s for the firm's 5,000 projects.
+// rows: the first month, which makes every project's cost table, and a later one. Goals: under
+// 30 s for the firm's 5,000 projects, and each month without the window's capped pauses at most
+// 1.5 times its floor.
 //
 //   bench_startup [starts] [firm database]
 //
@@ -325,6 +326,8 @@ int main(int argc, char** argv)
                        "each cost table's sum, planned services and external costs grouped, one insert each, one commit");
             BenchFigur("first snapshot without its pauses", ms - gewartet, boden, "as above");
             std::printf("goal: snapshot under 30 s %s\n", ms < 30000 ? "met" : "MISSED");
+            std::printf("goal: first month without its pauses <= 1.5x the floor %s\n",
+                        ms - gewartet <= 1.5 * boden ? "met" : "MISSED");
             // Every later month: the tables are there.
             {
                 zdb::Database db;
@@ -337,6 +340,8 @@ int main(int argc, char** argv)
             const double ms2 = programmSchnappschuss(firmaDb, &gewartet);
             BenchFigur("later snapshot at the program's pace", ms2, boden2, "as above, the tables there, rolled back");
             BenchFigur("later snapshot without its pauses", ms2 - gewartet, boden2, "as above");
+            std::printf("goal: later month without its pauses <= 1.5x the floor %s\n",
+                        ms2 - gewartet <= 1.5 * boden2 ? "met" : "MISSED");
         }
         if (qEnvironmentVariableIsSet("ZELTO_BENCH_SNAPSHOT_ONLY")) return 0;   // the snapshot alone
         monatErfasst(leerDb);

@@ -149,6 +149,7 @@ TEST(ServerWorkstation, ActsAsTold)
 TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
 {
     REQUIRE_SERVER();
+    constexpr int kProjekte = 90;
     TestDatabase tdb;
     auto db = tdb.attach();
     {
@@ -158,7 +159,9 @@ TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
             zdb::execute(tr, "INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_AKTIV) VALUES (?, ?, ?, 'T')",
                          {i, QString("Person %1").arg(i), QString("P%1").arg(i)});
         zdb::execute(tr, "INSERT INTO KNRDATEN (KNR_ID, KNR_FIRMA, KNR_NUMMER) VALUES (1, 'Beta AG', 10)");
-        for (int i = 1; i <= 4; ++i)   // open fixed-price projects: each gets its December row
+        // Open fixed-price projects, each to get its December row: enough of them that the two
+        // runs meet each other's rows not yet committed.
+        for (int i = 1; i <= kProjekte; ++i)
             zdb::execute(tr, "INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_PSTID, PRO_ZAMID) "
                              "VALUES (?, 1, ?, 'Projekt', 1, 1)",
                          {i, 26000 + i});
@@ -180,11 +183,11 @@ TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
         EXPECT_EQ(rows, 3 * weeks);
     }
     EXPECT_EQ(zdb::selectValue(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString().trimmed(), "2028");
-    // The snapshot of December: one row per project (the four and the internal project, which every
+    // The snapshot of December: one row per project (those and the internal project, which every
     // database holds).
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ? AND VSP_PROID <> 0",
-                               {QDate(2026, 12, 1), QDate(2026, 12, 31)}).toInt(), 4);
-    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT VSP_PROID) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), 4);
+                               {QDate(2026, 12, 1), QDate(2026, 12, 31)}).toInt(), kProjekte);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(DISTINCT VSP_PROID) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), kProjekte);
     EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = 0").toInt(), 1);
     tr.commit();
 
@@ -192,8 +195,8 @@ TEST(ServerStart, TwoWorkstationsOnTheFirstDayOfAYearAndOfAMonthPrepareItOnce)
     runWorkstations(2, "start", tdb.path(), "2027-02-01");
     zdb::Transaction tr2(*db);
     EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_DATUM BETWEEN ? AND ? AND VSP_PROID <> 0",
-                               {QDate(2027, 1, 1), QDate(2027, 1, 31)}).toInt(), 4);
-    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), 8);
+                               {QDate(2027, 1, 1), QDate(2027, 1, 31)}).toInt(), kProjekte);
+    EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID <> 0").toInt(), 2 * kProjekte);
     EXPECT_EQ(zdb::selectValue(tr2, "SELECT COUNT(*) FROM VSPDATEN WHERE VSP_PROID = 0").toInt(), 2);
     EXPECT_EQ(zdb::selectValue(tr2, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 61").toString().trimmed(), "2028");
     tr2.commit();

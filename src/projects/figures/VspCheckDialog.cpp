@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "projects/figures/VspCheckStore.h"
 #include "shared/VarGlobal.h"
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
@@ -139,11 +140,19 @@ void TVspCheckDlg::ErstelleMonatswerte()
     VspCheckStore store(DM1->IB1);
     // The status line names the project at work and the run pauses there half a second, so that
     // it can be read; the pauses end once they make 5 s in all (a firm of thousands of
-    // fixed-price projects would otherwise wait the better part of an hour). The window's
-    // messages run after each project either way.
-    store.ErstelleMonatswerte(QDate::currentDate(), [this](const QString& text) {
-        LZ->setText(text);
-        if (GewartetMs + kPauseMs <= kPausenHoechstMs) {
+    // fixed-price projects would otherwise wait the better part of an hour). After them the
+    // projects follow each other faster than a line can be read: the line then changes up to 25
+    // times a second, each change painted (painting every one of thousands would take the run
+    // longer than its reading of the figures). The window's messages run after each project
+    // either way.
+    QElapsedTimer gezeigt;
+    store.ErstelleMonatswerte(QDate::currentDate(), [this, &gezeigt](const QString& text) {
+        const bool pause = GewartetMs + kPauseMs <= kPausenHoechstMs;
+        if (pause || !gezeigt.isValid() || gezeigt.elapsed() >= Clock::interval(kZeileMs)) {
+            LZ->setText(text);
+            gezeigt.start();
+        }
+        if (pause) {
             Clock::wait(kPauseMs);
             GewartetMs += kPauseMs;
         }

@@ -23,6 +23,8 @@ public:
     // The pause at each project and the most the pauses of one run take together.
     static constexpr int kPauseMs = 500;
     static constexpr int kPausenHoechstMs = 5000;
+    // After the pauses, the least time between two texts of the status line.
+    static constexpr int kZeileMs = 40;
     // The pauses this run took so far (milliseconds as the program asked for them).
     int GewartetMs = 0;
 

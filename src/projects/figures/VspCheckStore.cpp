@@ -2,8 +2,13 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/Database.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
 #include <QtCore/QSet>
+#include <QtCore/QThread>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -51,19 +56,55 @@ VspCheckStore::Stand VspCheckStore::StandVon(int ProId, const QDate& von, const 
     return stand;
 }
 
+Decimal VspCheckStore::GebuchteKosten(zdb::Transaction& tr, const zdb::Value& ProNr)
+{
+    if (ProNr.isNull()) return Decimal(0, 2);
+    const QString nr = ProNr.toString();
+    const QString tabelle = TDBPro::ProKostenTabelle(nr);
+    bool da = m_tabellen.contains(tabelle) || zdb::relationExists(tr, tabelle);
+    if (!da && DBPro) {
+        DBPro->CheckProKosten(nr);
+        m_tabellen.insert(tabelle);
+        m_gemacht.insert(tabelle);
+        da = true;
+    }
+    return da ? dezimal(zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle)) : Decimal(0, 2);
+}
+
+QHash<QString, Decimal> VspCheckStore::SummenDerKostenTabellen(zdb::Transaction& tr, const std::vector<QString>& nummern)
+{
+    // One statement for the tables of a few projects: each table is read once, and the engine's
+    // work of preparing a statement, which here outweighs the reading, is done once for them.
+    QHash<QString, Decimal> summen;
+    QStringList teile;
+    std::vector<QString> gelesen;
+    for (const QString& nr : nummern) {
+        QString t;
+        try {
+            t = TDBPro::ProKostenTabelle(nr);
+        } catch (const zdb::Error&) {
+            continue;   // read on its own, where the run stops at its project
+        }
+        if (!m_tabellen.contains(t)) continue;
+        teile << "(SELECT SUM(PKO_KOSTEN) FROM " + t + ")";
+        gelesen.push_back(nr);
+    }
+    if (gelesen.empty()) return summen;
+    try {
+        zdb::Query q(tr, "SELECT " + teile.join(", ") + " FROM RDB$DATABASE");
+        q.open();
+        for (size_t j = 0; j < gelesen.size(); ++j) summen.insert(gelesen[j], dezimal(q.field(int(j))));
+        q.close();
+    } catch (const zdb::Error&) {
+        // A table gone meanwhile: each project is read on its own, at its turn.
+        summen.clear();
+    }
+    return summen;
+}
+
 Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
 {
-    Decimal k1(0, 2);
-    if (!ProNr.isNull()) {
-        const QString nr = ProNr.toString();
-        const QString tabelle = TDBPro::ProKostenTabelle(nr);
-        bool da = m_tabellen.contains(tabelle) || zdb::relationExists(m_tr, tabelle);
-        if (!da && DBPro) {
-            DBPro->CheckProKosten(nr);
-            da = true;
-        }
-        if (da) k1 = dezimal(zdb::selectValue(m_tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle));
-    }
+    const Decimal k1 = GebuchteKosten(m_tr, ProNr);
     if (!m_summen)
         m_summen = std::make_unique<zdb::Query>(
             m_tr, "SELECT (SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3), "
@@ -156,53 +197,120 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
     // at the commit of new tables grows faster than their number, so neither one commit per
     // project nor one for all; and the status line keeps moving meanwhile.
     constexpr size_t kJeCommit = 20;
-    QSet<QString> gemacht;
+    m_gemacht.clear();
     if (DBPro) LeseKostenTabellen();
+    // The cost tables are summed in a transaction of their own: a table that a transaction has
+    // read cannot be dropped before that transaction ends, and the main one is only ever
+    // committed with retaining. The tables of projects gone meanwhile go when it ends.
+    zdb::Transaction lesen(m_tr.database());
+    std::vector<QString> wegDamit;
+    const auto aufraeumen = [&] {
+        if (wegDamit.empty()) return;
+        lesen.commit();
+        for (const QString& t : wegDamit) EntferneLeereTabelle(t);
+        wegDamit.clear();
+    };
+    // The booked cost of the projects at work, read for a few projects at a time; a project
+    // whose table was not read with them is read on its own.
+    QHash<QString, Decimal> gebucht;
+    const auto gebuchteKosten = [&](const zdb::Value& nummer) {
+        if (!nummer.isNull()) {
+            const auto it = gebucht.constFind(nummer.toString());
+            if (it != gebucht.constEnd()) return *it;
+        }
+        return GebuchteKosten(lesen, nummer);
+    };
     auto weg = [&](const Projekt& p) {
-        if (gemacht.isEmpty() || p.nummer.isNull()) return;
+        if (m_gemacht.isEmpty() || p.nummer.isNull()) return;
         try {
             const QString t = TDBPro::ProKostenTabelle(p.nummer.toString());
-            if (gemacht.contains(t)) EntferneLeereTabelle(t);
+            if (m_gemacht.contains(t)) wegDamit.push_back(t);
         } catch (const zdb::Error&) {
         }
     };
 
-    // The statements run for every project, prepared once.
+    // The planned services not done and the external costs of every project, each summed in one
+    // pass instead of one question per project.
+    std::unordered_map<int, Decimal> geplant, extern_;
+    const auto summen = [this](const char* sql, std::unordered_map<int, Decimal>& nach) {
+        zdb::Query q(m_tr, sql);
+        for (q.open(); !q.eof(); q.next()) nach[int(q.field(0).toInt())] = dezimal(q.field(1));
+    };
+    if (!projekte.empty()) {
+        summen("SELECT DLK_PROID, SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_DSTID IS DISTINCT FROM 3 GROUP BY DLK_PROID",
+               geplant);
+        summen("SELECT HWK_PROID, SUM(HWK_BETRAG) FROM HWKDATEN GROUP BY HWK_PROID", extern_);
+    }
+    const auto summeVon = [](const std::unordered_map<int, Decimal>& m, int proId) {
+        const auto it = m.find(proId);
+        return it == m.end() ? Decimal(0, 2) : it->second;
+    };
+
+    // The rows are committed twenty at a time: a commit per row costs the run more than its
+    // reads. At least every fifth of a second too, so that another workstation that meets one of
+    // them uncommitted (starting at the same moment, or deleting a project) waits no longer.
+    int offen = 0;
+    QElapsedTimer seitCommit;
+    seitCommit.start();
+    const auto festschreiben = [&] {
+        if (offen > 0) m_tr.commitRetaining();
+        offen = 0;
+        seitCommit.restart();
+    };
+    constexpr int kWartenHoechstMs = 5000;
+
     zdb::Query einfuegen(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
-    for (size_t i = 0; i < projekte.size(); ++i) {
-        const Projekt& p = projekte[i];
-        if (DBPro && i % kJeCommit == 0) {
-            std::vector<QString> nummern;
-            for (size_t j = i; j < std::min(projekte.size(), i + kJeCommit); ++j)
-                if (!projekte[j].nummer.isNull()) nummern.push_back(projekte[j].nummer.toString());
-            gemacht.unite(ErstelleFehlendeKostenTabellen(nummern));
-        }
-        if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
-        // Another workstation may have recorded or deleted the project meanwhile.
-        const Stand stand = StandVon(p.id, von, bis);
-        if (!stand.da) weg(p);
-        if (!stand.offen()) continue;
-        const Decimal kosten = Kosten(p.id, p.nummer);
-        if (VorEinfuegen) VorEinfuegen(p.id);
-        for (int versuch = 0;; ++versuch) {
-            try {
-                // One statement: it is written whole or not at all, and committed at once.
-                einfuegen.bind(0, schluessel).bind(1, p.id).bind(2, kosten.rescaled(2)).bind(3, bis);
-                einfuegen.exec();
-                m_tr.commitRetaining();
-                ++schluessel;
-                break;
-            } catch (const zdb::Error& e) {
-                if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
-                // The project's row came from another workstation (recorded once, as it should
-                // be), or the project is gone: nothing to record.
-                const Stand danach = StandVon(p.id, von, bis);
-                if (!danach.da) weg(p);
-                if (!danach.offen()) break;
-                // Another workstation still holds its row of the project uncommitted: again,
-                // with the same key, which is this run's own.
-                if (versuch >= 10 || e.isForeignKeyViolation()) throw;
+    try {
+        for (size_t i = 0; i < projekte.size(); ++i) {
+            const Projekt& p = projekte[i];
+            if (i % kJeCommit == 0) {
+                aufraeumen();
+                std::vector<QString> nummern;
+                for (size_t j = i; j < std::min(projekte.size(), i + kJeCommit); ++j)
+                    if (!projekte[j].nummer.isNull()) nummern.push_back(projekte[j].nummer.toString());
+                if (DBPro) m_gemacht.unite(ErstelleFehlendeKostenTabellen(nummern));
+                gebucht = SummenDerKostenTabellen(lesen, nummern);
             }
+            if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
+            const Decimal kosten = summeVon(extern_, p.id) + summeVon(geplant, p.id) + gebuchteKosten(p.nummer);
+            if (VorEinfuegen) VorEinfuegen(p.id);
+            QElapsedTimer warten;
+            for (;;) {
+                try {
+                    // One statement: it is written whole or not at all.
+                    einfuegen.bind(0, schluessel).bind(1, p.id).bind(2, kosten.rescaled(2)).bind(3, bis);
+                    einfuegen.exec();
+                    ++schluessel;
+                    ++offen;
+                    break;
+                } catch (const zdb::Error& e) {
+                    if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
+                    // The project's row came from another workstation (recorded once, as it
+                    // should be), or the project is gone: nothing to record.
+                    const Stand danach = StandVon(p.id, von, bis);
+                    if (!danach.da) weg(p);
+                    if (!danach.offen()) break;
+                    if (e.isForeignKeyViolation()) throw;
+                    // Another workstation still holds its row of the project uncommitted. Ours
+                    // are committed first, so that it never waits for us while we wait for it;
+                    // then again with the same key, which is this run's own, until it commits.
+                    festschreiben();
+                    if (!warten.isValid()) warten.start();
+                    if (warten.elapsed() >= kWartenHoechstMs) throw;
+                    QThread::msleep(20);
+                }
+            }
+            if (offen >= int(kJeCommit) || seitCommit.elapsed() >= 200) festschreiben();
         }
+        festschreiben();
+        aufraeumen();
+    } catch (...) {
+        // The rows recorded before the failure stay.
+        try {
+            festschreiben();
+            aufraeumen();
+        } catch (const zdb::Error&) {
+        }
+        throw;
     }
 }

@@ -4,9 +4,12 @@
 // project at the end of that month (VSPDATEN). Whether a project is recorded is asked per project
 // and month, so that a run that stopped midway is completed at the next start, and the unique
 // project + month of the table makes two workstations starting at once record each project once.
+// A run reads the planned services and external costs of all projects grouped, once, then one
+// sum per cost table, and commits its rows a few at a time.
 #include "platform/Decimal.h"
 #include "platform/db/DbValue.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <functional>
@@ -34,8 +37,8 @@ public:
 
     // Records the month before `heute` for every open fixed-price project that lacks its row.
     // Before each project `Fortschritt` gets the text of the status line (the window waits
-    // there); each row is committed at once. Database errors reach the caller, the rows so far
-    // stay.
+    // there). The rows are committed twenty at a time, and at least every fifth of a second.
+    // Database errors reach the caller, the rows so far stay.
     void ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt);
 
     // Runs just before a project's row is inserted (tests stand in another workstation here).
@@ -48,6 +51,10 @@ private:
         bool offen() const { return da && !erfasst; }
     };
     Stand StandVon(int ProId, const QDate& von, const QDate& bis);
+    // The booked cost of a project: the sum of its cost table, made first when it is missing.
+    Decimal GebuchteKosten(zdb::Transaction& tr, const zdb::Value& ProNr);
+    // The booked cost of these project numbers whose cost tables are known to exist, by number.
+    QHash<QString, Decimal> SummenDerKostenTabellen(zdb::Transaction& tr, const std::vector<QString>& nummern);
     // Reads the names of the cost tables there are, and whether the database has the named
     // types of their columns.
     void LeseKostenTabellen();
@@ -57,9 +64,12 @@ private:
     // Drops a table this run made, unless it holds a row.
     void EntferneLeereTabelle(const QString& tabelle);
     zdb::Transaction& m_tr;
-    // Statements run once per project, prepared at their first use.
+    // Statements that may run for many projects (a project's state after a refused insert, one
+    // project's planned and external sums), prepared at their first use.
     std::unique_ptr<zdb::Query> m_stand, m_summen;
     // Cost tables known to exist (found or made by this run).
     QSet<QString> m_tabellen;
+    // Cost tables this run made (they go again when their project is gone meanwhile).
+    QSet<QString> m_gemacht;
     bool m_domaenen = false;
 };

@@ -16,7 +16,9 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <map>
+#include <thread>
 #include <optional>
 
 namespace {
@@ -105,6 +107,69 @@ TEST_F(VspCheckTest, FreshMonthRecordsEachOpenFixedPriceProjectOnce)
     EXPECT_EQ(zeilen(), alle);
 }
 
+// Every row the run makes is the one each project's own sums give (its cost table, its planned
+// services not done, its external costs, asked project by project), on the cases that differ:
+// no cost table yet, no number, no billing mode or status, only done planned services, sums of
+// nothing but empty amounts, negative amounts, and projects left out with figures of their own.
+TEST_F(VspCheckTest, EachRowIsTheSumOfItsProjectsOwnFigures)
+{
+    projekte();
+    sql("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (7, NULL, 'Ohne Nummer')");
+    sql("INSERT INTO PRODATEN (PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG) VALUES (8, 5008, 'Ohne Modus')");
+    projekt(9, 5009, 2, 1, "Erledigt geplant");
+    projekt(10, 5010, 1, 3, "Leere Beträge");
+    // 7: planned open 250 + without status 10 (counts) + done 40 (does not); external 5.
+    geplant(20, 7, 11, 1, "2", "250");
+    sql("INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_DSTID, DLK_BETRAG) VALUES (21, 7, NULL, 10)");
+    geplant(22, 7, 11, 3, "1", "40");
+    extern_(20, 7, 12, 1, "5");
+    // 8: a credit among its external costs.
+    gebucht(5008, 1, 11, "1", "70.10");
+    extern_(21, 8, 12, 4, "100");
+    extern_(22, 8, 12, 4, "-20.05");
+    // 9: only done planned services.
+    geplant(23, 9, 11, 3, "3", "300");
+    // 10: a cost table, planned services and external costs whose amounts are all empty.
+    gebucht(5010, 1, 11, "1", "0");
+    sql("UPDATE P5010KOSTEN SET PKO_KOSTEN = NULL");
+    sql("INSERT INTO DLKDATEN (DLK_ID, DLK_PROID, DLK_DSTID, DLK_BETRAG) VALUES (24, 10, 1, NULL)");
+    sql("INSERT INTO HWKDATEN (HWK_ID, HWK_PROID, HWK_HSTID, HWK_BETRAG) VALUES (23, 10, 1, NULL)");
+    // Figures of the projects left out: billed by effort (2) and closed (3).
+    geplant(25, 3, 11, 1, "1", "77");
+    extern_(24, 3, 12, 1, "88");
+
+    VspCheckStore s(dm->IB1);
+    lauf(s);
+
+    // Each open fixed-price project's own sums, one question each.
+    std::map<int, QString> erwartet;
+    {
+        zdb::Transaction tr(*db);
+        zdb::Query q(tr, "SELECT PRO_ID, PRO_NUMMER FROM PRODATEN WHERE PRO_ZAMID IS DISTINCT FROM 5 "
+                         "AND PRO_PSTID IS DISTINCT FROM 5");
+        const auto summe = [&tr](const QString& sql, const std::vector<zdb::Value>& p = {}) {
+            const zdb::Value v = zdb::selectValue(tr, sql, p);
+            return v.isNull() ? Decimal(0, 2) : v.toDecimal(2);
+        };
+        for (q.open(); !q.eof(); q.next()) {
+            const int id = int(q.field(0).toInt());
+            const Decimal k1 = q.field(1).isNull()
+                                   ? Decimal(0, 2)
+                                   : summe("SELECT SUM(PKO_KOSTEN) FROM P" + q.field(1).toString() + "KOSTEN");
+            const Decimal k2 = summe("SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3", {id});
+            const Decimal k3 = summe("SELECT SUM(HWK_BETRAG) FROM HWKDATEN WHERE HWK_PROID = ?", {id});
+            erwartet[id] = (k3 + k2 + k1).rescaled(2).toString();
+        }
+        tr.commit();
+    }
+    EXPECT_EQ(zeilen(), erwartet);
+    // The same by hand.
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, "123.50"}, {7, "265.00"},
+                                                {8, "150.05"}, {9, "0.00"}, {10, "0.00"}}));
+    EXPECT_TRUE(db->tableExists("P5004KOSTEN"));
+    EXPECT_TRUE(db->tableExists("P5009KOSTEN"));
+}
+
 TEST_F(VspCheckTest, AtMostOneProjectMeansNothingToRecord)
 {
     VspCheckStore s(dm->IB1);
@@ -186,6 +251,42 @@ TEST_F(VspCheckTest, KeysTakenTwiceInARowByAnotherWorkstationDoNotStopTheRun)
     EXPECT_NO_THROW(lauf(s));
     offen->commit();
     EXPECT_EQ(zeilen(), alle);
+}
+
+// Another workstation recording the same month holds its row of a project uncommitted when the
+// run comes to it: the run commits its own rows first (so the other never waits for it), waits
+// for the other, and then records the project once: the other's row when it commits, its own
+// when the other gives up.
+TEST_F(VspCheckTest, ARowHeldByAnotherWorkstationIsWaitedForAndRecordedOnce)
+{
+    projekte();
+    auto other = tdb->attach();
+    for (const bool festgeschrieben : {true, false}) {
+        SCOPED_TRACE(festgeschrieben);
+        sql("DELETE FROM VSPDATEN");
+        zdb::Transaction offen(*other);
+        zdb::execute(offen, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 5, 99, ?)",
+                     {TDM1::NextId(offen, "VSPDATEN", "VSP_ID"), kEnde});
+        std::map<int, QString> beimWarten;
+        std::thread ende;
+        VspCheckStore s(dm->IB1);
+        s.VorEinfuegen = [&](int proId) {
+            if (proId != 5) return;
+            ende = std::thread([&] {
+                // What the other workstation sees while the run waits for it.
+                QThread::msleep(300);
+                beimWarten = zeilen();
+                if (festgeschrieben)
+                    offen.commit();
+                else
+                    offen.rollback();
+            });
+        };
+        EXPECT_NO_THROW(lauf(s));
+        ende.join();
+        EXPECT_EQ(beimWarten, (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}}));
+        EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}, {5, festgeschrieben ? "99.00" : "123.50"}}));
+    }
 }
 
 TEST_F(VspCheckTest, AProjectDeletedMeanwhileIsLeftOutAndTheRunGoesOn)
