@@ -193,26 +193,26 @@ int main(int argc, char** argv)
         });
         const qint64 mitglieder = zdb::selectValue(tr, "SELECT COUNT(*) FROM LLMDATEN WHERE LLM_LGNID = ?", {id}).toInt();
 
-        double best = 1e18;
+        // The program and the floor in turn: each run leaves the deleted payslips of the one before
+        // to the engine's garbage collection, which neither side should pay for more than the other.
+        double best = 1e18, floorMs = 1e18;
         size_t zettel = 0;
+        QStringList programm, bar;
         for (int i = 0; i < runs; ++i) {
             DM1->RunSave([&] { LonDatStore(tr).SetzeGenerierungZurueck(id); });
             QElapsedTimer t;
             t.start();
             DM1->RunSave([&] { zettel = LonDatStore(tr).Generiere(id, *saetze, jetzt).Lohnzettel.size(); });
             best = std::min(best, BenchMs(t));
-        }
+            if (i == 0) programm = ergebnis(tr, id);
 
-        const QStringList programm = ergebnis(tr, id);
-        double floorMs = 1e18;
-        for (int i = 0; i < runs; ++i) {
             DM1->RunSave([&] { LonDatStore(tr).SetzeGenerierungZurueck(id); });
-            QElapsedTimer t;
-            t.start();
+            t.restart();
             generiereBar(tr, id, *saetze, jetzt);
             floorMs = std::min(floorMs, BenchMs(t));
+            if (i == 0) bar = ergebnis(tr, id);
         }
-        const bool gleich = ergebnis(tr, id) == programm;
+        const bool gleich = bar == programm;
         std::printf("members %lld, payslips %zu\n", static_cast<long long>(mitglieder), zettel);
         std::printf("the floor's payslips and sums are the program's: %s\n", gleich ? "yes" : "NO");
         BenchFigur("generate a run", best, floorMs,
