@@ -146,6 +146,7 @@ int main(int argc, char** argv)
             });
             QTableWidget tab(0, 11);
             tab.resize(1400, 800);
+            floorListe(DM1->IB1, tab, false);   // standing on all invoices, as the window does
             bool verfallen = false;
             floorUmfiltern = BenchBesteVon(runs, [&] {
                 verfallen = !verfallen;
