@@ -39,6 +39,8 @@ class BenchApp : private bench_detail::Offscreen, public QApplication {
 public:
     BenchApp(int& argc, char** argv) : QApplication(argc, argv)
     {
+        // Line by line also into a file: a figure printed stays when a later step fails.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
         MsgBox::setScripted(true);
         ResetVarGlobal();
         if (qEnvironmentVariableIsSet("ZELTO_BENCH_PAGE_BUFFERS"))

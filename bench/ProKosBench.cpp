@@ -63,49 +63,52 @@ int main(int argc, char** argv)
         DBBez = BenchFirma(dir, "prokos.fdb", firm::Staff | firm::Costs, umfang);
         DM1 = new TDM1();
         DBPro = new TDBPro(*DM1);
+        // The stores read through DM1's transaction: they end in this block, before the data modules.
+        {
+            qint64 gelesen = 0;
+            bareSummen(DM1->IB1, &gelesen);   // warms the engine's cache as the program finds it
+            const qint64 tBar = bareSummen(DM1->IB1, &gelesen);
 
-        qint64 gelesen = 0;
-        bareSummen(DM1->IB1, &gelesen);   // warms the engine's cache as the program finds it
-        const qint64 tBar = bareSummen(DM1->IB1, &gelesen);
+            QElapsedTimer t;
+            t.start();
+            ProKosStore store(DM1->IB1);
+            const ProKosZahlen z = store.Kostenstruktur(kProNr, kProId);
+            const qint64 tStore = t.elapsed();
 
-        QElapsedTimer t;
-        t.start();
-        ProKosStore store(DM1->IB1);
-        const ProKosZahlen z = store.Kostenstruktur(kProNr, kProId);
-        const qint64 tStore = t.elapsed();
+            auto* frame = new TProKosFrm();
+            frame->InitFrame();
+            frame->resize(1200, 700);
+            frame->show();
+            QApplication::processEvents();
+            t.restart();
+            frame->LadeKostenUebersicht(kProNr, kProId);
+            QApplication::processEvents();
+            const qint64 tLeer = t.elapsed();
+            BenchWarten([frame] { return frame->Laedt(); });
+            QApplication::processEvents();
+            const qint64 tSeite = t.elapsed();
+            const int zeilenSeite = frame->SgKos->rowCount();
+            delete frame;
 
-        auto* frame = new TProKosFrm();
-        frame->InitFrame();
-        frame->resize(1200, 700);
-        frame->show();
-        QApplication::processEvents();
-        t.restart();
-        frame->LadeKostenUebersicht(kProNr, kProId);
-        QApplication::processEvents();
-        const qint64 tLeer = t.elapsed();
-        BenchWarten([frame] { return frame->Laedt(); });
-        QApplication::processEvents();
-        const qint64 tSeite = t.elapsed();
-        const int zeilenSeite = frame->SgKos->rowCount();
-        delete frame;
+            t.restart();
+            VspCheckStore vsp(DM1->IB1);
+            const Decimal kosten = vsp.Kosten(kProId, kProNr);
+            const qint64 tVsp = t.elapsed();
 
-        t.restart();
-        VspCheckStore vsp(DM1->IB1);
-        const Decimal kosten = vsp.Kosten(kProId, kProNr);
-        const qint64 tVsp = t.elapsed();
-
-        std::printf("cost rows %d, positions %d, rows of the summed queries %lld, page rows %d\n", zeilen, positionen,
-                    static_cast<long long>(gelesen), zeilenSeite);
-        std::printf("figures computed: %lld ms (sum of orders %s, margin %s)\n", static_cast<long long>(tStore),
-                    z.Summe.Bestellungen.toString(2).toUtf8().constData(), z.Summe.Marge.toString(2).toUtf8().constData());
-        std::printf("page usable, figures on their way: %lld ms\n", static_cast<long long>(tLeer));
-        BenchFigur("page filled (figures read on the page's own attachment, grid)", double(tSeite), double(tBar),
-                   "the page's five inputs (positions with rates; ordered amounts, booked costs and hours, external "
-                   "costs, planned services) summed per position in SQL");
-        std::printf("monthly snapshot, expected cost of the project: %lld ms (%s)\n", static_cast<long long>(tVsp),
-                    kosten.toString(2).toUtf8().constData());
+            std::printf("cost rows %d, positions %d, rows of the summed queries %lld, page rows %d\n", zeilen, positionen,
+                        static_cast<long long>(gelesen), zeilenSeite);
+            std::printf("figures computed: %lld ms (sum of orders %s, margin %s)\n", static_cast<long long>(tStore),
+                        z.Summe.Bestellungen.toString(2).toUtf8().constData(), z.Summe.Marge.toString(2).toUtf8().constData());
+            std::printf("page usable, figures on their way: %lld ms\n", static_cast<long long>(tLeer));
+            BenchFigur("page filled (figures read on the page's own attachment, grid)", double(tSeite), double(tBar),
+                       "the page's five inputs (positions with rates; ordered amounts, booked costs and hours, external "
+                       "costs, planned services) summed per position in SQL");
+            std::printf("monthly snapshot, expected cost of the project: %lld ms (%s)\n", static_cast<long long>(tVsp),
+                        kosten.toString(2).toUtf8().constData());
+        }
         BenchEnde();
     } catch (const std::exception& e) {
+        BenchEnde();
         return BenchFehler(e);
     }
     return 0;

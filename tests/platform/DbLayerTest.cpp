@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineCache.h"
+#include "platform/db/Leftover.h"
 #include "platform/db/SchemaScript.h"
 #include "support/TestDatabase.h"
 #include <QtCore/QElapsedTimer>
@@ -133,6 +134,64 @@ TEST_F(DbTest, TheEmbeddedEngineTakesTheProgramsPageCache)
         {"inet://server/zelto", false},       {"localhost:C:/daten/zelto.fdb", false},
     };
     for (const Fall& f : faelle) EXPECT_EQ(isEmbeddedConnection(f.verbindung), f.eingebettet) << f.verbindung;
+}
+
+namespace {
+// Collects what the layer reports as left over, in place of the suite's own failure.
+struct Leftovers {
+    QStringList messages;
+    zdb::LeftoverHandler before;
+    Leftovers() { before = setLeftoverHandler([this](const QString& m) { messages << m; }); }
+    ~Leftovers() { setLeftoverHandler(before); }
+};
+}
+
+TEST_F(DbTest, ObjectsThatOutliveTheirDatabaseAreReportedAndDetachedSafely)
+{
+    Leftovers gemeldet;
+    {
+        // The normal order: statements, then their transaction, then the attachment.
+        auto other = tdb->attach();
+        Transaction tr(*other);
+        Query q(tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 10");
+        q.open();
+        other->close();   // closing with its statements alive is no fault: reconnecting prepares them again
+        other->reconnect();
+        EXPECT_TRUE(q.open());
+    }
+    EXPECT_TRUE(gemeldet.messages.isEmpty()) << gemeldet.messages.join("\n").toStdString();
+
+    // A statement and its transaction kept beyond the attachment: named in the report, then they
+    // refuse to run and end without touching the dead attachment.
+    auto other = tdb->attach();
+    auto tr = std::make_unique<Transaction>(*other);
+    auto q = std::make_unique<Query>(*tr, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 11");
+    q->open();
+    other.reset();
+    ASSERT_EQ(gemeldet.messages.size(), 1);
+    EXPECT_TRUE(gemeldet.messages[0].contains("SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 11"))
+        << gemeldet.messages[0].toStdString();
+    EXPECT_TRUE(gemeldet.messages[0].contains("transaction")) << gemeldet.messages[0].toStdString();
+    EXPECT_TRUE(q->eof());
+    EXPECT_THROW(q->open(), Error);
+    EXPECT_THROW(tr->start(), Error);
+    EXPECT_THROW(Query(*tr, "SELECT 1 FROM RDB$DATABASE").open(), Error);
+    q.reset();
+    tr.reset();
+    EXPECT_EQ(gemeldet.messages.size(), 1);
+
+    // A statement kept beyond its transaction on a living attachment.
+    auto tr2 = std::make_unique<Transaction>(*db);
+    auto q2 = std::make_unique<Query>(*tr2, "SELECT SYS_PARWERT FROM SYSDATEN WHERE SYS_ID = 12");
+    q2->open();
+    tr2.reset();
+    ASSERT_EQ(gemeldet.messages.size(), 2);
+    EXPECT_TRUE(gemeldet.messages[1].contains("SYS_ID = 12")) << gemeldet.messages[1].toStdString();
+    EXPECT_THROW(q2->open(), Error);
+    q2.reset();
+    Transaction danach(*db);
+    EXPECT_EQ(selectValue(danach, "SELECT COUNT(*) FROM SYSDATEN WHERE SYS_ID = 10").toInt(), 1);
+    EXPECT_EQ(gemeldet.messages.size(), 2);
 }
 
 TEST(DbCreate, DatabaseIsBuiltInProcessFromTheScripts)

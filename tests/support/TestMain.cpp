@@ -2,6 +2,7 @@
 #include "core/app/ZeltoApp.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/db/Leftover.h"
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -15,5 +16,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     Clock::setScale(0);
     MsgBox::setScripted(true);
+    // A transaction or statement left over when its database goes fails the test that left it.
+    zdb::setLeftoverHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     return RUN_ALL_TESTS();
 }

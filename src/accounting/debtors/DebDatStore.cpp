@@ -88,9 +88,11 @@ DebListe DebDatStore::Liste(const DebFilter& f, const QDateTime& jetzt)
     QString sql = "SELECT Z.ZAP_ID, Z.ZAP_IDATUM, Z.ZAP_ZDATUM, Z.ZAP_M1DATUM, Z.ZAP_M2DATUM, Z.ZAP_M3DATUM, Z.ZAP_BETRAG, "
                   "Z.ZAP_RECHNR, P.PRO_ZFRIST, P.PRO_BEZEICHNUNG, P.PRO_NUMMER, K.KNR_FIRMA "
                   "FROM ZAPDATEN Z JOIN PRODATEN P ON P.PRO_ID = Z.ZAP_PROID "
-                  "LEFT JOIN KNRDATEN K ON K.KNR_ID = P.PRO_KNRID "
-                  "LEFT JOIN MABDATEN M ON M.MAB_ID = P.PRO_MABID "
-                  "WHERE Z.ZAP_IDATUM BETWEEN ? AND ?";
+                  "LEFT JOIN KNRDATEN K ON K.KNR_ID = P.PRO_KNRID ";
+    // The project leader only for the employee filter: a join of one row at most, which the list
+    // without that filter does not need.
+    if (f.MaTyp == 1 || f.MaTyp == 2) sql += "LEFT JOIN MABDATEN M ON M.MAB_ID = P.PRO_MABID ";
+    sql += "WHERE Z.ZAP_IDATUM BETWEEN ? AND ?";
     std::vector<zdb::Value> p{f.StartDatum, f.EndDatum};
     if (f.AktKnrId != "0") {
         sql += " AND P.PRO_KNRID = ?";

@@ -23,6 +23,38 @@ QString waehrung() { return MFormat.currencySymbol(); }
 
 PrintPreview& PP() { return *PrnPrevDlg->PP1; }
 
+// The settings the payslip's head shows: read once for all payslips of a print, not for every one
+// (each reading looks through the settings' rows).
+struct Kopf {
+    bool logo = false;
+    int logoNr = 0;
+    int S = 0, A = 0;   // the sender's and the address's left edge
+    QString firma, strasse, ortZeile, telefon, mail;
+};
+
+Kopf LiesKopf()
+{
+    const int L = RandLinks;
+    // An empty setting counts with its catalogue value (50, 54, 91: "0").
+    auto wahl = [](int nr) { return Settings::textOrDefault(nr).trimmed().toInt(); };
+    Kopf k;
+    k.logo = Settings::rowExists(54) && wahl(54) == 0 && Settings::rowExists(91);
+    if (k.logo) k.logoNr = wahl(91);
+    // Sender and address change sides by setting 50 (1: the address window on the right).
+    const bool da50 = Settings::rowExists(50);
+    const int w50 = da50 ? wahl(50) : 0;
+    k.S = !da50 || w50 == 1 ? L : 1220;
+    k.A = da50 && w50 != 0 ? 1400 : L;
+    k.firma = Settings::text(10);
+    k.strasse = Settings::text(11);
+    k.ortZeile = Settings::text(12);
+    k.telefon = Settings::text(13);
+    k.mail = Settings::text(15);
+    return k;
+}
+
+void Lohnabrechnung(const LonAbrechnung& a, const Kopf& k);
+
 // Lines into the scratch memo and out word-wrapped; returns the y of the last line drawn.
 int memo(int x, int y, const QStringList& zeilen, int size)
 {
@@ -39,9 +71,10 @@ std::vector<int> Lohnabrechnungen(const std::vector<LonAbrechnung>& liste)
     PrnBericht b(PrnHochformat, "Lohndaten drucken");
     b.MitFusszeile = false;
     b.Drucken([&](PrnBericht& r) {
+        const Kopf k = LiesKopf();
         for (const LonAbrechnung& a : liste) {
             if (!gedruckt.empty()) r.NeueSeite();
-            DruckeLohnabrechnung(a);
+            Lohnabrechnung(a, k);
             gedruckt.push_back(a.LolId);
         }
     });
@@ -67,30 +100,26 @@ std::vector<int> DruckeJahresabrechnungen(int MabId, int Jahr)
 namespace {
 
 // The payslip's head: logo, sender, the employee's address and personal data, title and date.
-void LohnKopf(const LonAbrechnung& a)
+void LohnKopf(const LonAbrechnung& a, const Kopf& k)
 {
     const int L = RandLinks;
-    // An empty setting counts with its catalogue value (50, 54, 91: "0").
-    auto wahl = [](int nr) { return Settings::textOrDefault(nr).trimmed().toInt(); };
-    if (Settings::rowExists(54) && wahl(54) == 0 && Settings::rowExists(91)) PrnLogo(wahl(91));
+    if (k.logo) PrnLogo(k.logoNr);
 
-    // Sender and address change sides by setting 50 (1: the address window on the right).
-    const int S = !Settings::rowExists(50) || wahl(50) == 1 ? L : 1220;
-    const int A = Settings::rowExists(50) && wahl(50) != 0 ? 1400 : L;
+    const int S = k.S, A = k.A;
     int y = 420;
-    for (const QString& t : {Settings::text(10), QString("Finanzbuchhaltung"), Settings::text(11), Settings::text(12)}) {
+    for (const QString& t : {k.firma, QString("Finanzbuchhaltung"), k.strasse, k.ortZeile}) {
         PrnText(S, y, 9, fsNone, t, alLinks);
         y += 45;
     }
     y = 660;
-    if (!Settings::text(13).isEmpty()) {
+    if (!k.telefon.isEmpty()) {
         PrnText(S, y, 9, fsNone, "Telefon:", alLinks);
-        PrnText(S + 220, y, 9, fsNone, Settings::text(13), alLinks);
+        PrnText(S + 220, y, 9, fsNone, k.telefon, alLinks);
         y += 45;
     }
-    if (!Settings::text(15).isEmpty()) {
+    if (!k.mail.isEmpty()) {
         PrnText(S, y, 9, fsNone, "E-Mail:", alLinks);
-        PrnText(S + 220, y, 9, fsNone, Settings::text(15), alLinks);
+        PrnText(S + 220, y, 9, fsNone, k.mail, alLinks);
     }
 
     if (a.MabVorhanden) {
@@ -110,7 +139,7 @@ void LohnKopf(const LonAbrechnung& a)
     }
 
     PrnText(L, 1175, 12, fsBold, a.LgnBezeichnung, alLinks);
-    const QString ortZeile = Settings::text(12);
+    const QString& ortZeile = k.ortZeile;
     if (!ortZeile.isEmpty()) {
         const QString ort = ortZeile.mid(ortZeile.indexOf(' ') + 1);
         PrnText(A < L + 20 ? S : A, 1175, 9, fsNone, ort + ", " + kurz(a.LgnDatum), alLinks);
@@ -165,11 +194,15 @@ void LohnFuss(const LonAbrechnung& a)
 
 }  // namespace
 
-void DruckeLohnabrechnung(const LonAbrechnung& a)
+void DruckeLohnabrechnung(const LonAbrechnung& a) { Lohnabrechnung(a, LiesKopf()); }
+
+namespace {
+
+void Lohnabrechnung(const LonAbrechnung& a, const Kopf& k)
 {
     const int L = RandLinks;
 
-    LohnKopf(a);
+    LohnKopf(a, k);
 
     // The body: captions at x, amounts ending at x + 1600, "*)" marks what is subject to AHV.
     const int x = L;
@@ -249,6 +282,8 @@ void DruckeLohnabrechnung(const LonAbrechnung& a)
 
     LohnFuss(a);
 }
+
+}  // namespace
 
 Decimal DruckeUeberweisungsliste(int LgnId)
 {

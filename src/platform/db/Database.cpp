@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Columns.h"
 #include "platform/db/EngineCache.h"
+#include "platform/db/Leftover.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -137,6 +138,9 @@ struct FieldMeta {
 
 struct Transaction::Impl {
     ITransaction* tra = nullptr;
+    int queries = 0;        // live statements on it: its end looks for leftovers only when there are some
+    bool detached = false;  // its database went first
+    QString lastSql;        // names the transaction when it is left over
 };
 
 struct Query::Impl {
@@ -153,6 +157,7 @@ struct Query::Impl {
     std::vector<FieldMeta> fields;           // read once per prepare: rows are read without asking again
     std::vector<Value> row;
     bool prepared = false;
+    bool detached = false;   // its transaction or database went first
     unsigned stmtType = 0;
     void releaseCursor() { if (rs) { CheckStatusWrapper st(master()->getStatus()); rs->close(&st); if (st.getState() & IStatus::STATE_ERRORS) rs->release(); st.dispose(); rs = nullptr; } }
     void release()
@@ -197,8 +202,64 @@ std::vector<unsigned char> buildDpb(bool create, int pageSize, bool forcedWrites
 
 } // namespace
 
+namespace {
+
+LeftoverHandler& leftoverHandler()
+{
+    static LeftoverHandler h;
+    return h;
+}
+
+void reportLeftover(const QString& message)
+{
+    if (const LeftoverHandler& h = leftoverHandler()) {
+        h(message);
+        return;
+    }
+#ifdef QT_NO_DEBUG
+    qCritical("%s", qPrintable(message));
+#else
+    qFatal("%s", qPrintable(message));
+#endif
+}
+
+QString statementText(const QString& sql) { return sql.simplified().left(300); }
+
+}  // namespace
+
+LeftoverHandler setLeftoverHandler(LeftoverHandler handler)
+{
+    LeftoverHandler before = std::move(leftoverHandler());
+    leftoverHandler() = std::move(handler);
+    return before;
+}
+
 Database::Database() : d(std::make_unique<Impl>()) {}
-Database::~Database() { try { close(); } catch (...) {} }
+
+Database::~Database()
+{
+    try { close(); } catch (...) {}
+    if (d->transactions.empty() && d->queries.empty()) return;
+    // Statement handles went with close(); what is left is only told that its database is gone,
+    // so that its own end touches nothing of this one.
+    const QString wo = m_connection.isEmpty() ? QString("(not open)") : m_connection;
+    QStringList was;
+    for (Query* q : d->queries) {
+        q->d->release();
+        q->d->row.clear();
+        q->d->detached = true;
+        q->m_eof = true;
+        was << "statement: " + statementText(q->m_sql);
+    }
+    for (Transaction* t : d->transactions) {
+        t->d->detached = true;
+        t->d->queries = 0;
+        was << "transaction" + (t->d->lastSql.isEmpty() ? QString() : ", its last statement: " + statementText(t->d->lastSql));
+    }
+    d->queries.clear();
+    d->transactions.clear();
+    reportLeftover(QString("zdb: %1 object(s) outlive their database %2\n  %3").arg(was.size()).arg(wo, was.join("\n  ")));
+}
 
 bool Database::isOpen() const { return d->att != nullptr; }
 
@@ -367,7 +428,22 @@ Transaction::Transaction(Database& db) : m_db(db), d(std::make_unique<Impl>()) {
 
 Transaction::~Transaction()
 {
+    if (d->detached) return;
     if (d->tra) { try { rollback(); } catch (...) {} }
+    if (d->queries > 0) {
+        QStringList was;
+        for (Query* q : std::set<Query*>(m_db.d->queries)) {
+            if (&q->m_tr != this) continue;
+            q->d->release();
+            q->d->row.clear();
+            q->d->detached = true;
+            q->m_eof = true;
+            m_db.d->queries.erase(q);
+            was << "statement: " + statementText(q->m_sql);
+        }
+        reportLeftover(QString("zdb: %1 statement(s) outlive their transaction on %2\n  %3")
+                           .arg(was.size()).arg(m_db.m_connection, was.join("\n  ")));
+    }
     m_db.d->transactions.erase(this);
 }
 
@@ -376,7 +452,7 @@ bool Transaction::inTransaction() const { return d->tra != nullptr; }
 void Transaction::start()
 {
     if (d->tra) return;
-    if (!m_db.d->att) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
+    if (d->detached || !m_db.d->att) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
     d->tra = call([&](CheckStatusWrapper* st) {
         IXpbBuilder* b = util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
         b->insertTag(st, isc_tpb_write);
@@ -668,14 +744,21 @@ Value readField(IAttachment* att, ITransaction* tra, const FieldMeta& m, const u
 
 Query::Query(Transaction& tr, const QString& sql) : m_tr(tr), d(std::make_unique<Impl>())
 {
-    tr.m_db.d->queries.insert(this);
+    if (tr.d->detached) {
+        d->detached = true;
+    } else {
+        tr.m_db.d->queries.insert(this);
+        ++tr.d->queries;
+    }
     if (!sql.isEmpty()) setSql(sql);
 }
 
 Query::~Query()
 {
     d->release();
+    if (d->detached) return;
     m_tr.m_db.d->queries.erase(this);
+    --m_tr.d->queries;
 }
 
 void Query::setSql(const QString& sql)
@@ -693,9 +776,11 @@ void Query::setSql(const QString& sql)
 void Query::prepare()
 {
     if (d->prepared) return;
+    if (d->detached) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
     IAttachment* att = m_tr.m_db.d->att;
     if (!att) throw Error("Die Datenbank ist nicht geöffnet.", {Error::NotOpen});
     m_tr.start();
+    m_tr.d->lastSql = m_sql;
     QByteArray s = d->fbSql.toUtf8();
     d->stmt = call([&](CheckStatusWrapper* st) {
         return att->prepare(st, m_tr.d->tra, 0, s.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
