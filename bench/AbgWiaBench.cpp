@@ -228,7 +228,9 @@ int main(int argc, char** argv)
             s->show();
             QElapsedTimer grenze;
             grenze.start();
-            while (maler.gefuellt < 0 && grenze.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            while (maler.gefuellt < 0 && (s->LaedtNoch() || !s->Zeilen().empty()) && grenze.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (maler.gefuellt < 0) maler.gefuellt = BenchMs(stdUhr);   // a period without rows
             s->removeEventFilter(&maler);
             s->Sg1->viewport()->removeEventFilter(&maler);
             stdSichtbar = maler.sichtbar;
@@ -242,7 +244,8 @@ int main(int argc, char** argv)
             stdItem->Click();
             return stdGefuellt;
         };
-        stdOeffnen();   // the first open after the start fills the engine's and the program's caches
+        // The first open after the start fills the engine's and the program's caches.
+        const double stdErstesMal = stdOeffnen(), stdErstesMalSichtbar = stdSichtbar;
         QApplication::processEvents();
         const qint64 stdVorKb = rssKb();
         double stdSichtbarBest = 1e18;
@@ -266,6 +269,8 @@ int main(int argc, char** argv)
         const double floorStdBest = std::min(floorStd, floorStdJoin);
         std::printf("  first open from closed: visible after %.1f ms, filled after %.1f ms; ratio %.2f against the "
                     "faster floor (%.1f ms)\n", stdSichtbarBest, zeitStd, zeitStd / floorStdBest, floorStdBest);
+        std::printf("  the first open after the start: visible after %.1f ms, filled after %.1f ms\n", stdErstesMalSichtbar,
+                    stdErstesMal);
         std::printf("  goal: within 1.5 x the faster floor: %s; visible within 300 ms: %s\n",
                     zeitStd <= 1.5 * floorStdBest ? "met" : "MISSED", stdSichtbarBest < 300 ? "met" : "MISSED");
         std::printf("  memory: RSS before %.1f MB, open %.1f MB, closed %.1f MB (%+.1f %% of before): %s\n",
