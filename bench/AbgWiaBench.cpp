@@ -3,12 +3,13 @@
 // invoices, a year table of 1,000,000 rows. Each list against its floor: one bare statement per
 // project cost table plus grouped statements for the rest.
 //
-//   bench_abgwia [runs]
+//   bench_abgwia [runs [database]]   (a copy of the given database, e.g. the firm's, instead of its own)
 #include "BenchSupport.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
+#include "core/app/NavBar.h"
 #include "platform/StringGrid.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QElapsedTimer>
@@ -49,6 +50,16 @@ double bar(zdb::Transaction& tr, const QStringList& gruppiert, const std::vector
     return BenchMs(t);
 }
 
+// The program's resident memory in KB.
+qint64 rssKb()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,9 +68,10 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
     try {
-        DBBez = BenchFirma(dir, "abgwia.fdb",
-                           firm::Staff | firm::Customers | firm::Projects | firm::Invoices | firm::EffortCosts |
-                               firm::YearCosts);
+        DBBez = argc > 2 ? BenchKopie(dir, QString::fromLocal8Bit(argv[2]), "abgwia.fdb")
+                         : BenchFirma(dir, "abgwia.fdb",
+                                      firm::Staff | firm::Customers | firm::Projects | firm::Invoices | firm::EffortCosts |
+                                          firm::YearCosts);
         DM1 = new TDM1();
         DBPro = new TDBPro(*DM1);
         PfadDB = dir.path();
@@ -179,18 +191,73 @@ int main(int argc, char** argv)
             return BenchMs(t);
         });
         std::printf("unbilled rows %d\n", wia.Sg1->rowCount() - 1);
-        TStdAbrDlg sta;
-        sta.resize(1400, 800);
-        sta.show();
+        // The part-time statement as the user opens it: one click on its navigation item creates
+        // it, shows it modally and frees it at its close. Timed from the click until the window
+        // is painted with its rows; the memory before the click, while open and after the close.
+        if (!MainForm) {
+            MainForm = new TMainForm();
+            TMainForm::RegisterZeltoForms();
+            BenchHauptfensterZeigen();
+        }
+        NavBarItem* stdItem = MainForm->NB1->ItemByTag(40);
+        if (!stdItem || !stdItem->isEnabled()) throw zdb::Error("Die Stundenabrechnung lässt sich nicht öffnen.");
+        QElapsedTimer stdUhr;
+        double stdSichtbar = 0, stdGefuellt = 0;
+        qint64 stdOffenKb = 0;
+        int stdZeilen = 0;
+        TMainForm::ExecModal = [&](QDialog& d) {
+            auto* s = qobject_cast<TStdAbrDlg*>(&d);
+            if (!s) return int(QDialog::Rejected);
+            // Visible: the window's first paint; filled: the list's first paint with rows.
+            struct Maler : QObject {
+                TStdAbrDlg* dlg;
+                QElapsedTimer* uhr;
+                double sichtbar = -1, gefuellt = -1;
+                bool eventFilter(QObject* o, QEvent* e) override
+                {
+                    if (e->type() != QEvent::Paint) return false;
+                    if (sichtbar < 0) sichtbar = BenchMs(*uhr);
+                    if (gefuellt < 0 && o == dlg->Sg1->viewport() && !dlg->Zeilen().empty()) gefuellt = BenchMs(*uhr);
+                    return false;
+                }
+            } maler;
+            maler.dlg = s;
+            maler.uhr = &stdUhr;
+            s->installEventFilter(&maler);
+            s->Sg1->viewport()->installEventFilter(&maler);
+            s->show();
+            QElapsedTimer grenze;
+            grenze.start();
+            while (maler.gefuellt < 0 && (s->LaedtNoch() || !s->Zeilen().empty()) && grenze.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (maler.gefuellt < 0) maler.gefuellt = BenchMs(stdUhr);   // a period without rows
+            s->removeEventFilter(&maler);
+            s->Sg1->viewport()->removeEventFilter(&maler);
+            stdSichtbar = maler.sichtbar;
+            stdGefuellt = maler.gefuellt;
+            stdZeilen = int(s->Zeilen().size());
+            stdOffenKb = rssKb();
+            return int(QDialog::Rejected);
+        };
+        const auto stdOeffnen = [&] {
+            stdUhr.start();
+            stdItem->Click();
+            return stdGefuellt;
+        };
+        // The first open after the start fills the engine's and the program's caches.
+        const double stdErstesMal = stdOeffnen(), stdErstesMalSichtbar = stdSichtbar;
         QApplication::processEvents();
+        const qint64 stdVorKb = rssKb();
+        double stdSichtbarBest = 1e18;
         const double zeitStd = BenchBesteVon(runs, [&] {
-            QElapsedTimer t;
-            t.start();
-            sta.LadeListe();
-            QApplication::processEvents();
-            return BenchMs(t);
+            const double ms = stdOeffnen();
+            stdSichtbarBest = std::min(stdSichtbarBest, stdSichtbar);
+            return ms;
         });
-        std::printf("part-time rows %d\n", sta.Sg1->rowCount() - 1);
+        QApplication::processEvents();
+        const qint64 stdNachKb = rssKb();
+        TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
+        std::printf("part-time rows %d\n", stdZeilen);
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
                    "V and external costs grouped, one SUM per invoiced project's cost table");
         BenchFigur("unbilled services, open projects", zeitWia, floorWia,
@@ -199,7 +266,17 @@ int main(int argc, char** argv)
                    "the whole weeks' hours rows of the year table, the projects of their positions, the names");
         std::printf("  the rows joined to position, project and name in one statement: %.1f ms (ratio %.2f)\n",
                     floorStdJoin, zeitStd / floorStdJoin);
-        sta.close();
+        const double floorStdBest = std::min(floorStd, floorStdJoin);
+        std::printf("  first open from closed: visible after %.1f ms, filled after %.1f ms; ratio %.2f against the "
+                    "faster floor (%.1f ms)\n", stdSichtbarBest, zeitStd, zeitStd / floorStdBest, floorStdBest);
+        std::printf("  the first open after the start: visible after %.1f ms, filled after %.1f ms\n", stdErstesMalSichtbar,
+                    stdErstesMal);
+        std::printf("  goal: within 1.5 x the faster floor: %s; visible within 300 ms: %s\n",
+                    zeitStd <= 1.5 * floorStdBest ? "met" : "MISSED", stdSichtbarBest < 300 ? "met" : "MISSED");
+        std::printf("  memory: RSS before %.1f MB, open %.1f MB, closed %.1f MB (%+.1f %% of before): %s\n",
+                    stdVorKb / 1024.0, stdOffenKb / 1024.0, stdNachKb / 1024.0,
+                    stdVorKb > 0 ? 100.0 * double(stdNachKb - stdVorKb) / double(stdVorKb) : 0.0,
+                    stdNachKb <= stdVorKb * 1.1 ? "met" : "MISSED");
         wia.close();
         abg.close();
         BenchEnde();

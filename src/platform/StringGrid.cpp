@@ -140,6 +140,10 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const int col = index.column(), row = index.row();
+        if (g->m_textSource && row >= g->m_fixedRows && !g->item(row, col)) {
+            opt.text = g->m_textSource(col, row);
+            if (!opt.text.isEmpty()) opt.features |= QStyleOptionViewItem::HasDisplay;
+        }
         const bool fixedCol = col < g->m_fixedCols;
         bool selected = opt.state & QStyle::State_Selected;
         if (fixedCol) {
@@ -372,7 +376,16 @@ QTableWidgetItem* StringGrid::ensureItem(int col, int row)
 QString StringGrid::cell(int col, int row) const
 {
     const QTableWidgetItem* it = item(row, col);
-    return it ? it->text() : QString();
+    if (it) return it->text();
+    if (m_textSource && row >= m_fixedRows && row < rowCount() && col >= 0 && col < columnCount())
+        return m_textSource(col, row);
+    return QString();
+}
+
+void StringGrid::setTextSource(TextSourceFn fn)
+{
+    m_textSource = std::move(fn);
+    viewport()->update();
 }
 
 void StringGrid::setCell(int col, int row, const QString& text)

@@ -71,6 +71,13 @@ public:
         StringGrid& m_grid;
     };
 
+    // ---- data rows shown from the window's own rows
+    // For lists of tens of thousands of rows: a data cell without text of its own shows what `fn`
+    // gives for it, asked only when the cell is painted or read, so that the grid holds no item
+    // per cell. Sorting does not see these texts. An empty function ends it.
+    using TextSourceFn = std::function<QString(int col, int row)>;
+    void setTextSource(TextSourceFn fn);
+
     // ---- the empty list: one hidden data row
     void setEmptyHiddenRow();
     // True when the grid holds exactly one data row and it is the hidden empty row.
@@ -235,6 +242,7 @@ private:
     QHash<int, SortType> m_sortTypes;
     QList<Merge> m_merges;
     CellStyleFn m_styleHook;
+    TextSourceFn m_textSource;
     CanEditFn m_canEdit;
     EditorFn m_editorHook;
     EditorFactory m_editorFactory;

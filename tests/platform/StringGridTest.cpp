@@ -314,3 +314,37 @@ TEST(StringGrid, WidthChangedComesWithEveryNewWidthOfTheCellArea)
     ASSERT_FALSE(breiten.empty());
     EXPECT_EQ(breiten.back(), g.viewport()->width());
 }
+
+TEST(StringGrid, RowsFromATextSourceReadPaintAndCopyAsCells)
+{
+    // The same list twice: once written cell by cell, once given by a text source.
+    const QList<QStringList> zeilen{{"Meier", "Bern", "7"}, {"Huber", "Chur", "9"}, {"Zoller", "Thun", "3"}};
+    StringGrid geschrieben, quelle;
+    fill(geschrieben, zeilen);
+    fill(quelle, {});
+    quelle.setRowCount(zeilen.size() + 1);
+    int gefragt = 0;
+    quelle.setTextSource([&](int col, int row) {
+        ++gefragt;
+        return row >= 1 && row <= zeilen.size() ? zeilen[row - 1].value(col) : QString();
+    });
+    for (StringGrid* g : {&geschrieben, &quelle}) {
+        g->resize(400, 200);
+        g->setColWidth(0, 120);
+        g->setColWidth(1, 120);
+    }
+    EXPECT_EQ(quelle.item(1, 0), nullptr);   // no item per cell
+    EXPECT_EQ(quelle.cell(1, 2), "Chur");
+    EXPECT_EQ(quelle.cell(0, 0), "Name");   // the header row is the grid's own
+    EXPECT_EQ(quelle.rowTexts(3), zeilen[2]);
+    EXPECT_EQ(quelle.toTabText(), geschrieben.toTabText());
+    EXPECT_EQ(quelle.grab().toImage(), geschrieben.grab().toImage());
+    EXPECT_GT(gefragt, 0);
+    // A cell written into keeps its own text.
+    quelle.setCell(0, 2, "Keller");
+    EXPECT_EQ(quelle.cell(0, 2), "Keller");
+    EXPECT_EQ(quelle.cell(1, 2), "Chur");
+    // Without a source the cells are empty again.
+    quelle.setTextSource({});
+    EXPECT_EQ(quelle.cell(1, 2), QString());
+}

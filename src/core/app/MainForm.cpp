@@ -796,6 +796,9 @@ void TMainForm::ModalItemClick(int n)
     }
     ExecModal(*d);
     delete d;
+    // A modal window's rows go with it (the part-time statement's month of the firm): the memory
+    // goes back to the system at its close, as with a child window.
+    GibSpeicherZurueck();
     if (n == 5) LeseNummernFormate();
     SH1->setVisible(shVisible);
 }

@@ -6,7 +6,7 @@
 #include "platform/print/PrintPreview.h"
 #include "shared/VarGlobal.h"
 
-void DruckeStundenabrechnung(const QString& Zeitbereich, const QString& Mitarbeiter, const std::vector<StdAbrZeile>& Zeilen,
+void DruckeStundenabrechnung(const QString& Zeitbereich, const QString& Mitarbeiter, const StdAbrListe& Zeilen,
                              const Decimal& Summe)
 {
     PrintPreview& pp = *PrnPrevDlg->PP1;

@@ -4,5 +4,5 @@
 // "Schlusstotal:" with the statement's sum on the last.
 #include "timerecording/parttime/StdAbrStore.h"
 
-void DruckeStundenabrechnung(const QString& Zeitbereich, const QString& Mitarbeiter, const std::vector<StdAbrZeile>& Zeilen,
+void DruckeStundenabrechnung(const QString& Zeitbereich, const QString& Mitarbeiter, const StdAbrListe& Zeilen,
                              const Decimal& Summe);

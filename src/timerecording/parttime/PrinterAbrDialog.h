@@ -11,7 +11,7 @@ public:
 
     // Set by the statement.
     QString Zeitbereich, Mitarbeiter;
-    std::vector<StdAbrZeile> Zeilen;
+    StdAbrListe Zeilen;
     Decimal Summe{0, 2};
 
 protected:

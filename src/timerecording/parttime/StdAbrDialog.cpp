@@ -9,7 +9,7 @@
 #include "shared/VarGlobal.h"
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
-#include <QtCore/QHash>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -48,6 +48,7 @@ TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
         else s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         if (!m_zeilen.empty() && row == Sg1->rowCount() - 1) s.font.setBold(true);
     });
+    Sg1->setTextSource([this](int col, int row) { return Zelle(col, row); });
     connect(Sg1, &StringGrid::widthChanged, this, &TStdAbrDlg::Spaltenbreiten);
 
     auto knopf = [this](const QString& text, const char* name) {
@@ -87,23 +88,44 @@ void TStdAbrDlg::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_gezeigt) return;
     m_gezeigt = true;
-    Aktiviert();
+    // The window is seen at once with its buttons and empty list; a month of the whole firm
+    // follows right after its first painting (or shortly, when no painting comes).
+    LetzteTage();
+    m_laedtNoch = true;
+    QTimer::singleShot(200, this, &TStdAbrDlg::LadeAusstehende);
+}
+
+void TStdAbrDlg::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    if (m_laedtNoch) QTimer::singleShot(0, this, &TStdAbrDlg::LadeAusstehende);
+}
+
+void TStdAbrDlg::LadeAusstehende()
+{
+    if (m_laedtNoch) LadeListe();
+}
+
+void TStdAbrDlg::LetzteTage()
+{
+    const QDate heute = Heute();
+    SDatum = heute.addDays(-31);
+    EDatum = heute;
 }
 
 void TStdAbrDlg::Aktiviert()
 {
     // Back from any of its dialogs the statement shows the last 31 days again, for the scope chosen.
-    const QDate heute = Heute();
-    SDatum = heute.addDays(-31);
-    EDatum = heute;
+    LetzteTage();
     LadeListe();
 }
 
 void TStdAbrDlg::LadeListe()
 {
+    m_laedtNoch = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
-    m_zeilen.clear();
+    m_zeilen = StdAbrListe();
     m_summe = Decimal(0, 2);
     // The old rows go at once: taken out cell by cell, a month of the firm takes longer than its loading.
     Sg1->setRowCount(2);
@@ -119,42 +141,38 @@ void TStdAbrDlg::LadeListe()
         m_zeilen = store.Zeilen(SDatum, EDatum, MaTyp, MaTypId);
     } catch (...) {
         // The list says nothing rather than part of the truth.
-        m_zeilen.clear();
+        m_zeilen = StdAbrListe();
         ZeltoApplication::reportError(std::current_exception());
         return;
     }
     const int n = int(m_zeilen.size());
     if (n > 0) {
+        // The grid shows the rows from m_zeilen as they are painted: a month of the whole firm has
+        // tens of thousands of rows, and a text item per cell held a hundred megabytes.
         Sg1->setRowCount(1 + n + 2);
-        StringGrid::Fill fill(*Sg1);
-        // Each text once, shared by all the rows that show it: a month of the whole firm has tens
-        // of thousands of rows on a few hundred weeks, names, positions and hour figures.
-        QHash<QDate, std::pair<QString, QString>> wochen;   // Monday -> period text, week number
-        QHash<QString, QString> eingerueckt;                 // a name or text -> " " + it
-        QHash<std::pair<qint64, int>, QString> stunden;
-        auto blank = [&eingerueckt](const QString& t) {
-            auto e = eingerueckt.constFind(t);
-            if (e == eingerueckt.cend()) e = eingerueckt.insert(t, " " + t);
-            return *e;
-        };
-        for (int i = 0; i < n; ++i) {
-            const StdAbrZeile& z = m_zeilen[size_t(i)];
-            auto w = wochen.constFind(z.Montag);
-            if (w == wochen.cend())
-                w = wochen.insert(z.Montag, {StdAbrStore::WochenText(z.Montag, z.Sonntag), QString::number(z.Kw)});
-            const std::pair<qint64, int> h{z.Stunden.units(), z.Stunden.scale()};
-            auto s = stunden.constFind(h);
-            if (s == stunden.cend()) s = stunden.insert(h, ValueKind::numberText(z.Stunden, 2, MFormat) + "   ");
-            Sg1->setRowTexts(1 + i, {w->first, w->second, blank(z.Mitarbeiter), blank(z.ProNr), blank(z.Projekt),
-                                     blank(z.Taetigkeit), *s});
-            m_summe += z.Stunden;
-        }
+        m_summe = m_zeilen.Summe();
         Sg1->setCell(CTaetigkeit, n + 2, "Summe:");
         Sg1->setCell(CStunden, n + 2, ValueKind::numberText(m_summe, 2, MFormat) + "   ");
         Sg1->setSelectedRow(1);
         BtnDrucken->setEnabled(true);
     }
     Spaltenbreiten();
+}
+
+QString TStdAbrDlg::Zelle(int col, int row) const
+{
+    if (row < 1 || row > int(m_zeilen.size())) return QString();
+    const StdAbrZeile z = m_zeilen[size_t(row - 1)];
+    switch (col) {
+    case CZeitraum: return StdAbrStore::WochenText(z.Montag, z.Sonntag);
+    case CKw: return QString::number(z.Kw);
+    case CMitarbeiter: return " " + z.Mitarbeiter;
+    case CProNr: return " " + z.ProNr;
+    case CProjekt: return " " + z.Projekt;
+    case CTaetigkeit: return " " + z.Taetigkeit;
+    case CStunden: return ValueKind::numberText(z.Stunden, 2, MFormat) + "   ";
+    default: return QString();
+    }
 }
 
 void TStdAbrDlg::BtnFilterClick()

@@ -25,11 +25,13 @@ public:
     int MaTyp = 0;
     QString MaTypId = "0";
     QString Zeitbereich, Mitarbeiter;
-    const std::vector<StdAbrZeile>& Zeilen() const { return m_zeilen; }
+    const StdAbrListe& Zeilen() const { return m_zeilen; }
     Decimal Summe() const { return m_summe; }
 
     // Reads the list for period and scope (wait cursor meanwhile).
     void LadeListe();
+    // True from the first showing until its rows have been read.
+    bool LaedtNoch() const { return m_laedtNoch; }
     void BtnFilterClick();
     void BtnDruckenClick();
     void BtnHilfeClick();
@@ -39,12 +41,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The first showing and every return from its dialogs: the last 31 days, the scope kept.
     void Aktiviert();
+    void LetzteTage();
+    // The first loading, once the window has been seen; nothing when the list was loaded meanwhile.
+    void LadeAusstehende();
     void Spaltenbreiten();
-    std::vector<StdAbrZeile> m_zeilen;
+    // The text of a data cell, made from its row when the grid paints or reads it.
+    QString Zelle(int col, int row) const;
+    StdAbrListe m_zeilen;
     Decimal m_summe{0, 2};
     bool m_gezeigt = false;
+    bool m_laedtNoch = false;
 };

@@ -11,19 +11,44 @@
 
 StdAbrStore::StdAbrStore(TDM1& dm) : m_dm(dm) {}
 
-std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, const QString& MaTypId)
+StdAbrZeile StdAbrListe::operator[](size_t i) const
 {
-    std::vector<StdAbrZeile> zeilen;
-    if (!von.isValid() || !bis.isValid() || bis < von) return zeilen;
+    const Zeile& z = m_zeilen[i];
+    StdAbrZeile r;
+    r.Montag = z.montag;
+    r.Sonntag = z.montag.addDays(6);
+    r.Kw = z.kw;
+    r.Mitarbeiter = m_namen.at(z.mitarbeiter);
+    r.ProNr = m_projekte.at(z.projekt).first;
+    r.Projekt = m_projekte.at(z.projekt).second;
+    r.Taetigkeit = m_texte.at(z.text);
+    r.Stunden = Decimal(z.stunden, 2);
+    return r;
+}
+
+Decimal StdAbrListe::Summe() const
+{
+    qint64 summe = 0;
+    for (const Zeile& z : m_zeilen) summe += z.stunden;
+    return Decimal(summe, 2);
+}
+
+StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, const QString& MaTypId)
+{
+    StdAbrListe liste;
+    if (!von.isValid() || !bis.isValid() || bis < von) return liste;
     zdb::Value schluessel = MaTypId.trimmed();
     if (MaTyp == 1) {
         const qint64 grp = AswFilStore::AbteilungKey(MaTypId);
-        if (grp < 0) return zeilen;   // no such department
+        if (grp < 0) return liste;   // no such department
         schluessel = grp;
     }
     // An employee that no longer exists has no statement, as a department that no longer exists.
-    if (MaTyp == 2 && AswFilStore(m_dm.IB1).Fehlt(2, MaTypId.trimmed())) return zeilen;
-    QHash<QString, QString> namen;
+    if (MaTyp == 2 && AswFilStore(m_dm.IB1).Fehlt(2, MaTypId.trimmed())) return liste;
+    QHash<QString, QString> namen;   // personnel number -> name (the first employee of the number)
+    QHash<QString, int> namenNr;     // personnel number -> its number in the list's names
+    QHash<QString, int> texteNr;
+    std::vector<StdAbrListe::Zeile>& zeilen = liste.m_zeilen;
     for (int jahr = von.year(); jahr <= bis.year(); ++jahr) {
         // The weeks of this year's table that lie wholly in the period.
         int erste = 0, letzte = 0;
@@ -48,49 +73,57 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
         q.prepare();
         q.bind(0, erste).bind(1, letzte);
         if (MaTyp == 1 || MaTyp == 2) q.bind(2, schluessel);
-        // The names once for all rows (the first employee of a personnel number).
+        // The names once for all rows.
         if (namen.isEmpty()) {
             zdb::Query n(m_dm.IB1, "SELECT MAB_PERNR, MAB_NAME FROM MABDATEN ORDER BY MAB_ID DESC");
             for (n.open(); !n.eof(); n.next()) namen.insert(n.field(0).toString(), n.field(1).toString());
             namen.insert(QString(), QString());
         }
-        struct Roh {
-            qint64 id;
-            int ppo;
-            StdAbrZeile z;
-        };
-        std::vector<Roh> roh;
-        QHash<int, int> positionen;   // position -> index in `projekte`, -1 until read
-        // One week's dates for all its rows.
+        // Until the projects are read a row's `projekt` holds its position.
+        const size_t anfang = zeilen.size();
+        std::vector<qint64> ids;   // the order of booking within a week
+        QHash<int, int> positionen;   // position -> number in the list's projects, -1 until read
+        // One week's Monday for all its rows.
         QHash<qint64, std::pair<QDate, QDate>> wochen;
         int letztePosition = -1;   // rows come by week and position: a position is noted once per run
         for (q.open(); !q.eof(); q.next()) {
             const int j = int(q.field(1).toInt(jahr));
             const int kw = int(q.field(2).toInt());
-            if (kw < 1 || q.field(5).isNull()) continue;
+            const zdb::Value position = q.field(5);
+            if (kw < 1 || position.isNull()) continue;
             const qint64 woche = qint64(j) * 100 + kw;
             auto w = wochen.constFind(woche);
             if (w == wochen.cend()) w = wochen.insert(woche, {Kw::StartDatum(j, kw), Kw::EndDatum(j, kw)});
             if (w->first < von || w->second > bis) continue;
-            Roh r{q.field(0).toInt(), int(q.field(5).toInt()), {}};
-            r.z.Montag = w->first;
-            r.z.Sonntag = w->second;
-            r.z.Kw = kw;
-            r.z.Taetigkeit = q.field(3).toString();
-            r.z.Stunden = q.field(4).isNull() ? Decimal(0, 2) : q.field(4).toDecimal(2);
-            r.z.Mitarbeiter = namen.value(q.field(6).toString());
-            if (r.ppo != letztePosition) {
-                letztePosition = r.ppo;
-                if (!positionen.contains(r.ppo)) positionen.insert(r.ppo, -1);
+            StdAbrListe::Zeile z;
+            z.montag = w->first;
+            z.kw = kw;
+            z.projekt = int(position.toInt());
+            const zdb::Value std = q.field(4);
+            if (!std.isNull()) z.stunden = std.toDecimal(2).units();
+            const QString perNr = q.field(6).toString();
+            auto m = namenNr.constFind(perNr);
+            if (m == namenNr.cend()) {
+                m = namenNr.insert(perNr, int(liste.m_namen.size()));
+                liste.m_namen.append(namen.value(perNr));
             }
-            roh.push_back(std::move(r));
+            z.mitarbeiter = *m;
+            const QString text = q.field(3).toString();
+            auto t = texteNr.constFind(text);
+            if (t == texteNr.cend()) {
+                t = texteNr.insert(text, int(liste.m_texte.size()));
+                liste.m_texte.append(text);
+            }
+            z.text = *t;
+            if (z.projekt != letztePosition) {
+                letztePosition = z.projekt;
+                if (!positionen.contains(z.projekt)) positionen.insert(z.projekt, -1);
+            }
+            zeilen.push_back(z);
+            ids.push_back(q.field(0).toInt());
         }
         q.close();
         // The projects of the positions met, a few hundred keys per statement.
-        struct Projekt {
-            QString nr, name;
-        };
-        std::vector<Projekt> projekte;
         const QList<int> keys = positionen.keys();
         constexpr int kJeAbfrage = 200;
         for (int i = 0; i < keys.size(); i += kJeAbfrage) {
@@ -102,24 +135,38 @@ std::vector<StdAbrZeile> StdAbrStore::Zeilen(const QDate& von, const QDate& bis,
             p.prepare();
             for (int k = 0; k < n; ++k) p.bind(k, keys[i + k]);
             for (p.open(); !p.eof(); p.next()) {
-                positionen[int(p.field(0).toInt())] = int(projekte.size());
-                projekte.push_back({p.field(1).toString(), p.field(2).toString()});
+                positionen[int(p.field(0).toInt())] = int(liste.m_projekte.size());
+                liste.m_projekte.append({p.field(1).toString(), p.field(2).toString()});
             }
         }
-        // By week, then as booked; a row whose position or project is gone is not listed.
-        std::sort(roh.begin(), roh.end(), [](const Roh& a, const Roh& b) {
-            return a.z.Kw != b.z.Kw ? a.z.Kw < b.z.Kw : a.id < b.id;
-        });
-        zeilen.reserve(zeilen.size() + roh.size());
-        for (Roh& r : roh) {
-            const int p = positionen.value(r.ppo, -1);
-            if (p < 0) continue;
-            r.z.ProNr = projekte[size_t(p)].nr;
-            r.z.Projekt = projekte[size_t(p)].name;
-            zeilen.push_back(std::move(r.z));
+        // By week, then as booked; put in order only when they did not come so.
+        const auto vor = [&](size_t a, size_t b) {
+            const int ka = zeilen[anfang + a].kw, kb = zeilen[anfang + b].kw;
+            return ka != kb ? ka < kb : ids[a] < ids[b];
+        };
+        bool geordnet = true;
+        for (size_t i = 1; i < ids.size() && geordnet; ++i) geordnet = !vor(i, i - 1);
+        if (!geordnet) {
+            std::vector<size_t> folge(ids.size());
+            for (size_t i = 0; i < folge.size(); ++i) folge[i] = i;
+            std::sort(folge.begin(), folge.end(), vor);
+            std::vector<StdAbrListe::Zeile> neu;
+            neu.reserve(folge.size());
+            for (size_t i : folge) neu.push_back(zeilen[anfang + i]);
+            std::copy(neu.begin(), neu.end(), zeilen.begin() + std::ptrdiff_t(anfang));
         }
+        // A row whose position or project is gone is not listed.
+        size_t ziel = anfang;
+        for (size_t i = anfang; i < zeilen.size(); ++i) {
+            const int p = positionen.value(zeilen[i].projekt, -1);
+            if (p < 0) continue;
+            zeilen[ziel] = zeilen[i];
+            zeilen[ziel].projekt = p;
+            ++ziel;
+        }
+        zeilen.resize(ziel);
     }
-    return zeilen;
+    return liste;
 }
 
 QString StdAbrStore::BereichText(int MaTyp, const QString& MaTypId)

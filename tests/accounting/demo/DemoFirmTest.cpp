@@ -238,7 +238,7 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
         gezeigt = true;
         s->resize(1600, 1000);
         s->show();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([s] { return !s->LaedtNoch(); }, 5000));
         if (!qEnvironmentVariableIsEmpty("ZELTO_DEMO_SHOTS") && GetParam() == Tag::Heute)
             s->grab().save(qEnvironmentVariable("ZELTO_DEMO_SHOTS") + "/teilzeit.png");
         Decimal meier(0, 2);

@@ -9,6 +9,7 @@
 #include "shared/VarGlobal.h"
 #include "support/AppFixture.h"
 #include "support/DbHelpers.h"
+#include "support/MainWindowSupport.h"
 #include "support/PrintSupport.h"
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
@@ -17,17 +18,30 @@
 #include "core/scope/AswFilDialog.h"
 #include "core/scope/PeriodBox.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <malloc.h>
 
 // Lists as readable text in the messages of failed checks.
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join("\" / \"").toStdString() << '"'; }
 inline void PrintTo(const QString& t, std::ostream* os) { *os << '"' << t.toStdString() << '"'; }
 
 namespace {
+
+// The bytes the program's heap has in use; 0 where the allocator does not say (sanitizers).
+qint64 heapInUse()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
+}
 
 class StdAbrTest : public Dm1Test {
 protected:
@@ -80,7 +94,8 @@ protected:
         delete w;
         w = new W(nullptr);
         w->show();
-        QCoreApplication::processEvents();
+        // Seen at once, the rows right after.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->LaedtNoch(); }, 5000));
         return w;
     }
     // The filter dialog, driven by `act` and then "Übernehmen".
@@ -277,6 +292,77 @@ TEST_F(StdAbrTest, RowsComeByWeekAsBookedWithTheProjectOfTheirPosition)
     EXPECT_EQ(z[1].Taetigkeit, "Statik");
     EXPECT_EQ(z[1].Montag, QDate(2025, 12, 29));
     EXPECT_EQ(z[1].Mitarbeiter, "Beat Keller");
+}
+
+TEST_F(StdAbrTest, TheListShowsTheRowsReadWithoutAnItemPerCell)
+{
+    // A personnel number nobody has: listed without a name. A position whose project is gone:
+    // not listed.
+    stunden(2026, 1, "999", "2.25", 0, "Unbekannt");
+    ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (12, 77, '020')");
+    ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
+               "JKO_SPESEN) VALUES (9001, '102', 2026, 1, 12, 'ohne Projekt', 4, 0)");
+    oeffne();
+    periode("22.12.2025", "11.01.2026");
+    const QStringList erwartet{
+        "22.12 - 28.12.2025|52|Anna Muster|25001|Schulhaus|Pläne|7.00",   // the old year's table
+        "29.12 - 04.01.2026|1|Anna Muster|25001|Schulhaus|Pläne|6.00",    // the week over New Year
+        "29.12 - 04.01.2026|1||25001|Schulhaus|Unbekannt|2.25",           // no such employee
+        "05.01 - 11.01.2026|2|Anna Muster|25001|Schulhaus|Pläne|8.50",
+        "||||||",
+        "|||||Summe:|23.75"};
+    EXPECT_EQ(liste(), erwartet);
+    ASSERT_EQ(w->Zeilen().size(), 4u);
+    EXPECT_EQ(w->Summe().toString(2), "23.75");
+    // The data rows are made from the statement's rows as they are shown, not kept as cells.
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 0; c < W::KSpalten; ++c) EXPECT_EQ(w->Sg1->item(r, c), nullptr) << c << "," << r;
+    EXPECT_EQ(w->Sg1->cell(W::CStunden, 3), "2.25   ");
+    EXPECT_EQ(w->Sg1->cell(W::CMitarbeiter, 3), " ");
+    // Copied rows carry the texts too.
+    EXPECT_TRUE(w->Sg1->toTabText().contains("29.12 - 04.01.2026\t1\t \t 25001\t Schulhaus\t Unbekannt\t2.25   "));
+    // A narrower scope after a wider one shows only its own rows.
+    filter([](TAbrFilDlg& d) {
+        d.GBMitarbeiter->RB12->click();
+        d.GBMitarbeiter->CB1->setCurrentText("Anna Muster");
+    });
+    EXPECT_EQ(liste().size(), 3 + 2);
+    EXPECT_EQ(w->Sg1->cell(W::CTaetigkeit, 4), QString());
+}
+
+TEST_F(StdAbrTest, ClosingTheStatementFreesTheWindowAndItsRows)
+{
+    // A month of rows, as the navigation opens and closes the window.
+    ausfuehren("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+               "INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
+               "JKO_SPESEN) VALUES (10000 + :I, '102', 2026, 1, 11, 'Statik ' || MOD(:I, 50), 1.5, 0); I = I + 1; END END");
+    MainWindowForTests haupt;
+    ASSERT_TRUE(haupt.start());
+    QPointer<TStdAbrDlg> offen;
+    size_t zeilen = 0;
+    qint64 imGebrauch = 0;
+    TMainForm::ExecModal = [&](QDialog& d) {
+        offen = qobject_cast<TStdAbrDlg*>(&d);
+        if (!offen) return int(QDialog::Rejected);
+        offen->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !offen->LaedtNoch(); }, 5000));
+        zeilen = offen->Zeilen().size();
+        imGebrauch = heapInUse();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(ClickNavItem(*haupt.form, 40));   // the first open fills the program's caches
+    QCoreApplication::processEvents();
+    const qint64 vorher = heapInUse();
+    ASSERT_TRUE(ClickNavItem(*haupt.form, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeilen, 3000u + 3u);   // and the fixture's weeks 52, 1 and 2
+    EXPECT_TRUE(offen.isNull()) << "the statement outlives its close";
+    if (vorher > 0) {
+        // While open the rows take their room; closed, next to nothing stays.
+        EXPECT_GT(imGebrauch - vorher, qint64(3000) * 100);
+        EXPECT_LT(heapInUse() - vorher, 64 * 1024);
+    }
+    haupt.stop();
 }
 
 TEST_F(StdAbrTest, AFailingStatementEmptiesTheListAndDisablesPrinting)
