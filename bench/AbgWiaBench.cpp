@@ -1,19 +1,26 @@
 // The services accrual, the unbilled services and the part-time statement on firm-scale data:
 // 3,333 projects billed by effort, each with its cost table (200,000 rows in all), 5,000
-// invoices, a year table of 1,000,000 rows. Each list against its floor: one bare statement per
-// project cost table plus grouped statements for the rest.
+// invoices, a year table of 1,000,000 rows; or a copy of a firm's database given as second
+// argument. Each list against its floor: one bare statement per project cost table plus grouped
+// statements for the rest. The unbilled services are timed as the user meets them: the window
+// opened from the navigation (none open before), until it is painted and until its figures are
+// all there.
 //
-//   bench_abgwia [runs]
+//   bench_abgwia [runs [firm.fdb]]
 #include "BenchSupport.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
+#include "core/app/MainForm.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -49,6 +56,56 @@ double bar(zdb::Transaction& tr, const QStringList& gruppiert, const std::vector
     return BenchMs(t);
 }
 
+// The unbilled services as opened by a click on the navigation item, with no such window open
+// before: painted (ms), all figures there (ms); the window closed again afterwards. With
+// `schliessen` it is closed while its figures are still on their way: the time the close takes.
+struct WiaOeffnung {
+    double sichtbar = 0, komplett = 0, schliessen = 0;
+    bool lud = false;
+    QStringList zeilen;
+};
+
+TWiaDatDlg* wiaFenster()
+{
+    for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList())
+        if (auto* w = qobject_cast<TWiaDatDlg*>(s->widget())) return w;
+    return nullptr;
+}
+
+void wiaZu()
+{
+    for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList()) s->close();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+WiaOeffnung wiaOeffnen(bool schliessen)
+{
+    WiaOeffnung o;
+    QElapsedTimer t;
+    t.start();
+    MainForm->LadeForm(18);
+    TWiaDatDlg* w = wiaFenster();
+    if (!w) throw zdb::Error("Das Fenster der offenen Abrechnungen wurde nicht geöffnet.");
+    BenchBisGemalt(w->Sg1->viewport());
+    o.sichtbar = BenchMs(t);
+    o.lud = w->Laedt();
+    if (schliessen) {
+        QElapsedTimer z;
+        z.start();
+        wiaZu();
+        o.schliessen = BenchMs(z);
+        return o;
+    }
+    BenchWarten([w] { return w->Laedt(); });
+    o.komplett = BenchMs(t);
+    for (int r = 1; r < w->Sg1->rowCount(); ++r) o.zeilen << w->Sg1->rowTexts(r).join('|');
+    wiaZu();
+    return o;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,9 +114,10 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
     try {
-        DBBez = BenchFirma(dir, "abgwia.fdb",
-                           firm::Staff | firm::Customers | firm::Projects | firm::Invoices | firm::EffortCosts |
-                               firm::YearCosts);
+        DBBez = argc > 2 ? BenchKopie(dir, QString::fromLocal8Bit(argv[2]), "abgwia.fdb")
+                         : BenchFirma(dir, "abgwia.fdb",
+                                      firm::Staff | firm::Customers | firm::Projects | firm::Invoices |
+                                          firm::EffortCosts | firm::YearCosts);
         DM1 = new TDM1();
         DBPro = new TDBPro(*DM1);
         PfadDB = dir.path();
@@ -100,7 +158,11 @@ int main(int argc, char** argv)
             "SELECT O.PPO_PROID, O.PPO_ID, O.PPO_POS, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O JOIN PRODATEN P "
             "ON O.PPO_PROID = P.PRO_ID LEFT JOIN ETSDATEN E ON O.PPO_ETSID = E.ETS_ID WHERE " + wo};
         const QString wiaTabelle = "SELECT PKO_PPOID, SUM(PKO_STD) FROM %1 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID";
-        const double floorWia = BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
+        // The first run finds the engine as the program's first open does (the tables not yet
+        // read in this process); the floor is the best run.
+        const double floorWiaKalt = bar(DM1->IB1, wiaGruppen, offen, wiaTabelle);
+        const double floorWia =
+            std::min(floorWiaKalt, BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); }));
 
         // The part-time statement's floor: the hours rows of the whole weeks in the last 31 days,
         // then the projects of the few hundred positions they are booked on, and the names. The
@@ -167,18 +229,31 @@ int main(int argc, char** argv)
             return BenchMs(t);
         });
         std::printf("accrual rows %d\n", abg.Sg1->rowCount() - 1);
-        TWiaDatDlg wia;
-        wia.resize(1400, 800);
-        wia.show();
-        QApplication::processEvents();
-        const double zeitWia = BenchBesteVon(runs, [&] {
-            QElapsedTimer t;
-            t.start();
-            wia.FormActivate();
-            QApplication::processEvents();
-            return BenchMs(t);
-        });
-        std::printf("unbilled rows %d\n", wia.Sg1->rowCount() - 1);
+        // The unbilled services from the navigation of the main window.
+        MainForm = new TMainForm();
+        TMainForm::RegisterZeltoForms();
+        AktBenId = 1;
+        AktSegId = 1;
+        BenchHauptfensterZeigen();
+        std::vector<WiaOeffnung> wiaLaeufe;
+        for (int i = 0; i < runs; ++i) wiaLaeufe.push_back(wiaOeffnen(false));
+        const WiaOeffnung wiaBeste = *std::min_element(wiaLaeufe.begin(), wiaLaeufe.end(),
+                                                      [](const WiaOeffnung& a, const WiaOeffnung& b) { return a.komplett < b.komplett; });
+        double wiaSichtbar = 1e18;
+        for (const WiaOeffnung& o : wiaLaeufe) wiaSichtbar = std::min(wiaSichtbar, o.sichtbar);
+        const WiaOeffnung wiaZuBeimLaden = wiaOeffnen(true);
+        // The rows as the window's former reading on the program's own attachment gives them.
+        QStringList wiaDirekt;
+        {
+            auto geld = [](const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; };
+            for (const WiaZeile& z : WiaDatStore(DM1->IB1).Liste(true, false))
+                wiaDirekt << QStringList{z.Kunde, z.ProNr, z.Bezeichnung, geld(z.VE), geld(z.VP), geld(z.BE), geld(z.Delta()),
+                                         QString::number(z.ProId)}.join('|');
+        }
+        const QStringList wiaFenster = wiaBeste.zeilen.mid(0, std::max<qsizetype>(0, wiaBeste.zeilen.size() - 2));
+        std::printf("unbilled rows %lld (the direct read: %lld, the same rows and amounts: %s)\n",
+                    static_cast<long long>(wiaFenster.size()), static_cast<long long>(wiaDirekt.size()),
+                    wiaFenster == wiaDirekt ? "yes" : "NO");
         TStdAbrDlg sta;
         sta.resize(1400, 800);
         sta.show();
@@ -193,14 +268,23 @@ int main(int argc, char** argv)
         std::printf("part-time rows %d\n", sta.Sg1->rowCount() - 1);
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
                    "V and external costs grouped, one SUM per invoiced project's cost table");
-        BenchFigur("unbilled services, open projects", zeitWia, floorWia,
-                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table");
+        std::printf("unbilled services, first open from the navigation: visible after %.1f ms, complete after %.1f ms "
+                    "(first of the runs: %.1f / %.1f ms)\n",
+                    wiaSichtbar, wiaBeste.komplett, wiaLaeufe.front().sichtbar, wiaLaeufe.front().komplett);
+        BenchFigur("unbilled services, open projects, complete", wiaBeste.komplett, floorWia,
+                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table "
+                   "(best run; the engine's first run in this process)");
+        std::printf("  floor's first run: %.1f ms\n", floorWiaKalt);
+        std::printf("  goal: complete within 1.5x the floor: %s\n", wiaBeste.komplett <= 1.5 * floorWia ? "met" : "MISSED");
+        std::printf("  goal: visible at once (<= 300 ms, the list still loading): %s\n",
+                    wiaSichtbar <= 300 && wiaLaeufe.front().lud ? "met" : "MISSED");
+        std::printf("  closed while loading (loading: %s): the close took %.1f ms\n", wiaZuBeimLaden.lud ? "yes" : "no",
+                    wiaZuBeimLaden.schliessen);
         BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd,
                    "the whole weeks' hours rows of the year table, the projects of their positions, the names");
         std::printf("  the rows joined to position, project and name in one statement: %.1f ms (ratio %.2f)\n",
                     floorStdJoin, zeitStd / floorStdJoin);
         sta.close();
-        wia.close();
         abg.close();
         BenchEnde();
         return 0;

@@ -1,11 +1,14 @@
 // The unbilled services: the threshold of 100 on exact amounts, the options, the total row and
-// the print; VE, VP and BE of all projects at once equal to the per-project sums.
+// the print; VE, VP and BE of all projects at once equal to the per-project sums; the window
+// shown at once and filled when its figures arrive, closed or recalculated while they are on
+// their way.
 #include "AccrualSupport.h"
 #include "accounting/accrual/PrinterWiaDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
 #include "core/app/MainForm.h"
 #include "platform/ValueKind.h"
 #include "support/PrintSupport.h"
+#include "support/WaitSupport.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 
@@ -42,8 +45,11 @@ protected:
         w->show();
         w->FormActivate();
         QCoreApplication::processEvents();
+        warte();
         return w;
     }
+    // Until the figures of the last calculation are in the list.
+    void warte() { ASSERT_TRUE(WaitUntil([this] { return !w->Laedt(); })); }
     QStringList liste() const
     {
         return zeilen(w->Sg1, {W::CKunde, W::CProNr, W::CBezeichnung, W::CVE, W::CVP, W::CBE, W::CDelta});
@@ -98,9 +104,11 @@ TEST_F(WiaDatTest, ClosedProjectsCountOnlyWithTheOptionReleasedAndTheOrderFollow
     oeffne();
     EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "", ""}));
     w->BtnAbgeschlossen->trigger();
+    warte();
     // BE of 26000: 3 h x 87.35 + 50 x 1.10 = 317.05.
     EXPECT_EQ(zeilen(w->Sg1, {W::CProNr, W::CBE}), QStringList({"26000|317.05", "26001|" + geld("1'500.00"), "|", "|"}));
     w->BtnSortiert->trigger();
+    warte();
     EXPECT_EQ(zeilen(w->Sg1, {W::CKunde}), QStringList({"Alpha AG", "Beta GmbH", "", "Summen"}));
     EXPECT_EQ(zeilen(w->Sg1, {W::CDelta}).last(), "-817.05");
     EXPECT_EQ(tabellen(), vorher);
@@ -164,6 +172,7 @@ TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTh
     PrintForTests druck;
     oeffne();
     w->BtnAbgeschlossen->trigger();
+    warte();
     DriveModalDialog<TPrinterWiaDlg>(w->BtnDrucken, [](TPrinterWiaDlg& d) {
         EXPECT_TRUE(d.Alle);
         QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
@@ -174,6 +183,7 @@ TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTh
     ausfuehren("CREATE TABLE P26002KOSTEN (PKO_ID INTEGER)");
     MsgBox::clearShown();
     w->FormActivate();
+    warte();
     EXPECT_EQ(liste(), QStringList());
     EXPECT_FALSE(w->HatSummenZeile());
     EXPECT_FALSE(w->BtnDrucken->isEnabled());
