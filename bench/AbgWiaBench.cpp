@@ -8,6 +8,7 @@
 //
 //   bench_abgwia [runs [firm.fdb]]
 #include "BenchSupport.h"
+#include "platform/db/Database.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "accounting/accrual/AbgDatDialog.h"
@@ -163,6 +164,18 @@ int main(int argc, char** argv)
         const double floorWiaKalt = bar(DM1->IB1, wiaGruppen, offen, wiaTabelle);
         const double floorWia =
             std::min(floorWiaKalt, BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); }));
+        // The window reads on an attachment of its own; the first one in the program meets each
+        // table anew (its rights, its layout): the same statements on a fresh attachment.
+        const double floorWiaNeu = BenchBesteVon(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            zdb::Database db;
+            db.open(DBBez);
+            zdb::Transaction tr(db);
+            bar(tr, wiaGruppen, offen, wiaTabelle);
+            tr.commit();
+            return BenchMs(t);
+        });
 
         // The part-time statement's floor: the hours rows of the whole weeks in the last 31 days,
         // then the projects of the few hundred positions they are booked on, and the names. The
@@ -276,6 +289,10 @@ int main(int argc, char** argv)
                    "(best run; the engine's first run in this process)");
         std::printf("  floor's first run: %.1f ms\n", floorWiaKalt);
         std::printf("  goal: complete within 1.5x the floor: %s\n", wiaBeste.komplett <= 1.5 * floorWia ? "met" : "MISSED");
+        std::printf("  the program's first open (a fresh attachment of the window's reader): %.1f ms   floor on a fresh "
+                    "attachment %.1f ms   ratio %.2f   goal 1.5x: %s\n",
+                    wiaLaeufe.front().komplett, floorWiaNeu, wiaLaeufe.front().komplett / floorWiaNeu,
+                    wiaLaeufe.front().komplett <= 1.5 * floorWiaNeu ? "met" : "MISSED");
         std::printf("  goal: visible at once (<= 300 ms, the list still loading): %s\n",
                     wiaSichtbar <= 300 && wiaLaeufe.front().lud ? "met" : "MISSED");
         std::printf("  closed while loading (loading: %s): the close took %.1f ms\n", wiaZuBeimLaden.lud ? "yes" : "no",

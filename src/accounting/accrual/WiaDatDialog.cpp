@@ -10,6 +10,7 @@
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QEvent>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -69,6 +70,14 @@ TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalte
 TWiaDatDlg::~TWiaDatDlg() { m_leser.reset(); }
 
 bool TWiaDatDlg::Laedt() const { return m_leser && m_leser->busy(); }
+
+void TWiaDatDlg::closeEvent(QCloseEvent* e)
+{
+    TListWindow::closeEvent(e);
+    // Closed: the figures still on their way are not wanted, and the engine stops reading them now
+    // rather than when the window is deleted.
+    if (e->isAccepted()) m_leser->cancel();
+}
 
 void TWiaDatDlg::Rechne()
 {

@@ -35,6 +35,7 @@ public:
 
 protected:
     void Spaltenbreiten() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Knoepfe();

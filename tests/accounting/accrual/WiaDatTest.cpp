@@ -9,6 +9,7 @@
 #include "platform/ValueKind.h"
 #include "support/PrintSupport.h"
 #include "support/WaitSupport.h"
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 
@@ -188,6 +189,123 @@ TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTh
     EXPECT_FALSE(w->HatSummenZeile());
     EXPECT_FALSE(w->BtnDrucken->isEnabled());
     EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A few projects on both sides of the threshold, open and closed, of two customers.
+class WiaDatLadenTest : public WiaDatTest {
+protected:
+    void SetUp() override
+    {
+        WiaDatTest::SetUp();
+        extern_(1, 11, 1, QDate(2026, 3, 1), "500.00");
+        projekt(2, 26000, "Brücke", 2, 5, 5);
+        position(21, 2, "010", 2, 10);
+        kosten(26000, 21, 2026, "3.00", "90.00");
+        extern_(2, 21, 1, QDate(2026, 3, 1), "50.00");
+        projekt(3, 26003, "Halle", 2);
+        position(31, 3, "010", 1);
+        kosten(26003, 31, 2025, "12.50", "100.00");
+        zahlung(3, "50.00", QDate(2026, 1, 1));
+        projekt(4, 26004, "Werkhof", 1);
+        position(41, 4, "010", 1);
+        geplant(4, 41, "0.5");   // 50 behind: not listed
+    }
+    // The window's rows as the store reads them on the program's own attachment, as the window
+    // read them before it had its own.
+    QStringList direkt(bool nurOffene, bool nachKunde)
+    {
+        QStringList l;
+        auto g = [](const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); };
+        for (const WiaZeile& z : WiaDatStore(dm->IB1).Liste(nurOffene, nachKunde))
+            l << QStringList{z.Kunde, z.ProNr, z.Bezeichnung, g(z.VE), g(z.VP), g(z.BE), g(z.Delta())}.join('|');
+        return l;
+    }
+    W* neu()
+    {
+        delete w;
+        w = new W(nullptr);
+        w->resize(1300, 600);
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(WiaDatLadenTest, TheWindowShowsAtOnceAndThenTheRowsOfTheDirectRead)
+{
+    struct Fall { bool alle, nachKunde; const char* warum; };
+    const Fall faelle[] = {
+        {false, false, "open projects by number, as opened"},
+        {true, false, "closed ones too"},
+        {true, true, "closed ones too, by customer"},
+        {false, true, "open projects by customer"},
+    };
+    neu();
+    int dialoge = 0;
+    TMainForm::ExecModal = [&dialoge](QDialog&) { ++dialoge; return 0; };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        w->BtnAbgeschlossen->setChecked(!f.alle);
+        w->BtnSortiert->setChecked(f.nachKunde);
+        w->FormActivate();
+        // At once: no rows yet (not those of the options before), nothing to print.
+        EXPECT_TRUE(w->Laedt());
+        EXPECT_EQ(liste(), QStringList());
+        EXPECT_FALSE(w->BtnDrucken->isEnabled());
+        EXPECT_FALSE(w->MnuDrucken->isEnabled());
+        w->BtnDruckenClick();
+        EXPECT_EQ(dialoge, 0);
+        warte();
+        const QStringList d = direkt(!f.alle, f.nachKunde);
+        ASSERT_FALSE(d.isEmpty());
+        const QStringList l = liste();
+        EXPECT_EQ(l.mid(0, l.size() - 2), d);
+        EXPECT_TRUE(w->HatSummenZeile());
+        EXPECT_TRUE(w->BtnDrucken->isEnabled());
+    }
+    EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "26003", "", ""}));
+}
+
+TEST_F(WiaDatLadenTest, ClosingOrRecalculatingWhileTheFiguresAreOnTheirWayIsSafe)
+{
+    // Options changed and the window activated again while the first read runs: the list shows
+    // the figures of the last choice only.
+    neu();
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    w->BtnAbgeschlossen->trigger();
+    w->BtnSortiert->trigger();
+    w->FormActivate();
+    warte();
+    const QStringList l = liste();
+    EXPECT_EQ(l.mid(0, l.size() - 2), direkt(false, true));
+
+    // Deleted while reading: nothing arrives afterwards.
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    delete w;
+    w = nullptr;
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+
+    // Closed as the user closes it while reading: the read ends with the close, not only when the
+    // window is deleted later.
+    neu();
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    QPointer<W> zu = w;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->Laedt());
+    EXPECT_EQ(liste(), QStringList());
+    // A child window deletes itself when closed.
+    EXPECT_TRUE(WaitUntil([&zu] { return zu.isNull(); }));
+    w = zu;
+
+    // Opened again, the figures come as always.
+    oeffne();
+    EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "26003", "", ""}));
 }
 
 }  // namespace
