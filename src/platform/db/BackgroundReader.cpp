@@ -42,20 +42,20 @@ std::unique_ptr<Database> takeIdle(const QString& connection)
 
 void putIdle(std::unique_ptr<Database> db)
 {
-    std::vector<std::unique_ptr<Database>> weg;
+    std::vector<std::unique_ptr<Database>> gone;
     {
         std::lock_guard<std::mutex> l(g_idleMutex);
         for (auto it = g_idle.begin(); it != g_idle.end();)
             if ((*it)->connection() != db->connection()) {
-                weg.push_back(std::move(*it));
+                gone.push_back(std::move(*it));
                 it = g_idle.erase(it);
             } else {
                 ++it;
             }
         if (g_idle.size() < kIdleMax) g_idle.push_back(std::move(db));
-        else weg.push_back(std::move(db));
+        else gone.push_back(std::move(db));
     }
-    for (auto& d : weg) {
+    for (auto& d : gone) {
         try { d->close(); } catch (...) {}
     }
 }
@@ -64,12 +64,12 @@ void putIdle(std::unique_ptr<Database> db)
 
 void BackgroundReader::closeIdle()
 {
-    std::vector<std::unique_ptr<Database>> weg;
+    std::vector<std::unique_ptr<Database>> gone;
     {
         std::lock_guard<std::mutex> l(g_idleMutex);
-        weg.swap(g_idle);
+        gone.swap(g_idle);
     }
-    for (auto& d : weg) {
+    for (auto& d : gone) {
         try { d->close(); } catch (...) {}
     }
 }
@@ -178,9 +178,9 @@ void BackgroundReader::post(Job job)
             shared->running = 0;
         }
         // After a failure the attachment is let go; the next read attaches anew (the server may
-        // have been restarted meanwhile). A read made obsolete failed by its cancel: the
-        // attachment is sound.
-        if (error && shared->generation == gen) shared->closeDb();
+        // have been restarted meanwhile; a cancel may have cut the rollback of the read's
+        // transaction, which only the end of the attachment then ends for sure).
+        if (error) shared->closeDb();
         if (shared->generation != gen) return;
         // The reader waits for this thread before it ends: while the worker runs, it is there,
         // and what is posted to it now is dropped with it.
