@@ -282,8 +282,11 @@ int main(int argc, char** argv)
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
                    "V and external costs grouped, one SUM per invoiced project's cost table");
         std::printf("unbilled services, first open from the navigation: visible after %.1f ms, complete after %.1f ms "
-                    "(first of the runs: %.1f / %.1f ms)\n",
-                    wiaSichtbar, wiaBeste.komplett, wiaLaeufe.front().sichtbar, wiaLaeufe.front().komplett);
+                    "(best of %d opens)\n",
+                    wiaSichtbar, wiaBeste.komplett, runs);
+        for (size_t i = 0; i < wiaLaeufe.size(); ++i)
+            std::printf("  open %zu: visible after %.1f ms, complete after %.1f ms\n", i + 1, wiaLaeufe[i].sichtbar,
+                        wiaLaeufe[i].komplett);
         BenchFigur("unbilled services, open projects, complete", wiaBeste.komplett, floorWia,
                    "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table "
                    "(best run; the engine's first run in this process)");
