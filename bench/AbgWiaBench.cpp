@@ -1,20 +1,28 @@
 // The services accrual, the unbilled services and the part-time statement on firm-scale data:
 // 3,333 projects billed by effort, each with its cost table (200,000 rows in all), 5,000
-// invoices, a year table of 1,000,000 rows. Each list against its floor: one bare statement per
-// project cost table plus grouped statements for the rest.
+// invoices, a year table of 1,000,000 rows; or a copy of a firm's database given as second
+// argument. Each list against its floor: one bare statement per project cost table plus grouped
+// statements for the rest. The unbilled services are timed as the user meets them: the window
+// opened from the navigation (none open before), until it is painted and until its figures are
+// all there.
 //
 //   bench_abgwia [runs [database]]   (a copy of the given database, e.g. the firm's, instead of its own)
 #include "BenchSupport.h"
+#include "platform/db/Database.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
 #include "core/app/NavBar.h"
+#include "core/app/MainForm.h"
 #include "platform/StringGrid.h"
+#include "platform/ValueKind.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -58,6 +66,56 @@ qint64 rssKb()
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// The unbilled services as opened by a click on the navigation item, with no such window open
+// before: painted (ms), all figures there (ms); the window closed again afterwards. With
+// `schliessen` it is closed while its figures are still on their way: the time the close takes.
+struct WiaOeffnung {
+    double sichtbar = 0, komplett = 0, schliessen = 0;
+    bool lud = false;
+    QStringList zeilen;
+};
+
+TWiaDatDlg* wiaFenster()
+{
+    for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList())
+        if (auto* w = qobject_cast<TWiaDatDlg*>(s->widget())) return w;
+    return nullptr;
+}
+
+void wiaZu()
+{
+    for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList()) s->close();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+WiaOeffnung wiaOeffnen(bool schliessen)
+{
+    WiaOeffnung o;
+    QElapsedTimer t;
+    t.start();
+    MainForm->LadeForm(18);
+    TWiaDatDlg* w = wiaFenster();
+    if (!w) throw zdb::Error("Das Fenster der offenen Abrechnungen wurde nicht geöffnet.");
+    BenchBisGemalt(w->Sg1->viewport());
+    o.sichtbar = BenchMs(t);
+    o.lud = w->Laedt();
+    if (schliessen) {
+        QElapsedTimer z;
+        z.start();
+        wiaZu();
+        o.schliessen = BenchMs(z);
+        return o;
+    }
+    BenchWarten([w] { return w->Laedt(); });
+    o.komplett = BenchMs(t);
+    for (int r = 1; r < w->Sg1->rowCount(); ++r) o.zeilen << w->Sg1->rowTexts(r).join('|');
+    wiaZu();
+    return o;
 }
 
 } // namespace
@@ -112,7 +170,23 @@ int main(int argc, char** argv)
             "SELECT O.PPO_PROID, O.PPO_ID, O.PPO_POS, O.PPO_HWSATZ, E.ETS_ANSATZ FROM PPODATEN O JOIN PRODATEN P "
             "ON O.PPO_PROID = P.PRO_ID LEFT JOIN ETSDATEN E ON O.PPO_ETSID = E.ETS_ID WHERE " + wo};
         const QString wiaTabelle = "SELECT PKO_PPOID, SUM(PKO_STD) FROM %1 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID";
-        const double floorWia = BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); });
+        // The first run finds the engine as the program's first open does (the tables not yet
+        // read in this process); the floor is the best run.
+        const double floorWiaKalt = bar(DM1->IB1, wiaGruppen, offen, wiaTabelle);
+        const double floorWia =
+            std::min(floorWiaKalt, BenchBesteVon(runs, [&] { return bar(DM1->IB1, wiaGruppen, offen, wiaTabelle); }));
+        // The window reads on an attachment of its own; the first one in the program meets each
+        // table anew (its rights, its layout): the same statements on a fresh attachment.
+        const double floorWiaNeu = BenchBesteVon(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            zdb::Database db;
+            db.open(DBBez);
+            zdb::Transaction tr(db);
+            bar(tr, wiaGruppen, offen, wiaTabelle);
+            tr.commit();
+            return BenchMs(t);
+        });
 
         // The part-time statement's floor: the hours rows of the whole weeks in the last 31 days,
         // then the projects of the few hundred positions they are booked on, and the names. The
@@ -179,18 +253,31 @@ int main(int argc, char** argv)
             return BenchMs(t);
         });
         std::printf("accrual rows %d\n", abg.Sg1->rowCount() - 1);
-        TWiaDatDlg wia;
-        wia.resize(1400, 800);
-        wia.show();
-        QApplication::processEvents();
-        const double zeitWia = BenchBesteVon(runs, [&] {
-            QElapsedTimer t;
-            t.start();
-            wia.FormActivate();
-            QApplication::processEvents();
-            return BenchMs(t);
-        });
-        std::printf("unbilled rows %d\n", wia.Sg1->rowCount() - 1);
+        // The unbilled services from the navigation of the main window.
+        MainForm = new TMainForm();
+        TMainForm::RegisterZeltoForms();
+        AktBenId = 1;
+        AktSegId = 1;
+        BenchHauptfensterZeigen();
+        std::vector<WiaOeffnung> wiaLaeufe;
+        for (int i = 0; i < runs; ++i) wiaLaeufe.push_back(wiaOeffnen(false));
+        const WiaOeffnung wiaBeste = *std::min_element(wiaLaeufe.begin(), wiaLaeufe.end(),
+                                                      [](const WiaOeffnung& a, const WiaOeffnung& b) { return a.komplett < b.komplett; });
+        double wiaSichtbar = 1e18;
+        for (const WiaOeffnung& o : wiaLaeufe) wiaSichtbar = std::min(wiaSichtbar, o.sichtbar);
+        const WiaOeffnung wiaZuBeimLaden = wiaOeffnen(true);
+        // The rows as the window's former reading on the program's own attachment gives them.
+        QStringList wiaDirekt;
+        {
+            auto geld = [](const Decimal& d) { return ValueKind::amountText(d, 2, MFormat) + "  "; };
+            for (const WiaZeile& z : WiaDatStore(DM1->IB1).Liste(true, false))
+                wiaDirekt << QStringList{z.Kunde, z.ProNr, z.Bezeichnung, geld(z.VE), geld(z.VP), geld(z.BE), geld(z.Delta()),
+                                         QString::number(z.ProId)}.join('|');
+        }
+        const QStringList wiaFenster = wiaBeste.zeilen.mid(0, std::max<qsizetype>(0, wiaBeste.zeilen.size() - 2));
+        std::printf("unbilled rows %lld (the direct read: %lld, the same rows and amounts: %s)\n",
+                    static_cast<long long>(wiaFenster.size()), static_cast<long long>(wiaDirekt.size()),
+                    wiaFenster == wiaDirekt ? "yes" : "NO");
         // The part-time statement as the user opens it: one click on its navigation item creates
         // it, shows it modally and frees it at its close. Timed from the click until the window
         // is painted with its rows; the memory before the click, while open and after the close.
@@ -260,8 +347,25 @@ int main(int argc, char** argv)
         std::printf("part-time rows %d\n", stdZeilen);
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
                    "V and external costs grouped, one SUM per invoiced project's cost table");
-        BenchFigur("unbilled services, open projects", zeitWia, floorWia,
-                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table");
+        std::printf("unbilled services, first open from the navigation: visible after %.1f ms, complete after %.1f ms "
+                    "(best of %d opens)\n",
+                    wiaSichtbar, wiaBeste.komplett, runs);
+        for (size_t i = 0; i < wiaLaeufe.size(); ++i)
+            std::printf("  open %zu: visible after %.1f ms, complete after %.1f ms\n", i + 1, wiaLaeufe[i].sichtbar,
+                        wiaLaeufe[i].komplett);
+        BenchFigur("unbilled services, open projects, complete", wiaBeste.komplett, floorWia,
+                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table "
+                   "(best run; the engine's first run in this process)");
+        std::printf("  floor's first run: %.1f ms\n", floorWiaKalt);
+        std::printf("  goal: complete within 1.5x the floor: %s\n", wiaBeste.komplett <= 1.5 * floorWia ? "met" : "MISSED");
+        std::printf("  the program's first open (a fresh attachment of the window's reader): %.1f ms   floor on a fresh "
+                    "attachment %.1f ms   ratio %.2f   goal 1.5x: %s\n",
+                    wiaLaeufe.front().komplett, floorWiaNeu, wiaLaeufe.front().komplett / floorWiaNeu,
+                    wiaLaeufe.front().komplett <= 1.5 * floorWiaNeu ? "met" : "MISSED");
+        std::printf("  goal: visible at once (<= 300 ms, the list still loading): %s\n",
+                    wiaSichtbar <= 300 && wiaLaeufe.front().lud ? "met" : "MISSED");
+        std::printf("  closed while loading (loading: %s): the close took %.1f ms\n", wiaZuBeimLaden.lud ? "yes" : "no",
+                    wiaZuBeimLaden.schliessen);
         BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd,
                    "the whole weeks' hours rows of the year table, the projects of their positions, the names");
         std::printf("  the rows joined to position, project and name in one statement: %.1f ms (ratio %.2f)\n",
@@ -277,7 +381,6 @@ int main(int argc, char** argv)
                     stdVorKb / 1024.0, stdOffenKb / 1024.0, stdNachKb / 1024.0,
                     stdVorKb > 0 ? 100.0 * double(stdNachKb - stdVorKb) / double(stdVorKb) : 0.0,
                     stdNachKb <= stdVorKb * 1.1 ? "met" : "MISSED");
-        wia.close();
         abg.close();
         BenchEnde();
         return 0;

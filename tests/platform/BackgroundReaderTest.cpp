@@ -107,3 +107,36 @@ TEST_F(DbTest, AFailedReadReachesTheProgramsGuardAndTheNextReadAttachesAnew)
     ASSERT_TRUE(WaitUntil([&] { return !r.busy(); }));
     EXPECT_EQ(wert, "wieder");
 }
+
+TEST_F(DbTest, TheNextReaderOfTheDatabaseTakesTheAttachmentOfTheLastOneUntilTheProgramLetsThemGo)
+{
+    auto verbindung = [this] {
+        BackgroundReader r(tdb->path());
+        qint64 id = -1;
+        r.read<qint64>([](Transaction& tr) { return selectValue(tr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt(); },
+                       [&id](qint64 n) { id = n; });
+        EXPECT_TRUE(WaitUntil([&r] { return !r.busy(); }));
+        return id;
+    };
+    auto andere = [this] {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
+    };
+    const qint64 erste = verbindung();
+    EXPECT_EQ(andere(), 1);   // kept idle after its reader ended
+    EXPECT_EQ(verbindung(), erste);
+    // Ended by another workstation meanwhile (a server restarted): the next reader attaches anew
+    // instead of failing.
+    {
+        Transaction tr(*db);
+        execute(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        tr.commit();
+    }
+    MsgBox::clearShown();
+    const qint64 dritte = verbindung();
+    EXPECT_NE(dritte, erste);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty());
+    BackgroundReader::closeIdle();
+    EXPECT_EQ(andere(), 0);
+}

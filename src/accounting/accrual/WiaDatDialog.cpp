@@ -1,18 +1,17 @@
 #include "accounting/accrual/WiaDatDialog.h"
 #include "accounting/accrual/PrinterWiaDialog.h"
 #include "core/forms/WindowParts.h"
-#include "core/app/ZeltoApp.h"
 #include "core/data/DM1.h"
-#include "core/data/DmProDb.h"
 #include "core/forms/ImageLists.h"
 #include "core/print/PrintForms.h"
 #include "core/print/PrnLbDialog.h"
 #include "platform/StringGrid.h"
+#include "platform/db/BackgroundReader.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QEvent>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
@@ -59,26 +58,44 @@ TWiaDatDlg::TWiaDatDlg(QWidget* owner) : TListWindow("WiaDatDlg", "Sg1", KSpalte
     connect(BtnDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
     connect(MnuDrucken, &QAction::triggered, this, &TWiaDatDlg::BtnDruckenClick);
 
+    m_leser = std::make_unique<zdb::BackgroundReader>(DM1->DBProf.connection());
+    // Arrived or failed: the list is itself again; a failed read leaves it empty.
+    connect(m_leser.get(), &zdb::BackgroundReader::arrived, this, [this] { Sg1->unsetCursor(); });
+
     Present("Offene nicht verrechnete Leistungen (Abrechnechnung nach Aufwand)", 1, 1100, 600);
     Knoepfe();
 }
 
+// The reader goes first: what it still reads is cancelled and never arrives.
+TWiaDatDlg::~TWiaDatDlg() { m_leser.reset(); }
+
+bool TWiaDatDlg::Laedt() const { return m_leser && m_leser->busy(); }
+
+void TWiaDatDlg::closeEvent(QCloseEvent* e)
+{
+    TListWindow::closeEvent(e);
+    // Closed: the figures still on their way are not wanted, and the engine stops reading them now
+    // rather than when the window is deleted.
+    if (e->isAccepted()) m_leser->cancel();
+}
+
 void TWiaDatDlg::Rechne()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    // Until the figures arrive the list shows none, not those of the options chosen before, and
+    // nothing can be printed.
     m_summe = false;
     EmptyList();
-    std::vector<WiaZeile> liste;
-    try {
-        WiaDatStore store(*DBPro);
-        liste = store.Liste(BtnAbgeschlossen->isChecked(), BtnSortiert->isChecked());
-    } catch (...) {
-        // The list says nothing rather than part of the truth.
-        Knoepfe();
-        ZeltoApplication::reportError(std::current_exception());
-        return;
-    }
+    Spaltenbreiten();
+    Knoepfe();
+    Sg1->setCursor(Qt::BusyCursor);
+    const bool nurOffene = BtnAbgeschlossen->isChecked(), nachKunde = BtnSortiert->isChecked();
+    m_leser->read<std::vector<WiaZeile>>(
+        [nurOffene, nachKunde](zdb::Transaction& tr) { return WiaDatStore(tr).Liste(nurOffene, nachKunde); },
+        [this](std::vector<WiaZeile> liste) { Fuelle(liste); });
+}
+
+void TWiaDatDlg::Fuelle(const std::vector<WiaZeile>& liste)
+{
     const int n = int(liste.size());
     if (n > 0) {
         Sg1->setRowCount(1 + n + 2);

@@ -1,15 +1,15 @@
 #include "accounting/accrual/WiaDatStore.h"
-#include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
+#include "platform/db/Database.h"
 
-WiaDatStore::WiaDatStore(TDBPro& pro) : m_pro(pro) {}
+WiaDatStore::WiaDatStore(zdb::Transaction& tr) : m_tr(tr) {}
 
 std::vector<WiaZeile> WiaDatStore::Liste(bool nurOffene, bool nachKunde)
 {
     const TDBPro::ProAuswahl auswahl{true, nurOffene};
-    const QHash<int, TDBPro::ProWerte> werte = m_pro.ProjektWerte(auswahl);
+    const QHash<int, TDBPro::ProWerte> werte = TDBPro::ProjektWerte(m_tr, auswahl);
     // A project without customer is listed too, with an empty customer (last when sorted by it).
-    zdb::Query q(m_pro.dm.IB1,
+    zdb::Query q(m_tr,
                  "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG, K.KNR_FIRMA FROM PRODATEN P "
                  "LEFT JOIN KNRDATEN K ON P.PRO_KNRID = K.KNR_ID WHERE " + TDBPro::AuswahlBedingung(auswahl) +
                      (nachKunde ? " ORDER BY K.KNR_FIRMA NULLS LAST, P.PRO_NUMMER NULLS LAST, P.PRO_ID"

@@ -3,6 +3,7 @@
 #include "core/data/DM1.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "platform/db/BackgroundReader.h"
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
@@ -283,6 +284,7 @@ void ZeltoApplication::endInOrder()
     if (DM1) {
         try { DM1->IB1.rollback(); } catch (...) {}
         try { DM1->IBP.rollback(); } catch (...) {}
+        zdb::BackgroundReader::closeIdle();
         try { DM1->DBProf.close(); } catch (...) {}
     }
     QCoreApplication::exit(0);

@@ -6,6 +6,7 @@
 #include "core/forms/OpenFile.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
+#include "platform/db/BackgroundReader.h"
 #include "platform/db/Savepoint.h"
 #include "shared/VarGlobal.h"
 
@@ -81,6 +82,7 @@ TDM1::~TDM1()
     m_schluessel.clear();
     if (Settings::source() == m_sysSource.get()) Settings::setSource(nullptr);
     if (DM1 == this) DM1 = nullptr;
+    zdb::BackgroundReader::closeIdle();
     try {
         IB1.commit();
         IBP.commit();
@@ -273,7 +275,12 @@ void TDM1::SetUpUsersDataSet(zdb::DataSet& ds)
     ds.afterDelete = [this](zdb::DataSet& d) { return Save(d); };
 }
 
-QStringList TDM1::AttachedUsers() { return DBProf.attachedUsers(); }
+QStringList TDM1::AttachedUsers()
+{
+    // The attachments the windows' readers keep idle are this program's, not other users.
+    zdb::BackgroundReader::closeIdle();
+    return DBProf.attachedUsers();
+}
 
 std::vector<TDM1::WochenZeit> TDM1::WochenZeiten()
 {

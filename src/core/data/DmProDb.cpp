@@ -389,8 +389,18 @@ QString TDBPro::AuswahlBedingung(const ProAuswahl& auswahl)
 void TDBPro::LeseProKosten(const std::vector<ProTabelle>& projekte, const QString& select,
                            const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile)
 {
+    LeseProKosten(dm.IB1, projekte, select, params, zeile);
+}
+
+void TDBPro::LeseProKosten(zdb::Transaction& tr, const std::vector<ProTabelle>& projekte, const QString& select,
+                           const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile)
+{
     if (projekte.empty()) return;
-    const QSet<QString> namen = TabellenNamen(IBQ1);
+    QSet<QString> namen;
+    {
+        zdb::Query q(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS");
+        for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString().toUpper());
+    }
     std::vector<std::pair<int, QString>> tabellen;
     for (const ProTabelle& p : projekte) {
         if (p.ProNr < 0 || p.ProNr > 2147483647) continue;
@@ -404,7 +414,7 @@ void TDBPro::LeseProKosten(const std::vector<ProTabelle>& projekte, const QStrin
         const size_t e = std::min(tabellen.size(), a + kJeAbfrage);
         QStringList teile;
         for (size_t i = a; i < e; ++i) teile << select.arg(tabellen[i].first).arg(tabellen[i].second);
-        zdb::Query q(dm.IB1, teile.join(" UNION ALL "));
+        zdb::Query q(tr, teile.join(" UNION ALL "));
         q.prepare();
         int n = 0;
         for (size_t i = a; i < e; ++i)
@@ -414,13 +424,15 @@ void TDBPro::LeseProKosten(const std::vector<ProTabelle>& projekte, const QStrin
     }
 }
 
-QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(const ProAuswahl& auswahl)
+QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(const ProAuswahl& auswahl) { return ProjektWerte(dm.IB1, auswahl); }
+
+QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(zdb::Transaction& tr, const ProAuswahl& auswahl)
 {
     const QString wo = AuswahlBedingung(auswahl);
     QHash<int, ProWerte> werte;
     std::vector<ProTabelle> aufwand;
     {
-        zdb::Query q(dm.IB1, "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_ZAMID FROM PRODATEN P WHERE " + wo);
+        zdb::Query q(tr, "SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_ZAMID FROM PRODATEN P WHERE " + wo);
         for (q.open(); !q.eof(); q.next()) {
             const int id = int(q.field(0).toInt());
             werte.insert(id, ProWerte{});
@@ -428,7 +440,7 @@ QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(const ProAuswahl& auswahl)
         }
     }
     auto gruppen = [&](const QString& sql, const std::function<void(const zdb::Query&)>& f) {
-        zdb::Query q(dm.IB1, sql);
+        zdb::Query q(tr, sql);
         for (q.open(); !q.eof(); q.next()) f(q);
     };
     gruppen("SELECT Z.ZAP_PROID, SUM(IIF(Z.ZAP_IDATUM IS NULL, NULL, Z.ZAP_BETRAG)), "
@@ -460,7 +472,7 @@ QHash<int, TDBPro::ProWerte> TDBPro::ProjektWerte(const ProAuswahl& auswahl)
         };
     };
     const QString aufwandWo = wo + " AND P.PRO_ZAMID = 5 AND P.PRO_NUMMER IS NOT NULL";
-    LeseProKosten(aufwand, "SELECT %1, PKO_PPOID, SUM(PKO_STD) FROM %2 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID", {},
+    LeseProKosten(tr, aufwand, "SELECT %1, PKO_PPOID, SUM(PKO_STD) FROM %2 WHERE PKO_SPESEN = 0 GROUP BY PKO_PPOID", {},
                   eintragen(stunden));
     gruppen("SELECT H.HWK_PROID, H.HWK_PPOID, SUM(H.HWK_BETRAG) FROM HWKDATEN H JOIN PRODATEN P ON H.HWK_PROID = P.PRO_ID "
             "WHERE " + aufwandWo + " GROUP BY H.HWK_PROID, H.HWK_PPOID", eintragen(extern_));

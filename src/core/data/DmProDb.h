@@ -55,6 +55,8 @@ public:
         Decimal VE{0, 2}, VP{0, 2}, BE{0, 2};
     };
     QHash<int, ProWerte> ProjektWerte(const ProAuswahl& auswahl);
+    // The same in a transaction of the caller's (a worker thread's own attachment).
+    static QHash<int, ProWerte> ProjektWerte(zdb::Transaction& tr, const ProAuswahl& auswahl);
     // The condition of a choice on PRODATEN under the alias P (the internal project 0 never).
     static QString AuswahlBedingung(const ProAuswahl& auswahl);
 
@@ -68,6 +70,9 @@ public:
     };
     void LeseProKosten(const std::vector<ProTabelle>& projekte, const QString& select,
                        const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile);
+    static void LeseProKosten(zdb::Transaction& tr, const std::vector<ProTabelle>& projekte, const QString& select,
+                              const std::vector<zdb::Value>& params,
+                              const std::function<void(const zdb::Query&)>& zeile);
 
     // Display texts: prefix + number with leading zeros to ProNrLaenge digits + suffix, and
     // prefix + number + suffix for customers.

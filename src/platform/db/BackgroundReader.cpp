@@ -3,8 +3,76 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 namespace zdb {
+
+namespace {
+
+// Attachments of ended readers, for the next reader of the same database; at most a few, all of
+// one database.
+constexpr size_t kIdleMax = 2;
+std::mutex g_idleMutex;
+// Never destroyed at the program's exit: the embedded engine may be gone by then.
+std::vector<std::unique_ptr<Database>>& g_idle = *new std::vector<std::unique_ptr<Database>>;
+
+std::unique_ptr<Database> takeIdle(const QString& connection)
+{
+    std::unique_ptr<Database> db;
+    {
+        std::lock_guard<std::mutex> l(g_idleMutex);
+        for (auto it = g_idle.begin(); it != g_idle.end(); ++it)
+            if ((*it)->connection() == connection) {
+                db = std::move(*it);
+                g_idle.erase(it);
+                break;
+            }
+    }
+    if (!db) return db;
+    // A server restarted meanwhile: a fresh attachment rather than a failed read.
+    try {
+        db->clearCancel();
+        db->ping();
+    } catch (...) {
+        try { db->close(); } catch (...) {}
+        db.reset();
+    }
+    return db;
+}
+
+void putIdle(std::unique_ptr<Database> db)
+{
+    std::vector<std::unique_ptr<Database>> gone;
+    {
+        std::lock_guard<std::mutex> l(g_idleMutex);
+        for (auto it = g_idle.begin(); it != g_idle.end();)
+            if ((*it)->connection() != db->connection()) {
+                gone.push_back(std::move(*it));
+                it = g_idle.erase(it);
+            } else {
+                ++it;
+            }
+        if (g_idle.size() < kIdleMax) g_idle.push_back(std::move(db));
+        else gone.push_back(std::move(db));
+    }
+    for (auto& d : gone) {
+        try { d->close(); } catch (...) {}
+    }
+}
+
+} // namespace
+
+void BackgroundReader::closeIdle()
+{
+    std::vector<std::unique_ptr<Database>> gone;
+    {
+        std::lock_guard<std::mutex> l(g_idleMutex);
+        gone.swap(g_idle);
+    }
+    for (auto& d : gone) {
+        try { d->close(); } catch (...) {}
+    }
+}
 
 // What the reader and its worker share. The attachment is opened, used and closed in the worker
 // thread only; the reader's thread touches it under the mutex, to cancel what runs.
@@ -15,6 +83,16 @@ struct BackgroundReader::Shared {
     std::unique_ptr<Database> db;
     quint64 running = 0;                  // the read that runs (0: none)
 
+    // The reader ends: a sound attachment waits for the next reader.
+    void keepDb()
+    {
+        std::unique_ptr<Database> alt;
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            alt = std::move(db);
+        }
+        if (alt && alt->isOpen()) putIdle(std::move(alt));
+    }
     void closeDb()
     {
         std::unique_ptr<Database> alt;
@@ -42,11 +120,11 @@ BackgroundReader::BackgroundReader(const QString& connection, QObject* parent)
 BackgroundReader::~BackgroundReader()
 {
     cancel();
-    // The last job of the worker: the attachment goes in the thread that used it, then the
-    // thread ends.
+    // The last job of the worker: the attachment is put aside in the thread that used it, then
+    // the thread ends.
     std::shared_ptr<Shared> shared = m_shared;
     QMetaObject::invokeMethod(m_worker, [shared] {
-        shared->closeDb();
+        shared->keepDb();
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
     m_thread->wait();
@@ -75,8 +153,11 @@ void BackgroundReader::post(Job job)
         std::exception_ptr error;
         try {
             if (!shared->db) {
-                auto db = std::make_unique<Database>();
-                db->open(shared->connection);
+                auto db = takeIdle(shared->connection);
+                if (!db) {
+                    db = std::make_unique<Database>();
+                    db->open(shared->connection);
+                }
                 std::lock_guard<std::mutex> l(shared->mutex);
                 shared->db = std::move(db);
             }
@@ -97,7 +178,8 @@ void BackgroundReader::post(Job job)
             shared->running = 0;
         }
         // After a failure the attachment is let go; the next read attaches anew (the server may
-        // have been restarted meanwhile).
+        // have been restarted meanwhile; a cancel may have cut the rollback of the read's
+        // transaction, which only the end of the attachment then ends for sure).
         if (error) shared->closeDb();
         if (shared->generation != gen) return;
         // The reader waits for this thread before it ends: while the worker runs, it is there,

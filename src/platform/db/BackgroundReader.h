@@ -3,7 +3,9 @@
 // its grids when the figures arrive, while the rest of it stays usable.
 //
 // One reader per window. Its attachment is made at the first read and kept for the next ones;
-// each read runs in a transaction of its own (read committed: what other workstations and the
+// when the reader ends, the attachment is kept idle for the next reader of the same database (a
+// fresh attachment first checks the rights and loads the layout of every table it reads again:
+// a second on the firm's thousands of cost tables). Each read runs in a transaction of its own (read committed: what other workstations and the
 // window's own attachment have committed). A new read makes the one still running obsolete: that
 // one is cancelled in the engine and its result never arrives. Ending the reader (the window
 // closes) cancels what runs, waits for the thread and detaches; nothing arrives afterwards. A
@@ -41,6 +43,9 @@ public:
 
     // Cancels the read that runs; its result never arrives.
     void cancel();
+
+    // Closes the attachments kept idle; before the program's own attachment to the database closes.
+    static void closeIdle();
 
 signals:
     // After the result of a read was handed over (or its error thrown).

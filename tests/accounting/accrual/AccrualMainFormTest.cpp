@@ -8,6 +8,7 @@
 #include "core/app/MainForm.h"
 #include "core/app/NavBar.h"
 #include "support/MainWindowSupport.h"
+#include "support/WaitSupport.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtWidgets/QComboBox>
 
@@ -53,6 +54,7 @@ TEST_F(AccrualMainTest, OneClickOpensEachOfTheThreeWindows)
     TWiaDatDlg* wia = haupt.open<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
     LetItSettle();
+    ASSERT_TRUE(WaitUntil([wia] { return !wia->Laedt(); }));
     // BE 20 h x 100 = 2'000 against 1'000 invoiced: listed.
     EXPECT_EQ(zeilen(wia->Sg1, {TWiaDatDlg::CProNr, TWiaDatDlg::CDelta}).first(), "26001|" + geld("-1'000.00"));
     TAbgDatDlg* abg = haupt.open<TAbgDatDlg>(20);
@@ -121,6 +123,7 @@ TEST_F(AccrualMainTest, PicturesOnFirmScaleData)
     ASSERT_TRUE(SaveWindowShot(*form, abg, QString(datei).replace(".png", "-abg.png")));
     TWiaDatDlg* wia = haupt.open<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
+    ASSERT_TRUE(WaitUntil([wia] { return !wia->Laedt(); }));
     ASSERT_TRUE(SaveWindowShot(*form, wia, QString(datei).replace(".png", "-wia.png")));
     TMainForm::ExecModal = [&](QDialog& dlg) {
         auto& d = dynamic_cast<TStdAbrDlg&>(dlg);

@@ -1,11 +1,15 @@
 // The unbilled services: the threshold of 100 on exact amounts, the options, the total row and
-// the print; VE, VP and BE of all projects at once equal to the per-project sums.
+// the print; VE, VP and BE of all projects at once equal to the per-project sums; the window
+// shown at once and filled when its figures arrive, closed or recalculated while they are on
+// their way.
 #include "AccrualSupport.h"
 #include "accounting/accrual/PrinterWiaDialog.h"
 #include "accounting/accrual/WiaDatDialog.h"
 #include "core/app/MainForm.h"
 #include "platform/ValueKind.h"
 #include "support/PrintSupport.h"
+#include "support/WaitSupport.h"
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 
@@ -42,8 +46,11 @@ protected:
         w->show();
         w->FormActivate();
         QCoreApplication::processEvents();
+        warte();
         return w;
     }
+    // Until the figures of the last calculation are in the list.
+    void warte() { ASSERT_TRUE(WaitUntil([this] { return !w->Laedt(); })); }
     QStringList liste() const
     {
         return zeilen(w->Sg1, {W::CKunde, W::CProNr, W::CBezeichnung, W::CVE, W::CVP, W::CBE, W::CDelta});
@@ -98,9 +105,11 @@ TEST_F(WiaDatTest, ClosedProjectsCountOnlyWithTheOptionReleasedAndTheOrderFollow
     oeffne();
     EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "", ""}));
     w->BtnAbgeschlossen->trigger();
+    warte();
     // BE of 26000: 3 h x 87.35 + 50 x 1.10 = 317.05.
     EXPECT_EQ(zeilen(w->Sg1, {W::CProNr, W::CBE}), QStringList({"26000|317.05", "26001|" + geld("1'500.00"), "|", "|"}));
     w->BtnSortiert->trigger();
+    warte();
     EXPECT_EQ(zeilen(w->Sg1, {W::CKunde}), QStringList({"Alpha AG", "Beta GmbH", "", "Summen"}));
     EXPECT_EQ(zeilen(w->Sg1, {W::CDelta}).last(), "-817.05");
     EXPECT_EQ(tabellen(), vorher);
@@ -164,6 +173,7 @@ TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTh
     PrintForTests druck;
     oeffne();
     w->BtnAbgeschlossen->trigger();
+    warte();
     DriveModalDialog<TPrinterWiaDlg>(w->BtnDrucken, [](TPrinterWiaDlg& d) {
         EXPECT_TRUE(d.Alle);
         QTest::mouseClick(d.BtnVorschau, Qt::LeftButton);
@@ -174,10 +184,128 @@ TEST_F(WiaDatTest, WithClosedProjectsThePrintSaysSoAndAFailingStatementEmptiesTh
     ausfuehren("CREATE TABLE P26002KOSTEN (PKO_ID INTEGER)");
     MsgBox::clearShown();
     w->FormActivate();
+    warte();
     EXPECT_EQ(liste(), QStringList());
     EXPECT_FALSE(w->HatSummenZeile());
     EXPECT_FALSE(w->BtnDrucken->isEnabled());
     EXPECT_EQ(MsgBox::shownTexts().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A few projects on both sides of the threshold, open and closed, of two customers.
+class WiaDatLadenTest : public WiaDatTest {
+protected:
+    void SetUp() override
+    {
+        WiaDatTest::SetUp();
+        extern_(1, 11, 1, QDate(2026, 3, 1), "500.00");
+        projekt(2, 26000, "Brücke", 2, 5, 5);
+        position(21, 2, "010", 2, 10);
+        kosten(26000, 21, 2026, "3.00", "90.00");
+        extern_(2, 21, 1, QDate(2026, 3, 1), "50.00");
+        projekt(3, 26003, "Halle", 2);
+        position(31, 3, "010", 1);
+        kosten(26003, 31, 2025, "12.50", "100.00");
+        zahlung(3, "50.00", QDate(2026, 1, 1));
+        projekt(4, 26004, "Werkhof", 1);
+        position(41, 4, "010", 1);
+        geplant(4, 41, "0.5");   // 50 behind: not listed
+    }
+    // The window's rows as the store reads them on the program's own attachment, as the window
+    // read them before it had its own.
+    QStringList direkt(bool nurOffene, bool nachKunde)
+    {
+        QStringList l;
+        auto g = [](const Decimal& d) { return ValueKind::amountText(d, 2, MFormat); };
+        for (const WiaZeile& z : WiaDatStore(dm->IB1).Liste(nurOffene, nachKunde))
+            l << QStringList{z.Kunde, z.ProNr, z.Bezeichnung, g(z.VE), g(z.VP), g(z.BE), g(z.Delta())}.join('|');
+        return l;
+    }
+    W* neu()
+    {
+        delete w;
+        w = new W(nullptr);
+        w->resize(1300, 600);
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(WiaDatLadenTest, TheWindowShowsAtOnceAndThenTheRowsOfTheDirectRead)
+{
+    struct Fall { bool alle, nachKunde; const char* warum; };
+    const Fall faelle[] = {
+        {false, false, "open projects by number, as opened"},
+        {true, false, "closed ones too"},
+        {true, true, "closed ones too, by customer"},
+        {false, true, "open projects by customer"},
+    };
+    neu();
+    int dialoge = 0;
+    TMainForm::ExecModal = [&dialoge](QDialog&) { ++dialoge; return 0; };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        w->BtnAbgeschlossen->setChecked(!f.alle);
+        w->BtnSortiert->setChecked(f.nachKunde);
+        w->FormActivate();
+        // At once: no rows yet (not those of the options before), nothing to print.
+        EXPECT_TRUE(w->Laedt());
+        EXPECT_EQ(liste(), QStringList());
+        EXPECT_FALSE(w->BtnDrucken->isEnabled());
+        EXPECT_FALSE(w->MnuDrucken->isEnabled());
+        w->BtnDruckenClick();
+        EXPECT_EQ(dialoge, 0);
+        warte();
+        const QStringList d = direkt(!f.alle, f.nachKunde);
+        ASSERT_FALSE(d.isEmpty());
+        const QStringList l = liste();
+        EXPECT_EQ(l.mid(0, l.size() - 2), d);
+        EXPECT_TRUE(w->HatSummenZeile());
+        EXPECT_TRUE(w->BtnDrucken->isEnabled());
+    }
+    EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "26003", "", ""}));
+}
+
+TEST_F(WiaDatLadenTest, ClosingOrRecalculatingWhileTheFiguresAreOnTheirWayIsSafe)
+{
+    // Options changed and the window activated again while the first read runs: the list shows
+    // the figures of the last choice only.
+    neu();
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    w->BtnAbgeschlossen->trigger();
+    w->BtnSortiert->trigger();
+    w->FormActivate();
+    warte();
+    const QStringList l = liste();
+    EXPECT_EQ(l.mid(0, l.size() - 2), direkt(false, true));
+
+    // Deleted while reading: nothing arrives afterwards.
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    delete w;
+    w = nullptr;
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+
+    // Closed as the user closes it while reading: the read ends with the close, not only when the
+    // window is deleted later.
+    neu();
+    w->FormActivate();
+    ASSERT_TRUE(w->Laedt());
+    QPointer<W> zu = w;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->Laedt());
+    EXPECT_EQ(liste(), QStringList());
+    // A child window deletes itself when closed.
+    EXPECT_TRUE(WaitUntil([&zu] { return zu.isNull(); }));
+    w = zu;
+
+    // Opened again, the figures come as always.
+    oeffne();
+    EXPECT_EQ(zeilen(w->Sg1, {W::CProNr}), QStringList({"26001", "26003", "", ""}));
 }
 
 }  // namespace

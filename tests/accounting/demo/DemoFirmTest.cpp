@@ -22,6 +22,7 @@
 #include "platform/db/SchemaScript.h"
 #include "support/DbHelpers.h"
 #include "support/TreeSupport.h"
+#include "support/WaitSupport.h"
 #include "timerecording/app/DemoFirm.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QFile>
@@ -215,6 +216,7 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
     // Unbilled services of the projects billed by effort: the pipe project, not invoiced yet.
     auto* wia = oeffne<TWiaDatDlg>(18);
     ASSERT_NE(wia, nullptr);
+    ASSERT_TRUE(WaitUntil([wia] { return !wia->Laedt(); }));
     bild(wia, "unverrechnet");
     bool werkleitungen = false;
     for (int r = 1; r < wia->Sg1->rowCount(); ++r) {
