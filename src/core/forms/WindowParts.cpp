@@ -357,3 +357,31 @@ void FieldRows::ende()
 }
 
 }  // namespace WindowParts
+
+namespace {
+// Waits for the first paint of its widget; then hands the work to the event loop and goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, std::function<void()> work) : QObject(w), m_work(std::move(work)) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            o->removeEventFilter(this);
+            // After the paint has reached the screen, not inside it.
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> work = std::move(m_work);
+                deleteLater();
+                work();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+    bool m_painted = false;
+};
+}
+
+void WindowParts::afterFirstPaint(QWidget* w, std::function<void()> work) { new FirstPaint(w, std::move(work)); }
