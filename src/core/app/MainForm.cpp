@@ -54,6 +54,7 @@ struct WindowEntry {
     TMainForm::FormFactory form;
     TMainForm::DialogFactory dialog;
     std::function<void()> beimOeffnen;
+    std::function<void()> vorLesen;
 };
 std::map<int, WindowEntry>& registry()
 {
@@ -207,6 +208,16 @@ void TMainForm::RegisterDialog(int nr, DialogFactory factory)
 void TMainForm::RegisterOpenHook(int nr, std::function<void()> hook)
 {
     registry()[nr].beimOeffnen = std::move(hook);
+}
+
+void TMainForm::RegisterReadAhead(int nr, std::function<void()> read) { registry()[nr].vorLesen = std::move(read); }
+
+std::vector<std::function<void()>> TMainForm::ReadAheads()
+{
+    std::vector<std::function<void()>> l;
+    for (const auto& [nr, e] : registry())
+        if (e.vorLesen && (e.form || e.dialog)) l.push_back(e.vorLesen);
+    return l;
 }
 
 void TMainForm::UnregisterForm(int nr)
