@@ -29,7 +29,7 @@ double bar(const QString& pfad, qint64* zeilen)
                             "SELECT L.LOL_ID, L.LOL_MABID, G.LGN_BEZEICHNUNG FROM LOLDATEN L "
                             "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID WHERE G.LGN_STATUS = 2 ORDER BY G.LGN_DATUM",
                             "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
-                            "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                            "JOIN LGNDATEN G ON G.LGN_ID + 0 = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
                             "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME",
                             "SELECT * FROM LONDATEN", "SELECT * FROM LGNDATEN"})
         *zeilen += BenchLesen(tr, sql);

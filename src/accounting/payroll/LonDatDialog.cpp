@@ -362,7 +362,6 @@ QIcon TLonDatDlg::Bild(int kind) const
     // One picture per kind, made once: a tree of ten years of payslips has tens of thousands of nodes.
     const auto it = m_bilder.find(kind);
     if (it != m_bilder.end()) return it->second;
-    QStyle* st = style();
     QStyle::StandardPixmap p = QStyle::SP_FileIcon;
     switch (kind) {
     case KRoot: p = QStyle::SP_DirHomeIcon; break;
@@ -376,7 +375,7 @@ QIcon TLonDatDlg::Bild(int kind) const
     case KAuszahlungen: p = QStyle::SP_DialogOpenButton; break;
     default: break;
     }
-    return m_bilder[kind] = st->standardIcon(p);
+    return m_bilder[kind] = WindowParts::standardIcon(p);
 }
 
 QTreeWidgetItem* TLonDatDlg::LaufKnoten(QTreeWidgetItem* unter, int id, const QString& text, int kind, int index)

@@ -198,8 +198,10 @@ std::vector<LonLauf> LonDatStore::Laeufe(int status)
         l.push_back(std::move(r));
     }
     if (status != 1 || l.empty()) return l;
+    // The few runs in check lead, their payslips follow by the run's index: "+ 0" keeps the
+    // engine from reading ten years of payslips to look up each one's run.
     zdb::Query p(m_tr, "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
-                       "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                       "JOIN LGNDATEN G ON G.LGN_ID + 0 = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
                        "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME, M.MAB_ID");
     for (p.open(); !p.eof(); p.next()) {
         const auto it = wo.constFind(int(p.field(1).toInt()));

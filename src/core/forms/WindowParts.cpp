@@ -27,7 +27,9 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QApplication>
 #include <algorithm>
+#include <map>
 
 namespace WindowParts {
 
@@ -49,7 +51,7 @@ QAction* action(QMenu* menu, const char* name, const QString& text)
 
 QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& text)
 {
-    QAction* a = bar->addAction(bar->style()->standardIcon(icon), text);
+    QAction* a = bar->addAction(standardIcon(icon), text);
     a->setObjectName(name);
     return a;
 }
@@ -81,7 +83,7 @@ void setDeleteState(StringGrid* grid, int row, const QString& state)
     QTableWidgetItem* it = grid->item(row, 0);
     if (!it) return;
     it->setIcon(state.isEmpty() ? QIcon()
-                                : grid->style()->standardIcon(state == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
+                                : standardIcon(state == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
     it->setToolTip(state == "1" ? "In Gebrauch" : QString());
 }
 
@@ -382,6 +384,14 @@ private:
     std::function<void()> m_work;
     bool m_painted = false;
 };
+}
+
+QIcon WindowParts::standardIcon(QStyle::StandardPixmap p)
+{
+    static std::map<int, QIcon> bilder;
+    const auto it = bilder.find(int(p));
+    if (it != bilder.end()) return it->second;
+    return bilder[int(p)] = QApplication::style()->standardIcon(p);
 }
 
 void WindowParts::afterFirstPaint(QWidget* w, std::function<void()> work) { new FirstPaint(w, std::move(work)); }
