@@ -423,6 +423,8 @@ void TLonDatDlg::BaueBaum(bool mitAuszahlungen)
 void TLonDatDlg::AuszahlungenEinfuegen() const
 {
     if (!m_auszahlungenFehlen) return;
+    // Read first: when the reading fails, the next search tries again.
+    const std::vector<LonAuszahlung> auszahlungen = m_store->Auszahlungen();
     m_auszahlungenFehlen = false;
     QHash<int, QTreeWidgetItem*> ordner;   // MAB_ID -> its "Auszahlungen"
     QTreeWidgetItem* abt = FindChild(TV1->topLevelItem(0), KAbteilungen);
@@ -431,7 +433,7 @@ void TLonDatDlg::AuszahlungenEinfuegen() const
             if (QTreeWidgetItem* aus = FindChild(abt->child(g)->child(m), KAuszahlungen)) ordner.insert(NodeData(aus), aus);
     QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> neu;
     const QIcon bild = Bild(KLohnzettel);
-    for (const LonAuszahlung& a : m_store->Auszahlungen()) {
+    for (const LonAuszahlung& a : auszahlungen) {
         const auto it = ordner.constFind(a.MabId);
         if (it != ordner.constEnd()) neu[it.value()] << MakeNode(nullptr, a.Bezeichnung, KLohnzettel, a.LolId, bild);
     }
