@@ -214,9 +214,11 @@ void TMainForm::RegisterReadAhead(int nr, std::function<void()> read) { registry
 
 std::vector<std::function<void()>> TMainForm::ReadAheads()
 {
+    // Highest number first: the engine's cache keeps best what was read last, and the lower
+    // numbers are the larger windows (the address book, the project window).
     std::vector<std::function<void()>> l;
-    for (const auto& [nr, e] : registry())
-        if (e.vorLesen && (e.form || e.dialog)) l.push_back(e.vorLesen);
+    for (auto it = registry().crbegin(); it != registry().crend(); ++it)
+        if (it->second.vorLesen && (it->second.form || it->second.dialog)) l.push_back(it->second.vorLesen);
     return l;
 }
 

@@ -56,7 +56,7 @@ public:
     static std::function<void()> OnFirstShowAhead;   // set in projects/figures/FiguresWindows.cpp
     // The reads of a window's opening, without showing anything: done while the splash waits, so
     // that the first opening after the start finds their pages in the database's cache as later
-    // ones do. One per navigation number; in the order of the numbers.
+    // ones do. One per navigation number.
     static void RegisterReadAhead(int nr, std::function<void()> read);
     static std::vector<std::function<void()>> ReadAheads();
     // Draws the pictures of the navigation ahead (they are drawn once and kept); the splash's
