@@ -1,14 +1,15 @@
 // The address book for a firm with 10,000 companies and 30,000 contact persons (a third of them
 // with categories): how long the window takes to open in the company view and in the person view,
 // and how long a category filter takes to answer, against the bare queries of the same rows on
-// the same embedded engine. Opening is timed until the window is painted with its rows, beside
-// the rows' floor (reading, no window). Targets: opening under 300 ms, the person view under
-// 500 ms, a category filter under 200 ms.
+// the same embedded engine. The program is started and logged in as ZeltoMain does; opening is
+// timed from the click until the window is painted with its rows, on the first opening after the
+// start and on later ones, beside the rows' floor (reading, no window). Targets: opening under
+// 300 ms, the first opening too, the person view under 500 ms, a category filter under 200 ms.
 //
 //   bench_kondat [companies]
 //   bench_kondat DATABASE.fdb      (a copy of an existing firm's database, e.g. /work/firm/firm.fdb)
 #include "core/app/MainForm.h"
-#include "BenchSupport.h"
+#include "BenchProgramm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmKonDb.h"
 #include "core/forms/FmBldDialog.h"
@@ -31,20 +32,20 @@
 namespace {
 
 // The rows of the view read by bare queries, every field of every row fetched.
-double bareQueries(bool personen)
+double bareQueries(zdb::Transaction& tr, bool personen)
 {
     QElapsedTimer t;
     t.start();
     if (personen) {
-        BenchLesen(DM1->IB1, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ORT, KON_TEL FROM KONLFB");
-        BenchLesen(DM1->IB1, "SELECT KOP_KONID, KOP_ID, KOP_NAME FROM KOPDATEN");
-        BenchLesen(DM1->IB1, "SELECT S.KAS_KOPID, S.KAS_KATID, K.KAT_NAME FROM KASDATEN S "
+        BenchLesen(tr, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ORT, KON_TEL FROM KONLFB");
+        BenchLesen(tr, "SELECT KOP_KONID, KOP_ID, KOP_NAME FROM KOPDATEN");
+        BenchLesen(tr, "SELECT S.KAS_KOPID, S.KAS_KATID, K.KAT_NAME FROM KASDATEN S "
                              "JOIN KATDATEN K ON K.KAT_ID = S.KAS_KATID ORDER BY S.KAS_KOPID, K.KAT_NAME, K.KAT_ID");
     } else {
-        BenchLesen(DM1->IB1, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ZUSATZ, KON_STRASSE, KON_PLZ, KON_ORT, "
+        BenchLesen(tr, "SELECT KON_ID, LFB_STATUS, KON_FIRMA, KON_ZUSATZ, KON_STRASSE, KON_PLZ, KON_ORT, "
                              "KON_TEL, KON_FAX FROM KONLFB");
     }
-    DM1->IB1.commitRetaining();
+    tr.commitRetaining();
     return BenchMs(t);
 }
 
@@ -52,49 +53,58 @@ double bareQueries(bool personen)
 
 int main(int argc, char** argv)
 {
-    BenchApp app(argc, argv);
+    QTemporaryDir dir;
+    BenchProgrammApp app(argc, argv, dir);
+    TStartUp start;
     firm::FirmScale umfang;
     const QString quelle = argc > 1 && QString(argv[1]).endsWith(".fdb", Qt::CaseInsensitive) ? QString(argv[1]) : QString();
     if (argc > 1 && quelle.isEmpty()) umfang.companies = atoi(argv[1]);
 
-    QTemporaryDir dir;
     try {
         const QString pfad = quelle.isEmpty() ? BenchFirma(dir, "kon.fdb", firm::Addresses, umfang)
                                               : BenchKopie(dir, quelle, "kon.fdb");
+        double bareFirmen = 0;
+        {
+            // Before the start, on an attachment of its own: the person view for list type 1 of the
+            // user "admin", who logs in as user 1 (one contact-person column among the company columns), and the floor.
+            zdb::Database db;
+            db.open(pfad);
+            zdb::Transaction tr(db), proc(db);
+            KonDatStore(tr, proc).AuswahlSpeichern(1, "KON", 1,
+                {{1, {}, {}, 200}, {20, {}, {}, 150}, {5, {}, {}, 130}, {22, {}, {}, 110}, {26, {}, {}, 160}});
+            tr.commit();
+            proc.commit();
+            zdb::Transaction lesen(db);
+            bareQueries(lesen, false);   // warms the engine's cache as the program finds it
+            bareFirmen = BenchBesteVon(3, [&] { return bareQueries(lesen, false); });
+            lesen.commit();
+        }
 
-        DBBez = pfad;
-        PfadDB = dir.filePath("shared");
-        QDir().mkpath(PfadDB + "/Profiles");
-        CreateFmBldDlg();
-        DM1 = new TDM1();
-        DBKon = new TDBKon(*DM1);
-        AktBenId = 1;
-        Men[7].MenRw = true;
-        AktMenNr = 7;
-        // The person view for list type 1: one contact-person column among the company columns.
-        KonDatStore(DM1->IB1, DM1->IBP).AuswahlSpeichern(1, "KON", 1,
-            {{1, {}, {}, 200}, {20, {}, {}, 150}, {5, {}, {}, 130}, {22, {}, {}, 110}, {26, {}, {}, 160}});
-
-        const int firmen = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KONDATEN").toInt());
-        const int kontakte = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KOPDATEN").toInt());
-        bareQueries(false);   // warms the engine's cache as the program finds it
-        const double bareFirmen = bareQueries(false);
-        QElapsedTimer t;
-        t.start();
-        auto* w = new TKonDatDlg(nullptr);
+        const double gestartet = BenchProgrammStarten(start, dir, pfad);
+        std::printf("the program started and logged in: %.0f ms\n", gestartet);
+        QWidget* fenster = nullptr;
+        const double oeffnen = BenchKlick(7, "Sg1", &fenster);
+        BenchAlleSchliessen();
+        const double spaeter = BenchBesteVon(3, [] {
+            const double ms = BenchKlick(7, "Sg1");
+            BenchAlleSchliessen();
+            return ms;
+        });
+        BenchKlick(7, "Sg1", &fenster);
+        auto* w = qobject_cast<TKonDatDlg*>(fenster);
+        if (!w) throw zdb::Error("Die Adresskartei wurde nicht geöffnet.");
         auto* sg1 = w->findChild<StringGrid*>("Sg1");
         auto* cb0 = w->findChild<QComboBox*>("CB0");
         auto* clb1 = w->findChild<QListWidget*>("CLB1");
-        w->resize(1400, 900);
-        w->show();
-        const bool gemalt = BenchBisGemalt(sg1->viewport());
-        const double oeffnen = BenchMs(t);
         const int zeilenFirmen = sg1->rowCount() - 2;
+        const int firmen = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KONDATEN").toInt());
+        const int kontakte = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KOPDATEN").toInt());
+        QElapsedTimer t;
 
         // The person view: the median of five switches from the company view.
         QList<double> bare, mal;
         for (int i = 0; i < 5; ++i) {
-            bare << bareQueries(true);
+            bare << bareQueries(DM1->IB1, true);
             if (i > 0) {
                 cb0->setCurrentIndex(0);
                 QCoreApplication::processEvents();
@@ -134,17 +144,18 @@ int main(int argc, char** argv)
         const qint64 filter = qMax(filterOhne, filterEine);
 
         std::printf("address book, %d companies, %d contact persons\n", firmen, kontakte);
-        if (!gemalt) std::printf("the window was not painted within 10 s\n");
-        BenchFigur(qPrintable(QString("open, painted, company view (%1 rows)").arg(zeilenFirmen)), oeffnen, bareFirmen,
-                   "the rows' floor (reading, no window): SELECT of the company view KONLFB, every field of every row fetched");
+        BenchOeffnungen(qPrintable(QString("address book, company view (%1 rows)").arg(zeilenFirmen)), oeffnen, spaeter,
+                        bareFirmen,
+                        "the rows' floor (reading, no window): SELECT of the company view KONLFB, every field of every row "
+                        "fetched, best of 3");
         BenchFigur(qPrintable(QString("person view, median of 5 (%1 rows)").arg(zeilenPersonen)), personen, barePersonen,
                    "SELECT of the companies (KONLFB), the persons and the category assignments, every field fetched");
         std::printf("category filter, one cleared (%d shown): %lld ms\n", sichtbarOhne, (long long)filterOhne);
         std::printf("category filter, one ticked (%d shown):  %lld ms\n", sichtbarEine, (long long)filterEine);
-        std::printf("targets: open < 300 ms %s, person view < 500 ms %s, filter < 200 ms %s\n",
-                    oeffnen < 300 ? "met" : "MISSED", personen < 500 ? "met" : "MISSED", filter < 200 ? "met" : "MISSED");
-        delete w;
-        BenchEnde();
+        std::printf("targets: open < 300 ms %s (first open %s), person view < 500 ms %s, filter < 200 ms %s\n",
+                    oeffnen < 300 && spaeter < 300 ? "met" : "MISSED", oeffnen < 300 ? "met" : "MISSED",
+                    personen < 500 ? "met" : "MISSED", filter < 200 ? "met" : "MISSED");
+        BenchAlleSchliessen();
     } catch (const std::exception& e) {
         return BenchFehler(e);
     }

@@ -1,12 +1,14 @@
 // Opening the project window on a firm's data (2,000 customers, 10,000 projects with orders,
-// planned services and external costs): the time until the window with its tree is painted, and
-// the filter switched once, beside the bare queries that read the tree's rows on the same engine
-// (the rows' floor: reading, no window). Prints both and the ratio; goal: painted under 300 ms.
+// planned services and external costs): the program started and logged in as ZeltoMain does,
+// then the time from the click until the window with its tree is painted, on the first opening
+// after the start and on later ones, and the filter switched once, beside the bare queries that
+// read the tree's rows on the same engine (the rows' floor: reading, no window). Prints each with
+// the ratio; goal: painted under 300 ms, the first opening too.
 //
 //   bench_prodat [customers] [projects]
 //   bench_prodat DATABASE.fdb      (a copy of an existing firm's database, e.g. /work/firm/firm.fdb)
 #include "core/app/MainForm.h"
-#include "BenchSupport.h"
+#include "BenchProgramm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "platform/MsgBox.h"
@@ -51,31 +53,37 @@ qint64 bar(const QString& path, qint64* zeilen)
 
 int main(int argc, char** argv)
 {
-    BenchApp app(argc, argv);
-    firm::FirmScale umfang;
-    if (argc > 1) umfang.customers = atoi(argv[1]);
-    if (argc > 2) umfang.projects = atoi(argv[2]);
-    const QString quelle = argc > 1 && QString(argv[1]).endsWith(".fdb", Qt::CaseInsensitive) ? QString(argv[1]) : QString();
     QTemporaryDir dir;
+    BenchProgrammApp app(argc, argv, dir);
+    TStartUp start;
+    firm::FirmScale umfang;
+    const QString quelle = argc > 1 && QString(argv[1]).endsWith(".fdb", Qt::CaseInsensitive) ? QString(argv[1]) : QString();
+    if (argc > 1 && quelle.isEmpty()) umfang.customers = atoi(argv[1]);
+    if (argc > 2) umfang.projects = atoi(argv[2]);
     try {
         const QString pfad = quelle.isEmpty() ? BenchFirma(dir, "prodat.fdb", firm::Customers | firm::Projects, umfang)
                                               : BenchKopie(dir, quelle, "prodat.fdb");
         qint64 zeilen = 0;
         bar(pfad, &zeilen);   // warms the engine's cache as the program finds it
-        const qint64 tBar = bar(pfad, &zeilen);
+        const double tBar = BenchBesteVon(3, [&] { return double(bar(pfad, &zeilen)); });
 
-        DBBez = pfad;
-        PfadDB = dir.path();
-        DM1 = new TDM1();
-        DBPro = new TDBPro(*DM1);
-        MainForm = new TMainForm();
-        TMainForm::RegisterZeltoForms();
-        AktBenId = 1;
-        AktSegId = 1;
-        for (auto& m : Men) m.MenRw = m.MenRo = true;
+        const double gestartet = BenchProgrammStarten(start, dir, pfad);
+        std::printf("the program started and logged in: %.0f ms\n", gestartet);
+        QWidget* w = nullptr;
+        const double erste = BenchKlick(10, "TV1", &w);
+        auto* d = qobject_cast<TProDatDlg*>(w);
+        if (!d) throw zdb::Error("Das Projektfenster wurde nicht geöffnet.");
+        int knotenOffen = 0;
+        for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knotenOffen;
+        BenchAlleSchliessen();
+        const double spaeter = BenchBesteVon(3, [] {
+            const double ms = BenchKlick(10, "TV1");
+            BenchAlleSchliessen();
+            return ms;
+        });
+
         const int kunden = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM KNRDATEN").toInt());
         const int projekte = int(zdb::selectValue(DM1->IB1, "SELECT COUNT(*) FROM PRODATEN WHERE PRO_ID <> 0").toInt());
-        BenchHauptfensterZeigen();
         QElapsedTimer t;
         t.start();
         {
@@ -83,34 +91,23 @@ int main(int argc, char** argv)
             store.LadeBaum(true);
         }
         const qint64 tStore = t.elapsed();
-        t.restart();
-        MainForm->LadeForm(10);
-        TProDatDlg* d = nullptr;
-        for (QMdiSubWindow* s : MainForm->Mdi()->subWindowList())
-            if (auto* w = qobject_cast<TProDatDlg*>(s->widget())) d = w;
-        if (!d) throw zdb::Error("Das Projektfenster wurde nicht geöffnet.");
-        d->FormActivate();
-        const bool gemalt = BenchBisGemalt(d->TV1->viewport());
-        const double tOpen = BenchMs(t);
-        int knotenOffen = 0;
-        for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knotenOffen;
+        BenchKlick(10, "TV1", &w);
+        d = qobject_cast<TProDatDlg*>(w);
         t.restart();
         d->BtnOAuftraege->trigger();
         const qint64 tFilter = t.elapsed();
         int knoten = 0;
         for (QTreeWidgetItemIterator it(d->TV1); *it; ++it) ++knoten;
+        BenchAlleSchliessen();
 
         std::printf("customers %d, projects %d; tree nodes built: %d at the opening, %d after the filter\n", kunden,
                     projekte, knotenOffen, knoten);
         std::printf("the window's own queries of the tree: %lld ms\n", static_cast<long long>(tStore));
         std::printf("filter switched, tree rebuilt: %lld ms\n", static_cast<long long>(tFilter));
-        if (!gemalt) std::printf("the window was not painted within 10 s\n");
-        BenchFigur("window opened, painted with its tree", tOpen, double(tBar),
-                   qPrintable(QString("the rows' floor (reading, no window): the bare queries of the tree's rows (open "
-                                      "projects, project addresses, orders, planned services, external costs, customers; %1 rows), every "
-                                      "field fetched").arg(zeilen)));
-        std::printf("goal: painted under 300 ms: %s\n", tOpen < 300 ? "met" : "MISSED");
-        BenchEnde();
+        BenchOeffnungen("project window", erste, spaeter, tBar,
+                        qPrintable(QString("the rows' floor (reading, no window): the bare queries of the tree's rows (open "
+                                           "projects, project addresses, orders, planned services, external costs, "
+                                           "customers; %1 rows), every field fetched, best of 3").arg(zeilen)));
     } catch (const std::exception& e) {
         return BenchFehler(e);
     }

@@ -38,6 +38,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <QtCore/QHash>
 #include <set>
 
 namespace {
@@ -119,9 +120,12 @@ TLonDatDlg::TLonDatDlg(QWidget* owner) : TTreeWindow("LonDatDlg", owner), m_stor
     BindeLohn();
     BindeLauf();
     PTreeFaktor = 0.3;
-    LadeBaum();
+    // Ten years of payslips are most of the tree and of its reading: the window shows without
+    // them and adds them once it is visible; a search for them adds them at once.
+    BaueBaum(false);
     m_gemerkt = RememberedNode();
     InitFonts();
+    WindowParts::afterFirstPaint(TV1->viewport(), [this] { AuszahlungenEinfuegen(); });
 }
 
 TLonDatDlg::~TLonDatDlg() = default;
@@ -358,7 +362,6 @@ QIcon TLonDatDlg::Bild(int kind) const
     // One picture per kind, made once: a tree of ten years of payslips has tens of thousands of nodes.
     const auto it = m_bilder.find(kind);
     if (it != m_bilder.end()) return it->second;
-    QStyle* st = style();
     QStyle::StandardPixmap p = QStyle::SP_FileIcon;
     switch (kind) {
     case KRoot: p = QStyle::SP_DirHomeIcon; break;
@@ -372,7 +375,7 @@ QIcon TLonDatDlg::Bild(int kind) const
     case KAuszahlungen: p = QStyle::SP_DialogOpenButton; break;
     default: break;
     }
-    return m_bilder[kind] = st->standardIcon(p);
+    return m_bilder[kind] = WindowParts::standardIcon(p);
 }
 
 QTreeWidgetItem* TLonDatDlg::LaufKnoten(QTreeWidgetItem* unter, int id, const QString& text, int kind, int index)
@@ -382,7 +385,9 @@ QTreeWidgetItem* TLonDatDlg::LaufKnoten(QTreeWidgetItem* unter, int id, const QS
 
 // ---------------------------------------------------------------- the tree
 
-void TLonDatDlg::LadeBaum()
+void TLonDatDlg::LadeBaum() { BaueBaum(true); }
+
+void TLonDatDlg::BaueBaum(bool mitAuszahlungen)
 {
     Silent still(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -391,7 +396,8 @@ void TLonDatDlg::LadeBaum()
     QTreeWidgetItem* root = MakeNode(nullptr, "LOHNBUCHHALTUNG", KRoot, -1, Bild(KRoot));
     TV1->addTopLevelItem(root);
     QTreeWidgetItem* abt = MakeNode(root, "ABTEILUNGEN", KAbteilungen, -1, Bild(KAbteilungen));
-    for (const LonAbteilung& a : m_store->Abteilungen()) {
+    m_auszahlungenFehlen = !mitAuszahlungen;
+    for (const LonAbteilung& a : m_store->Abteilungen(mitAuszahlungen)) {
         QTreeWidgetItem* g = MakeNode(abt, a.Name, KAbteilung, a.GrpId, Bild(KAbteilung));
         for (const LonAbteilung::Person& m : a.Mitarbeiter) {
             QTreeWidgetItem* mn = MakeNode(g, m.Name, KMitarbeiter, m.MabId, Bild(KMitarbeiter));
@@ -412,6 +418,33 @@ void TLonDatDlg::LadeBaum()
     TV1->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     MarkNode(root);
+}
+
+void TLonDatDlg::AuszahlungenEinfuegen() const
+{
+    if (!m_auszahlungenFehlen) return;
+    // Read first: when the reading fails, the next search tries again.
+    const std::vector<LonAuszahlung> auszahlungen = m_store->Auszahlungen();
+    m_auszahlungenFehlen = false;
+    QHash<int, QTreeWidgetItem*> ordner;   // MAB_ID -> its "Auszahlungen"
+    QTreeWidgetItem* abt = FindChild(TV1->topLevelItem(0), KAbteilungen);
+    for (int g = 0; abt && g < abt->childCount(); ++g)
+        for (int m = 0; m < abt->child(g)->childCount(); ++m)
+            if (QTreeWidgetItem* aus = FindChild(abt->child(g)->child(m), KAuszahlungen)) ordner.insert(NodeData(aus), aus);
+    QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> neu;
+    const QIcon bild = Bild(KLohnzettel);
+    for (const LonAuszahlung& a : auszahlungen) {
+        const auto it = ordner.constFind(a.MabId);
+        if (it != ordner.constEnd()) neu[it.value()] << MakeNode(nullptr, a.Bezeichnung, KLohnzettel, a.LolId, bild);
+    }
+    TV1->setUpdatesEnabled(false);
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it) it.key()->addChildren(it.value());
+    TV1->setUpdatesEnabled(true);
+}
+
+void TLonDatDlg::BuildForFind(int kind, int) const
+{
+    if (kind == KAuszahlungen || kind == KLohnzettel) AuszahlungenEinfuegen();
 }
 
 QString TLonDatDlg::NodeLine(QTreeWidgetItem* n) const

@@ -65,6 +65,7 @@ protected:
     QTreeWidgetItem* LineNode(const QString& line) const override;
     bool SichernBeimSchliessen() override { return DatenSichern(true); }
     void NachDemSchliessen() override;
+    void BuildForFind(int kind, int data) const override;
 
 private:
     // The components; tests find them by their object names.
@@ -100,6 +101,10 @@ private:
     void EntferneKnoten(QTreeWidgetItem* n);
     QIcon Bild(int kind) const;
     QTreeWidgetItem* LaufKnoten(QTreeWidgetItem* unter, int lgnId, const QString& text, int kind, int index = -1);
+    // The tree, with the employees' paid payslips or, at the opening, without them.
+    void BaueBaum(bool mitAuszahlungen);
+    // The employees' paid payslips, added under their "Auszahlungen" when they are still missing.
+    void AuszahlungenEinfuegen() const;
 
     std::unique_ptr<LonDatStore> m_store;
     std::unique_ptr<RecordBinding> m_lonBind, m_lgnBind;
@@ -110,5 +115,6 @@ private:
     bool m_ersteAktivierung = true;
     bool m_rechnet = false;
     QTreeWidgetItem* m_gemerkt = nullptr;
+    mutable bool m_auszahlungenFehlen = false;
     mutable std::map<int, QIcon> m_bilder;
 };

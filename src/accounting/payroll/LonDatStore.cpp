@@ -146,7 +146,7 @@ int LonDatStore::fuegeEinBlockweise(const QString& table, const QString& key, co
 // ---------------------------------------------------------------------------------------------
 // The tree
 
-std::vector<LonAbteilung> LonDatStore::Abteilungen()
+std::vector<LonAbteilung> LonDatStore::Abteilungen(bool mitAuszahlungen)
 {
     std::vector<LonAbteilung> l;
     QHash<int, std::pair<size_t, size_t>> wo;   // MAB_ID -> (department, employee)
@@ -161,14 +161,22 @@ std::vector<LonAbteilung> LonDatStore::Abteilungen()
         l.back().Mitarbeiter.push_back({mab, text(q.field(3)), {}});
         wo.insert(mab, {l.size() - 1, l.back().Mitarbeiter.size() - 1});
     }
+    if (!mitAuszahlungen) return l;
+    for (LonAuszahlung& a : Auszahlungen()) {
+        const auto it = wo.constFind(a.MabId);
+        if (it == wo.constEnd()) continue;
+        l[it->first].Mitarbeiter[it->second].Auszahlungen.emplace_back(a.LolId, std::move(a.Bezeichnung));
+    }
+    return l;
+}
+
+std::vector<LonAuszahlung> LonDatStore::Auszahlungen()
+{
+    std::vector<LonAuszahlung> l;
     zdb::Query p(m_tr, "SELECT L.LOL_ID, L.LOL_MABID, G.LGN_BEZEICHNUNG FROM LOLDATEN L "
                        "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID WHERE G.LGN_STATUS = 2 "
                        "ORDER BY G.LGN_DATUM, G.LGN_ID");
-    for (p.open(); !p.eof(); p.next()) {
-        const auto it = wo.constFind(int(p.field(1).toInt()));
-        if (it == wo.constEnd()) continue;
-        l[it->first].Mitarbeiter[it->second].Auszahlungen.emplace_back(int(p.field(0).toInt()), text(p.field(2)));
-    }
+    for (p.open(); !p.eof(); p.next()) l.push_back({int(p.field(1).toInt()), int(p.field(0).toInt()), text(p.field(2))});
     return l;
 }
 
@@ -190,8 +198,10 @@ std::vector<LonLauf> LonDatStore::Laeufe(int status)
         l.push_back(std::move(r));
     }
     if (status != 1 || l.empty()) return l;
+    // The few runs in check lead, their payslips follow by the run's index: "+ 0" keeps the
+    // engine from reading ten years of payslips to look up each one's run.
     zdb::Query p(m_tr, "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
-                       "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                       "JOIN LGNDATEN G ON G.LGN_ID + 0 = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
                        "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME, M.MAB_ID");
     for (p.open(); !p.eof(); p.next()) {
         const auto it = wo.constFind(int(p.field(1).toInt()));

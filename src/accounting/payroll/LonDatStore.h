@@ -27,6 +27,13 @@ struct LonAbteilung {
     std::vector<Person> Mitarbeiter;
 };
 
+// A payslip of a completed run under its employee.
+struct LonAuszahlung {
+    int MabId = 0;
+    int LolId = 0;
+    QString Bezeichnung;   // the run's name
+};
+
 struct LonLauf {
     int LgnId = 0;
     QDateTime Datum;
@@ -77,7 +84,11 @@ public:
     static std::function<QDateTime()> Jetzt;
 
     // --- the tree
-    std::vector<LonAbteilung> Abteilungen();
+    // Departments with their employees; with the payslips of completed runs, or without them
+    // (Auszahlungen reads them).
+    std::vector<LonAbteilung> Abteilungen(bool mitAuszahlungen = true);
+    // The payslips of completed runs, by run date.
+    std::vector<LonAuszahlung> Auszahlungen();
     // Runs of a status (1 in check, 2 completed), latest first; the payslips for status 1.
     std::vector<LonLauf> Laeufe(int status);
     // Inserts an empty wage row for every employee with a department who has none; the number

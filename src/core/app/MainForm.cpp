@@ -54,6 +54,7 @@ struct WindowEntry {
     TMainForm::FormFactory form;
     TMainForm::DialogFactory dialog;
     std::function<void()> beimOeffnen;
+    std::function<void()> vorLesen;
 };
 std::map<int, WindowEntry>& registry()
 {
@@ -207,6 +208,18 @@ void TMainForm::RegisterDialog(int nr, DialogFactory factory)
 void TMainForm::RegisterOpenHook(int nr, std::function<void()> hook)
 {
     registry()[nr].beimOeffnen = std::move(hook);
+}
+
+void TMainForm::RegisterReadAhead(int nr, std::function<void()> read) { registry()[nr].vorLesen = std::move(read); }
+
+std::vector<std::function<void()>> TMainForm::ReadAheads()
+{
+    // Highest number first: the engine's cache keeps best what was read last, and the lower
+    // numbers are the larger windows (the address book, the project window).
+    std::vector<std::function<void()>> l;
+    for (auto it = registry().crbegin(); it != registry().crend(); ++it)
+        if (it->second.vorLesen && (it->second.form || it->second.dialog)) l.push_back(it->second.vorLesen);
+    return l;
 }
 
 void TMainForm::UnregisterForm(int nr)

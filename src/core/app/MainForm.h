@@ -5,6 +5,7 @@
 #include <QtWidgets/QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -53,6 +54,11 @@ public:
     // Its reads, without writing or showing anything: done while the splash waits, so that the
     // first showing finds their pages in the database's cache.
     static std::function<void()> OnFirstShowAhead;   // set in projects/figures/FiguresWindows.cpp
+    // The reads of a window's opening, without showing anything: done while the splash waits, so
+    // that the first opening after the start finds their pages in the database's cache as later
+    // ones do. One per navigation number.
+    static void RegisterReadAhead(int nr, std::function<void()> read);
+    static std::vector<std::function<void()>> ReadAheads();
     // Draws the pictures of the navigation ahead (they are drawn once and kept); the splash's
     // wait is used for it.
     static void NavBilderVorbereiten();

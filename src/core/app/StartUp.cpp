@@ -87,6 +87,7 @@ std::vector<std::function<void()>> TStartUp::VorLesen()
     } catch (const zdb::Error&) {
     }
     if (TMainForm::OnFirstShowAhead) schritte.push_back(still(TMainForm::OnFirstShowAhead));
+    for (auto& s : TMainForm::ReadAheads()) schritte.push_back(still(std::move(s)));
     return schritte;
 }
 

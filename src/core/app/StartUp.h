@@ -25,8 +25,9 @@ private:
     QStringList m_created;
     void Progress(TSplash& s, const QString& text);
     void ErrorEnd(TSplash& s, const QString& text);
-    // The reads that the time-table check and the main window's first showing will do, as steps
-    // for the splash's wait after the database is open; a step that fails is left.
+    // The reads that the time-table check, the main window's first showing and the windows'
+    // first openings will do, as steps for the splash's wait after the database is open; a step
+    // that fails is left.
     static std::vector<std::function<void()>> VorLesen();
 };
 

@@ -55,7 +55,7 @@ QAction* TListWindow::Button(const QIcon& icon, const QString& text, const char*
 void TListWindow::PrintAndHelp(QAction*& drucken, QAction*& hilfe)
 {
     drucken = Button(ILMenus(MiDrucken), "Daten drucken", "BtnDrucken");
-    hilfe = Button(style()->standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
+    hilfe = Button(WindowParts::standardIcon(QStyle::SP_DialogHelpButton), "Hilfe zum Thema", "BtnHilfe");
 }
 
 void TListWindow::Arrange(std::initializer_list<QWidget*> between)

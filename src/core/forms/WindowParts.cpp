@@ -27,7 +27,9 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QApplication>
 #include <algorithm>
+#include <map>
 
 namespace WindowParts {
 
@@ -49,7 +51,7 @@ QAction* action(QMenu* menu, const char* name, const QString& text)
 
 QAction* action(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& text)
 {
-    QAction* a = bar->addAction(bar->style()->standardIcon(icon), text);
+    QAction* a = bar->addAction(standardIcon(icon), text);
     a->setObjectName(name);
     return a;
 }
@@ -81,7 +83,7 @@ void setDeleteState(StringGrid* grid, int row, const QString& state)
     QTableWidgetItem* it = grid->item(row, 0);
     if (!it) return;
     it->setIcon(state.isEmpty() ? QIcon()
-                                : grid->style()->standardIcon(state == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
+                                : standardIcon(state == "0" ? QStyle::SP_DialogApplyButton : QStyle::SP_FileLinkIcon));
     it->setToolTip(state == "1" ? "In Gebrauch" : QString());
 }
 
@@ -357,3 +359,39 @@ void FieldRows::ende()
 }
 
 }  // namespace WindowParts
+
+namespace {
+// Waits for the first paint of its widget; then hands the work to the event loop and goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, std::function<void()> work) : QObject(w), m_work(std::move(work)) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            o->removeEventFilter(this);
+            // After the paint has reached the screen, not inside it.
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> work = std::move(m_work);
+                deleteLater();
+                work();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+    bool m_painted = false;
+};
+}
+
+QIcon WindowParts::standardIcon(QStyle::StandardPixmap p)
+{
+    static std::map<int, QIcon> bilder;
+    const auto it = bilder.find(int(p));
+    if (it != bilder.end()) return it->second;
+    return bilder[int(p)] = QApplication::style()->standardIcon(p);
+}
+
+void WindowParts::afterFirstPaint(QWidget* w, std::function<void()> work) { new FirstPaint(w, std::move(work)); }

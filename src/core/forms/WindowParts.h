@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QStyle>
+#include <functional>
 
 class DateEdit;
 class QAction;
@@ -135,5 +136,13 @@ PickerBody pickerBody(QDialog* dlg, const QString& boxTitle, const char* gridNam
 // available area of the screen it lands on, title bar and frame included. A dialog larger than that
 // area is made to fit and its contents scroll ("DialogScroll"), so that its buttons stay reachable.
 void placeDialog(QWidget* dlg, int left, int top);
+
+// A standard picture of the program's style, made once: read anew, its image file would be
+// decoded again by every window that shows it.
+QIcon standardIcon(QStyle::StandardPixmap p);
+
+// Runs work once, from the event loop, after w has been painted for the first time: what a
+// window need not show at once waits until the window is visible. Not at all when w goes first.
+void afterFirstPaint(QWidget* w, std::function<void()> work);
 
 }  // namespace WindowParts

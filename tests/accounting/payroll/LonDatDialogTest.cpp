@@ -2,6 +2,9 @@
 // page typed into, runs created, generated, printed (completed) and reset, and a second
 // workstation changing rows meanwhile.
 #include "LonDatWindowSupport.h"
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 
 TEST_F(LonDatTest, TheTreeShowsDepartmentsRunsAndGivesEveryEmployeeAWageRow)
 {
@@ -162,6 +165,66 @@ TEST_F(LonDatTest, TheSelectedNodeIsRememberedAndHelpFollowsThePage)
     d = oeffne();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->TV1->currentItem(), d->FindNode(TLonDatDlg::KLaufErledigt, 7));
+    schliesse(d);
+}
+
+// Ten years of payslips would hold the window back: it is painted without the paid ones, which
+// follow under each employee's "Auszahlungen" in run order; a remembered paid payslip is still
+// found and selected at the opening.
+TEST_F(LonDatTest, PaidPayslipsFollowThePaintedTreeAndARememberedOneIsSelected)
+{
+    lauf(8, QDateTime(QDate(2025, 2, 28), QTime(8, 0)), {1}, 2);
+    lauf(7, QDateTime(QDate(2025, 1, 31), QTime(8, 0)), {1}, 2);
+    lauf(9, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1});
+    anderer("INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID) VALUES (1, 8, 1)");
+    anderer("INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID) VALUES (2, 7, 1)");
+    anderer("INSERT INTO LOLDATEN (LOL_ID, LOL_LGNID, LOL_MABID) VALUES (3, 9, 1)");
+    const auto auszahlungen = [](TLonDatDlg* d) {   // Anna's "Auszahlungen", found without a search
+        QTreeWidgetItem* abt = TLonDatDlg::FindChild(d->TV1->topLevelItem(0), TLonDatDlg::KAbteilungen);
+        for (int g = 0; abt && g < abt->childCount(); ++g)
+            for (int m = 0; m < abt->child(g)->childCount(); ++m)
+                if (TLonDatDlg::NodeData(abt->child(g)->child(m)) == 1)
+                    return TLonDatDlg::FindChild(abt->child(g)->child(m), TLonDatDlg::KAuszahlungen);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    const auto texte = [](QTreeWidgetItem* n) {
+        QStringList l;
+        for (int i = 0; n && i < n->childCount(); ++i) l << n->child(i)->text(0) + "=" + QString::number(TLonDatDlg::NodeData(n->child(i)));
+        return l;
+    };
+    const QStringList erwartet{"Lauf 7=2", "Lauf 8=1"};   // by run date, not by key
+
+    Men[33].MenRw = true;
+    {
+        TLonDatDlg d;
+        ASSERT_NE(auszahlungen(&d), nullptr);
+        EXPECT_EQ(auszahlungen(&d)->childCount(), 0) << "not before the window is painted";
+        ASSERT_NE(d.FindNode(TLonDatDlg::KLaufOffen, 9), nullptr);
+        EXPECT_EQ(texte(d.FindNode(TLonDatDlg::KLaufOffen, 9)), QStringList{"Anna=3"}) << "a run in check shows its payslips at once";
+        d.resize(900, 600);
+        d.show();
+        QElapsedTimer t;
+        t.start();
+        while (auszahlungen(&d)->childCount() == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(texte(auszahlungen(&d)), erwartet) << "once painted";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texte(auszahlungen(&d)), erwartet) << "and only once";
+    }
+
+    // The window remembers a paid payslip: the opening finds it among the payslips it adds at once.
+    {
+        QFile f(ProfilDateiMitNummer("LOHN", ".ini"));
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("40_LOLID=1\n");
+    }
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->TV1->currentItem(), nullptr);
+    EXPECT_EQ(TLonDatDlg::NodeData(d->TV1->currentItem()), 1);
+    EXPECT_EQ(d->TV1->currentItem()->parent(), auszahlungen(d));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
+    EXPECT_EQ(texte(auszahlungen(d)), erwartet);
     schliesse(d);
 }
 
