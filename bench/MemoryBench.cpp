@@ -51,7 +51,7 @@
 
 namespace {
 
-// A modal window a child window opens from its tool bar: the child window's navigation number,
+// A modal window a window opens from its tool bar: the window's navigation number,
 // the button (action) that opens it, and for the payroll window the kind of tree node the print
 // is for (its print dialog depends on it; 0: whatever is selected).
 struct Knopf {
@@ -84,6 +84,12 @@ const Knopf kKnoepfe[] = {
     {23, "BtnDrucken", 0, "print"},
     {27, "BtnDrucken", 0, "print"},
     {10, "BtnSuchen", 0, "search"},
+    {13, "BtnFilter", 0, "filter"},
+    {13, "BtnProjekt", 0, "project choice"},
+    {13, "BtnDrucken", 0, "print"},
+    {25, "BtnDrucken", 0, "print"},
+    {40, "BtnFilter", 0, "filter"},
+    {40, "BtnDrucken", 0, "print"},
     {33, "BtnDrucken", 12, "print employee"},
     {33, "BtnDrucken", 30, "print runs"},
     {33, "BtnDrucken", 35, "print open run"},
@@ -117,6 +123,9 @@ void ruhe()
 // The modal windows shown through the program's one seam in the current cycle, by class.
 QStringList g_modal;
 int g_nichtMitEsc = 0;
+// Runs once inside the next modal window shown, before its Esc (the cycles of a modal window
+// that this one opens).
+std::function<void(QDialog&)> g_darin;
 
 // How the user ends a modal window: Esc, into the field that has the focus. One that stays
 // open after it is rejected (and counted: its Esc does not close it).
@@ -125,6 +134,11 @@ int modalMitEsc(QDialog& d)
     g_modal << QString::fromLatin1(d.metaObject()->className());
     d.show();
     ruhe();
+    if (g_darin) {
+        const auto darin = std::move(g_darin);
+        g_darin = nullptr;
+        darin(d);
+    }
     QWidget* ziel = d.focusWidget() ? d.focusWidget() : &d;
     QKeyEvent druck(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(ziel, &druck);
@@ -387,6 +401,25 @@ int main(int argc, char** argv)
             if (!wahl.isEmpty() && !wahl.contains(schluessel) && !wahl.contains(QString::number(k.nr) + ":")) continue;
             NavBarItem* item = MainForm->NB1->ItemByTag(k.nr);
             if (!item || !TMainForm::HasWindow(k.nr)) continue;
+            Messung m;
+            if (TMainForm::IsModal(k.nr)) {
+                // A modal window's own modal windows: measured while it is open.
+                bool offen = false;
+                g_darin = [&](QDialog& d) {
+                    offen = true;
+                    for (int i = 0; i < 600 && !knopfBereit(&d, k.knopf); ++i) {
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                        QThread::msleep(50);
+                    }
+                    m = miss(zyklen, ab, [&] { return drueckeKnopf(&d, k.knopf) && !g_modal.isEmpty(); });
+                };
+                klicke(item);
+                g_darin = nullptr;
+                if (!offen) m.fehlt = "its window did not open";
+                m.name = item->Caption() + ": " + QString::fromLatin1(k.was);
+                zeige(schluessel, m);
+                continue;
+            }
             klicke(item);
             QPointer<QMdiSubWindow> sub = offenesFenster(k.nr);
             // A window that fills after it shows enables its buttons once its rows are there.
@@ -394,7 +427,6 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 QThread::msleep(50);
             }
-            Messung m;
             if (!sub) m.fehlt = "its window did not open";
             else if (k.knoten && !waehleKnoten(sub->widget(), k.knoten)) m.fehlt = "no such tree node";
             else {
