@@ -20,6 +20,7 @@
 #include "core/app/NavBar.h"
 #include "core/forms/TreeWindow.h"
 #include "platform/MsgBox.h"
+#include "platform/StringGrid.h"
 #include "core/app/PassWortDialog.h"
 #include "core/app/StartUp.h"
 #include "core/app/ZeltoApp.h"
@@ -53,7 +54,8 @@ namespace {
 
 // A modal window a window opens from its tool bar: the window's navigation number,
 // the button (action) that opens it, and for the payroll window the kind of tree node the print
-// is for (its print dialog depends on it; 0: whatever is selected).
+// is for (its print dialog depends on it; 0: whatever is selected; -1: the first row's check box
+// in the list ticked, as the accrual prints only ticked rows).
 struct Knopf {
     int nr;
     const char* knopf;
@@ -66,8 +68,8 @@ const Knopf kKnoepfe[] = {
     {7, "BtnDrucken", 0, "print"},
     {7, "BtnAnpassen", 0, "columns"},
     {9, "MnuStatistikDrucken", 0, "print"},
-    {12, "TbGeheZu", 0, "go to"},
-    {12, "TbMitarbeiter", 0, "employee choice"},
+    {22, "TbGeheZu", 0, "go to"},
+    {22, "TbMitarbeiter", 0, "employee choice"},
     {14, "BtnFeiertag", 0, "holidays"},
     {14, "BtnDrucken", 0, "print"},
     {15, "BtnFilter", 0, "filter"},
@@ -80,7 +82,7 @@ const Knopf kKnoepfe[] = {
     {16, "BtnKundenFilter", 0, "customer filter"},
     {17, "BtnDrucken", 0, "print"},
     {18, "BtnDrucken", 0, "print"},
-    {20, "BtnDrucken", 0, "print"},
+    {20, "BtnDrucken", -1, "print"},
     {23, "BtnDrucken", 0, "print"},
     {27, "BtnDrucken", 0, "print"},
     {10, "BtnSuchen", 0, "search"},
@@ -172,6 +174,22 @@ QMdiSubWindow* offenesFenster(int nr)
     return MainForm->FindeFenster(Men[size_t(nr)].DlgName);
 }
 
+// Ticks the first check box of the window's list as a click on it does.
+bool kreuzeAn(QWidget* fenster)
+{
+    auto* sg = fenster->findChild<StringGrid*>("Sg1");
+    if (!sg) return false;
+    for (int r = 0; r < sg->rowCount(); ++r)
+        for (int c = 0; c < sg->columnCount(); ++c)
+            if (sg->hasCheckBox(c, r)) {
+                sg->setChecked(c, r, true);
+                emit sg->checkBoxClicked(c, r, true);
+                ruhe();
+                return true;
+            }
+    return false;
+}
+
 // Selects the first tree node of the kind (expanding the tree down to it as a user would).
 bool waehleKnoten(QWidget* fenster, int art)
 {
@@ -237,7 +255,8 @@ Messung miss(int zyklen, int ab, const std::function<bool()>& zyklus)
     for (int i = 1; i <= zyklen; ++i) {
         g_modal.clear();
         if (!zyklus()) {
-            m.fehlt = "did not open";
+            m.fehlt = i == 1 ? "did not open" : QString("closed in cycle %1").arg(i);
+            if (!MsgBox::shownTexts().isEmpty()) m.fehlt += " after the box \"" + MsgBox::shownTexts().last() + "\"";
             return m;
         }
         if (m.modal.isEmpty() && !g_modal.isEmpty()) m.modal = g_modal.join('/');
@@ -378,6 +397,10 @@ int main(int argc, char** argv)
         for (NavBarItem* item : MainForm->NB1->Items()) {
             const int nr = item->Tag();
             if (item->IsSeparator() || nr <= 0 || !TMainForm::HasWindow(nr)) continue;
+            // The week sheet is measured through the central time recording: the administrator
+            // logged in here is no employee, and for such a user "Zeiterfassung" closes itself
+            // (M-4) before anything is shown.
+            if (nr == 12) continue;
             if (!wahl.isEmpty() && !wahl.contains(QString::number(nr))) continue;
             const QString form = TMainForm::IsModal(nr) ? QString() : Men[size_t(nr)].DlgName;
             if (!form.isEmpty() && gemessen.contains(form)) continue;
@@ -422,16 +445,22 @@ int main(int argc, char** argv)
             }
             klicke(item);
             QPointer<QMdiSubWindow> sub = offenesFenster(k.nr);
+            if (sub && k.knoten < 0) {
+                for (int i = 0; i < 600 && !kreuzeAn(sub->widget()); ++i) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    QThread::msleep(50);
+                }
+            }
             // A window that fills after it shows enables its buttons once its rows are there.
             for (int i = 0; sub && i < 600 && !knopfBereit(sub->widget(), k.knopf); ++i) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 QThread::msleep(50);
             }
             if (!sub) m.fehlt = "its window did not open";
-            else if (k.knoten && !waehleKnoten(sub->widget(), k.knoten)) m.fehlt = "no such tree node";
+            else if (k.knoten > 0 && !waehleKnoten(sub->widget(), k.knoten)) m.fehlt = "no such tree node";
             else {
                 m = miss(zyklen, ab, [&] { return sub && drueckeKnopf(sub->widget(), k.knopf) && !g_modal.isEmpty(); });
-                if (!sub) m.fehlt = "its window closed";
+                if (!sub) m.fehlt = "its window " + m.fehlt;
             }
             m.name = item->Caption() + ": " + QString::fromLatin1(k.was);
             zeige(schluessel, m);
