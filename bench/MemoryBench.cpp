@@ -3,7 +3,8 @@
 // its frame, a modal window by Esc), and the modal windows the child windows open from their tool
 // bars (print, filter, reminder, search), each opened by its button and closed by Esc. Prints,
 // per window, what its first opening keeps and how much the heap grows per cycle after the first
-// few (goal: below 1 KB each); then, for the project window and the address book, the program's
+// few (goal: below 1 KB each; the smaller of the figures of the two halves of the counted cycles,
+// so that what is kept once late does not count as kept per cycle); then, for the project window and the address book, the program's
 // memory (RSS) before opening, while open and after closing (goal: back within 10 % of before).
 //
 //   bench_memory [cycles] [database] [number ...]
@@ -244,6 +245,7 @@ struct Messung {
     double proZyklus = 0;  // bytes per cycle after them
     QString fehlt;         // why it was not measured
     QString modal;         // the modal window's class, where one was opened
+    QString haelften;      // bytes per cycle in the first and the second half of the counted cycles
 };
 
 // Runs `zyklus` the given number of times and measures the heap's growth.
@@ -252,6 +254,8 @@ Messung miss(int zyklen, int ab, const std::function<bool()>& zyklus)
     Messung m;
     const qint64 vorher = heap();
     qint64 beiAb = 0;
+    qint64 halb = 0;
+    const int mitte = (ab + zyklen) / 2;
     for (int i = 1; i <= zyklen; ++i) {
         g_modal.clear();
         if (!zyklus()) {
@@ -263,9 +267,16 @@ Messung miss(int zyklen, int ab, const std::function<bool()>& zyklus)
         // Boxes answered without a user are remembered by the scripted seam: not the program's.
         MsgBox::clearShown();
         if (i == ab) beiAb = heap();
+        if (i == mitte) halb = heap();
     }
     m.erste = beiAb - vorher;
-    m.proZyklus = double(heap() - beiAb) / double(zyklen - ab);
+    // What each cycle keeps shows in both halves of the counted cycles alike; what is kept once
+    // only (a helper thread Qt's painting starts late, a cache that fills once) lands in one of
+    // them. The smaller of the two is the steady growth per cycle.
+    const double erst = double(halb - beiAb) / double(mitte - ab);
+    const double dann = double(heap() - halb) / double(zyklen - mitte);
+    m.proZyklus = std::min(erst, dann);
+    m.haelften = QString("%1 / %2").arg(erst, 0, 'f', 0).arg(dann, 0, 'f', 0);
     return m;
 }
 
@@ -378,7 +389,7 @@ int main(int argc, char** argv)
         }();
         TMainForm::ExecModal = modalMitEsc;
         std::printf("cycles per window: %d; growth counted from cycle %d on\n", zyklen, ab);
-        std::printf("%-4s %-44s %14s %16s\n", "item", "window", "first open KB", "growth/cycle B");
+        std::printf("%-4s %-44s %14s %16s %18s\n", "item", "window", "first open KB", "growth/cycle B", "halves B/cycle");
         bool alle = true;
         auto zeige = [&](const QString& nr, const Messung& m) {
             const QByteArray name = (m.modal.isEmpty() ? m.name : m.name + " (" + m.modal + ")").toUtf8();
@@ -386,8 +397,8 @@ int main(int argc, char** argv)
                 std::printf("%-4s %-44s %s\n", qPrintable(nr), name.constData(), qPrintable(m.fehlt));
             } else {
                 alle = alle && m.proZyklus < 1024;
-                std::printf("%-4s %-44s %14.1f %16.0f%s\n", qPrintable(nr), name.constData(), double(m.erste) / 1024.0,
-                            m.proZyklus, m.proZyklus < 1024 ? "" : "  MISSED");
+                std::printf("%-4s %-44s %14.1f %16.0f %18s%s\n", qPrintable(nr), name.constData(), double(m.erste) / 1024.0,
+                            m.proZyklus, qPrintable(m.haelften), m.proZyklus < 1024 ? "" : "  MISSED");
             }
             std::fflush(stdout);
         };
