@@ -58,16 +58,6 @@ double bar(zdb::Transaction& tr, const QStringList& gruppiert, const std::vector
     return BenchMs(t);
 }
 
-// The program's resident memory in KB.
-qint64 rssKb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 // The unbilled services as opened by a click on the navigation item, with no such window open
 // before: painted (ms), all figures there (ms); the window closed again afterwards. With
 // `schliessen` it is closed while its figures are still on their way: the time the close takes.
@@ -323,7 +313,7 @@ int main(int argc, char** argv)
             stdSichtbar = maler.sichtbar;
             stdGefuellt = maler.gefuellt;
             stdZeilen = int(s->Zeilen().size());
-            stdOffenKb = rssKb();
+            stdOffenKb = BenchRssKb();
             return int(QDialog::Rejected);
         };
         const auto stdOeffnen = [&] {
@@ -334,7 +324,7 @@ int main(int argc, char** argv)
         // The first open after the start fills the engine's and the program's caches.
         const double stdErstesMal = stdOeffnen(), stdErstesMalSichtbar = stdSichtbar;
         QApplication::processEvents();
-        const qint64 stdVorKb = rssKb();
+        const qint64 stdVorKb = BenchRssKb();
         double stdSichtbarBest = 1e18;
         const double zeitStd = BenchBesteVon(runs, [&] {
             const double ms = stdOeffnen();
@@ -342,7 +332,7 @@ int main(int argc, char** argv)
             return ms;
         });
         QApplication::processEvents();
-        const qint64 stdNachKb = rssKb();
+        const qint64 stdNachKb = BenchRssKb();
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
         std::printf("part-time rows %d\n", stdZeilen);
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,

@@ -79,12 +79,7 @@ inline double BenchProgrammStarten(TStartUp& start, const QTemporaryDir& dir, co
     TMainForm::GibSpeicherZurueck();
     MainForm->resize(1400, 900);
     MainForm->show();
-    for (int i = 0; i < 2000 && AktBenId <= 0; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (MainForm->Timer1 && MainForm->Timer1->isActive()) MainForm->Timer1Timer();
-    }
-    if (AktBenId <= 0) throw zdb::Error("Die Anmeldung ist misslungen.");
-    for (auto& m : Men) m.MenRw = m.MenRo = true;
+    BenchAnmeldungAbwarten();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     return BenchMs(t);
 }

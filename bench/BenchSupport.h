@@ -167,6 +167,27 @@ inline QString BenchKopie(const QTemporaryDir& dir, const QString& quelle, const
     return ziel;
 }
 
+// The resident memory (RSS) of a process in KB: this one's without a pid.
+inline qint64 BenchRssKb(qint64 pid = 0)
+{
+    QFile f(pid > 0 ? QString("/proc/%1/status").arg(pid) : QString("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// The login the start set off (its delayed timer run at once), awaited; every right given.
+inline void BenchAnmeldungAbwarten()
+{
+    for (int i = 0; i < 2000 && AktBenId <= 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (MainForm->Timer1 && MainForm->Timer1->isActive()) MainForm->Timer1Timer();
+    }
+    if (AktBenId <= 0) throw zdb::Error("Die Anmeldung ist misslungen.");
+    for (auto& m : Men) m.MenRw = m.MenRo = true;
+}
+
 // Milliseconds with fractions, for figures of a few milliseconds.
 inline double BenchMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 

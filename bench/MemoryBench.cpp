@@ -106,15 +106,6 @@ qint64 heap()
     return qint64(m.uordblks + m.hblkhd);
 }
 
-qint64 rssKb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 void ruhe()
 {
     for (int i = 0; i < 3; ++i) {
@@ -367,13 +358,8 @@ int main(int argc, char** argv)
         if (start.Start({QStringLiteral("ZeltoMain")}) != TStartUp::Result::Started)
             throw zdb::Error("Der Start ist misslungen.");
         MainForm->show();
-        for (int i = 0; i < 2000 && AktBenId <= 0; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (MainForm->Timer1 && MainForm->Timer1->isActive()) MainForm->Timer1Timer();
-        }
-        if (AktBenId <= 0) throw zdb::Error("Die Anmeldung ist misslungen.");
         // Every window with every right, whatever the firm's groups hold.
-        for (auto& m : Men) m.MenRw = m.MenRo = true;
+        BenchAnmeldungAbwarten();
         for (NavBarItem* item : MainForm->NB1->Items())
             if (!item->IsSeparator() && TMainForm::HasWindow(item->Tag())) {
                 item->SetShown(true);
@@ -491,11 +477,11 @@ int main(int argc, char** argv)
             NavBarItem* item = MainForm->NB1->ItemByTag(nr);
             const QString name = item->Caption();
             ruhe();
-            const qint64 vor = rssKb();
+            const qint64 vor = BenchRssKb();
             klicke(item);
-            const qint64 offen = rssKb();
+            const qint64 offen = BenchRssKb();
             schliesse();
-            const qint64 nach = rssKb();
+            const qint64 nach = BenchRssKb();
             std::printf("%s: RSS before %.1f MB, open %.1f MB, closed %.1f MB (%+.1f %% of before) %s\n", name.toUtf8().constData(),
                         vor / 1024.0, offen / 1024.0, nach / 1024.0, vor > 0 ? 100.0 * double(nach - vor) / double(vor) : 0.0,
                         nach <= vor * 1.1 ? "met" : "MISSED");

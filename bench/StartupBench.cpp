@@ -66,15 +66,6 @@ private:
     QProcess m_p;
 };
 
-qint64 rssKbOf(qint64 pid)
-{
-    QFile f(QString("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 // The main window is painted when a line across the lower screen (below the splash, through the
 // navigation and the window area) is drawn over the black of the empty screen almost everywhere.
 bool gemalt(QScreen* s)
@@ -119,14 +110,14 @@ Messung starte(const QString& programm, const QString& ordner, const QString& di
     while (t.elapsed() < 60000 && p.state() == QProcess::Running) {
         if (gemalt(screen)) {
             m.ms = BenchMs(t);
-            m.mb = rssKbOf(p.processId()) / 1024.0;
+            m.mb = BenchRssKb(p.processId()) / 1024.0;
             break;
         }
         QThread::msleep(2);
     }
     if (m.ms > 0) {
         QThread::msleep(2000);
-        m.mbSpaeter = rssKbOf(p.processId()) / 1024.0;
+        m.mbSpaeter = BenchRssKb(p.processId()) / 1024.0;
     }
     if (m.ms == 0) {
         p.kill();
