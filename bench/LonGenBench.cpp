@@ -15,10 +15,6 @@
 
 namespace {
 
-const char* const kSummen[] = {"LGN_SUMLOHN", "LGN_SUMPSPESEN", "LGN_SUMZULAGEN", "LGN_SUMKZULAGEN", "LGN_BRUTTO",
-                               "LGN_SUMSPESEN", "LGN_SUMAHV", "LGN_SUMALV", "LGN_SUMKTG", "LGN_SUMNBU",
-                               "LGN_SUMPK", "LGN_SUMABZUEGE", "LGN_SUMALLEABZUEGE", "LGN_NETTO"};
-
 QString text(const zdb::Value& v) { return v.isNull() ? QString() : v.toString(); }
 Decimal geld(const zdb::Value& v) { return v.toDecimal(2); }
 bool flag(const zdb::Value& v) { return !v.isNull() && v.toInt() == 1; }
@@ -53,8 +49,7 @@ void generiereBar(zdb::Transaction& tr, int lgnId, const Lohn::Saetze& saetze, c
 
     // The payslips worked out first, so that their keys are taken as one block.
     std::vector<std::vector<zdb::Value>> zettel;
-    std::map<QString, Decimal> sum;
-    for (const char* s : kSummen) sum[s] = Decimal(0, 2);
+    LonLaufSummen sum;
     zdb::Query q(tr, "SELECT M.MAB_ID, M.MAB_AKTIV, M.MAB_GRPID, M.MAB_GEBDATUM, M.MAB_PERNR, "
                      "L.LON_ID, L.LON_MONATSLOHNT, L.LON_MONATSLOHN, L.LON_STDMON, L.LON_STUNDEN, L.LON_STDANSATZ, "
                      "L.LON_ZUL1T, L.LON_ZUL1, L.LON_ZUL1A, L.LON_ZUL2T, L.LON_ZUL2, L.LON_ZUL2A, L.LON_PSPESEN, "
@@ -109,20 +104,7 @@ void generiereBar(zdb::Transaction& tr, int lgnId, const Lohn::Saetze& saetze, c
                           saetze.ahv, r.abzAhv, saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege, r.netto, saldo,
                           saldoDatum, status});
         for (int c = 8; c <= 27; ++c) zettel.back().push_back(q.field(c));
-        sum["LGN_SUMLOHN"] += r.monatsLohn;
-        sum["LGN_SUMPSPESEN"] += e.pSpesen;
-        sum["LGN_SUMZULAGEN"] += e.zul1 + e.zul2;
-        sum["LGN_SUMKZULAGEN"] += e.kZulagen;
-        sum["LGN_BRUTTO"] += r.brutto;
-        sum["LGN_SUMSPESEN"] += e.spesen;
-        sum["LGN_SUMAHV"] += r.abzAhv;
-        sum["LGN_SUMALV"] += r.abzAlv;
-        sum["LGN_SUMKTG"] += r.abzKtg;
-        sum["LGN_SUMNBU"] += r.abzNbu;
-        sum["LGN_SUMPK"] += e.abzBPk;
-        sum["LGN_SUMABZUEGE"] += e.abz1 + e.abz2;
-        sum["LGN_SUMALLEABZUEGE"] += r.abzuege;
-        sum["LGN_NETTO"] += r.nettoRoh;
+        sum.Dazu(e, r);
     }
     q.close();
     if (!zettel.empty()) {
@@ -142,9 +124,9 @@ void generiereBar(zdb::Transaction& tr, int lgnId, const Lohn::Saetze& saetze, c
     }
     QStringList set{"LGN_GDATUM = ?"};
     std::vector<zdb::Value> werte{jetzt};
-    for (const char* s : kSummen) {
+    for (const char* s : LonLaufSummen::Spalten()) {
         set << QString(s) + " = ?";
-        werte.push_back(sum[s]);
+        werte.push_back(sum.Werte[s]);
     }
     werte.push_back(lgnId);
     zdb::execute(tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ? AND LGN_STATUS = 1 AND LGN_GDATUM IS NULL", werte);

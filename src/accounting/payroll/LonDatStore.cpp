@@ -12,13 +12,40 @@
 #include <optional>
 #include <tuple>
 
+LonLaufSummen::LonLaufSummen()
+{
+    for (const char* s : Spalten()) Werte[s] = Decimal(0, 2);
+}
+
+const std::vector<const char*>& LonLaufSummen::Spalten()
+{
+    static const std::vector<const char*> spalten{"LGN_SUMLOHN", "LGN_SUMPSPESEN", "LGN_SUMZULAGEN", "LGN_SUMKZULAGEN",
+                                                  "LGN_BRUTTO", "LGN_SUMSPESEN", "LGN_SUMAHV", "LGN_SUMALV", "LGN_SUMKTG",
+                                                  "LGN_SUMNBU", "LGN_SUMPK", "LGN_SUMABZUEGE", "LGN_SUMALLEABZUEGE", "LGN_NETTO"};
+    return spalten;
+}
+
+void LonLaufSummen::Dazu(const Lohn::Eingabe& e, const Lohn::Ergebnis& r)
+{
+    Werte["LGN_SUMLOHN"] += r.monatsLohn;
+    Werte["LGN_SUMPSPESEN"] += e.pSpesen;
+    Werte["LGN_SUMZULAGEN"] += e.zul1 + e.zul2;
+    Werte["LGN_SUMKZULAGEN"] += e.kZulagen;
+    Werte["LGN_BRUTTO"] += r.brutto;
+    Werte["LGN_SUMSPESEN"] += e.spesen;
+    Werte["LGN_SUMAHV"] += r.abzAhv;
+    Werte["LGN_SUMALV"] += r.abzAlv;
+    Werte["LGN_SUMKTG"] += r.abzKtg;
+    Werte["LGN_SUMNBU"] += r.abzNbu;
+    Werte["LGN_SUMPK"] += e.abzBPk;
+    Werte["LGN_SUMABZUEGE"] += e.abz1 + e.abz2;
+    Werte["LGN_SUMALLEABZUEGE"] += r.abzuege;
+    Werte["LGN_NETTO"] += r.nettoRoh;
+}
+
 std::function<QDateTime()> LonDatStore::Jetzt = [] { return QDateTime::currentDateTime(); };
 
 namespace {
-
-const char* const kSummen[] = {"LGN_SUMLOHN", "LGN_SUMPSPESEN", "LGN_SUMZULAGEN", "LGN_SUMKZULAGEN", "LGN_BRUTTO",
-                               "LGN_SUMSPESEN", "LGN_SUMAHV", "LGN_SUMALV", "LGN_SUMKTG", "LGN_SUMNBU",
-                               "LGN_SUMPK", "LGN_SUMABZUEGE", "LGN_SUMALLEABZUEGE", "LGN_NETTO"};
 
 // How long a generation or a new run waits for another workstation doing the same at that moment:
 // a firm's run is generated in a second or two.
@@ -385,7 +412,7 @@ bool LonDatStore::LoescheLauf(int lgnId)
 bool LonDatStore::SetzeGenerierungZurueck(int lgnId)
 {
     QString set = "LGN_GDATUM = NULL";
-    for (const char* s : kSummen) set += QString(", ") + s + " = NULL";
+    for (const char* s : LonLaufSummen::Spalten()) set += QString(", ") + s + " = NULL";
     if (zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set + " WHERE LGN_ID = ? AND LGN_STATUS = 1 AND LGN_GDATUM IS NOT NULL",
                      {lgnId}) == 0)
         return false;
@@ -510,8 +537,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                            "LEFT JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID LEFT JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
                            "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
         q.bind(0, lgnId);
-        std::map<QString, Decimal> sum;
-        for (const char* s : kSummen) sum[s] = Decimal(0, 2);
+        LonLaufSummen sum;
         q.open();
         // Fields by position: looked up by name once, not for every member.
         QHash<QString, int> pos;
@@ -575,26 +601,13 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
             ins.exec();
             g.Lohnzettel.emplace_back(lolId, name);
 
-            sum["LGN_SUMLOHN"] += r.monatsLohn;
-            sum["LGN_SUMPSPESEN"] += e.pSpesen;
-            sum["LGN_SUMZULAGEN"] += e.zul1 + e.zul2;
-            sum["LGN_SUMKZULAGEN"] += e.kZulagen;
-            sum["LGN_BRUTTO"] += r.brutto;
-            sum["LGN_SUMSPESEN"] += e.spesen;
-            sum["LGN_SUMAHV"] += r.abzAhv;
-            sum["LGN_SUMALV"] += r.abzAlv;
-            sum["LGN_SUMKTG"] += r.abzKtg;
-            sum["LGN_SUMNBU"] += r.abzNbu;
-            sum["LGN_SUMPK"] += e.abzBPk;
-            sum["LGN_SUMABZUEGE"] += e.abz1 + e.abz2;
-            sum["LGN_SUMALLEABZUEGE"] += r.abzuege;
-            sum["LGN_NETTO"] += r.nettoRoh;
+            sum.Dazu(e, r);
         }
         QStringList set;
         std::vector<zdb::Value> werte;
-        for (const char* s : kSummen) {
+        for (const char* s : LonLaufSummen::Spalten()) {
             set << QString(s) + " = ?";
-            werte.push_back(sum[s]);
+            werte.push_back(sum.Werte[s]);
         }
         werte.push_back(lgnId);
         if (!g.OhneGeburtsdatum.isEmpty()) {

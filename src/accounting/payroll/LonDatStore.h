@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -74,6 +75,17 @@ struct LonNeuerLauf {
     bool VonAnderem = false;
     // Another workstation was making one and had not finished after a wait: none was made.
     bool AndererBeschaeftigt = false;
+};
+
+// The sums a generated run stores in its own row (LGN_SUMLOHN ... LGN_NETTO), added up over its
+// payslips.
+struct LonLaufSummen {
+    LonLaufSummen();
+    // One payslip's share: its wage row's figures and what the payroll made of them.
+    void Dazu(const Lohn::Eingabe& e, const Lohn::Ergebnis& r);
+    // The run's columns of the sums, in the order they are written.
+    static const std::vector<const char*>& Spalten();
+    std::map<QString, Decimal> Werte;   // by column
 };
 
 class LonDatStore {
