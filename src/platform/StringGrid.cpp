@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+// A cell that holds only a look of its own (a colour, a picture) still shows the text source's text.
+bool ohneText(const QTableWidgetItem* it) { return !it || !it->data(Qt::DisplayRole).isValid(); }
+
 QString unifiedBreaks(QString s)
 {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -140,7 +143,7 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const int col = index.column(), row = index.row();
-        if (g->m_textSource && row >= g->m_fixedRows && !g->item(row, col)) {
+        if (g->m_textSource && row >= g->m_fixedRows && ohneText(g->item(row, col))) {
             opt.text = g->m_textSource(col, row);
             if (!opt.text.isEmpty()) opt.features |= QStyleOptionViewItem::HasDisplay;
         }
@@ -184,6 +187,21 @@ public:
         p->drawLine(option.rect.topRight(), option.rect.bottomRight());
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         p->restore();
+    }
+
+    // Fitting a column to its contents measures the source's texts too.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int col = index.column(), row = index.row();
+        if (!m_grid->m_textSource || row < m_grid->m_fixedRows || !ohneText(m_grid->item(row, col)))
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text = m_grid->m_textSource(col, row);
+        if (!opt.text.isEmpty()) opt.features |= QStyleOptionViewItem::HasDisplay;
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -376,10 +394,9 @@ QTableWidgetItem* StringGrid::ensureItem(int col, int row)
 QString StringGrid::cell(int col, int row) const
 {
     const QTableWidgetItem* it = item(row, col);
-    if (it) return it->text();
-    if (m_textSource && row >= m_fixedRows && row < rowCount() && col >= 0 && col < columnCount())
+    if (m_textSource && row >= m_fixedRows && row < rowCount() && col >= 0 && col < columnCount() && ohneText(it))
         return m_textSource(col, row);
-    return QString();
+    return it ? it->text() : QString();
 }
 
 void StringGrid::setTextSource(TextSourceFn fn)

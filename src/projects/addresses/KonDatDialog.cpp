@@ -230,6 +230,7 @@ QWidget* TKonDatDlg::BaueListe(QSplitter* split)
     Sg1->setFixedRows(2);
     Sg1->setFixedRowHeight(1, 0);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Sg1->setTextSource([this](int col, int row) { return Zelle(col, row); });
     // Not the layout of the columns: a width the user dragged is stored when the drag ends.
     Sg1->horizontalHeader()->viewport()->installEventFilter(this);
     ll->addWidget(Sg1, 1);
@@ -322,22 +323,40 @@ QStringList TKonDatDlg::FeldIds() const
     return l;
 }
 
+const KonZeile* TKonDatDlg::ZeileAn(int row) const
+{
+    if (row < 2 || row >= Sg1->rowCount() || row - 2 >= m_zeilen.size()) return nullptr;
+    return &m_zeilen[row - 2];
+}
+
+QString TKonDatDlg::Zelle(int col, int row) const
+{
+    const KonZeile* z = ZeileAn(row);
+    if (!z) return QString();
+    const int n = Sg1->colCount();
+    if (col >= 2 && col <= n - 4) return col - 2 < z->werte.size() ? z->werte[col - 2] : QString();
+    if (col == n - 3) return z->katNr;
+    if (col == n - 2) return QString::number(z->konId);
+    if (col == n - 1) return z->kopId > 0 ? QString::number(z->kopId) : QString();
+    return QString();
+}
+
 int TKonDatDlg::KonId(int row) const
 {
-    if (row < 2 || row >= Sg1->rowCount()) return 0;
-    return Sg1->cell(Sg1->colCount() - 2, row).toInt();
+    const KonZeile* z = ZeileAn(row);
+    return z ? z->konId : 0;
 }
 
 int TKonDatDlg::KopId(int row) const
 {
-    if (row < 2 || row >= Sg1->rowCount()) return 0;
-    return Sg1->cell(Sg1->colCount() - 1, row).toInt();
+    const KonZeile* z = ZeileAn(row);
+    return z && z->kopId > 0 ? z->kopId : 0;
 }
 
 int TKonDatDlg::FindeZeile(int konId, int kopId) const
 {
-    for (int r = 2; r < Sg1->rowCount(); ++r)
-        if (KonId(r) == konId && (kopId <= 0 || KopId(r) == kopId)) return r;
+    for (int i = 0; i < m_zeilen.size(); ++i)
+        if (m_zeilen[i].konId == konId && (kopId <= 0 || m_zeilen[i].kopId == kopId)) return 2 + i;
     return -1;
 }
 
@@ -360,6 +379,7 @@ void TKonDatDlg::SpaltenAufbauen()
     BtnFilter->setChecked(false);
     m_spaltenFilter.clear();
     const QList<KonSpalte> spalten = m_store->Spalten(AktBenId, ListenTyp());
+    m_zeilen.clear();
     Sg1->setRowCount(2);
     Sg1->setColCount(2 + int(spalten.size()) + 3);
     Sg1->clearCells();
@@ -423,18 +443,22 @@ void TKonDatDlg::FilterPanelAufbauen()
     FilterTitelSetzen();
 }
 
+// One row written anew (after the editor): its texts in m_zeilen, its pictures in the grid.
 void TKonDatDlg::ZeileSchreiben(int r, const KonZeile& z)
 {
-    const int n = Sg1->colCount();
+    if (r < 2 || r - 2 >= m_zeilen.size()) return;
+    m_zeilen[r - 2] = z;
+    BilderSetzen(r, z);
+    Sg1->viewport()->update();
+}
+
+void TKonDatDlg::BilderSetzen(int r, const KonZeile& z)
+{
     int belegt = 0;
     if (m_personen && z.kopId > 0 && DBKon->KopBelegt(z.kopId)) ++belegt;
     if (DBKon->KonBelegt(z.konId)) ++belegt;
     BildSetzen(0, r, belegt == 0 ? 0 : belegt == 1 ? 1 : 20);
     BildSetzen(1, r, z.status >= 0 && z.status <= 3 ? z.status + 2 : 2);
-    for (int i = 0; i < z.werte.size() && 2 + i <= n - 4; ++i) Sg1->setCell(2 + i, r, z.werte[i]);
-    Sg1->setCell(n - 3, r, z.katNr);
-    Sg1->setCell(n - 2, r, QString::number(z.konId));
-    Sg1->setCell(n - 1, r, z.kopId > 0 ? QString::number(z.kopId) : QString());
 }
 
 int TKonDatDlg::Bild(int col, int row) const
@@ -466,17 +490,9 @@ void TKonDatDlg::ListeLaden()
     if (m_personen) DBKon->LadeDelKop();
     PSuchen->hide();
     QList<KonZeile> zeilen = m_store->Liste(m_personen, FeldIds());
-    // The rows go into the grid in the order shown: sorting the filled grid would move every
-    // cell of every row once more.
-    const QList<QPair<int, bool>> keys = SortSchluessel();
-    if (!keys.isEmpty() && zeilen.size() > 1) {
-        QList<QPair<StringGrid::SortType, bool>> arten;
-        for (const auto& k : keys) arten << qMakePair(StringGrid::SortType::Text, k.second);
-        const std::vector<int> order = GridSortOrder(int(zeilen.size()), arten, [&](int r, int k) {
-            const QStringList& w = zeilen[r].werte;
-            const int i = keys[k].first - 2;
-            return i >= 0 && i < w.size() ? w[i] : QString();
-        });
+    // The rows are kept in the order shown.
+    if (zeilen.size() > 1) {
+        const std::vector<int> order = Reihenfolge(zeilen);
         QList<KonZeile> sortiert;
         sortiert.reserve(zeilen.size());
         for (int i : order) sortiert.append(std::move(zeilen[i]));
@@ -484,14 +500,16 @@ void TKonDatDlg::ListeLaden()
     }
     Sg1->setUpdatesEnabled(false);
     const QSignalBlocker block(Sg1);
+    m_zeilen.clear();
     Sg1->setRowCount(2);
-    Sg1->setRowCount(2 + qMax(1, int(zeilen.size())));
+    m_zeilen = std::move(zeilen);
+    Sg1->setRowCount(2 + qMax(1, int(m_zeilen.size())));
     if (Sg1->isRowHidden(2)) Sg1->setRowHidden(2, false);
     {
         const StringGrid::Fill fill(*Sg1);
-        for (int i = 0; i < zeilen.size(); ++i) ZeileSchreiben(2 + i, zeilen[i]);
+        for (int i = 0; i < m_zeilen.size(); ++i) BilderSetzen(2 + i, m_zeilen[i]);
     }
-    if (zeilen.isEmpty()) Sg1->setRowHidden(2, true);
+    if (m_zeilen.isEmpty()) Sg1->setRowHidden(2, true);
     Sg1->setUpdatesEnabled(true);
     KategorieBedingung();
     FilterAnwenden();
@@ -520,12 +538,13 @@ void TKonDatDlg::FilterAnwenden()
     for (int id : m_katAn) katMuster << "-" + QString::number(id) + "-";
     Sg1->setUpdatesEnabled(false);
     for (int r = 2; r < Sg1->rowCount(); ++r) {
-        bool zeigen = KonId(r) > 0;
+        const KonZeile* z = ZeileAn(r);
+        bool zeigen = z && z->konId > 0;
         if (zeigen && an) {
             for (const auto& [c, t] : spalten)
-                if (!Sg1->cell(c, r).contains(t, Qt::CaseInsensitive)) { zeigen = false; break; }
+                if (!Zelle(c, r).contains(t, Qt::CaseInsensitive)) { zeigen = false; break; }
             if (zeigen) {
-                const QString nr = Sg1->cell(n - 3, r);
+                const QString& nr = z->katNr;
                 bool eine = false;
                 for (const QString& m : katMuster)
                     if (nr.contains(m)) { eine = true; break; }
@@ -606,11 +625,63 @@ QList<QPair<int, bool>> TKonDatDlg::SortSchluessel() const
     return keys;
 }
 
+std::vector<int> TKonDatDlg::Reihenfolge(const QList<KonZeile>& zeilen) const
+{
+    const QList<QPair<int, bool>> keys = SortSchluessel();
+    std::vector<int> order;
+    if (keys.isEmpty()) {
+        order.resize(size_t(zeilen.size()));
+        for (int i = 0; i < zeilen.size(); ++i) order[size_t(i)] = i;
+        return order;
+    }
+    // Every chosen column sorts as text, as the grid sorts it.
+    QList<QPair<StringGrid::SortType, bool>> arten;
+    for (const auto& k : keys) arten << qMakePair(StringGrid::SortType::Text, k.second);
+    return GridSortOrder(int(zeilen.size()), arten, [&](int r, int k) {
+        const QStringList& w = zeilen[r].werte;
+        const int i = keys[k].first - 2;
+        return i >= 0 && i < w.size() ? w[i] : QString();
+    });
+}
+
+// Sorts m_zeilen; the grid's own items of a row (pictures, marks) and its hidden state move with it.
 void TKonDatDlg::Sortieren()
 {
-    if (Sg1->rowCount() <= 3) return;
-    const QList<QPair<int, bool>> keys = SortSchluessel();
-    if (!keys.isEmpty()) Sg1->sortRows(keys);
+    const int n = int(m_zeilen.size());
+    if (n < 2 || Sg1->rowCount() < 2 + n) return;
+    const std::vector<int> order = Reihenfolge(m_zeilen);
+    bool schonSortiert = true;
+    for (int i = 0; i < n && schonSortiert; ++i) schonSortiert = order[size_t(i)] == i;
+    if (schonSortiert) return;
+
+    const int spalten = Sg1->colCount();
+    const int aktuell = Sg1->currentRow(), aktSpalte = Sg1->currentColumn();
+    int neuAktuell = -1;
+    Sg1->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker block(Sg1);
+        const StringGrid::Fill fill(*Sg1);
+        std::vector<QTableWidgetItem*> items(static_cast<size_t>(n) * static_cast<size_t>(spalten));
+        std::vector<char> versteckt(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            versteckt[size_t(i)] = Sg1->isRowHidden(2 + i);
+            for (int c = 0; c < spalten; ++c) items[size_t(i) * spalten + c] = Sg1->takeItem(2 + i, c);
+        }
+        QList<KonZeile> sortiert;
+        sortiert.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int r = 2 + i, von = order[size_t(i)];
+            sortiert.append(std::move(m_zeilen[von]));
+            for (int c = 0; c < spalten; ++c)
+                if (QTableWidgetItem* it = items[size_t(von) * spalten + c]) Sg1->setItem(r, c, it);
+            if (Sg1->isRowHidden(r) != bool(versteckt[size_t(von)])) Sg1->setRowHidden(r, versteckt[size_t(von)]);
+            if (2 + von == aktuell) neuAktuell = r;
+        }
+        m_zeilen = std::move(sortiert);
+    }
+    if (neuAktuell >= 0) Sg1->setCurrentCell(neuAktuell, qMax(0, aktSpalte));
+    Sg1->setUpdatesEnabled(true);
+    Sg1->viewport()->update();
 }
 
 void TKonDatDlg::BefehleSetzen()

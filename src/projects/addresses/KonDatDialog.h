@@ -6,6 +6,7 @@
 #include "projects/addresses/KonDatStore.h"
 #include <QtCore/QHash>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -116,7 +117,13 @@ private:
     void BaueFilter(QSplitter* split);
     void Bearbeiten(int konId, int kopId, bool neu);
     void ZeileSchreiben(int row, const KonZeile& z);
+    void BilderSetzen(int row, const KonZeile& z);
     void BildSetzen(int col, int row, int nr);
+    // The text of a data cell, from m_zeilen.
+    QString Zelle(int col, int row) const;
+    const KonZeile* ZeileAn(int row) const;
+    // The order of rows in the user's sort (see SortSchluessel).
+    std::vector<int> Reihenfolge(const QList<KonZeile>& zeilen) const;
     void ZeilenAuswahl();
     void BefehleSetzen();
     void CaptionSetzen();
@@ -142,4 +149,7 @@ private:
     QSet<int> m_katAn;                     // ticked categories
     QSet<int> m_breiteGeaendert;           // columns resized by a drag that has not ended
     QList<QPair<int, bool>> m_sortierung;
+    // The data rows in the grid's order (grid row 2 + index); the grid shows their texts through
+    // its text source and holds items only for the pictures and marks.
+    QList<KonZeile> m_zeilen;
 };

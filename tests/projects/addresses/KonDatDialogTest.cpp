@@ -966,3 +966,74 @@ TEST_F(KonWinTest, TheListOpensInTheGridsOwnOrderOfNameAndAddition)
     EXPECT_EQ(reihenfolge().last(), "|ohne Namen");
     EXPECT_NE(reihenfolge(), geoeffnet);
 }
+
+TEST_F(KonWinTest, AHeaderClickAColumnFilterAndARewrittenRowShowEachRowsOwnTexts)
+{
+    firma(1, "Delta AG", "Chur");
+    firma(2, "Alpha AG", "Bern");
+    firma(3, "Gamma AG", "Aarau");
+    firma(4, "Beta AG", "Zug");
+    for (zdb::DataSet* ds : {&DBKon->IBQKon, &DBKon->IBQKop, &DBKon->IBQLfb}) ds->open();
+    form->show();
+    TKonDatDlg* d = open();
+    ASSERT_NE(d, nullptr);
+    StringGrid* g = liste(d);
+    const int f = spalte(d, "Firma"), o = spalte(d, "Ort");
+    ASSERT_GE(f, 2);
+    ASSERT_GE(o, 2);
+    // Each shown row as its name, place and key, read as printing and the export read them.
+    auto zeilen = [&] {
+        QStringList l;
+        for (int r = 2; r < g->rowCount(); ++r)
+            if (!g->isRowHidden(r)) l << g->cell(f, r) + "|" + g->cell(o, r) + "|" + QString::number(d->KonId(r));
+        return l;
+    };
+    EXPECT_EQ(zeilen(), QStringList({"Alpha AG|Bern|2", "Beta AG|Zug|4", "Delta AG|Chur|1", "Gamma AG|Aarau|3"}));
+
+    // A search mark keeps its row's text visible and moves with the row when the list is sorted.
+    d->findChild<QAction*>("BtnSuchen")->trigger();
+    type(d->findChild<QLineEdit*>("EdSuchen"), "chur");
+    QTest::mouseClick(d->findChild<QToolButton*>("BtnMarkieren"), Qt::LeftButton);
+    EXPECT_TRUE(g->cellColor(o, zeile(d, "Firma", "Delta AG")).isValid());
+    EXPECT_EQ(g->cell(o, zeile(d, "Firma", "Delta AG")), "Chur");
+
+    g->setSelectedRow(zeile(d, "Firma", "Beta AG"));
+    QHeaderView* h = g->horizontalHeader();
+    auto kopfKlick = [&](int c) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, 6));
+    };
+    kopfKlick(o);
+    EXPECT_EQ(zeilen(), QStringList({"Gamma AG|Aarau|3", "Alpha AG|Bern|2", "Delta AG|Chur|1", "Beta AG|Zug|4"}));
+    EXPECT_EQ(g->selectedRow(), zeile(d, "Firma", "Beta AG"));   // the selection stays on its company
+    const int delta = zeile(d, "Firma", "Delta AG");
+    EXPECT_TRUE(g->cellColor(o, delta).isValid());
+    EXPECT_FALSE(g->cellColor(o, zeile(d, "Firma", "Alpha AG")).isValid());
+    EXPECT_TRUE(g->rowTexts(delta).contains("Delta AG"));
+    kopfKlick(o);   // again: the other way round
+    EXPECT_EQ(zeilen(), QStringList({"Beta AG|Zug|4", "Delta AG|Chur|1", "Alpha AG|Bern|2", "Gamma AG|Aarau|3"}));
+
+    // A column filter hides the rows by their own texts.
+    type(d->FilterFeld(f), "ta");
+    EXPECT_EQ(zeilen(), QStringList({"Beta AG|Zug|4", "Delta AG|Chur|1"}));
+
+    // The editor changes one company: its row shows the new place, the others stay as they were.
+    TKonDatDlg::EditorAusfuehren = [&](TEdiKonDlg& ed) {
+        ed.show();
+        type(ed.EdOrt, "Basel");
+        ed.BtnSchliessen->trigger();
+        ed.hide();
+        return int(QDialog::Accepted);
+    };
+    d->Oeffnen(zeile(d, "Firma", "Beta AG"));
+    EXPECT_EQ(MsgBox::shownTexts(), QStringList());
+    EXPECT_EQ(zeilen(), QStringList({"Beta AG|Basel|4", "Delta AG|Chur|1"}));
+    EXPECT_EQ(d->FindeZeile(4), zeile(d, "Firma", "Beta AG"));
+    EXPECT_EQ(g->selectedRow(), zeile(d, "Firma", "Beta AG"));
+    const QStringList kopie = g->toTabText().split('\n');
+    const auto beta = std::find_if(kopie.cbegin(), kopie.cend(), [](const QString& z) { return z.contains("Beta AG"); });
+    ASSERT_NE(beta, kopie.cend());
+    EXPECT_TRUE(beta->contains("Basel"));
+    // The filter switched off shows every row again, sorted anew by the place, downwards.
+    d->findChild<QAction*>("BtnFilter")->trigger();
+    EXPECT_EQ(zeilen(), QStringList({"Delta AG|Chur|1", "Alpha AG|Bern|2", "Beta AG|Basel|4", "Gamma AG|Aarau|3"}));
+}
