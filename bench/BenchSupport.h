@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 namespace bench_detail {
 struct Offscreen {
@@ -190,6 +191,21 @@ inline void BenchAnmeldungAbwarten()
 
 // Milliseconds with fractions, for figures of a few milliseconds.
 inline double BenchMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The floor of a window's opening: its bare statements, every field of every row read, in one
+// transaction on an attachment of their own; the time in ms, the rows read into *zeilen.
+inline double BenchBarLesen(const QString& datenbank, std::initializer_list<const char*> sqls, qint64* zeilen)
+{
+    zdb::Database db;
+    db.open(datenbank);
+    QElapsedTimer t;
+    t.start();
+    zdb::Transaction tr(db);
+    *zeilen = 0;
+    for (const char* sql : sqls) *zeilen += BenchLesen(tr, sql);
+    tr.commit();
+    return BenchMs(t);
+}
 
 // The best of `runs` timings of f (each in ms): the figure least disturbed by the machine's load.
 inline double BenchBesteVon(int runs, const std::function<double()>& f)

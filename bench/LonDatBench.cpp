@@ -18,23 +18,14 @@ namespace {
 // field fetched, on an attachment of its own.
 double bar(const QString& pfad, qint64* zeilen)
 {
-    zdb::Database db;
-    db.open(pfad);
-    QElapsedTimer t;
-    t.start();
-    zdb::Transaction tr(db);
-    *zeilen = 0;
-    for (const char* sql : {"SELECT G.GRP_ID, G.GRP_NAME, M.MAB_ID, M.MAB_NAME FROM GRPDATEN G "
-                            "LEFT JOIN MABDATEN M ON M.MAB_GRPID = G.GRP_ID ORDER BY G.GRP_NAME, M.MAB_NAME",
-                            "SELECT L.LOL_ID, L.LOL_MABID, G.LGN_BEZEICHNUNG FROM LOLDATEN L "
-                            "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID WHERE G.LGN_STATUS = 2 ORDER BY G.LGN_DATUM",
-                            "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
-                            "JOIN LGNDATEN G ON G.LGN_ID + 0 = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
-                            "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME",
-                            "SELECT * FROM LONDATEN", "SELECT * FROM LGNDATEN"})
-        *zeilen += BenchLesen(tr, sql);
-    tr.commit();
-    return BenchMs(t);
+    return BenchBarLesen(pfad, {"SELECT G.GRP_ID, G.GRP_NAME, M.MAB_ID, M.MAB_NAME FROM GRPDATEN G "
+                                "LEFT JOIN MABDATEN M ON M.MAB_GRPID = G.GRP_ID ORDER BY G.GRP_NAME, M.MAB_NAME",
+                                "SELECT L.LOL_ID, L.LOL_MABID, G.LGN_BEZEICHNUNG FROM LOLDATEN L "
+                                "JOIN LGNDATEN G ON G.LGN_ID = L.LOL_LGNID WHERE G.LGN_STATUS = 2 ORDER BY G.LGN_DATUM",
+                                "SELECT L.LOL_ID, L.LOL_LGNID, M.MAB_NAME FROM LOLDATEN L "
+                                "JOIN LGNDATEN G ON G.LGN_ID + 0 = L.LOL_LGNID JOIN MABDATEN M ON M.MAB_ID = L.LOL_MABID "
+                                "WHERE G.LGN_STATUS = 1 ORDER BY M.MAB_NAME",
+                                "SELECT * FROM LONDATEN", "SELECT * FROM LGNDATEN"}, zeilen);
 }
 
 int knoten(QWidget* w)

@@ -28,25 +28,15 @@
 namespace {
 
 // The rows the tree is made of, read by bare queries with every field fetched.
-qint64 bar(const QString& path, qint64* zeilen)
+double bar(const QString& path, qint64* zeilen)
 {
-    zdb::Database db;
-    db.open(path);
-    QElapsedTimer t;
-    t.start();
-    zdb::Transaction tr(db);
-    *zeilen = 0;
-    for (const char* sql : {"SELECT PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_KNRID, PRO_ZAMID, PRO_PSTID FROM PRODATEN "
-                            "WHERE PRO_PSTID < 5 ORDER BY PRO_NUMMER",
-                            "SELECT PKON_PROID, COUNT(*) FROM PKONDATEN GROUP BY PKON_PROID",
-                            "SELECT TPL_PROID, COUNT(*) FROM TPLDATEN GROUP BY TPL_PROID",
-                            "SELECT DLK_PROID, COUNT(*) FROM DLKDATEN GROUP BY DLK_PROID",
-                            "SELECT HWK_PROID, COUNT(*) FROM HWKDATEN GROUP BY HWK_PROID",
-                            "SELECT KNR_ID, KNR_FIRMA FROM KNRDATEN ORDER BY KNR_FIRMA"}) {
-        *zeilen += BenchLesen(tr, sql);
-    }
-    tr.commit();
-    return t.elapsed();
+    return BenchBarLesen(path, {"SELECT PRO_ID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_KNRID, PRO_ZAMID, PRO_PSTID FROM PRODATEN "
+                                "WHERE PRO_PSTID < 5 ORDER BY PRO_NUMMER",
+                                "SELECT PKON_PROID, COUNT(*) FROM PKONDATEN GROUP BY PKON_PROID",
+                                "SELECT TPL_PROID, COUNT(*) FROM TPLDATEN GROUP BY TPL_PROID",
+                                "SELECT DLK_PROID, COUNT(*) FROM DLKDATEN GROUP BY DLK_PROID",
+                                "SELECT HWK_PROID, COUNT(*) FROM HWKDATEN GROUP BY HWK_PROID",
+                                "SELECT KNR_ID, KNR_FIRMA FROM KNRDATEN ORDER BY KNR_FIRMA"}, zeilen);
 }
 
 }
@@ -65,7 +55,7 @@ int main(int argc, char** argv)
                                               : BenchKopie(dir, quelle, "prodat.fdb");
         qint64 zeilen = 0;
         bar(pfad, &zeilen);   // warms the engine's cache as the program finds it
-        const double tBar = BenchBesteVon(3, [&] { return double(bar(pfad, &zeilen)); });
+        const double tBar = BenchBesteVon(3, [&] { return bar(pfad, &zeilen); });
 
         const double gestartet = BenchProgrammStarten(start, dir, pfad);
         std::printf("the program started and logged in: %.0f ms\n", gestartet);
