@@ -359,9 +359,7 @@ void TLonDatDlg::BindeLauf()
 
 QIcon TLonDatDlg::Bild(int kind) const
 {
-    // One picture per kind, made once: a tree of ten years of payslips has tens of thousands of nodes.
-    const auto it = m_bilder.find(kind);
-    if (it != m_bilder.end()) return it->second;
+    // Each standard picture is made once: a tree of ten years of payslips has tens of thousands of nodes.
     QStyle::StandardPixmap p = QStyle::SP_FileIcon;
     switch (kind) {
     case KRoot: p = QStyle::SP_DirHomeIcon; break;
@@ -375,7 +373,7 @@ QIcon TLonDatDlg::Bild(int kind) const
     case KAuszahlungen: p = QStyle::SP_DialogOpenButton; break;
     default: break;
     }
-    return m_bilder[kind] = WindowParts::standardIcon(p);
+    return WindowParts::standardIcon(p);
 }
 
 QTreeWidgetItem* TLonDatDlg::LaufKnoten(QTreeWidgetItem* unter, int id, const QString& text, int kind, int index)

@@ -116,5 +116,4 @@ private:
     bool m_rechnet = false;
     QTreeWidgetItem* m_gemerkt = nullptr;
     mutable bool m_auszahlungenFehlen = false;
-    mutable std::map<int, QIcon> m_bilder;
 };

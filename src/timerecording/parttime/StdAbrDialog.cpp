@@ -4,12 +4,12 @@
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "core/forms/WindowParts.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -89,16 +89,10 @@ void TStdAbrDlg::showEvent(QShowEvent* e)
     if (m_gezeigt) return;
     m_gezeigt = true;
     // The window is seen at once with its buttons and empty list; a month of the whole firm
-    // follows right after its first painting (or shortly, when no painting comes).
+    // follows right after its first painting.
     LetzteTage();
     m_laedtNoch = true;
-    QTimer::singleShot(200, this, &TStdAbrDlg::LadeAusstehende);
-}
-
-void TStdAbrDlg::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    if (m_laedtNoch) QTimer::singleShot(0, this, &TStdAbrDlg::LadeAusstehende);
+    WindowParts::afterFirstPaint(this, [this] { LadeAusstehende(); });
 }
 
 void TStdAbrDlg::LadeAusstehende()

@@ -41,7 +41,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The first showing and every return from its dialogs: the last 31 days, the scope kept.
