@@ -1,8 +1,7 @@
 // The cost structure page of the firm's large project (default 100 positions, 200,000 cost rows,
 // one in ten expenses, with ordered amounts, planned services and external costs), against the
 // page's inputs summed by bare SQL on the same engine. Prints the time of the figures, of filling
-// the page, of the floor and the ratio; and the time the monthly snapshot takes to read the same
-// project's expected cost.
+// the page, of the floor and the ratio.
 //
 //   bench_prokos [cost rows] [positions]
 #include "core/data/DM1.h"
@@ -13,7 +12,6 @@
 #include "platform/db/Database.h"
 #include "projects/figures/ProKosFrame.h"
 #include "projects/figures/ProKosStore.h"
-#include "projects/figures/VspCheckStore.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -90,11 +88,6 @@ int main(int argc, char** argv)
             const int zeilenSeite = frame->SgKos->rowCount();
             delete frame;
 
-            t.restart();
-            VspCheckStore vsp(DM1->IB1);
-            const Decimal kosten = vsp.Kosten(kProId, kProNr);
-            const qint64 tVsp = t.elapsed();
-
             std::printf("cost rows %d, positions %d, rows of the summed queries %lld, page rows %d\n", zeilen, positionen,
                         static_cast<long long>(gelesen), zeilenSeite);
             std::printf("figures computed: %lld ms (sum of orders %s, margin %s)\n", static_cast<long long>(tStore),
@@ -103,8 +96,6 @@ int main(int argc, char** argv)
             BenchFigur("page filled (figures read on the page's own attachment, grid)", double(tSeite), double(tBar),
                        "the page's five inputs (positions with rates; ordered amounts, booked costs and hours, external "
                        "costs, planned services) summed per position in SQL");
-            std::printf("monthly snapshot, expected cost of the project: %lld ms (%s)\n", static_cast<long long>(tVsp),
-                        kosten.toString(2).toUtf8().constData());
         }
         BenchEnde();
     } catch (const std::exception& e) {

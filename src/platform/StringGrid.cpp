@@ -954,40 +954,47 @@ void StringGrid::sortRows(const QList<QPair<int, bool>>& keys, int firstRow, int
     const std::vector<int> order =
         GridSortOrder(n, arten, [&](int row, int key) { return cell(keys[key].first, first + row); });
 
-    setUpdatesEnabled(false);
-    const bool blocked = blockSignals(true);
-    int newCur = -1;
-    const int cur = currentRow(), curCol = currentColumn();
+    permuteRows(first, order);
+    m_sortCol = keys.first().first;
+    m_sortAsc = keys.first().second;
+    viewport()->update();
+}
+
+void StringGrid::permuteRows(int firstRow, const std::vector<int>& order)
+{
+    const int n = int(order.size());
     bool schonSortiert = true;
     for (int i = 0; i < n && schonSortiert; ++i) schonSortiert = order[size_t(i)] == i;
-    if (!schonSortiert) {
+    if (schonSortiert || firstRow < 0 || firstRow + n > rowCount()) return;
+    setUpdatesEnabled(false);
+    int newCur = -1;
+    const int cur = currentRow(), curCol = currentColumn();
+    {
+        const QSignalBlocker block(this);
         const Fill fill(*this);
         const int cols = columnCount();
         std::vector<QTableWidgetItem*> items(static_cast<size_t>(n) * static_cast<size_t>(cols));
         std::vector<int> hoehe(static_cast<size_t>(n));
         std::vector<char> versteckt(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const int r = first + i;
+            const int r = firstRow + i;
             versteckt[size_t(i)] = isRowHidden(r);
             hoehe[size_t(i)] = versteckt[size_t(i)] ? -1 : QTableView::rowHeight(r);   // a hidden row keeps no height of its own
             for (int c = 0; c < cols; ++c) items[size_t(i) * cols + c] = takeItem(r, c);
         }
         for (int i = 0; i < n; ++i) {
-            const int r = first + i;
+            const int r = firstRow + i;
             const int von = order[size_t(i)];
             for (int c = 0; c < cols; ++c)
                 if (QTableWidgetItem* it = items[size_t(von) * cols + c]) setItem(r, c, it);
             if (isRowHidden(r) != bool(versteckt[size_t(von)])) setRowHidden(r, versteckt[size_t(von)]);
             if (hoehe[size_t(von)] >= 0 && QTableView::rowHeight(r) != hoehe[size_t(von)])
                 QTableView::setRowHeight(r, hoehe[size_t(von)]);
-            if (first + von == cur) newCur = r;
+            if (firstRow + von == cur) newCur = r;
         }
     }
-    blockSignals(blocked);
     if (newCur >= 0) setCurrentCell(newCur, qMax(0, curCol));
     setUpdatesEnabled(true);
-    m_sortCol = keys.first().first;
-    m_sortAsc = keys.first().second;
     viewport()->update();
 }
 

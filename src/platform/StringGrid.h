@@ -15,6 +15,7 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QTableWidget>
 #include <functional>
+#include <vector>
 
 class StringGridHeader;
 class StringGridDelegate;
@@ -191,6 +192,10 @@ public:
     // Sorts rows firstRow..lastRow (defaults: all data rows) by one or several columns.
     void sortRows(int col, bool ascending = true, int firstRow = -1, int lastRow = -1);
     void sortRows(const QList<QPair<int, bool>>& keys, int firstRow = -1, int lastRow = -1);
+    // Puts rows firstRow.. in a new order: row firstRow + i gets what was row firstRow + order[i],
+    // with its items, hidden state and height; the current cell moves with its row. A window that
+    // feeds the grid from a text source puts its own rows in the same order.
+    void permuteRows(int firstRow, const std::vector<int>& order);
     // Clicking a header cell sorts by its column, clicking again reverses.
     void setSortOnHeaderClick(bool on) { m_sortOnClick = on; }
     int sortColumn() const { return m_sortCol; }

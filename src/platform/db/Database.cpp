@@ -244,13 +244,7 @@ Database::~Database()
     // so that its own end touches nothing of this one.
     const QString wo = m_connection.isEmpty() ? QString("(not open)") : m_connection;
     QStringList was;
-    for (Query* q : d->queries) {
-        q->d->release();
-        q->d->row.clear();
-        q->d->detached = true;
-        q->m_eof = true;
-        was << "statement: " + statementText(q->m_sql);
-    }
+    for (Query* q : d->queries) was << q->detach();
     for (Transaction* t : d->transactions) {
         t->d->detached = true;
         t->d->queries = 0;
@@ -434,12 +428,8 @@ Transaction::~Transaction()
         QStringList was;
         for (Query* q : std::set<Query*>(m_db.d->queries)) {
             if (&q->m_tr != this) continue;
-            q->d->release();
-            q->d->row.clear();
-            q->d->detached = true;
-            q->m_eof = true;
+            was << q->detach();
             m_db.d->queries.erase(q);
-            was << "statement: " + statementText(q->m_sql);
         }
         reportLeftover(QString("zdb: %1 statement(s) outlive their transaction on %2\n  %3")
                            .arg(was.size()).arg(m_db.m_connection, was.join("\n  ")));
@@ -896,16 +886,26 @@ int Query::fieldCount() const { return int(d->fieldNames.size()); }
 QString Query::fieldName(int i) const { return d->fieldNames.value(i); }
 int Query::fieldIndex(const QString& name) const { return d->fieldIdx.value(name.toUpper(), -1); }
 
-Value Query::field(const QString& name) const
+QString Query::detach()
+{
+    d->release();
+    d->row.clear();
+    d->detached = true;
+    m_eof = true;
+    return "statement: " + statementText(m_sql);
+}
+
+const Value& Query::field(const QString& name) const
 {
     int i = fieldIndex(name);
     if (i < 0) throw Error("Feld " + name + " gibt es nicht in: " + m_sql.left(200));
     return field(i);
 }
 
-Value Query::field(int i) const
+const Value& Query::field(int i) const
 {
-    if (i < 0 || size_t(i) >= d->row.size()) return {};
+    static const Value kein;
+    if (i < 0 || size_t(i) >= d->row.size()) return kein;
     return d->row[size_t(i)];
 }
 

@@ -130,15 +130,19 @@ public:
     int fieldCount() const;
     QString fieldName(int i) const;
     int fieldIndex(const QString& name) const;   // -1 when absent, case-insensitive
-    Value field(const QString& name) const;      // throws on an unknown name
-    Value field(int i) const;
-    Value operator[](const QString& name) const { return field(name); }
+    // The current row's fields: valid until the next row is read or the statement closes.
+    const Value& field(const QString& name) const;   // throws on an unknown name
+    const Value& field(int i) const;                 // a null value beyond the row
+    const Value& operator[](const QString& name) const { return field(name); }
 
     struct Impl;
 
 private:
     friend class Database;
     friend class Transaction;
+    // Its database or transaction went first: lets the statement go without touching either and
+    // says what it was.
+    QString detach();
     Transaction& m_tr;
     QString m_sql;
     std::unique_ptr<Impl> d;

@@ -650,38 +650,13 @@ void TKonDatDlg::Sortieren()
     const int n = int(m_zeilen.size());
     if (n < 2 || Sg1->rowCount() < 2 + n) return;
     const std::vector<int> order = Reihenfolge(m_zeilen);
-    bool schonSortiert = true;
-    for (int i = 0; i < n && schonSortiert; ++i) schonSortiert = order[size_t(i)] == i;
-    if (schonSortiert) return;
-
-    const int spalten = Sg1->colCount();
-    const int aktuell = Sg1->currentRow(), aktSpalte = Sg1->currentColumn();
-    int neuAktuell = -1;
-    Sg1->setUpdatesEnabled(false);
-    {
-        const QSignalBlocker block(Sg1);
-        const StringGrid::Fill fill(*Sg1);
-        std::vector<QTableWidgetItem*> items(static_cast<size_t>(n) * static_cast<size_t>(spalten));
-        std::vector<char> versteckt(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            versteckt[size_t(i)] = Sg1->isRowHidden(2 + i);
-            for (int c = 0; c < spalten; ++c) items[size_t(i) * spalten + c] = Sg1->takeItem(2 + i, c);
-        }
-        QList<KonZeile> sortiert;
-        sortiert.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const int r = 2 + i, von = order[size_t(i)];
-            sortiert.append(std::move(m_zeilen[von]));
-            for (int c = 0; c < spalten; ++c)
-                if (QTableWidgetItem* it = items[size_t(von) * spalten + c]) Sg1->setItem(r, c, it);
-            if (Sg1->isRowHidden(r) != bool(versteckt[size_t(von)])) Sg1->setRowHidden(r, versteckt[size_t(von)]);
-            if (2 + von == aktuell) neuAktuell = r;
-        }
-        m_zeilen = std::move(sortiert);
-    }
-    if (neuAktuell >= 0) Sg1->setCurrentCell(neuAktuell, qMax(0, aktSpalte));
-    Sg1->setUpdatesEnabled(true);
-    Sg1->viewport()->update();
+    QList<KonZeile> sortiert;
+    sortiert.reserve(n);
+    for (int von : order) sortiert.append(std::move(m_zeilen[von]));
+    m_zeilen = std::move(sortiert);
+    // The grid's own items and hidden rows follow; its current cell moves with its row, once the
+    // rows it shows are in their new places.
+    Sg1->permuteRows(2, order);
 }
 
 void TKonDatDlg::BefehleSetzen()

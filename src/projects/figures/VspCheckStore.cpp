@@ -8,7 +8,6 @@
 #include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -102,22 +101,6 @@ QHash<QString, Decimal> VspCheckStore::SummenDerKostenTabellen(zdb::Transaction&
     return summen;
 }
 
-Decimal VspCheckStore::Kosten(int ProId, const zdb::Value& ProNr)
-{
-    const Decimal k1 = GebuchteKosten(m_tr, ProNr);
-    if (!m_summen)
-        m_summen = std::make_unique<zdb::Query>(
-            m_tr, "SELECT (SELECT SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_PROID = ? AND DLK_DSTID IS DISTINCT FROM 3), "
-                  "(SELECT SUM(HWK_BETRAG) FROM HWKDATEN WHERE HWK_PROID = ?) FROM RDB$DATABASE");
-    zdb::Query& q = *m_summen;
-    q.bind(0, ProId).bind(1, ProId);
-    q.open();
-    const Decimal k2 = dezimal(q.field(0));
-    const Decimal k3 = dezimal(q.field(1));
-    q.close();
-    return k3 + k2 + k1;
-}
-
 void VspCheckStore::LeseKostenTabellen()
 {
     // The tables the database holds, in one look, instead of one look per project.
@@ -174,23 +157,59 @@ void VspCheckStore::EntferneLeereTabelle(const QString& tabelle)
     }
 }
 
+std::vector<VspCheckStore::Projekt> VspCheckStore::OhneMonatswert(const QDate& von, const QDate& bis)
+{
+    std::vector<Projekt> projekte;
+    zdb::Query q(m_tr, QString("SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG FROM PRODATEN P WHERE ") +
+                           kOffenFestpreis + " AND " + kOhneZeile + " ORDER BY P.PRO_ID");
+    q.bind(0, von).bind(1, bis);
+    for (q.open(); !q.eof(); q.next()) projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
+    return projekte;
+}
+
+QHash<int, Decimal> VspCheckStore::SummeJeProjekt(const char* sql)
+{
+    QHash<int, Decimal> summen;
+    zdb::Query q(m_tr, sql);
+    for (q.open(); !q.eof(); q.next()) summen.insert(int(q.field(0).toInt()), dezimal(q.field(1)));
+    return summen;
+}
+
+VspCheckStore::Eintrag VspCheckStore::TrageEin(zdb::Query& einfuegen, int schluessel, int ProId, const Decimal& kosten,
+                                               const QDate& von, const QDate& bis,
+                                               const std::function<void()>& festschreiben)
+{
+    constexpr int kWartenHoechstMs = 5000;
+    QElapsedTimer warten;
+    for (;;) {
+        try {
+            // One statement: it is written whole or not at all.
+            einfuegen.bind(0, schluessel).bind(1, ProId).bind(2, kosten.rescaled(2)).bind(3, bis);
+            einfuegen.exec();
+            return Eintrag::Geschrieben;
+        } catch (const zdb::Error& e) {
+            if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
+            // The project's row came from another workstation (recorded once, as it should be),
+            // or the project is gone: nothing to record.
+            const Stand danach = StandVon(ProId, von, bis);
+            if (!danach.da) return Eintrag::Weg;
+            if (!danach.offen()) return Eintrag::Erfasst;
+            if (e.isForeignKeyViolation()) throw;
+            // Another workstation still holds its row of the project uncommitted. Ours are
+            // committed first, so that it never waits for us while we wait for it; then again
+            // with the same key, which is this run's own, until it commits.
+            festschreiben();
+            if (!warten.isValid()) warten.start();
+            if (warten.elapsed() >= kWartenHoechstMs) throw;
+            QThread::msleep(20);
+        }
+    }
+}
+
 void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt)
 {
     const QDate von = MonatsAnfang(heute), bis = MonatsEnde(heute);
-
-    struct Projekt {
-        int id;
-        zdb::Value nummer;
-        QString bezeichnung;
-    };
-    std::vector<Projekt> projekte;
-    {
-        zdb::Query q(m_tr, QString("SELECT P.PRO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG FROM PRODATEN P WHERE ") +
-                               kOffenFestpreis + " AND " + kOhneZeile + " ORDER BY P.PRO_ID");
-        q.bind(0, von).bind(1, bis);
-        for (q.open(); !q.eof(); q.next())
-            projekte.push_back({int(q.field(0).toInt()), q.field(1), q.field(2).toString()});
-    }
+    const std::vector<Projekt> projekte = OhneMonatswert(von, bis);
     // One key for each project, taken as one block: a project left out leaves a gap, no harm.
     int schluessel = projekte.empty() ? 0 : TDM1::NextId(m_tr, "VSPDATEN", "VSP_ID", int(projekte.size()));
     // Missing cost tables are made twenty projects ahead, twenty to a commit: the engine's work
@@ -210,6 +229,14 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         for (const QString& t : wegDamit) EntferneLeereTabelle(t);
         wegDamit.clear();
     };
+    const auto weg = [&](const Projekt& p) {
+        if (m_gemacht.isEmpty() || p.nummer.isNull()) return;
+        try {
+            const QString t = TDBPro::ProKostenTabelle(p.nummer.toString());
+            if (m_gemacht.contains(t)) wegDamit.push_back(t);
+        } catch (const zdb::Error&) {
+        }
+    };
     // The booked cost of the projects at work, read for a few projects at a time; a project
     // whose table was not read with them is read on its own.
     QHash<QString, Decimal> gebucht;
@@ -220,31 +247,15 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
         }
         return GebuchteKosten(lesen, nummer);
     };
-    auto weg = [&](const Projekt& p) {
-        if (m_gemacht.isEmpty() || p.nummer.isNull()) return;
-        try {
-            const QString t = TDBPro::ProKostenTabelle(p.nummer.toString());
-            if (m_gemacht.contains(t)) wegDamit.push_back(t);
-        } catch (const zdb::Error&) {
-        }
-    };
 
     // The planned services not done and the external costs of every project, each summed in one
     // pass instead of one question per project.
-    std::unordered_map<int, Decimal> geplant, extern_;
-    const auto summen = [this](const char* sql, std::unordered_map<int, Decimal>& nach) {
-        zdb::Query q(m_tr, sql);
-        for (q.open(); !q.eof(); q.next()) nach[int(q.field(0).toInt())] = dezimal(q.field(1));
-    };
+    QHash<int, Decimal> geplant, extern_;
     if (!projekte.empty()) {
-        summen("SELECT DLK_PROID, SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_DSTID IS DISTINCT FROM 3 GROUP BY DLK_PROID",
-               geplant);
-        summen("SELECT HWK_PROID, SUM(HWK_BETRAG) FROM HWKDATEN GROUP BY HWK_PROID", extern_);
+        geplant = SummeJeProjekt(
+            "SELECT DLK_PROID, SUM(DLK_BETRAG) FROM DLKDATEN WHERE DLK_DSTID IS DISTINCT FROM 3 GROUP BY DLK_PROID");
+        extern_ = SummeJeProjekt("SELECT HWK_PROID, SUM(HWK_BETRAG) FROM HWKDATEN GROUP BY HWK_PROID");
     }
-    const auto summeVon = [](const std::unordered_map<int, Decimal>& m, int proId) {
-        const auto it = m.find(proId);
-        return it == m.end() ? Decimal(0, 2) : it->second;
-    };
 
     // The rows are committed twenty at a time: a commit per row costs the run more than its
     // reads. At least every fifth of a second too, so that another workstation that meets one of
@@ -252,12 +263,11 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
     int offen = 0;
     QElapsedTimer seitCommit;
     seitCommit.start();
-    const auto festschreiben = [&] {
+    const std::function<void()> festschreiben = [&] {
         if (offen > 0) m_tr.commitRetaining();
         offen = 0;
         seitCommit.restart();
     };
-    constexpr int kWartenHoechstMs = 5000;
 
     zdb::Query einfuegen(m_tr, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, ?, ?)");
     try {
@@ -272,33 +282,16 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 gebucht = SummenDerKostenTabellen(lesen, nummern);
             }
             if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
-            const Decimal kosten = summeVon(extern_, p.id) + summeVon(geplant, p.id) + gebuchteKosten(p.nummer);
+            const Decimal kosten =
+                extern_.value(p.id, Decimal(0, 2)) + geplant.value(p.id, Decimal(0, 2)) + gebuchteKosten(p.nummer);
             if (VorEinfuegen) VorEinfuegen(p.id);
-            QElapsedTimer warten;
-            for (;;) {
-                try {
-                    // One statement: it is written whole or not at all.
-                    einfuegen.bind(0, schluessel).bind(1, p.id).bind(2, kosten.rescaled(2)).bind(3, bis);
-                    einfuegen.exec();
-                    ++schluessel;
-                    ++offen;
-                    break;
-                } catch (const zdb::Error& e) {
-                    if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
-                    // The project's row came from another workstation (recorded once, as it
-                    // should be), or the project is gone: nothing to record.
-                    const Stand danach = StandVon(p.id, von, bis);
-                    if (!danach.da) weg(p);
-                    if (!danach.offen()) break;
-                    if (e.isForeignKeyViolation()) throw;
-                    // Another workstation still holds its row of the project uncommitted. Ours
-                    // are committed first, so that it never waits for us while we wait for it;
-                    // then again with the same key, which is this run's own, until it commits.
-                    festschreiben();
-                    if (!warten.isValid()) warten.start();
-                    if (warten.elapsed() >= kWartenHoechstMs) throw;
-                    QThread::msleep(20);
-                }
+            switch (TrageEin(einfuegen, schluessel, p.id, kosten, von, bis, festschreiben)) {
+            case Eintrag::Geschrieben:
+                ++schluessel;
+                ++offen;
+                break;
+            case Eintrag::Weg: weg(p); break;
+            case Eintrag::Erfasst: break;
             }
             if (offen >= int(kJeCommit) || seitCommit.elapsed() >= 200) festschreiben();
         }

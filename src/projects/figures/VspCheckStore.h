@@ -31,11 +31,10 @@ public:
     // open fixed-price project has its row for the month before `heute`.
     bool DatenVorhanden(const QDate& heute);
 
-    // The expected total cost of a project now: all booked cost + planned services not done +
-    // all external costs. A number without a cost table gets its table; no number, no booked cost.
-    Decimal Kosten(int ProId, const zdb::Value& ProNr);
 
-    // Records the month before `heute` for every open fixed-price project that lacks its row.
+    // Records the month before `heute` for every open fixed-price project that lacks its row: its
+    // expected total cost now, all booked cost + planned services not done + all external costs.
+    // A number without a cost table gets its table; no number, no booked cost.
     // Before each project `Fortschritt` gets the text of the status line (the window waits
     // there). The rows are committed twenty at a time, and at least every fifth of a second.
     // Database errors reach the caller, the rows so far stay.
@@ -51,6 +50,21 @@ private:
         bool offen() const { return da && !erfasst; }
     };
     Stand StandVon(int ProId, const QDate& von, const QDate& bis);
+    // An open fixed-price project without its row for the month, by key.
+    struct Projekt {
+        int id = 0;
+        zdb::Value nummer;
+        QString bezeichnung;
+    };
+    std::vector<Projekt> OhneMonatswert(const QDate& von, const QDate& bis);
+    // A grouped statement's sums (project key, sum) by project.
+    QHash<int, Decimal> SummeJeProjekt(const char* sql);
+    // Writes a project's row under the given key. A row of the project that another workstation
+    // holds uncommitted is waited for, ours committed first by `festschreiben`, up to five seconds.
+    // What became of it: written, recorded by the other one, or the project is gone.
+    enum class Eintrag { Geschrieben, Erfasst, Weg };
+    Eintrag TrageEin(zdb::Query& einfuegen, int schluessel, int ProId, const Decimal& kosten, const QDate& von,
+                     const QDate& bis, const std::function<void()>& festschreiben);
     // The booked cost of a project: the sum of its cost table, made first when it is missing.
     Decimal GebuchteKosten(zdb::Transaction& tr, const zdb::Value& ProNr);
     // The booked cost of these project numbers whose cost tables are known to exist, by number.
@@ -64,9 +78,8 @@ private:
     // Drops a table this run made, unless it holds a row.
     void EntferneLeereTabelle(const QString& tabelle);
     zdb::Transaction& m_tr;
-    // Statements that may run for many projects (a project's state after a refused insert, one
-    // project's planned and external sums), prepared at their first use.
-    std::unique_ptr<zdb::Query> m_stand, m_summen;
+    // A project's state after a refused insert: may run for many projects, prepared at its first use.
+    std::unique_ptr<zdb::Query> m_stand;
     // Cost tables known to exist (found or made by this run).
     QSet<QString> m_tabellen;
     // Cost tables this run made (they go again when their project is gone meanwhile).

@@ -85,36 +85,53 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
         QHash<int, int> positionen;   // position -> number in the list's projects, -1 until read
         // One week's Monday for all its rows.
         QHash<qint64, std::pair<QDate, QDate>> wochen;
-        int letztePosition = -1;   // rows come by week and position: a position is noted once per run
+        // Rows come by week, employee and position: each is looked up only when it changes.
+        int letztePosition = -1;
+        qint64 letzteWoche = -1;
+        std::pair<QDate, QDate> woche;
+        QString letztePerNr, letzterText;
+        int mitarbeiter = -1, text = -1;
         for (q.open(); !q.eof(); q.next()) {
-            const int j = int(q.field(1).toInt(jahr));
             const int kw = int(q.field(2).toInt());
-            const zdb::Value position = q.field(5);
-            if (kw < 1 || position.isNull()) continue;
-            const qint64 woche = qint64(j) * 100 + kw;
-            auto w = wochen.constFind(woche);
-            if (w == wochen.cend()) w = wochen.insert(woche, {Kw::StartDatum(j, kw), Kw::EndDatum(j, kw)});
-            if (w->first < von || w->second > bis) continue;
+            const zdb::Value& position = q.field(5);
+            if (kw < 1 || kw > 53 || position.isNull()) continue;
+            const int j = int(q.field(1).toInt(jahr));
+            const qint64 w = qint64(j) * 100 + kw;
+            if (w != letzteWoche) {
+                letzteWoche = w;
+                auto it = wochen.constFind(w);
+                if (it == wochen.cend()) it = wochen.insert(w, {Kw::StartDatum(j, kw), Kw::EndDatum(j, kw)});
+                woche = *it;
+            }
+            if (woche.first < von || woche.second > bis) continue;
             StdAbrListe::Zeile z;
-            z.montag = w->first;
+            z.montag = woche.first;
             z.kw = kw;
             z.projekt = int(position.toInt());
-            const zdb::Value std = q.field(4);
+            const zdb::Value& std = q.field(4);
             if (!std.isNull()) z.stunden = std.toDecimal(2).units();
             const QString perNr = q.field(6).toString();
-            auto m = namenNr.constFind(perNr);
-            if (m == namenNr.cend()) {
-                m = namenNr.insert(perNr, int(liste.m_namen.size()));
-                liste.m_namen.append(namen.value(perNr));
+            if (mitarbeiter < 0 || perNr != letztePerNr) {
+                auto m = namenNr.constFind(perNr);
+                if (m == namenNr.cend()) {
+                    m = namenNr.insert(perNr, int(liste.m_namen.size()));
+                    liste.m_namen.append(namen.value(perNr));
+                }
+                mitarbeiter = *m;
+                letztePerNr = perNr;
             }
-            z.mitarbeiter = *m;
-            const QString text = q.field(3).toString();
-            auto t = texteNr.constFind(text);
-            if (t == texteNr.cend()) {
-                t = texteNr.insert(text, int(liste.m_texte.size()));
-                liste.m_texte.append(text);
+            z.mitarbeiter = mitarbeiter;
+            const QString t = q.field(3).toString();
+            if (text < 0 || t != letzterText) {
+                auto it = texteNr.constFind(t);
+                if (it == texteNr.cend()) {
+                    it = texteNr.insert(t, int(liste.m_texte.size()));
+                    liste.m_texte.append(t);
+                }
+                text = *it;
+                letzterText = t;
             }
-            z.text = *t;
+            z.text = text;
             if (z.projekt != letztePosition) {
                 letztePosition = z.projekt;
                 if (!positionen.contains(z.projekt)) positionen.insert(z.projekt, -1);
@@ -129,36 +146,49 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
         for (int i = 0; i < keys.size(); i += kJeAbfrage) {
             const int n = std::min(kJeAbfrage, int(keys.size()) - i);
             QStringList marken;
-            for (int k = 0; k < n; ++k) marken << "?";
+            // The keys are numbers read from the rows, written into the statement as such: the
+            // engine finds a list of constants faster than one of parameters.
+            for (int k = 0; k < n; ++k) marken << QString::number(keys[i + k]);
             zdb::Query p(m_dm.IB1, "SELECT O.PPO_ID, P.PRO_NUMMER, P.PRO_BEZEICHNUNG FROM PPODATEN O JOIN PRODATEN P "
                                    "ON P.PRO_ID = O.PPO_PROID WHERE O.PPO_ID IN (" + marken.join(',') + ")");
-            p.prepare();
-            for (int k = 0; k < n; ++k) p.bind(k, keys[i + k]);
             for (p.open(); !p.eof(); p.next()) {
                 positionen[int(p.field(0).toInt())] = int(liste.m_projekte.size());
                 liste.m_projekte.append({p.field(1).toString(), p.field(2).toString()});
             }
         }
-        // By week, then as booked; put in order only when they did not come so.
-        const auto vor = [&](size_t a, size_t b) {
-            const int ka = zeilen[anfang + a].kw, kb = zeilen[anfang + b].kw;
-            return ka != kb ? ka < kb : ids[a] < ids[b];
-        };
+        // By week, then as booked. The engine gives a week's rows together and nearly as booked:
+        // the rows go to their weeks keeping their order, and a week is sorted only when its
+        // rows did not come as booked.
+        const size_t anzahl = zeilen.size() - anfang;
+        std::vector<size_t> folge(anzahl);
+        {
+            std::vector<size_t> beginn(55, 0);   // the first place of each week, weeks 1 to 53
+            for (size_t i = 0; i < anzahl; ++i) ++beginn[size_t(zeilen[anfang + i].kw) + 1];
+            for (size_t k = 1; k < beginn.size(); ++k) beginn[k] += beginn[k - 1];
+            std::vector<size_t> platz(beginn.begin(), beginn.end() - 1);
+            for (size_t i = 0; i < anzahl; ++i) folge[platz[size_t(zeilen[anfang + i].kw)]++] = i;
+            for (size_t k = 1; k + 1 < beginn.size(); ++k) {
+                const auto a = folge.begin() + std::ptrdiff_t(beginn[k]), e = folge.begin() + std::ptrdiff_t(beginn[k + 1]);
+                const auto frueher = [&](size_t x, size_t y) { return ids[x] < ids[y]; };
+                if (!std::is_sorted(a, e, frueher)) std::sort(a, e, frueher);
+            }
+        }
         bool geordnet = true;
-        for (size_t i = 1; i < ids.size() && geordnet; ++i) geordnet = !vor(i, i - 1);
+        for (size_t i = 0; i < anzahl && geordnet; ++i) geordnet = folge[i] == i;
         if (!geordnet) {
-            std::vector<size_t> folge(ids.size());
-            for (size_t i = 0; i < folge.size(); ++i) folge[i] = i;
-            std::sort(folge.begin(), folge.end(), vor);
             std::vector<StdAbrListe::Zeile> neu;
-            neu.reserve(folge.size());
+            neu.reserve(anzahl);
             for (size_t i : folge) neu.push_back(zeilen[anfang + i]);
             std::copy(neu.begin(), neu.end(), zeilen.begin() + std::ptrdiff_t(anfang));
         }
         // A row whose position or project is gone is not listed.
         size_t ziel = anfang;
+        int position = 0, p = -1;   // rows come by position: looked up when it changes
         for (size_t i = anfang; i < zeilen.size(); ++i) {
-            const int p = positionen.value(zeilen[i].projekt, -1);
+            if (i == anfang || zeilen[i].projekt != position) {
+                position = zeilen[i].projekt;
+                p = positionen.value(position, -1);
+            }
             if (p < 0) continue;
             zeilen[ziel] = zeilen[i];
             zeilen[ziel].projekt = p;

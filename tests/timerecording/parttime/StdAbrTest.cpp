@@ -262,8 +262,8 @@ TEST_F(StdAbrTest, RowsComeByWeekAsBookedWithTheProjectOfTheirPosition)
     for (int i = 0; i < 250; ++i) {
         ausfuehren("INSERT INTO PPODATEN (PPO_ID, PPO_PROID, PPO_POS) VALUES (?, 2, ?)", {1000 + i, QString::number(i)});
         ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
-                   "JKO_SPESEN) VALUES (?, '102', 2026, ?, ?, 'Statik', 0.25, 0)",
-                   {5000 - i, i % 2 ? 2 : 1, 1000 + i});
+                   "JKO_SPESEN) VALUES (?, '102', 2026, ?, ?, 'Statik', ?, 0)",
+                   {5000 - i, i % 2 ? 2 : 1, 1000 + i, Decimal(i + 1, 2)});
     }
     // A row whose position is gone and one without position: not listed, as before.
     ausfuehren("INSERT INTO J2026KOSTEN (JKO_ID, JKO_PERNR, JKO_JAHR, JKO_KW, JKO_PPOID, JKO_BEZEICHNUNG, JKO_STD, "
@@ -274,6 +274,9 @@ TEST_F(StdAbrTest, RowsComeByWeekAsBookedWithTheProjectOfTheirPosition)
     ASSERT_EQ(z.size(), 252u);   // 6.00 and 8.50 of the fixture, 250 of "Statik"
     Decimal summe(0, 2);
     int brueckeKw1 = 0;
+    // "Statik" was booked with falling keys and rising hours: as booked, its hours fall within a week.
+    Decimal vorige(0, 2);
+    int vorigeKw = 0;
     for (size_t i = 0; i < z.size(); ++i) {
         SCOPED_TRACE(i);
         summe += z[i].Stunden;
@@ -283,8 +286,13 @@ TEST_F(StdAbrTest, RowsComeByWeekAsBookedWithTheProjectOfTheirPosition)
         EXPECT_EQ(z[i].ProNr, z[i].Taetigkeit == "Statik" ? "25002" : "25001");
         if (i > 0) EXPECT_LE(z[i - 1].Kw, z[i].Kw);
         if (z[i].Kw == 1 && z[i].Projekt == "Brücke") ++brueckeKw1;
+        if (z[i].Taetigkeit == "Statik") {
+            if (z[i].Kw == vorigeKw) EXPECT_LT(z[i].Stunden, vorige);
+            vorige = z[i].Stunden;
+            vorigeKw = z[i].Kw;
+        }
     }
-    EXPECT_EQ(summe.toString(2), "77.00");   // 6.00 + 8.50 + 250 x 0.25
+    EXPECT_EQ(summe.toString(2), "328.25");   // 6.00 + 8.50 + 0.01 + 0.02 + ... + 2.50
     EXPECT_EQ(brueckeKw1, 125);
     // Within a week in the order of booking: week 1 starts with the fixture's row (the lowest
     // key), then "Statik" from key 4752 upward.
