@@ -462,6 +462,8 @@ void StringGrid::clearNormalCells()
 
 void StringGrid::clearRows(int row, int count)
 {
+    // One change for the views at the end, not one per cell taken.
+    const Fill fill(*this);
     for (int r = qMax(0, row); r < qMin(rowCount(), row + count); ++r)
         for (int c = 0; c < columnCount(); ++c) delete takeItem(r, c);
 }

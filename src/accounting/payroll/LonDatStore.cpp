@@ -143,9 +143,9 @@ void FerienSaldo(const Stichtag& st, int mab, const QString& perNr, zdb::Value& 
 
 } // namespace
 
-int LonDatStore::naechsterSchluessel(const QString& table, const QString& key)
+int LonDatStore::naechsterSchluessel(const QString& table, const QString& key, int anzahl)
 {
-    return TDM1::NextId(m_tr, table, key);
+    return TDM1::NextId(m_tr, table, key, anzahl);
 }
 
 int LonDatStore::fuegeEinBlockweise(const QString& table, const QString& key, const QString& auswahl,
@@ -538,6 +538,7 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
                            "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
         q.bind(0, lgnId);
         LonLaufSummen sum;
+        std::vector<std::vector<zdb::Value>> zettel;   // the payslips' values, written once all are computed
         q.open();
         // Fields by position: looked up by name once, not for every member.
         QHash<QString, int> pos;
@@ -591,18 +592,17 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
 
             QString titel = text(f("LON_MONATSLOHNT"));
             if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
-            const int lolId = naechsterSchluessel("LOLDATEN", "LOL_ID");
-            std::vector<zdb::Value> v{lolId,     lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
+            std::vector<zdb::Value> v{0,         lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
                                       r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
                                       saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
                                       saldo,     saldoDatum, status};
             for (int p : kopiePos) v.push_back(q.field(p));
-            ins.bind(v);
-            ins.exec();
-            g.Lohnzettel.emplace_back(lolId, name);
+            zettel.push_back(std::move(v));
+            g.Lohnzettel.emplace_back(0, name);
 
             sum.Dazu(e, r);
         }
+        q.close();
         QStringList set;
         std::vector<zdb::Value> werte;
         for (const char* s : LonLaufSummen::Spalten()) {
@@ -613,7 +613,16 @@ LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const
         if (!g.OhneGeburtsdatum.isEmpty()) {
             g.Lohnzettel.clear();
             g.Uebergangen.clear();
-            return g;   // the savepoint takes back the claim and the payslips
+            return g;   // the savepoint takes back the claim
+        }
+        // The payslips' keys as one block, then one prepared insert for all.
+        const int erster = zettel.empty() ? 0 : naechsterSchluessel("LOLDATEN", "LOL_ID", int(zettel.size()));
+        for (size_t i = 0; i < zettel.size(); ++i) {
+            const int lolId = erster + int(i);
+            zettel[i][0] = lolId;
+            g.Lohnzettel[i].first = lolId;
+            ins.bind(zettel[i]);
+            ins.exec();
         }
         zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ?", werte);
         arbeit.release();

@@ -165,7 +165,7 @@ public:
     Decimal OffeneSpesen(int mabId, const QDateTime& jetzt);
 
 private:
-    int naechsterSchluessel(const QString& table, const QString& key);
+    int naechsterSchluessel(const QString& table, const QString& key, int anzahl = 1);
     // Rows of `einfuegen` ("INSERT ... SELECT FIRST %1 <key> ...", the key as its first
     // parameter) for what `auswahl` ("FROM ... [ORDER BY ...]") selects, each its key from the
     // table's sequence; the rows written.
