@@ -398,8 +398,8 @@ void TDBPro::LeseProKosten(zdb::Transaction& tr, const std::vector<ProTabelle>& 
     if (projekte.empty()) return;
     QSet<QString> namen;
     {
-        zdb::Query q(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS");
-        for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString().toUpper());
+        zdb::Query q(tr, QString());
+        namen = TabellenNamen(q);
     }
     std::vector<std::pair<int, QString>> tabellen;
     for (const ProTabelle& p : projekte) {

@@ -56,6 +56,15 @@ QAction* aktion(QObject* parent, const QString& name, const QString& text, const
     return a;
 }
 
+
+// The rows in the given order: place i gets what was row order[i].
+QList<KonZeile> InReihenfolge(QList<KonZeile> zeilen, const std::vector<int>& order)
+{
+    QList<KonZeile> sortiert;
+    sortiert.reserve(zeilen.size());
+    for (int von : order) sortiert.append(std::move(zeilen[von]));
+    return sortiert;
+}
 } // namespace
 
 TKonDatDlg::TKonDatDlg(QWidget* owner) : TChildWindow("KonDatDlg", owner)
@@ -493,10 +502,7 @@ void TKonDatDlg::ListeLaden()
     // The rows are kept in the order shown.
     if (zeilen.size() > 1) {
         const std::vector<int> order = Reihenfolge(zeilen);
-        QList<KonZeile> sortiert;
-        sortiert.reserve(zeilen.size());
-        for (int i : order) sortiert.append(std::move(zeilen[i]));
-        zeilen = std::move(sortiert);
+        zeilen = InReihenfolge(std::move(zeilen), order);
     }
     Sg1->setUpdatesEnabled(false);
     const QSignalBlocker block(Sg1);
@@ -650,10 +656,7 @@ void TKonDatDlg::Sortieren()
     const int n = int(m_zeilen.size());
     if (n < 2 || Sg1->rowCount() < 2 + n) return;
     const std::vector<int> order = Reihenfolge(m_zeilen);
-    QList<KonZeile> sortiert;
-    sortiert.reserve(n);
-    for (int von : order) sortiert.append(std::move(m_zeilen[von]));
-    m_zeilen = std::move(sortiert);
+    m_zeilen = InReihenfolge(std::move(m_zeilen), order);
     // The grid's own items and hidden rows follow; its current cell moves with its row, once the
     // rows it shows are in their new places.
     Sg1->permuteRows(2, order);

@@ -31,7 +31,6 @@ public:
     // open fixed-price project has its row for the month before `heute`.
     bool DatenVorhanden(const QDate& heute);
 
-
     // Records the month before `heute` for every open fixed-price project that lacks its row: its
     // expected total cost now, all booked cost + planned services not done + all external costs.
     // A number without a cost table gets its table; no number, no booked cost.

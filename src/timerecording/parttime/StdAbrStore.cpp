@@ -11,6 +11,28 @@
 
 StdAbrStore::StdAbrStore(TDM1& dm) : m_dm(dm) {}
 
+namespace {
+// Numbers keys in the order they are met, each once, and keeps the text shown for each in a list.
+// Rows come in runs of one employee or text: the key before is tried first.
+struct Nummern {
+    QHash<QString, int> nr;
+    QString letzter;
+    int letzteNr = -1;
+    template <typename Text>
+    int von(const QString& schluessel, QStringList& liste, Text text)
+    {
+        if (letzteNr >= 0 && schluessel == letzter) return letzteNr;
+        auto it = nr.constFind(schluessel);
+        if (it == nr.cend()) {
+            it = nr.insert(schluessel, int(liste.size()));
+            liste.append(text());
+        }
+        letzter = schluessel;
+        return letzteNr = *it;
+    }
+};
+}   // namespace
+
 StdAbrZeile StdAbrListe::operator[](size_t i) const
 {
     const Zeile& z = m_zeilen[i];
@@ -46,8 +68,8 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
     // An employee that no longer exists has no statement, as a department that no longer exists.
     if (MaTyp == 2 && AswFilStore(m_dm.IB1).Fehlt(2, MaTypId.trimmed())) return liste;
     QHash<QString, QString> namen;   // personnel number -> name (the first employee of the number)
-    QHash<QString, int> namenNr;     // personnel number -> its number in the list's names
-    QHash<QString, int> texteNr;
+    Nummern namenNr;   // personnel number -> its number in the list's names
+    Nummern texteNr;
     std::vector<StdAbrListe::Zeile>& zeilen = liste.m_zeilen;
     for (int jahr = von.year(); jahr <= bis.year(); ++jahr) {
         // The weeks of this year's table that lie wholly in the period.
@@ -89,12 +111,10 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
         int letztePosition = -1;
         qint64 letzteWoche = -1;
         std::pair<QDate, QDate> woche;
-        QString letztePerNr, letzterText;
-        int mitarbeiter = -1, text = -1;
         for (q.open(); !q.eof(); q.next()) {
             const int kw = int(q.field(2).toInt());
             const zdb::Value& position = q.field(5);
-            if (kw < 1 || kw > 53 || position.isNull()) continue;
+            if (kw < 1 || position.isNull()) continue;
             const int j = int(q.field(1).toInt(jahr));
             const qint64 w = qint64(j) * 100 + kw;
             if (w != letzteWoche) {
@@ -111,27 +131,9 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
             const zdb::Value& std = q.field(4);
             if (!std.isNull()) z.stunden = std.toDecimal(2).units();
             const QString perNr = q.field(6).toString();
-            if (mitarbeiter < 0 || perNr != letztePerNr) {
-                auto m = namenNr.constFind(perNr);
-                if (m == namenNr.cend()) {
-                    m = namenNr.insert(perNr, int(liste.m_namen.size()));
-                    liste.m_namen.append(namen.value(perNr));
-                }
-                mitarbeiter = *m;
-                letztePerNr = perNr;
-            }
-            z.mitarbeiter = mitarbeiter;
-            const QString t = q.field(3).toString();
-            if (text < 0 || t != letzterText) {
-                auto it = texteNr.constFind(t);
-                if (it == texteNr.cend()) {
-                    it = texteNr.insert(t, int(liste.m_texte.size()));
-                    liste.m_texte.append(t);
-                }
-                text = *it;
-                letzterText = t;
-            }
-            z.text = text;
+            z.mitarbeiter = namenNr.von(perNr, liste.m_namen, [&] { return namen.value(perNr); });
+            const QString text = q.field(3).toString();
+            z.text = texteNr.von(text, liste.m_texte, [&] { return text; });
             if (z.projekt != letztePosition) {
                 letztePosition = z.projekt;
                 if (!positionen.contains(z.projekt)) positionen.insert(z.projekt, -1);
@@ -156,28 +158,19 @@ StdAbrListe StdAbrStore::Zeilen(const QDate& von, const QDate& bis, int MaTyp, c
                 liste.m_projekte.append({p.field(1).toString(), p.field(2).toString()});
             }
         }
-        // By week, then as booked. The engine gives a week's rows together and nearly as booked:
-        // the rows go to their weeks keeping their order, and a week is sorted only when its
-        // rows did not come as booked.
-        const size_t anzahl = zeilen.size() - anfang;
-        std::vector<size_t> folge(anzahl);
-        {
-            std::vector<size_t> beginn(55, 0);   // the first place of each week, weeks 1 to 53
-            for (size_t i = 0; i < anzahl; ++i) ++beginn[size_t(zeilen[anfang + i].kw) + 1];
-            for (size_t k = 1; k < beginn.size(); ++k) beginn[k] += beginn[k - 1];
-            std::vector<size_t> platz(beginn.begin(), beginn.end() - 1);
-            for (size_t i = 0; i < anzahl; ++i) folge[platz[size_t(zeilen[anfang + i].kw)]++] = i;
-            for (size_t k = 1; k + 1 < beginn.size(); ++k) {
-                const auto a = folge.begin() + std::ptrdiff_t(beginn[k]), e = folge.begin() + std::ptrdiff_t(beginn[k + 1]);
-                const auto frueher = [&](size_t x, size_t y) { return ids[x] < ids[y]; };
-                if (!std::is_sorted(a, e, frueher)) std::sort(a, e, frueher);
-            }
-        }
+        // By week, then as booked; put in order only when they did not come so.
+        const auto vor = [&](size_t a, size_t b) {
+            const int ka = zeilen[anfang + a].kw, kb = zeilen[anfang + b].kw;
+            return ka != kb ? ka < kb : ids[a] < ids[b];
+        };
         bool geordnet = true;
-        for (size_t i = 0; i < anzahl && geordnet; ++i) geordnet = folge[i] == i;
+        for (size_t i = 1; i < ids.size() && geordnet; ++i) geordnet = !vor(i, i - 1);
         if (!geordnet) {
+            std::vector<size_t> folge(ids.size());
+            for (size_t i = 0; i < folge.size(); ++i) folge[i] = i;
+            std::sort(folge.begin(), folge.end(), vor);
             std::vector<StdAbrListe::Zeile> neu;
-            neu.reserve(anzahl);
+            neu.reserve(folge.size());
             for (size_t i : folge) neu.push_back(zeilen[anfang + i]);
             std::copy(neu.begin(), neu.end(), zeilen.begin() + std::ptrdiff_t(anfang));
         }

@@ -28,8 +28,7 @@ public:
     size_t size() const { return m_zeilen.size(); }
     bool empty() const { return m_zeilen.empty(); }
     StdAbrZeile operator[](size_t i) const;
-    // The hours of row i and of all rows, without making the rows.
-    Decimal Stunden(size_t i) const { return Decimal(m_zeilen[i].stunden, 2); }
+    // The hours of all rows, without making the rows.
     Decimal Summe() const;
 
     class const_iterator {
