@@ -203,6 +203,16 @@ bool waehleKnoten(QWidget* fenster, int art)
     return false;
 }
 
+// Lets the event loop run until bereit() holds, at most half a minute: a window that reads its
+// rows after it shows enables its buttons and check boxes when they are there.
+void warteBis(const std::function<bool()>& bereit)
+{
+    for (int i = 0; i < 600 && !bereit(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+}
+
 bool knopfBereit(QWidget* fenster, const char* name)
 {
     for (QAction* a : fenster->findChildren<QAction*>(QString::fromLatin1(name)))
@@ -427,10 +437,7 @@ int main(int argc, char** argv)
                 bool offen = false;
                 g_darin = [&](QDialog& d) {
                     offen = true;
-                    for (int i = 0; i < 600 && !knopfBereit(&d, k.knopf); ++i) {
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                        QThread::msleep(50);
-                    }
+                    warteBis([&] { return knopfBereit(&d, k.knopf); });
                     m = miss(zyklen, ab, [&] { return drueckeKnopf(&d, k.knopf) && !g_modal.isEmpty(); });
                 };
                 klicke(item);
@@ -442,17 +449,9 @@ int main(int argc, char** argv)
             }
             klicke(item);
             QPointer<QMdiSubWindow> sub = offenesFenster(k.nr);
-            if (sub && k.knoten < 0) {
-                for (int i = 0; i < 600 && !kreuzeAn(sub->widget()); ++i) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                    QThread::msleep(50);
-                }
-            }
+            if (sub && k.knoten < 0) warteBis([&] { return !sub || kreuzeAn(sub->widget()); });
             // A window that fills after it shows enables its buttons once its rows are there.
-            for (int i = 0; sub && i < 600 && !knopfBereit(sub->widget(), k.knopf); ++i) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                QThread::msleep(50);
-            }
+            warteBis([&] { return !sub || knopfBereit(sub->widget(), k.knopf); });
             if (!sub) m.fehlt = "its window did not open";
             else if (k.knoten > 0 && !waehleKnoten(sub->widget(), k.knoten)) m.fehlt = "no such tree node";
             else {

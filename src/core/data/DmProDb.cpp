@@ -162,13 +162,11 @@ QString TDBPro::JahrKostenTabelle(const QString& Jahr)
     return "J" + t + "KOSTEN";
 }
 
-QSet<QString> TDBPro::TabellenNamen(zdb::Query& q)
+QSet<QString> TDBPro::TabellenNamen(zdb::Transaction& tr)
 {
     QSet<QString> namen;
-    q.close();
-    q.setSql("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS");
+    zdb::Query q(tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS");
     for (q.open(); !q.eof(); q.next()) namen.insert(q.field(0).toString().toUpper());
-    q.close();
     return namen;
 }
 
@@ -396,11 +394,7 @@ void TDBPro::LeseProKosten(zdb::Transaction& tr, const std::vector<ProTabelle>& 
                            const std::vector<zdb::Value>& params, const std::function<void(const zdb::Query&)>& zeile)
 {
     if (projekte.empty()) return;
-    QSet<QString> namen;
-    {
-        zdb::Query q(tr, QString());
-        namen = TabellenNamen(q);
-    }
+    const QSet<QString> namen = TabellenNamen(tr);
     std::vector<std::pair<int, QString>> tabellen;
     for (const ProTabelle& p : projekte) {
         if (p.ProNr < 0 || p.ProNr > 2147483647) continue;
@@ -541,7 +535,7 @@ QList<qint64> TDBPro::FreieProNummern(qint64 von, qint64 bis, int max)
     QList<qint64> belegt = zahlen(IBQ1, "SELECT PRO_NUMMER FROM PRODATEN WHERE PRO_NUMMER BETWEEN ? AND ?",
                                   {von, bis});
     // A number whose cost table is still there (a deleted project) is not given out again.
-    for (const QString& t : TabellenNamen(IBQ1)) {
+    for (const QString& t : TabellenNamen(dm.IB1)) {
         if (!t.startsWith('P') || !t.endsWith("KOSTEN")) continue;
         const QString mitte = t.mid(1, t.size() - 7);
         bool ok = nurZiffern(mitte);

@@ -115,8 +115,8 @@ public:
     bool KnrNummerFrei(qint64 nr, int ausserKnrId = -1);
 
 private:
-    // The names of all tables, upper case, read with q (its statement is replaced).
-    static QSet<QString> TabellenNamen(zdb::Query& q);
+    // The names of all tables, upper case.
+    static QSet<QString> TabellenNamen(zdb::Transaction& tr);
     void ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix);
     Decimal ZapSumme(int ProId, bool verrechnet);
     // The value of one position billed by effort: booked and planned hours at its rate, external

@@ -56,7 +56,6 @@ QAction* aktion(QObject* parent, const QString& name, const QString& text, const
     return a;
 }
 
-
 // The rows in the given order: place i gets what was row order[i].
 QList<KonZeile> InReihenfolge(QList<KonZeile> zeilen, const std::vector<int>& order)
 {
@@ -65,6 +64,7 @@ QList<KonZeile> InReihenfolge(QList<KonZeile> zeilen, const std::vector<int>& or
     for (int von : order) sortiert.append(std::move(zeilen[von]));
     return sortiert;
 }
+
 } // namespace
 
 TKonDatDlg::TKonDatDlg(QWidget* owner) : TChildWindow("KonDatDlg", owner)
