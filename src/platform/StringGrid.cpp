@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QResizeEvent>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -140,6 +142,49 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         StringGrid* g = m_grid;
+        bool selected = false;
+        const QStyleOptionViewItem opt = styled(option, index, selected);
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+
+        p->save();
+        p->setPen(g->m_gridLineColor);
+        p->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->restore();
+    }
+
+    // A cell too narrow for its text shows it cut ("…", the view's elide mode); its tool tip
+    // then holds the whole text, unless the cell has a tool tip of its own.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (e->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+            bool selected = false;
+            const QStyleOptionViewItem opt = styled(option, index, selected);
+            if (!opt.text.isEmpty() && !opt.text.contains(QLatin1Char('\n')) && cut(opt)) {
+                QToolTip::showText(e->globalPos(), opt.text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(e, view, option, index);
+    }
+
+    // Whether the cell's text is wider than the room the style gives it.
+    static bool cut(const QStyleOptionViewItem& opt)
+    {
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+        const int rand = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        return opt.fontMetrics.horizontalAdvance(opt.text) > text.width() - 2 * rand;
+    }
+
+    // The cell's look as painted: the text source's text, the grid's colours, font and alignment.
+    QStyleOptionViewItem styled(const QStyleOptionViewItem& option, const QModelIndex& index, bool& selected) const
+    {
+        StringGrid* g = m_grid;
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const int col = index.column(), row = index.row();
@@ -148,7 +193,7 @@ public:
             if (!opt.text.isEmpty()) opt.features |= QStyleOptionViewItem::HasDisplay;
         }
         const bool fixedCol = col < g->m_fixedCols;
-        bool selected = opt.state & QStyle::State_Selected;
+        selected = opt.state & QStyle::State_Selected;
         if (fixedCol) {
             opt.state &= ~QStyle::State_Selected;
             selected = false;
@@ -178,15 +223,7 @@ public:
             opt.palette.setColor(QPalette::Text, st.text);
             if (!selected) opt.palette.setColor(QPalette::HighlightedText, st.text);
         }
-        const QWidget* w = option.widget;
-        QStyle* style = w ? w->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-
-        p->save();
-        p->setPen(g->m_gridLineColor);
-        p->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        p->restore();
+        return opt;
     }
 
     // Fitting a column to its contents measures the source's texts too.

@@ -5,7 +5,10 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -347,4 +350,44 @@ TEST(StringGrid, RowsFromATextSourceReadPaintAndCopyAsCells)
     // Without a source the cells are empty again.
     quelle.setTextSource({});
     EXPECT_EQ(quelle.cell(1, 2), QString());
+}
+
+// A number wider than its cell is shown cut, with "…", never as its right end alone; resting the
+// mouse on it shows the whole value. A cell that fits, or has a tool tip of its own, keeps that.
+TEST(StringGrid, ANumberTooWideForItsCellShowsItIsCutAndItsToolTipHoldsTheWholeValue)
+{
+    StringGrid g(2, 4);
+    g.setFixedRows(1);
+    g.setRowTexts(0, {"Betrag", "Text"});
+    g.setColWidth(0, 40);
+    g.setColWidth(1, 200);
+    g.setColAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    g.setCell(0, 1, "-103'224.80");
+    g.setCell(0, 2, "5.00");
+    g.setCell(0, 3, "-9'999.00");
+    g.item(3, 0)->setToolTip("In Gebrauch");
+    g.resize(400, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(g.textElideMode(), Qt::ElideNone);
+
+    const struct {
+        const char* warum;
+        int row;
+        QString tip;
+    } faelle[] = {
+        {"cut: the whole value", 1, "-103'224.80"},
+        {"whole in its cell: no tool tip", 2, ""},
+        {"a tool tip of its own stays", 3, "In Gebrauch"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QRect r = g.visualRect(g.model()->index(f.row, 0));
+        QHelpEvent e(QEvent::ToolTip, r.center(), g.viewport()->mapToGlobal(r.center()));
+        QCoreApplication::sendEvent(g.viewport(), &e);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), f.tip);
+    }
+    QToolTip::hideText();
 }

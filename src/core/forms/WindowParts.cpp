@@ -18,7 +18,10 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -242,10 +245,134 @@ void allowOnly(QLineEdit* e, const QString& pattern)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
 }
 
+QString widestText(const NumberFormat& f)
+{
+    QString ganz(std::max(1, f.digits), QChar('8'));
+    if (f.grouping)
+        for (int i = int(ganz.size()) - 3; i > 0; i -= 3) ganz.insert(i, QChar('\''));
+    QString t = (f.sign ? QStringLiteral("-") : QString()) + ganz;
+    if (f.decimals > 0) t += QChar('.') + QString(f.decimals, QChar('8'));
+    return t + f.suffix;
+}
+
+int widthFor(const QLineEdit* e, const QString& text)
+{
+    // As the line edit lays its text out: the text, the cursor behind it, the edit's own margin
+    // of 2 on each side, the text and contents margins, then the frame its style draws.
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (e->isReadOnly()) opt.state |= QStyle::State_ReadOnly;
+    const QMargins tm = e->textMargins(), cm = e->contentsMargins();
+    const QFontMetrics fm(e->font());
+    const int innen = fm.horizontalAdvance(text) + 1 + 2 * 2 + tm.left() + tm.right() + cm.left() + cm.right();
+    const QSize s = e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(innen, fm.height()), e);
+    return s.width() + 2;
+}
+
+int widthFor(const QLabel* l, const QString& text)
+{
+    const QFontMetrics fm(l->font());
+    const QMargins cm = l->contentsMargins();
+    int einzug = l->indent();
+    if (einzug < 0) einzug = l->frameWidth() > 0 ? fm.horizontalAdvance(QChar('x')) / 2 : 0;
+    return fm.horizontalAdvance(text) + 2 * l->margin() + einzug + cm.left() + cm.right() + 2 * l->frameWidth() + 1;
+}
+
+namespace {
+
+// Keeps a field or label as wide as its format's widest value and the value it shows: again
+// when the text or the font changes.
+class NumberFit : public QObject {
+public:
+    NumberFit(QWidget* w, const NumberFormat& f) : QObject(w), m_format(f)
+    {
+        setObjectName("NumberFit");
+        w->installEventFilter(this);
+    }
+    void setFormat(const NumberFormat& f) { m_format = f; }
+    void apply()
+    {
+        auto* w = static_cast<QWidget*>(parent());
+        int breite = 0;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            breite = std::max(widthFor(e, widestText(m_format)), widthFor(e, e->text()));
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            breite = std::max(widthFor(l, widestText(m_format)), l->wordWrap() ? 0 : widthFor(l, l->text()));
+        if (w->minimumWidth() != breite) w->setMinimumWidth(breite);
+        if (w->maximumWidth() < breite) w->setMaximumWidth(breite);
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+        // A label says nothing when its text is set; it repaints, and its size follows its text.
+        case QEvent::Paint:
+            if (ev->type() != QEvent::Paint || qobject_cast<QLabel*>(o)) apply();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    NumberFormat m_format;
+};
+
+NumberFit* fitOf(QWidget* w, const NumberFormat& f)
+{
+    if (auto* n = w->findChild<NumberFit*>("NumberFit", Qt::FindDirectChildrenOnly)) {
+        n->setFormat(f);
+        return n;
+    }
+    auto* n = new NumberFit(w, f);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textChanged, n, [n] { n->apply(); });
+    return n;
+}
+
+}  // namespace
+
+void fitNumber(QLineEdit* e, const NumberFormat& f) { fitOf(e, f)->apply(); }
+
+void fitNumber(QLabel* l, const NumberFormat& f) { fitOf(l, f)->apply(); }
+
+QLineEdit* numberField(QWidget* parent, const QString& name, const NumberFormat& f)
+{
+    QLineEdit* e = lineEdit(parent, name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setCreme(e);
+    fitNumber(e, f);
+    return e;
+}
+
+QLineEdit* shownText(QWidget* parent, const QString& name, const QString& text)
+{
+    QLineEdit* e = lineEdit(parent, name);
+    e->setReadOnly(true);
+    e->setText(text);
+    setCreme(e);
+    return e;
+}
+
+QLabel* numberLabel(QWidget* parent, const QString& name, const NumberFormat& f)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fitNumber(l, f);
+    return l;
+}
+
 QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int decimals)
 {
     QLineEdit* e = lineEdit(parent, name);
     e->setAlignment(Qt::AlignRight);
+    fitNumber(e, NumberFormat{digits, decimals, false, false, {}});
     allowOnly(e, decimals > 0 ? QString("^\\d{0,%1}([.,]\\d{0,%2})?$").arg(digits).arg(decimals)
                               : QString("^\\d{0,%1}$").arg(digits));
     return e;
@@ -335,6 +462,41 @@ QScrollArea* scrolling(QWidget* inner, const char* name)
     auto* s = new QScrollArea;
     s->setObjectName(name);
     makeScrolling(s, inner);
+    return s;
+}
+
+namespace {
+class RowScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return QSize(widget() ? widget()->sizeHint().width() : 0, hoehe()); }
+    QSize minimumSizeHint() const override { return QSize(0, hoehe()); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollArea::resizeEvent(e);
+        if (height() != hoehe()) updateGeometry();
+    }
+
+private:
+    int hoehe() const
+    {
+        if (!widget()) return 0;
+        const int zeile = widget()->minimumSizeHint().height();
+        const bool balken = widget()->minimumSizeHint().width() > width() - 2 * frameWidth();
+        return zeile + 2 * frameWidth() + (balken ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+};
+}  // namespace
+
+QScrollArea* scrollingRow(QWidget* row, const char* name)
+{
+    auto* s = new RowScroll;
+    s->setObjectName(name);
+    makeScrolling(s, row);
+    s->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return s;
 }
 

@@ -54,8 +54,48 @@ QComboBox* comboBox(QWidget* parent, const QString& name, const QStringList& ent
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength = 0);
 // The field takes only text that the pattern (a regular expression) matches as a whole.
 void allowOnly(QLineEdit* e, const QString& pattern);
-// A number: right-aligned, up to `digits` places before the point or comma and `decimals`
-// after it (0: a whole number).
+// ---- numbers shown whole
+// A field or label that shows a number is never narrower than the widest value of its format:
+// `digits` places before the point (grouped by ' every three when `grouping`), `decimals` after
+// it, a minus before it when `sign`, and the suffix (" CHF", " %", " Std."), measured in the
+// widget's own font with its frame and text margins. It also grows to any longer value it is
+// given, so a number is never shown as its right end alone. Where a page cannot give the width,
+// its labels, text fields and free space give way and the page scrolls (`scrolling`).
+struct NumberFormat {
+    int digits = 10;
+    int decimals = 2;
+    bool sign = true;
+    bool grouping = true;
+    QString suffix;
+    // An amount of a NUMERIC(12,2) column ("-9'999'999'999.99"), with a suffix such as " CHF".
+    static NumberFormat amount(const QString& suffix = {}) { return {10, 2, true, true, suffix}; }
+    // Hours or days of a time sheet ("-99'999.99 Std.").
+    static NumberFormat hours(const QString& suffix = {}) { return {5, 2, true, true, suffix}; }
+    // A rate in percent ("100.000 %").
+    static NumberFormat percent(int decimals = 2, const QString& suffix = {}) { return {3, decimals, false, false, suffix}; }
+    // As wide as the value shown and no wider: a sum that stands under its grid column, whose
+    // column then makes room for it.
+    static NumberFormat shown() { return {1, 0, false, false, {}}; }
+    // A whole number, a count.
+    static NumberFormat count(int digits = 6, bool sign = false) { return {digits, 0, sign, true, {}}; }
+};
+// The widest text of the format ("-9'999'999'999.99 CHF"): every digit an 8, which no digit of
+// the usual fonts is wider than.
+QString widestText(const NumberFormat& f);
+// The width a line edit must have to show the text whole; the same for a label.
+int widthFor(const QLineEdit* e, const QString& text);
+int widthFor(const QLabel* l, const QString& text);
+// Sizes a field or label made elsewhere by the rule above.
+void fitNumber(QLineEdit* e, const NumberFormat& f);
+void fitNumber(QLabel* l, const NumberFormat& f);
+// A number field that shows, not takes: read-only, right-aligned, cream.
+QLineEdit* numberField(QWidget* parent, const QString& name, const NumberFormat& f = NumberFormat::amount());
+// A text field that shows, not takes: read-only, cream.
+QLineEdit* shownText(QWidget* parent, const QString& name, const QString& text = {});
+// A label that shows a number, right-aligned.
+QLabel* numberLabel(QWidget* parent, const QString& name, const NumberFormat& f = NumberFormat::amount());
+// A number the user types: right-aligned, up to `digits` places before the point or comma and
+// `decimals` after it (0: a whole number); as wide as its widest value, like the fields above.
 QLineEdit* numberEdit(QWidget* parent, const QString& name, int digits, int decimals);
 // A field that no binding checks (a settings field): typed text that `kind` cannot take (no
 // number, out of the kind's range) is refused when the entry ends, with the kind's message, and
@@ -74,6 +114,10 @@ QLabel* hint(const QString& text);
 // it keeps its share of the width.
 void makeScrolling(QScrollArea* area, QWidget* inner);
 QScrollArea* scrolling(QWidget* inner, const char* name);
+// A row of fields (a totals row under a grid) that scrolls sideways where the page is narrower
+// than the row, so that its numbers stay whole and the grid above keeps its width; as high as
+// the row, and its scroll bar while one is shown.
+QScrollArea* scrollingRow(QWidget* row, const char* name);
 
 // Rows of labelled fields on a grid: the label, the field, and what stands right of it.
 class FieldRows {
