@@ -39,7 +39,12 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
     connect(m_button, &QAction::triggered, this, &DateEdit::showCalendar);
     connect(this, &QLineEdit::editingFinished, this, &DateEdit::entryEnded);
     connect(this, &QLineEdit::textChanged, this, [this] { m_toldText.clear(); });
-    setMinimumWidth(fontMetrics().horizontalAdvance("00.00.00000") + 40);
+    setMinimumWidth(minimumWidthFor(fontMetrics()));
+}
+
+int DateEdit::minimumWidthFor(const QFontMetrics& fm)
+{
+    return fm.horizontalAdvance("00.00.00000") + 40;
 }
 
 DateEdit::~DateEdit() = default;

@@ -11,6 +11,7 @@
 #include <QtWidgets/QLineEdit>
 
 class QCalendarWidget;
+class QFontMetrics;
 class QFrame;
 
 class DateEdit : public QLineEdit {
@@ -34,6 +35,10 @@ public:
     // date is required); otherwise X-97 is told, unless it was told for this text already, and
     // the field gets the focus with its text selected.
     bool checkDate(bool required = true);
+
+    // The width the field needs at least in a font: a date and the calendar button. A grid column
+    // that opens it as its cell editor is made as wide, or the field covers the cell beside it.
+    static int minimumWidthFor(const QFontMetrics& fm);
 
     // Off: the field does not tell bad text itself (the owner checks it, as RecordBinding does).
     void setTellsBadInput(bool on) { m_tells = on; }

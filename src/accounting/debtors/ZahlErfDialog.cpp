@@ -3,6 +3,7 @@
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
+#include "platform/DateEdit.h"
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/StringGrid.h"
@@ -96,6 +97,9 @@ TZahlErfDlg::TZahlErfDlg(QWidget* owner) : QDialog(owner)
         if (MainForm) MainForm->HilfethemenClick();
     });
     TFmBldDlg::InitFormFonts(this);
+    // "Bezahlt am:" as wide as the open date field with its calendar button, which would cover the
+    // amount beside it otherwise.
+    m_datumBreite = std::max(100, DateEdit::minimumWidthFor(QFontMetrics(Sg1->font())));
     resize(1000, 560);
     if (ClientRechts > ClientLinks && ClientUnten > ClientOben)
         move(ClientLinks + (ClientRechts - ClientLinks - width()) / 2, ClientOben + (ClientUnten - ClientOben - height()) / 2);
@@ -191,6 +195,21 @@ void TZahlErfDlg::BtnSichernClick()
     accept();
 }
 
+bool TZahlErfDlg::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate) {
+        // A box or calendar over the dialog was opened from it and is part of the entry (nothing
+        // else runs while it is open); anything else (the help viewer, another program) is
+        // leaving it.
+        QWidget* oben = QApplication::activeModalWidget();
+        m_verlassen = !QApplication::activePopupWidget() && (!oben || oben == this);
+    } else if (e->type() == QEvent::WindowActivate && m_verlassen) {
+        m_verlassen = false;
+        LadeListe();
+    }
+    return QDialog::event(e);
+}
+
 bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Sg1 && e->type() == QEvent::KeyPress) {
@@ -210,9 +229,9 @@ void TZahlErfDlg::Spaltenbreiten()
 {
     const int w = Sg1->viewport()->width();
     // 100 pixels each, the amount as wide as its widest amount (a million with its currency
-    // does not fit into 100 pixels of this font).
-    for (int c = 0; c <= CVerfallen; ++c) Sg1->setColWidth(c, c == CBetrag ? m_betragBreite : 100);
-    const int fest = 400 + m_betragBreite;
+    // does not fit into 100 pixels of this font), the payment date as wide as its date field.
+    for (int c = 0; c <= CVerfallen; ++c) Sg1->setColWidth(c, c == CBetrag ? m_betragBreite : c == CBezahlt ? m_datumBreite : 100);
+    const int fest = 300 + m_betragBreite + m_datumBreite;
     const int rest = std::max(60, (w - fest) / 2);
     Sg1->setColWidth(CProjekt, rest);
     Sg1->setColWidth(CKunde, std::max(60, w - fest - rest));

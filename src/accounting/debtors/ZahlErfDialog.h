@@ -1,7 +1,9 @@
 #pragma once
 // "Zahlungeeingang erfassen": every open invoice of all projects with its due date and the days
-// it is overdue; the user types the payment dates and saves them. The list is read once when the
-// dialog opens, so that dates typed survive the help and any return to the dialog.
+// it is overdue; the user types the payment dates and saves them. The list is read afresh whenever
+// the user comes back to the dialog (from the help or another program), so that it shows what
+// other workstations have paid and invoiced meanwhile; dates typed before are replaced by it. A
+// message box the dialog itself shows over it is no leaving: the typed dates stay.
 #include "accounting/debtors/ZahlErfStore.h"
 #include <QtWidgets/QDialog>
 
@@ -29,6 +31,7 @@ public:
     void BtnSichernClick();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -39,5 +42,7 @@ private:
     GridBinding* m_bind = nullptr;
     bool m_rw = false;
     bool m_zeigt = false;
+    bool m_verlassen = false;           // the user left the dialog: its next activation reads the list
     int m_betragBreite = 100;
+    int m_datumBreite = 100;
 };

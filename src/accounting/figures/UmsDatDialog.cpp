@@ -417,22 +417,35 @@ void TUmsDatDlg::Spaltenbreiten()
     const int breite = Sg1->viewport()->width();
     // A sixteenth of the width each, but never narrower than the widest figure or month name
     // needs (a firm's yearly costs are not cut to "2'6..."), the year total as wide as its own
-    // widest figure. The caption column takes 3w + 4 and gives way first, down to 10 pixels, so
-    // that the year total stays in view.
+    // widest figure. The caption column takes 3w + 4 and gives way first so that the year total
+    // stays in view, but only down to the first word of its widest caption: a row that cannot be
+    // named cannot be read. Where even that does not fit, the months scroll.
     const QFontMetrics fm(Sg1->font());
     QFont fett = Sg1->font();
     fett.setBold(true);
     const QFontMetrics fmFett(fett);
-    int monat = 0, jahr = 0;
+    int monat = 0, jahr = 0, name = 0;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         const QFontMetrics& m = r == 0 ? fmFett : fm;   // the header row is drawn in the fixed rows' bold
         for (int c = CJan; c <= CDez; ++c) monat = std::max(monat, m.horizontalAdvance(Sg1->cell(c, r)) + 10);
         jahr = std::max(jahr, m.horizontalAdvance(Sg1->cell(CSumme, r)) + 10);
+        // Group, total and result captions are drawn bold.
+        const QFontMetrics& n = Sg1->cell(CFett, r) == "f" ? fmFett : fm;
+        name = std::max(name, n.horizontalAdvance(ErstesWort(Sg1->cell(CText, r))) + 10);
     }
     const int w = std::max((breite - 30) / 16, monat);
     const int ws = std::max((breite - 30) / 16, jahr);
     Sg1->setColWidth(CBaum, 30);
     for (int c = CJan; c <= CDez; ++c) Sg1->setColWidth(c, w);
     Sg1->setColWidth(CSumme, ws);
-    Sg1->setColWidth(CText, std::max(10, std::min(3 * w + 4, breite - 30 - 12 * w - ws)));
+    Sg1->setColWidth(CText, std::max(name, std::min(3 * w + 4, breite - 30 - 12 * w - ws)));
+}
+
+QString TUmsDatDlg::ErstesWort(const QString& bezeichnung)
+{
+    // "     - Auftragseingang (AE=U)" -> "     - Auftragseingang": the indent and dash kept.
+    int i = 0;
+    while (i < bezeichnung.size() && (bezeichnung[i] == ' ' || bezeichnung[i] == '-')) ++i;
+    while (i < bezeichnung.size() && bezeichnung[i] != ' ') ++i;
+    return bezeichnung.left(i);
 }

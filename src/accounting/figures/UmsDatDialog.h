@@ -67,6 +67,8 @@ private:
     void Zeige(const UmsDaten& d);
     void Sichtbarkeit();
     void Spaltenbreiten() override;
+    // A caption up to the end of its first word, its indent included.
+    static QString ErstesWort(const QString& bezeichnung);
 
     KostenMappe m_mappe;
     std::array<bool, KZeilen> m_offen{};

@@ -163,7 +163,7 @@ std::vector<BebAusStore::Aufwand> BebAusStore::AufwandListe(int proNr, int proId
         a.pos = p.pos;
         a.text = p.text;
         a.dl = p.dl;
-        if (!Angeboten(p, periode, fremd)) continue;
+        if (!Gelistet(p, periode, fremd)) continue;
         if (p.dl) {
             const Gebucht g = periode.value(key);
             a.anzahl = g.stunden;
@@ -201,8 +201,18 @@ QList<int> BebAusStore::AufwandKandidaten(int proNr, int proId, const QDate& von
 
 bool BebAusStore::Angeboten(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd)
 {
-    // What an effort invoice can bill of a position in the period: the hours of an hourly one
-    // (an expenses row alone is no work to bill), the external costs with surcharge of any other.
-    if (p.dl) return periode.value(p.ppoId).stunden > kNull;
-    return MitZuschlag(fremd.value(p.ppoId, kNull), p.hwSatz) > kNull;
+    // Any booked row counts, an expenses row alone too: the invoice bills what the position cost
+    // in the period. The external costs only speak for a position without booked rows.
+    const auto g = periode.constFind(p.ppoId);
+    if (g != periode.constEnd()) return g->kosten > kNull;
+    return fremd.value(p.ppoId, kNull) > kNull;
+}
+
+bool BebAusStore::Gelistet(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd)
+{
+    if (p.dl) {
+        const auto g = periode.constFind(p.ppoId);
+        return g != periode.constEnd() && (!g->stunden.isZero() || !g->kosten.isZero());
+    }
+    return !MitZuschlag(fremd.value(p.ppoId, kNull), p.hwSatz).isZero();
 }

@@ -54,7 +54,9 @@ public:
     // The positions the editor offers, in position order, leaving out those in `ohne` (already
     // billed on the invoice): with ordered amounts (progress) ...
     QList<int> FortschrittKandidaten(int proId, const QSet<int>& ohne);
-    // ... or that the effort picker lists for the period (one rule for both).
+    // ... or with effort in the period: booked rows of the period whose costs sum above 0, or no
+    // booked rows in it and external costs (status 4) of the period above 0. What the picker then
+    // lists of them is its own rule (AufwandListe).
     QList<int> AufwandKandidaten(int proNr, int proId, const QDate& von, const QDate& bis, const QSet<int>& ohne);
 
     // The booked rows of the period [von, bis] as a condition on PKO_JAHR and PKO_KW (numbers only).
@@ -77,13 +79,15 @@ private:
     // External costs of status 4 per position up to `bis` (from `von` when valid).
     QHash<int, Decimal> Fremdkosten(int proId, const QDate& von, const QDate& bis);
     static Decimal MitZuschlag(const Decimal& betrag, int hwSatz);
-    struct Gebucht;
-    // The effort picker lists the position and the editor offers it: an hourly position with
-    // hours in the period, any other with external costs (with surcharge) above 0 in it.
-    static bool Angeboten(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd);
     struct Gebucht {
         Decimal stunden{0, 2}, kosten{0, 2};
     };
+    // The editor offers a position with booked costs above 0 in the period, or without booked
+    // rows in it and with external costs above 0.
+    static bool Angeboten(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd);
+    // The effort picker lists an hourly position with booked rows in the period whose hours or
+    // costs are not 0, any other with external costs (with surcharge) of the period not 0.
+    static bool Gelistet(const Position& p, const QHash<int, Gebucht>& periode, const QHash<int, Decimal>& fremd);
     // Hours (of the hours rows) and costs (of all rows) per position over the booked rows of
     // the project that meet `bedingung`.
     QHash<int, Gebucht> Gebuchte(int proNr, const QString& bedingung);

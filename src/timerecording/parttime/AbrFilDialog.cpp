@@ -12,9 +12,9 @@ TAbrFilDlg::TAbrFilDlg(QWidget* owner) : QDialog(owner)
     setWindowTitle("Ansicht Abrechnungsübersicht");
     setWindowFlag(Qt::Tool, true);
     GBDaten = new PeriodBox(this);
+    // One employee is chosen among the active ones; a former employee's hours still show in the
+    // whole firm's and the department's statement.
     GBMitarbeiter = new TAswAuswahl(this);
-    // A leaver's last statement is made after the leaving date.
-    GBMitarbeiter->MitEhemaligen = true;
     BtnUebernehmen = new QPushButton("Übernehmen", this);
     BtnUebernehmen->setObjectName("BtnUebernehmen");
     BtnUebernehmen->setDefault(true);

@@ -14,6 +14,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 std::function<QDate()> TStdAbrDlg::Heute = [] { return QDate::currentDate(); };
 
@@ -60,13 +61,25 @@ TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
     BtnDrucken = knopf("Drucken", "BtnDrucken");
     BtnHilfe = knopf("Hilfe", "BtnHilfe");
     BtnAbbrechen = knopf("Abbrechen", "BtnAbbrechen");
+    // "Drucken" in the middle of the window whatever its width: the buttons left of it and the
+    // one right of it stand in two sides of one width, so the two stretches between are equal.
+    auto* links = new QWidget(this);
+    auto* ll = new QHBoxLayout(links);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(BtnFilter);
+    ll->addWidget(BtnHilfe);
+    ll->addStretch(1);
+    auto* rechts = new QWidget(this);
+    auto* rl = new QHBoxLayout(rechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addStretch(1);
+    rl->addWidget(BtnAbbrechen);
     auto* bl = new QHBoxLayout;
-    bl->addWidget(BtnFilter);
-    bl->addWidget(BtnHilfe);
+    bl->addWidget(links);
     bl->addStretch(1);
     bl->addWidget(BtnDrucken);
     bl->addStretch(1);
-    bl->addWidget(BtnAbbrechen);
+    bl->addWidget(rechts);
     auto* vl = new QVBoxLayout(this);
     vl->addWidget(Sg1, 1);
     vl->addLayout(bl);
@@ -77,6 +90,9 @@ TStdAbrDlg::TStdAbrDlg(QWidget* owner) : QDialog(owner)
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     TFmBldDlg::InitFormFonts(this);
+    const int seite = std::max(links->sizeHint().width(), rechts->sizeHint().width());
+    links->setFixedWidth(seite);
+    rechts->setFixedWidth(seite);
     resize(1100, 650);
     Sg1->setRowCount(2);
     Sg1->setEmptyHiddenRow();

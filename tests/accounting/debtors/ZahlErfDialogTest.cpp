@@ -1,7 +1,7 @@
 // Payment entry on the fixture's invoices: which invoices are open with their due dates and days
 // overdue, payment dates typed, typed over and picked in the calendar, refused where typed, Enter
-// that ends a cell's entry and never saves, typed dates kept over "Hilfe", and saving beside a
-// second workstation.
+// that ends a cell's entry and never saves, the list read afresh when the user comes back, the
+// open date field within its column, and saving beside a second workstation.
 #include "DebtorsSupport.h"
 #include "accounting/debtors/ZahlErfDialog.h"
 #include "platform/DateEdit.h"
@@ -71,23 +71,88 @@ TEST_F(ZahlErfTest, ListsTheOpenInvoicesWithDueDateAndDaysOverdue)
     EXPECT_EQ(z->Sg1->currentColumn(), int(Z::CBezahlt));
 }
 
-TEST_F(ZahlErfTest, AnInvoiceWithoutResponsibleEmployeeIsPaidAndTypedDatesSurviveTheHelp)
+TEST_F(ZahlErfTest, AnInvoiceWithoutResponsibleEmployeeIsPaid)
 {
     oeffne();
     tippe("R-D", "10.4.25");
     EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-D")), "10.04.2025");
     QTest::mouseClick(z->BtnHilfe, Qt::LeftButton);
     EXPECT_EQ(AktHilfeNr, 58);
-    z->hide();
-    z->show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile("R-D")), "10.04.2025");
     QTest::mouseClick(z->BtnSichern, Qt::LeftButton);
     EXPECT_EQ(z->result(), QDialog::Accepted);
     EXPECT_EQ(bezahlt(D), QDate(2025, 4, 10));
     EXPECT_TRUE(anderswo("SELECT ZAP_ZDATUM FROM ZAPDATEN WHERE ZAP_ID = 2").isNull());   // B had no date: untouched
     oeffne();
     EXPECT_EQ(zeile("R-D"), -1);
+}
+
+// Coming back to the dialog (from the help viewer, another program) reads the list afresh: what
+// another workstation paid or invoiced meanwhile shows, and dates typed before are replaced. A
+// box the dialog opens over itself is no leaving: nothing is read, the typed date stays.
+TEST_F(ZahlErfTest, TheListIsReadAfreshWhenTheUserComesBack)
+{
+    ausfuehren("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_BETRAG) VALUES (8, 1, '2025-01-01', 99)");   // planned only
+    oeffne();
+    z->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(z));
+    QWidget anderesProgramm;
+    auto wegUndZurueck = [&] {
+        anderesProgramm.show();
+        anderesProgramm.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&anderesProgramm));
+        z->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(z));
+    };
+    auto eigeneBox = [&] {
+        QDialog box(z);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        z->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(z));
+    };
+    struct Fall { std::function<void()> meanwhile, zurueck; QString rechnung, bezahlt; bool gelistet; const char* warum; };
+    const Fall faelle[] = {
+        {[&] { tippe("R-A", "14.04.2025"); }, eigeneBox, "R-A", "14.04.2025", true, "a box of its own: the date stays"},
+        {[] {}, wegUndZurueck, "R-A", "", true, "back from elsewhere: the typed date is replaced"},
+        {[&] { andere("UPDATE ZAPDATEN SET ZAP_ZDATUM = '2025-04-14' WHERE ZAP_ID = 1"); }, eigeneBox, "R-A", "", true,
+         "paid elsewhere, but the user never left"},
+        {[] {}, wegUndZurueck, "R-A", "", false, "paid elsewhere: gone once the user comes back"},
+        {[&] { andere("UPDATE ZAPDATEN SET ZAP_IDATUM = '2025-04-15', ZAP_RECHNR = 'R-N' WHERE ZAP_ID = 8"); },
+         wegUndZurueck, "R-N", "", true, "invoiced elsewhere: listed"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        f.meanwhile();
+        f.zurueck();
+        EXPECT_EQ(zeile(f.rechnung) >= 0, f.gelistet);
+        if (f.gelistet) EXPECT_EQ(z->Sg1->cell(Z::CBezahlt, zeile(f.rechnung)), f.bezahlt);
+    }
+}
+
+// The open date field of "Bezahlt am:" with its calendar button stays inside its column: the
+// amount beside it is read whole while a date is typed.
+TEST_F(ZahlErfTest, TheOpenDateFieldFitsItsColumnAndTheAmountStaysReadable)
+{
+    rechnung(9, 1, "R-G", QDate(2025, 4, 1), "-1234567.85");
+    oeffne();
+    const int r = zeile("R-G");
+    auto* ed = qobject_cast<DateEdit*>(OpenCellEditor(z->Sg1, Z::CBezahlt, r));
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClicks(ed, "14.4.25");
+    QCoreApplication::processEvents();
+    const QRect zelle = z->Sg1->visualRect(z->Sg1->model()->index(r, Z::CBezahlt));
+    const QRect betrag = z->Sg1->visualRect(z->Sg1->model()->index(r, Z::CBetrag));
+    EXPECT_GE(ed->geometry().left(), zelle.left());
+    EXPECT_LE(ed->geometry().right(), zelle.right());
+    EXPECT_FALSE(ed->geometry().intersects(betrag));
+    // What is typed and the amount shown whole beside it.
+    EXPECT_LE(ed->fontMetrics().horizontalAdvance(ed->text()), ed->width() - 30);
+    const QString text = z->Sg1->cell(Z::CBetrag, r);
+    EXPECT_TRUE(text.contains(geld("1'234'567.85"))) << text.toStdString();
+    EXPECT_LE(QFontMetrics(z->Sg1->font()).horizontalAdvance(text), betrag.width());
 }
 
 TEST_F(ZahlErfTest, ADateThatCannotBeAPaymentIsRefusedInTheCell)

@@ -12,6 +12,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QRadioButton>
 
@@ -164,7 +165,7 @@ TEST_F(UmsDatTest, APaymentPlanRowCountsAtMostOnce)
     EXPECT_EQ(daten(UmsatzPlan, 4), "");
 }
 
-TEST_F(UmsDatTest, TheYearTotalStaysInViewBesideTheNavigationOfA1600PixelScreen)
+TEST_F(UmsDatTest, AFirmsFiguresAreWholeBesideTheNavigationOfA1600PixelScreen)
 {
     // A firm's figures: 2'698'765.43 invoiced in every month, 32 millions in the year.
     for (int m = 1; m <= 12; ++m)
@@ -175,14 +176,62 @@ TEST_F(UmsDatTest, TheYearTotalStaysInViewBesideTheNavigationOfA1600PixelScreen)
     w->resize(1320, 860);
     QCoreApplication::processEvents();
     StringGrid* g = w->Sg1;
+    // The captions keep their first words; the months scroll to bring the year total into view.
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
     EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
     EXPECT_EQ(zelle(W::ZUmsIst, 13), geld("32'386'185.16"));   // with the fixture's 1'000.00
     const QFontMetrics fm(g->font());
     for (int r = 1; r < W::KZeilen; ++r)
         for (int c = W::CJan; c <= W::CSumme; ++c)
             EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
-    // The captions give way, but keep a width of their own.
-    EXPECT_GE(g->columnWidth(W::CText), 10);
+    // The captions give way, but keep a readable width of their own.
+    EXPECT_GE(g->columnWidth(W::CText), fm.horizontalAdvance("     - Auftragseingang"));
+}
+
+// However narrow the window, every row can be named: the caption column keeps at least the first
+// word of its widest caption ("Krankentaggeldversicherung"), and what does not fit beside it
+// scrolls. Widths of the child window: on a wide screen, beside the navigation at 1600 and at
+// 1280 pixels, and a window made small by hand.
+TEST_F(UmsDatTest, TheCaptionsStayReadableAndTheMonthsScrollWhereTheWindowIsNarrow)
+{
+    // Whether the year total is in view without scrolling: 1 yes, 0 no, -1 as the font has it.
+    struct Fall { const char* betrag; int breite; int allesSichtbar; const char* warum; };
+    const Fall faelle[] = {
+        {"9275.20", 1900, 1, "a wide screen: all months and the year beside the captions"},
+        {"-103224.80", 1900, 1, "a wide screen, six-figure sums"},
+        {"9275.20", 1320, -1, "beside the navigation of a 1600 pixel screen"},
+        {"-103224.80", 1320, 0, "there, six-figure sums: the months scroll"},
+        {"9275.20", 1040, 0, "beside the navigation of a 1280 pixel screen"},
+        {"9275.20", 600, 0, "made small by hand"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        ausfuehren("DELETE FROM ZAPDATEN WHERE ZAP_ID > 100");
+        for (int m = 1; m <= 12; ++m)
+            zap(100 + m, 1, QString("R-%1").arg(100 + m), QDate(2025, m, 2), QDate(2025, m, 2), f.betrag);
+        oeffne();
+        w->OeffneAlle(true);
+        w->resize(f.breite, 700);
+        QCoreApplication::processEvents();
+        StringGrid* g = w->Sg1;
+        QFont fett = g->font();
+        fett.setBold(true);
+        const QFontMetrics fm(g->font()), fmFett(fett);
+        for (const char* wort : {"     - Auftragseingang", "     - Krankentaggeldversicherung", "  Jahresliquidität"})
+            EXPECT_GE(g->columnWidth(W::CText), fm.horizontalAdvance(wort)) << wort;
+        EXPECT_GE(g->columnWidth(W::CText), fmFett.horizontalAdvance("  Jahresliquidität"));
+        for (int r = 1; r < W::KZeilen; ++r)
+            for (int c = W::CJan; c <= W::CSumme; ++c)
+                EXPECT_LE(fm.horizontalAdvance(g->cell(c, r)), g->columnWidth(c)) << r << "/" << c;
+        // The year total is in view, or comes into view when the months are scrolled to their end.
+        const bool sichtbar = g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme) <= g->viewport()->width();
+        if (f.allesSichtbar >= 0) EXPECT_EQ(sichtbar, f.allesSichtbar == 1);
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_LE(g->columnViewportPosition(W::CSumme) + g->columnWidth(W::CSumme), g->viewport()->width());
+        EXPECT_GE(g->columnViewportPosition(W::CSumme), 0);
+    }
 }
 
 TEST_F(UmsDatTest, ADoubleClickOnAMonthCellListsItsRecords)

@@ -391,37 +391,73 @@ TEST_F(PickerTest, TheShareBilledIsTheExactShareRoundedOnce)
     }
 }
 
-// An effort invoice bills the hours of an hourly position and the external costs of any other:
-// hours booked on "Material", external costs of the hourly "Nachtrag" and an expense alone on the
-// hourly "Reserve" are nothing to bill; the editor offers exactly what the picker lists.
-TEST_F(PickerTest, TheEditorOffersExactlyWhatTheEffortPickerLists)
+// Which positions an effort invoice offers for the period 2 to 15 March 2026 (weeks 10 and 11),
+// and which of them the picker then lists: offered is a position whose booked rows of the period
+// cost above 0 in sum, or one without booked rows in the period whose external costs (status 4)
+// of the period are above 0; listed is an hourly position with booked rows of hours or costs, any
+// other with external costs (with its surcharge). Each case starts from no booked rows.
+TEST_F(PickerTest, TheEditorOffersThePositionsWithCostsInThePeriod)
+{
+    rows->sql("UPDATE PRODATEN SET PRO_ZAMID = 5 WHERE PRO_ID = 1");
+    const QDate von(2026, 3, 2), bis(2026, 3, 15);
+    struct Fall {
+        int ppo;
+        std::function<void()> buche;
+        bool angeboten, gelistet;
+        const char* warum;
+    };
+    const Fall faelle[] = {
+        {11, [&] { gebucht(11, 2026, 11, "2.00", "200.00"); }, true, true, "hours of an hourly position"},
+        {13, [&] { gebucht(13, 2026, 10, "40.00", "40.00", true); }, true, true,
+         "an expenses row alone is booked cost of the period"},
+        {12, [&] { gebucht(12, 2026, 10, "5.00", "500.00"); }, true, false,
+         "hours booked on a position billed by external costs: offered, but the picker lists none"},
+        {12, [&] { fremd(1, 12, 4, "2026-03-06", "100.00"); }, true, true, "external costs and no booked row"},
+        {14, [&] { fremd(1, 14, 4, "2026-03-05", "300.00"); }, true, false,
+         "external costs of an hourly position without booked rows"},
+        {12, [&] { gebucht(12, 2026, 10, "5.00", "0.00"); fremd(1, 12, 4, "2026-03-06", "100.00"); }, false, true,
+         "booked rows that cost nothing: their external costs do not count"},
+        {11, [&] { gebucht(11, 2026, 11, "3.00", "300.00"); gebucht(11, 2026, 11, "-3.00", "-320.00"); }, false, true,
+         "a correction that takes the period's cost below 0"},
+        {11, [&] { gebucht(11, 2026, 9, "2.00", "200.00"); gebucht(11, 2026, 12, "2.00", "200.00"); }, false, false,
+         "weeks before and after the period"},
+        {12, [&] { fremd(1, 12, 3, "2026-03-06", "100.00"); }, false, false, "external costs of another status"},
+        {12, [&] { fremd(1, 12, 4, "2026-03-16", "100.00"); fremd(2, 12, 4, "2026-03-01", "100.00"); }, false, false,
+         "external costs the day after and the day before the period"},
+        {12, [&] { fremd(1, 12, 4, "2026-03-15", "100.00"); }, true, true, "the period's last day counts"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        rows->sql("DELETE FROM P26001KOSTEN");
+        rows->sql("DELETE FROM HWKDATEN");
+        f.buche();
+        BebAusStore store(DM1->IB1);
+        EXPECT_EQ(store.AufwandKandidaten(26001, 1, von, bis, {}), f.angeboten ? QList<int>{f.ppo} : QList<int>{});
+        EXPECT_EQ(store.AufwandKandidaten(26001, 1, von, bis, {f.ppo}), QList<int>{}) << "already billed on the invoice";
+        QList<int> gelistet;
+        for (const auto& a : store.AufwandListe(26001, 1, von, bis, {11, 12, 13, 14})) gelistet << a.ppoId;
+        EXPECT_EQ(gelistet, f.gelistet ? QList<int>{f.ppo} : QList<int>{});
+    }
+}
+
+// An expense alone booked on "Reserve" in the period: the insert command opens the effort picker
+// with that position, its hours 0 and its cost the expense.
+TEST_F(PickerTest, AnExpenseAloneIsOfferedForBilling)
 {
     rows->sql("UPDATE PRODATEN SET PRO_ZAMID = 5 WHERE PRO_ID = 1");
     rechnung(0, "2026-03-02", "2026-03-15");
-    gebucht(12, 2026, 10, "5.00", "500.00");          // "Material": hours only
-    fremd(1, 14, 4, "2026-03-05", "300.00");          // "Nachtrag": external costs only
-    gebucht(13, 2026, 10, "40.00", "40.00", true);    // "Reserve": an expense only
+    gebucht(13, 2026, 10, "40.00", "40.00", true);
     ASSERT_TRUE(loginAdmin());
     AutoSichern = true;
-    {
-        BebAusStore store(DM1->IB1);
-        const QDate von(2026, 3, 2), bis(2026, 3, 15);
-        EXPECT_TRUE(store.AufwandKandidaten(26001, 1, von, bis, {}).isEmpty());
-        EXPECT_TRUE(store.AufwandListe(26001, 1, von, bis, {11, 12, 13, 14}).empty());
-    }
+    QStringList gezeigt, meldungen;
     edit([&](TRecShoDlg& e) {
         MsgBox::clearShown();
         e.findChild<QAction*>("MnuEinfuegen3")->trigger();
-        EXPECT_EQ(MsgBox::shownTexts(), QStringList{"Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!"});
-    });
-    // With hours on "Bauleitung" and external costs on "Material" both are offered and listed.
-    gebucht(11, 2026, 11, "2.00", "200.00");
-    fremd(2, 12, 4, "2026-03-06", "100.00");
-    BebAusStore store(DM1->IB1);
-    const QList<int> k = store.AufwandKandidaten(26001, 1, QDate(2026, 3, 2), QDate(2026, 3, 15), {});
-    EXPECT_EQ(k, (QList<int>{11, 12}));
-    QList<int> gelistet;
-    for (const auto& a : store.AufwandListe(26001, 1, QDate(2026, 3, 2), QDate(2026, 3, 15), {11, 12, 13, 14}))
-        gelistet << a.ppoId;
-    EXPECT_EQ(gelistet, k);
+        meldungen = MsgBox::shownTexts();
+    }, {picker<TBebIstDlg>([&](TBebIstDlg& d) {
+        for (int r = 1; r < d.SgBeb->rowCount(); ++r)
+            if (!d.SgBeb->isRowHidden(r)) gezeigt << zeile(d.SgBeb, r, 5).join('|');
+    }, {})});
+    EXPECT_FALSE(meldungen.contains("Es ist keine Abrechnungspositionen zur Verrechnung vorhanden!!!!"));
+    EXPECT_EQ(gezeigt, QStringList{"3|Reserve|" + zahl("0") + "|" + geld("85.50") + "|" + geld("40")});
 }

@@ -1,5 +1,5 @@
 // The part-time hour statement: the week over New Year inside a period that holds it whole, the
-// scope (a former employee too), the statement kept over print and help, the print over two
+// scope (active employees to choose from), the statement kept over print and help, the print over two
 // pages, and a statement that fails.
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
@@ -162,7 +162,7 @@ TEST_F(StdAbrTest, TheWeekOverNewYearCountsWhenThePeriodHoldsItWhole)
     EXPECT_FALSE(w->BtnDrucken->isEnabled());
 }
 
-TEST_F(StdAbrTest, TheScopeNarrowsToADepartmentOrAFormerEmployee)
+TEST_F(StdAbrTest, TheScopeNarrowsToADepartment)
 {
     stunden(2026, 1, "301", "4.00");
     stunden(2026, 1, "999", "1.25");   // no employee row: the name stays empty
@@ -174,18 +174,46 @@ TEST_F(StdAbrTest, TheScopeNarrowsToADepartmentOrAFormerEmployee)
     EXPECT_EQ(liste(), QStringList({"29.12 - 04.01.2026|1|Dora Alt|25001|Schulhaus|Pläne|4.00", "||||||",
                                     "|||||Summe:|4.00"}));
     EXPECT_TRUE(w->windowTitle().endsWith(" von Gruppe Planung"));
-    // The former employee is offered, marked as such, and can be chosen.
-    filter([](TAbrFilDlg& d) {
+}
+
+// The choice of one employee offers the active employees only (MAB_AKTIV '1'); the hours of a
+// former one still show in the whole firm's and the department's statement.
+TEST_F(StdAbrTest, TheChoiceOfOneEmployeeOffersTheActiveOnes)
+{
+    ausfuehren("INSERT INTO MABDATEN (MAB_ID, MAB_NAME, MAB_PERNR, MAB_GRPID, MAB_AKTIV) VALUES (4, 'Eva Ohne', '401', 1, NULL)");
+    struct Fall { const char* name; bool angeboten; const char* warum; };
+    const Fall faelle[] = {
+        {"Anna Muster", true, "active"},
+        {"Beat Keller", true, "active, another department"},
+        {"Dora Alt", false, "left the firm ('0')"},
+        {"Eva Ohne", false, "no mark at all"},
+    };
+    oeffne();
+    QStringList angeboten;
+    filter([&](TAbrFilDlg& d) {
         d.GBMitarbeiter->RB12->click();
-        const int i = d.GBMitarbeiter->CB1->findText("Dora Alt", Qt::MatchStartsWith);
-        ASSERT_GE(i, 0);
-        EXPECT_NE(d.GBMitarbeiter->CB1->itemText(i), "Dora Alt");
-        d.GBMitarbeiter->CB1->setCurrentIndex(i);
+        for (int i = 0; i < d.GBMitarbeiter->CB1->count(); ++i) angeboten << d.GBMitarbeiter->CB1->itemText(i);
     });
-    EXPECT_EQ(w->MaTyp, 2);
-    EXPECT_EQ(w->MaTypId, "301");
-    EXPECT_EQ(liste().size(), 3);
-    EXPECT_TRUE(w->windowTitle().endsWith(" von Dora Alt"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(angeboten.contains(f.name), f.angeboten) << f.name;
+    }
+    EXPECT_EQ(angeboten.size(), 2);
+}
+
+// "Drucken" stands in the middle of the window at any width, "Abbrechen" ends where the list ends.
+TEST_F(StdAbrTest, PrintStandsInTheMiddleOfTheWindow)
+{
+    oeffne();
+    for (int breite : {1100, 800, 1500}) {
+        SCOPED_TRACE(breite);
+        w->resize(breite, 650);
+        QCoreApplication::processEvents();
+        const int mitte = w->BtnDrucken->mapTo(w, QPoint(0, 0)).x() + w->BtnDrucken->width() / 2;
+        EXPECT_NEAR(mitte, w->width() / 2, 2);
+        EXPECT_EQ(w->BtnAbbrechen->mapTo(w, QPoint(w->BtnAbbrechen->width(), 0)).x(),
+                  w->Sg1->mapTo(w, QPoint(w->Sg1->width(), 0)).x());
+    }
 }
 
 TEST_F(StdAbrTest, BackFromThePrintDialogTheLast31DaysShowAgainWithTheScope)
