@@ -1,8 +1,9 @@
 // The services accrual, the unbilled services and the part-time statement on firm-scale data:
 // 3,333 projects billed by effort, each with its cost table (200,000 rows in all), 5,000
 // invoices, a year table of 1,000,000 rows; or a copy of a firm's database given as second
-// argument. Each list against its floor: one bare statement per project cost table plus grouped
-// statements for the rest. The unbilled services are timed as the user meets them: the window
+// argument. Each list against its floor: grouped statements for the rest, and the project cost
+// tables read as the program reads them, 64 tables to a statement (one statement per table costs
+// a prepare and a round trip each: a floor that did so would be slower than the program). The unbilled services are timed as the user meets them: the window
 // opened from the navigation (none open before), until it is painted and until its figures are
 // all there.
 //
@@ -25,6 +26,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,13 +49,22 @@ std::vector<Projekt> projekte(zdb::Transaction& tr, bool nurOffen)
     return l;
 }
 
-// Every statement of the floor, each read to its end.
+// Every statement of the floor, each read to its end. The statement for one cost table
+// (`jeTabelle`, the table as %1) gets the project's key as its first column, and 64 of them are
+// read as one statement.
 double bar(zdb::Transaction& tr, const QStringList& gruppiert, const std::vector<Projekt>& p, const QString& jeTabelle)
 {
     QElapsedTimer t;
     t.start();
     for (const QString& s : gruppiert) BenchLesen(tr, s);
-    for (const Projekt& x : p) BenchLesen(tr, jeTabelle.arg("P" + QString::number(x.nr) + "KOSTEN"));
+    constexpr size_t kJeAbfrage = 64;
+    for (size_t a = 0; a < p.size(); a += kJeAbfrage) {
+        QStringList teile;
+        for (size_t i = a; i < std::min(p.size(), a + kJeAbfrage); ++i)
+            teile << "SELECT " + QString::number(p[i].id) + ", " +
+                         jeTabelle.arg("P" + QString::number(p[i].nr) + "KOSTEN").mid(int(strlen("SELECT ")));
+        BenchLesen(tr, teile.join(" UNION ALL "));
+    }
     tr.commitRetaining();
     return BenchMs(t);
 }
@@ -252,6 +263,8 @@ int main(int argc, char** argv)
         AktBenId = 1;
         AktSegId = 1;
         BenchHauptfensterZeigen();
+        QApplication::processEvents();
+        const qint64 wiaVorKb = BenchRssKb();
         std::vector<WiaOeffnung> wiaLaeufe;
         for (int i = 0; i < runs; ++i) wiaLaeufe.push_back(wiaOeffnen(false));
         const WiaOeffnung wiaBeste = *std::min_element(wiaLaeufe.begin(), wiaLaeufe.end(),
@@ -259,6 +272,16 @@ int main(int argc, char** argv)
         double wiaSichtbar = 1e18;
         for (const WiaOeffnung& o : wiaLaeufe) wiaSichtbar = std::min(wiaSichtbar, o.sichtbar);
         const WiaOeffnung wiaZuBeimLaden = wiaOeffnen(true);
+        // The window's reader keeps its attachment for a minute after the window closed (for
+        // the next open), then lets it go.
+        QApplication::processEvents();
+        const qint64 wiaZuKb = BenchRssKb();
+        {
+            QElapsedTimer minute;
+            minute.start();
+            while (minute.elapsed() < 62000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+        const qint64 wiaNachKb = BenchRssKb();
         // The rows as the window's former reading on the program's own attachment gives them.
         QStringList wiaDirekt;
         {
@@ -343,7 +366,8 @@ int main(int argc, char** argv)
         TMainForm::ExecModal = [](QDialog& d) { return d.exec(); };
         std::printf("part-time rows %d\n", stdZeilen);
         BenchFigur("services accrual, all data up to this year", zeitAbg, floorAbg,
-                   "V and external costs grouped, one SUM per invoiced project's cost table");
+                   "V and external costs grouped, the invoiced projects' cost tables summed 64 tables to a statement");
+        std::printf("  goal: within 1.5x the floor: %s\n", zeitAbg <= 1.5 * floorAbg ? "met" : "MISSED");
         std::printf("unbilled services, first open from the navigation: visible after %.1f ms, complete after %.1f ms "
                     "(best of %d opens)\n",
                     wiaSichtbar, wiaBeste.komplett, runs);
@@ -351,7 +375,8 @@ int main(int argc, char** argv)
             std::printf("  open %zu: visible after %.1f ms, complete after %.1f ms\n", i + 1, wiaLaeufe[i].sichtbar,
                         wiaLaeufe[i].komplett);
         BenchFigur("unbilled services, open projects, complete", wiaBeste.komplett, floorWia,
-                   "project list, VE/VP, external, planned and positions grouped, one grouped SUM per cost table "
+                   "project list, VE/VP, external, planned and positions grouped, the cost tables' grouped sums 64 "
+                   "tables to a statement "
                    "(best run; the engine's first run in this process)");
         std::printf("  floor's first run: %.1f ms\n", floorWiaKalt);
         std::printf("  goal: complete within 1.5x the floor: %s\n", wiaBeste.komplett <= 1.5 * floorWia ? "met" : "MISSED");
@@ -363,6 +388,11 @@ int main(int argc, char** argv)
                     wiaSichtbar <= 300 && wiaLaeufe.front().lud ? "met" : "MISSED");
         std::printf("  closed while loading (loading: %s): the close took %.1f ms\n", wiaZuBeimLaden.lud ? "yes" : "no",
                     wiaZuBeimLaden.schliessen);
+        std::printf("  memory: RSS before the first open %.1f MB, right after the last close %.1f MB, a minute later "
+                    "%.1f MB (%+.1f %% of before): %s (goal: within 10 %%)\n",
+                    wiaVorKb / 1024.0, wiaZuKb / 1024.0, wiaNachKb / 1024.0,
+                    wiaVorKb > 0 ? 100.0 * double(wiaNachKb - wiaVorKb) / double(wiaVorKb) : 0.0,
+                    wiaNachKb <= wiaVorKb * 1.1 ? "met" : "MISSED");
         BenchFigur("part-time statement, last 31 days, all staff", zeitStd, floorStd,
                    "the whole weeks' hours rows of the year table, the projects of their positions, the names");
         std::printf("  the rows joined to position, project and name in one statement: %.1f ms (ratio %.2f)\n",

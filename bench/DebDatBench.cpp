@@ -1,7 +1,8 @@
 // The debtor list and payment entry on firm-scale data (5,000 invoices of 10,000 projects of
 // 2,000 customers): opening the list on all invoices, refiltering it to the overdue ones, and
 // opening payment entry on the open invoices. Each against its floor: the same statement, the same
-// figures and cell texts per row, into a bare table that is shown.
+// figures and cell texts per row, shown through a plain table model in a table view (as a careful
+// programmer shows 55,000 cells: not an item object per cell).
 //
 //   bench_debdat [runs]
 #include "BenchSupport.h"
@@ -10,7 +11,8 @@
 #include "accounting/DueDate.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
-#include <QtWidgets/QTableWidget>
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QTableView>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <algorithm>
@@ -36,12 +38,41 @@ QString listenSql(bool verfallen)
 QDate tag(const zdb::Value& v) { return v.isNull() ? QDate() : v.toDate(); }
 QString txt(const zdb::Value& v) { return v.isNull() ? QString() : v.toString(); }
 
-void zeile(QTableWidget& tab, int r, const QStringList& texte)
-{
-    for (int c = 0; c < texte.size(); ++c) tab.setItem(r, c, new QTableWidgetItem(texte[c]));
-}
+// The rows' texts, shown by a view.
+class TextModell : public QAbstractTableModel {
+public:
+    explicit TextModell(int spalten) : m_spalten(spalten) {}
+    void setzen(QList<QStringList> zeilen)
+    {
+        beginResetModel();
+        m_zeilen = std::move(zeilen);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_zeilen.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_spalten; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        const QStringList& z = m_zeilen[i.row()];
+        return i.column() < z.size() ? z[i.column()] : QString();
+    }
 
-double floorListe(zdb::Transaction& tr, QTableWidget& tab, bool verfallen, qint64* rows = nullptr)
+private:
+    int m_spalten;
+    QList<QStringList> m_zeilen;
+};
+
+struct Tabelle {
+    explicit Tabelle(int spalten, int breite, int hoehe) : modell(spalten)
+    {
+        view.setModel(&modell);
+        view.resize(breite, hoehe);
+    }
+    TextModell modell;
+    QTableView view;
+};
+
+double floorListe(zdb::Transaction& tr, Tabelle& tab, bool verfallen, qint64* rows = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -72,14 +103,14 @@ double floorListe(zdb::Transaction& tr, QTableWidget& tab, bool verfallen, qint6
         if (ueber) v += betrag;
         else if (zDatum.isNull()) o += betrag;
     }
-    tab.setRowCount(int(zeilen.size()));
-    for (int r = 0; r < zeilen.size(); ++r) zeile(tab, r, zeilen[r]);
-    tab.setWindowTitle(ValueKind::currencyText(s, 2, MFormat) + " " + ValueKind::currencyText(o + v, 2, MFormat) + " " +
-                       ValueKind::currencyText(v, 2, MFormat));
-    tab.show();
+    const qint64 n = zeilen.size();
+    tab.modell.setzen(std::move(zeilen));
+    tab.view.setWindowTitle(ValueKind::currencyText(s, 2, MFormat) + " " + ValueKind::currencyText(o + v, 2, MFormat) +
+                            " " + ValueKind::currencyText(v, 2, MFormat));
+    tab.view.show();
     QApplication::processEvents();
     tr.commitRetaining();
-    if (rows) *rows = zeilen.size();
+    if (rows) *rows = n;
     return BenchMs(t);
 }
 
@@ -95,8 +126,7 @@ double floorOffene(zdb::Transaction& tr, qint64* rows = nullptr)
     QElapsedTimer t;
     t.start();
     const QDateTime jetzt = QDateTime::currentDateTime();
-    QTableWidget tab(0, 9);
-    tab.resize(1000, 560);
+    Tabelle tab(9, 1000, 560);
     zdb::Query q(tr, kOffen);
     QList<QStringList> zeilen;
     for (q.open(); !q.eof(); q.next()) {
@@ -108,12 +138,12 @@ double floorOffene(zdb::Transaction& tr, qint64* rows = nullptr)
                               ueber ? QString::number(DueDate::daysLate(iDatum, QDate(), frist, jetzt)) + " Tage" : QString("--"),
                               " " + txt(q.field(5)), " " + txt(q.field(6)), QString::number(q.field(0).toInt()), ueber ? "r" : ""};
     }
-    tab.setRowCount(int(zeilen.size()));
-    for (int r = 0; r < zeilen.size(); ++r) zeile(tab, r, zeilen[r]);
-    tab.show();
+    const qint64 n = zeilen.size();
+    tab.modell.setzen(std::move(zeilen));
+    tab.view.show();
     QApplication::processEvents();
     tr.commitRetaining();
-    if (rows) *rows = zeilen.size();
+    if (rows) *rows = n;
     return BenchMs(t);
 }
 
@@ -140,12 +170,10 @@ int main(int argc, char** argv)
         double floorListeMs = 0, floorUmfiltern = 0;
         {
             floorListeMs = BenchBesteVon(runs, [&] {
-                QTableWidget tab(0, 11);
-                tab.resize(1400, 800);
+                Tabelle tab(11, 1400, 800);
                 return floorListe(DM1->IB1, tab, false, &zeilen);
             });
-            QTableWidget tab(0, 11);
-            tab.resize(1400, 800);
+            Tabelle tab(11, 1400, 800);
             floorListe(DM1->IB1, tab, false);   // standing on all invoices, as the window does
             bool verfallen = false;
             floorUmfiltern = BenchBesteVon(runs, [&] {
@@ -193,7 +221,7 @@ int main(int argc, char** argv)
         BenchFigur("debtor list opens on all invoices", oeffnen, floorListeMs, liste.constData());
         std::printf("  %s (at most 1.5 x the floor)\n", ziel(oeffnen, floorListeMs));
         BenchFigur("debtor list refilters (all <-> overdue)", umfiltern, floorUmfiltern,
-                   "the same statement, alternately only the overdue ones, into the table shown");
+                   "the same statement, alternately only the overdue ones, into the model shown");
         std::printf("  %s (at most 1.5 x the floor)\n", ziel(umfiltern, floorUmfiltern));
         BenchFigur("payment entry opens", zahlungen, floorOffen, kOffen);
         std::printf("  %s (at most 1.5 x the floor)\n", ziel(zahlungen, floorOffen));

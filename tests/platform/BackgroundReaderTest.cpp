@@ -140,3 +140,32 @@ TEST_F(DbTest, TheNextReaderOfTheDatabaseTakesTheAttachmentOfTheLastOneUntilTheP
     BackgroundReader::closeIdle();
     EXPECT_EQ(andere(), 0);
 }
+
+// A window closed for good does not keep its reader's attachment (and the engine's memory for the
+// tables it read) for the rest of the day: kept idle for its time (a minute in the program), then
+// closed; a reader that comes within that time takes it.
+TEST_F(DbTest, AnIdleAttachmentIsClosedWhenItsTimeIsOver)
+{
+    BackgroundReader::setIdleMs(300);
+    auto lesen = [this] {
+        BackgroundReader r(tdb->path());
+        qint64 id = -1;
+        r.read<qint64>([](Transaction& tr) { return selectValue(tr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt(); },
+                       [&id](qint64 n) { id = n; });
+        EXPECT_TRUE(WaitUntil([&r] { return !r.busy(); }));
+        return id;
+    };
+    auto andere = [this] {
+        Transaction tr(*db);
+        return selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
+    };
+    const qint64 erste = lesen();
+    EXPECT_EQ(andere(), 1);
+    EXPECT_EQ(lesen(), erste);   // within its time: taken again
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_TRUE(WaitUntil([&] { return andere() == 0; }));
+    EXPECT_GE(uhr.elapsed(), 250);   // not before its time
+    BackgroundReader::setIdleMs(60000);
+}

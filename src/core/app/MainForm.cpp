@@ -1,6 +1,7 @@
 #include "core/app/MainForm.h"
 #include "core/forms/WindowParts.h"
 #include "core/data/Nummern.h"
+#include "platform/Speicher.h"
 #include "platform/LineFile.h"
 #include "core/forms/ChildWindow.h"
 #include "core/data/DM1.h"
@@ -34,9 +35,6 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 #include <map>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 TMainForm* MainForm = nullptr;
 
@@ -180,12 +178,7 @@ bool rightSet(const zdb::Value& v)
 
 // After a child window is gone: a large window (the project tree, the address book) leaves its
 // freed memory inside the allocator; it goes back to the system.
-void TMainForm::GibSpeicherZurueck()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
+void TMainForm::GibSpeicherZurueck() { Speicher::gibZurueck(); }
 
 // ---------------------------------------------------------------- registry
 

@@ -245,11 +245,17 @@ void TDBPro::KostenIndizesSichern(const QString& tabelle)
 void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix)
 {
     q.close();
-    if (zdb::relationExists(q.transaction(), name)) return;
-    const QStringList ddl = KostenTabelleDdl(name, prefix, KostenDomaenenDa(q.transaction()));
+    ErstelleKostenTabelle(q.transaction(), name, prefix);
+}
+
+void TDBPro::ErstelleKostenTabelle(zdb::Transaction& lesen, const QString& name, const QString& prefix)
+{
+    if (zdb::relationExists(lesen, name)) return;
+    const QStringList ddl = KostenTabelleDdl(name, prefix, KostenDomaenenDa(lesen));
     for (int versuch = 1;; ++versuch) {
-        // In a transaction of its own: a failure undoes only the table, never other work of IB1.
-        zdb::Transaction tr(dm.DBProf);
+        // In a transaction of its own: a failure undoes only the table, never other work of the
+        // reading transaction.
+        zdb::Transaction tr(lesen.database());
         try {
             for (const QString& s : ddl) {
                 zdb::Query ddlQ(tr, s);
@@ -260,7 +266,7 @@ void TDBPro::ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QSt
         } catch (const zdb::Error& e) {
             try { tr.rollback(); } catch (const zdb::Error&) {}
             // Another workstation created it at the same moment: that is as good as ours.
-            if (zdb::relationExists(q.transaction(), name)) return;
+            if (zdb::relationExists(lesen, name)) return;
             // Its creation may still be committing there (the name is taken, not yet visible):
             // wait for it a little, then look again or create it after all.
             if ((!e.isKeyViolation() && !e.isConflict()) || versuch >= 8) throw;

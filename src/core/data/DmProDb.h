@@ -114,9 +114,13 @@ public:
     bool ProNummerFrei(qint64 nr);
     bool KnrNummerFrei(qint64 nr, int ausserKnrId = -1);
 
-private:
     // The names of all tables, upper case.
     static QSet<QString> TabellenNamen(zdb::Transaction& tr);
+    // Makes a cost table that `lesen` does not see yet, in a transaction of its own on the same
+    // attachment (a run that reads on an attachment of its own makes its tables there too).
+    static void ErstelleKostenTabelle(zdb::Transaction& lesen, const QString& name, const QString& prefix);
+
+private:
     void ErstelleKostenTabelle(zdb::Query& q, const QString& name, const QString& prefix);
     Decimal ZapSumme(int ProId, bool verrechnet);
     // The value of one position billed by effort: booked and planned hours at its rate, external

@@ -1,6 +1,10 @@
 #include "platform/db/BackgroundReader.h"
+#include "platform/Speicher.h"
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -10,11 +14,47 @@ namespace zdb {
 namespace {
 
 // Attachments of ended readers, for the next reader of the same database; at most a few, all of
-// one database.
+// one database, each for a minute: an attachment that read thousands of cost tables holds tens of
+// megabytes in the engine, which a window closed for good should not keep for the rest of the day.
 constexpr size_t kIdleMax = 2;
+std::atomic<int> g_idleMs{60000};
+using Uhr = std::chrono::steady_clock;
+struct Idle {
+    std::unique_ptr<Database> db;
+    Uhr::time_point seit;
+    Database* operator->() const { return db.get(); }
+};
 std::mutex g_idleMutex;
 // Never destroyed at the program's exit: the embedded engine may be gone by then.
-std::vector<std::unique_ptr<Database>>& g_idle = *new std::vector<std::unique_ptr<Database>>;
+std::vector<Idle>& g_idle = *new std::vector<Idle>;
+
+void closeAll(std::vector<std::unique_ptr<Database>>& gone)
+{
+    if (gone.empty()) return;
+    for (auto& d : gone) {
+        try { d->close(); } catch (...) {}
+    }
+    gone.clear();
+    Speicher::gibZurueck();
+}
+
+// Closes the attachments idle for their minute.
+void closeExpired()
+{
+    std::vector<std::unique_ptr<Database>> gone;
+    {
+        std::lock_guard<std::mutex> l(g_idleMutex);
+        const auto grenze = Uhr::now() - std::chrono::milliseconds(g_idleMs.load());
+        for (auto it = g_idle.begin(); it != g_idle.end();)
+            if (it->seit <= grenze) {
+                gone.push_back(std::move(it->db));
+                it = g_idle.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    closeAll(gone);
+}
 
 std::unique_ptr<Database> takeIdle(const QString& connection)
 {
@@ -23,7 +63,7 @@ std::unique_ptr<Database> takeIdle(const QString& connection)
         std::lock_guard<std::mutex> l(g_idleMutex);
         for (auto it = g_idle.begin(); it != g_idle.end(); ++it)
             if ((*it)->connection() == connection) {
-                db = std::move(*it);
+                db = std::move(it->db);
                 g_idle.erase(it);
                 break;
             }
@@ -47,17 +87,15 @@ void putIdle(std::unique_ptr<Database> db)
         std::lock_guard<std::mutex> l(g_idleMutex);
         for (auto it = g_idle.begin(); it != g_idle.end();)
             if ((*it)->connection() != db->connection()) {
-                gone.push_back(std::move(*it));
+                gone.push_back(std::move(it->db));
                 it = g_idle.erase(it);
             } else {
                 ++it;
             }
-        if (g_idle.size() < kIdleMax) g_idle.push_back(std::move(db));
+        if (g_idle.size() < kIdleMax) g_idle.push_back({std::move(db), Uhr::now()});
         else gone.push_back(std::move(db));
     }
-    for (auto& d : gone) {
-        try { d->close(); } catch (...) {}
-    }
+    closeAll(gone);
 }
 
 } // namespace
@@ -67,12 +105,13 @@ void BackgroundReader::closeIdle()
     std::vector<std::unique_ptr<Database>> gone;
     {
         std::lock_guard<std::mutex> l(g_idleMutex);
-        gone.swap(g_idle);
+        for (Idle& i : g_idle) gone.push_back(std::move(i.db));
+        g_idle.clear();
     }
-    for (auto& d : gone) {
-        try { d->close(); } catch (...) {}
-    }
+    closeAll(gone);
 }
+
+void BackgroundReader::setIdleMs(int ms) { g_idleMs = ms; }
 
 // What the reader and its worker share. The attachment is opened, used and closed in the worker
 // thread only; the reader's thread touches it under the mutex, to cancel what runs.
@@ -130,6 +169,10 @@ BackgroundReader::~BackgroundReader()
     m_thread->wait();
     delete m_worker;
     delete m_thread;
+    // The attachment just put aside goes when its minute is over, unless a reader took it.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QTimer::singleShot(g_idleMs.load() + 50, app, [] { closeExpired(); });
 }
 
 void BackgroundReader::cancel()

@@ -3,9 +3,10 @@
 // its grids when the figures arrive, while the rest of it stays usable.
 //
 // One reader per window. Its attachment is made at the first read and kept for the next ones;
-// when the reader ends, the attachment is kept idle for the next reader of the same database (a
-// fresh attachment first checks the rights and loads the layout of every table it reads again:
-// a second on the firm's thousands of cost tables). Each read runs in a transaction of its own (read committed: what other workstations and the
+// when the reader ends, the attachment is kept idle for a minute for the next reader of the same
+// database (a fresh attachment first checks the rights and loads the layout of every table it
+// reads again: a second on the firm's thousands of cost tables), then closed, and the engine's
+// memory for those tables goes back to the system. Each read runs in a transaction of its own (read committed: what other workstations and the
 // window's own attachment have committed). A new read makes the one still running obsolete: that
 // one is cancelled in the engine and its result never arrives. Ending the reader (the window
 // closes) cancels what runs, waits for the thread and detaches; nothing arrives afterwards. A
@@ -46,6 +47,8 @@ public:
 
     // Closes the attachments kept idle; before the program's own attachment to the database closes.
     static void closeIdle();
+    // How long an attachment is kept idle (a minute; tests shorten it).
+    static void setIdleMs(int ms);
 
 signals:
     // After the result of a read was handed over (or its error thrown).

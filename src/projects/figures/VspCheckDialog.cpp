@@ -3,6 +3,9 @@
 #include "core/data/DM1.h"
 #include "core/forms/FmBldDialog.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/Speicher.h"
+#include "platform/db/Database.h"
 #include "projects/figures/VspCheckStore.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
@@ -133,11 +136,37 @@ void TVspCheckDlg::Timer1Timer()
         return;
     }
     accept();
+    // Projects whose row another workstation still holds: the rest is recorded, these follow at
+    // the next start.
+    if (!NichtErfasst.isEmpty())
+        MsgBox::warning(QString(NichtErfasst.size() == 1
+                                    ? "Die Projektkosten dieses Projekts konnten noch nicht erfasst werden, weil ein "
+                                      "anderer Arbeitsplatz sie gerade erfasst und noch nicht abgeschlossen hat:\n\n"
+                                    : "Die Projektkosten dieser Projekte konnten noch nicht erfasst werden, weil ein "
+                                      "anderer Arbeitsplatz sie gerade erfasst und noch nicht abgeschlossen hat:\n\n") +
+                        NichtErfasst.join("\n") + "\n\nSie werden beim nächsten Programmstart erfasst.");
 }
 
 void TVspCheckDlg::ErstelleMonatswerte()
 {
-    VspCheckStore store(DM1->IB1);
+    // The run reads the cost table of every open fixed-price project (thousands in a firm) and
+    // makes the missing ones. It does so on an attachment of its own that ends with it: the
+    // engine keeps what it learnt of each table an attachment touched until that attachment
+    // ends, and the program holds afterwards what it held before.
+    {
+        zdb::Database db;
+        db.open(DM1->DBProf.connection());
+        zdb::Transaction tr(db);
+        ErstelleMonatswerte(tr);
+        tr.commit();
+    }
+    Speicher::gibZurueck();
+    AktDatum = QDateTime::currentDateTime();
+}
+
+void TVspCheckDlg::ErstelleMonatswerte(zdb::Transaction& tr)
+{
+    VspCheckStore store(tr);
     // The status line names the project at work and the run pauses there half a second, so that
     // it can be read; the pauses end once they make 5 s in all (a firm of thousands of
     // fixed-price projects would otherwise wait the better part of an hour). After them the
@@ -158,5 +187,5 @@ void TVspCheckDlg::ErstelleMonatswerte()
         }
         QCoreApplication::processEvents();
     });
-    AktDatum = QDateTime::currentDateTime();
+    NichtErfasst = store.NichtErfasst;
 }

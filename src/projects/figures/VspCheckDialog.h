@@ -3,8 +3,10 @@
 // projects when the program starts. Created by the main window before the login; it finds out on
 // creation whether anything is due (DatVor) and, shown, records the month and closes itself,
 // telling which project it is working on.
+#include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
+namespace zdb { class Transaction; }
 class QLabel;
 class QTimer;
 
@@ -27,6 +29,8 @@ public:
     static constexpr int kZeileMs = 40;
     // The pauses this run took so far (milliseconds as the program asked for them).
     int GewartetMs = 0;
+    // The projects the run could not record yet (another workstation holds their row).
+    QStringList NichtErfasst;
 
     void FormActivate();
     void Timer1Timer();
@@ -38,5 +42,6 @@ protected:
 private:
     bool DatenVorhanden();
     void ErstelleMonatswerte();
+    void ErstelleMonatswerte(zdb::Transaction& tr);
     bool m_aktiviert = false;
 };

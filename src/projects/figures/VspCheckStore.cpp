@@ -60,14 +60,12 @@ Decimal VspCheckStore::GebuchteKosten(zdb::Transaction& tr, const zdb::Value& Pr
     if (ProNr.isNull()) return Decimal(0, 2);
     const QString nr = ProNr.toString();
     const QString tabelle = TDBPro::ProKostenTabelle(nr);
-    bool da = m_tabellen.contains(tabelle) || zdb::relationExists(tr, tabelle);
-    if (!da && DBPro) {
-        DBPro->CheckProKosten(nr);
-        m_tabellen.insert(tabelle);
+    if (!m_tabellen.contains(tabelle) && !zdb::relationExists(tr, tabelle)) {
+        TDBPro::ErstelleKostenTabelle(tr, tabelle, "PKO");
         m_gemacht.insert(tabelle);
-        da = true;
     }
-    return da ? dezimal(zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle)) : Decimal(0, 2);
+    m_tabellen.insert(tabelle);
+    return dezimal(zdb::selectValue(tr, "SELECT SUM(PKO_KOSTEN) FROM " + tabelle));
 }
 
 QHash<QString, Decimal> VspCheckStore::SummenDerKostenTabellen(zdb::Transaction& tr, const std::vector<QString>& nummern)
@@ -104,10 +102,7 @@ QHash<QString, Decimal> VspCheckStore::SummenDerKostenTabellen(zdb::Transaction&
 void VspCheckStore::LeseKostenTabellen()
 {
     // The tables the database holds, in one look, instead of one look per project.
-    m_tabellen.clear();
-    zdb::Query q(m_tr, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'P'");
-    for (q.open(); !q.eof(); q.next()) m_tabellen.insert(q.field(0).toString());
-    q.close();
+    m_tabellen = TDBPro::TabellenNamen(m_tr);
     m_domaenen = TDBPro::KostenDomaenenDa(m_tr);
 }
 
@@ -179,28 +174,35 @@ VspCheckStore::Eintrag VspCheckStore::TrageEin(zdb::Query& einfuegen, int schlue
                                                const QDate& von, const QDate& bis,
                                                const std::function<void()>& festschreiben)
 {
-    constexpr int kWartenHoechstMs = 5000;
     QElapsedTimer warten;
+    // The time waited counts against the run's whole wait, however this project ends.
+    const auto gewartet = [&](Eintrag e) {
+        if (warten.isValid()) m_gewartetMs += warten.elapsed();
+        return e;
+    };
     for (;;) {
         try {
             // One statement: it is written whole or not at all.
             einfuegen.bind(0, schluessel).bind(1, ProId).bind(2, kosten.rescaled(2)).bind(3, bis);
             einfuegen.exec();
-            return Eintrag::Geschrieben;
+            return gewartet(Eintrag::Geschrieben);
         } catch (const zdb::Error& e) {
             if (!e.isKeyViolation() && !e.isConflict() && !e.isForeignKeyViolation()) throw;
             // The project's row came from another workstation (recorded once, as it should be),
             // or the project is gone: nothing to record.
             const Stand danach = StandVon(ProId, von, bis);
-            if (!danach.da) return Eintrag::Weg;
-            if (!danach.offen()) return Eintrag::Erfasst;
+            if (!danach.da) return gewartet(Eintrag::Weg);
+            if (!danach.offen()) return gewartet(Eintrag::Erfasst);
             if (e.isForeignKeyViolation()) throw;
             // Another workstation still holds its row of the project uncommitted. Ours are
             // committed first, so that it never waits for us while we wait for it; then again
             // with the same key, which is this run's own, until it commits.
+            // A workstation whose network dropped keeps its transaction open until the server
+            // notices: after the run's wait its projects are left for the next start, and the
+            // others are recorded.
             festschreiben();
             if (!warten.isValid()) warten.start();
-            if (warten.elapsed() >= kWartenHoechstMs) throw;
+            if (m_gewartetMs + warten.elapsed() >= WartenHoechstMs) return gewartet(Eintrag::Gehalten);
             QThread::msleep(20);
         }
     }
@@ -209,6 +211,8 @@ VspCheckStore::Eintrag VspCheckStore::TrageEin(zdb::Query& einfuegen, int schlue
 void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<void(const QString&)>& Fortschritt)
 {
     const QDate von = MonatsAnfang(heute), bis = MonatsEnde(heute);
+    NichtErfasst.clear();
+    m_gewartetMs = 0;
     const std::vector<Projekt> projekte = OhneMonatswert(von, bis);
     // One key for each project, taken as one block: a project left out leaves a gap, no harm.
     int schluessel = projekte.empty() ? 0 : TDM1::NextId(m_tr, "VSPDATEN", "VSP_ID", int(projekte.size()));
@@ -217,7 +221,7 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
     // project nor one for all; and the status line keeps moving meanwhile.
     constexpr size_t kJeCommit = 20;
     m_gemacht.clear();
-    if (DBPro) LeseKostenTabellen();
+    LeseKostenTabellen();
     // The cost tables are summed in a transaction of their own: a table that a transaction has
     // read cannot be dropped before that transaction ends, and the main one is only ever
     // committed with retaining. The tables of projects gone meanwhile go when it ends.
@@ -278,7 +282,7 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 std::vector<QString> nummern;
                 for (size_t j = i; j < std::min(projekte.size(), i + kJeCommit); ++j)
                     if (!projekte[j].nummer.isNull()) nummern.push_back(projekte[j].nummer.toString());
-                if (DBPro) m_gemacht.unite(ErstelleFehlendeKostenTabellen(nummern));
+                m_gemacht.unite(ErstelleFehlendeKostenTabellen(nummern));
                 gebucht = SummenDerKostenTabellen(lesen, nummern);
             }
             if (Fortschritt) Fortschritt("Projekt " + p.nummer.toString() + " " + p.bezeichnung + " wir bearbeitet ...");
@@ -292,6 +296,7 @@ void VspCheckStore::ErstelleMonatswerte(const QDate& heute, const std::function<
                 break;
             case Eintrag::Weg: weg(p); break;
             case Eintrag::Erfasst: break;
+            case Eintrag::Gehalten: NichtErfasst << (p.nummer.toString() + " " + p.bezeichnung).trimmed(); break;
             }
             if (offen >= int(kJeCommit) || seitCommit.elapsed() >= 200) festschreiben();
         }

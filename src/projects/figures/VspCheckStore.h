@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +43,12 @@ public:
     // Runs just before a project's row is inserted (tests stand in another workstation here).
     std::function<void(int ProId)> VorEinfuegen;
 
+    // The projects of the last run whose row another workstation held uncommitted for longer
+    // than the run waits (number and name): not recorded, the next start records them.
+    QStringList NichtErfasst;
+    // How long one run waits in all for rows that other workstations hold.
+    int WartenHoechstMs = 5000;
+
 private:
     // The project still exists, and whether it has its row for the month.
     struct Stand {
@@ -59,9 +66,10 @@ private:
     // A grouped statement's sums (project key, sum) by project.
     QHash<int, Decimal> SummeJeProjekt(const char* sql);
     // Writes a project's row under the given key. A row of the project that another workstation
-    // holds uncommitted is waited for, ours committed first by `festschreiben`, up to five seconds.
-    // What became of it: written, recorded by the other one, or the project is gone.
-    enum class Eintrag { Geschrieben, Erfasst, Weg };
+    // holds uncommitted is waited for, ours committed first by `festschreiben`, as long as the
+    // run's wait (WartenHoechstMs in all) lasts. What became of it: written, recorded by the other
+    // one, the project is gone, or still held by the other one.
+    enum class Eintrag { Geschrieben, Erfasst, Weg, Gehalten };
     Eintrag TrageEin(zdb::Query& einfuegen, int schluessel, int ProId, const Decimal& kosten, const QDate& von,
                      const QDate& bis, const std::function<void()>& festschreiben);
     // The booked cost of a project: the sum of its cost table, made first when it is missing.
@@ -84,4 +92,6 @@ private:
     // Cost tables this run made (they go again when their project is gone meanwhile).
     QSet<QString> m_gemacht;
     bool m_domaenen = false;
+    // What this run waited so far for rows held elsewhere.
+    qint64 m_gewartetMs = 0;
 };

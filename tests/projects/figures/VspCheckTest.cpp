@@ -289,6 +289,59 @@ TEST_F(VspCheckTest, ARowHeldByAnotherWorkstationIsWaitedForAndRecordedOnce)
     }
 }
 
+// A workstation whose network dropped in the middle of its own run keeps its transaction, and
+// with it its uncommitted row of a project, open for longer than the run waits: that project is
+// left for the next start and named, every other project is recorded.
+TEST_F(VspCheckTest, ARowHeldLongerThanTheWaitIsLeftForTheNextStartAndTheOthersAreRecorded)
+{
+    projekte();
+    auto other = tdb->attach();
+    zdb::Transaction haengt(*other);
+    zdb::execute(haengt, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 4, 77, ?)",
+                 {TDM1::NextId(haengt, "VSPDATEN", "VSP_ID"), kEnde});
+    VspCheckStore s(dm->IB1);
+    s.WartenHoechstMs = 300;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_NO_THROW(lauf(s));
+    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_EQ(s.NichtErfasst, QStringList({"5004 Garantie"}));
+    EXPECT_EQ(zeilen(), (std::map<int, QString>{{1, "11100.00"}, {5, "123.50"}}));
+
+    // The next start: still due for that project; once the other workstation's transaction is
+    // gone (its server noticed the dropped network), it is recorded, each project once.
+    haengt.rollback();
+    VspCheckStore neu(dm->IB1);
+    EXPECT_FALSE(neu.DatenVorhanden(kHeute));
+    lauf(neu);
+    EXPECT_TRUE(neu.NichtErfasst.isEmpty());
+    EXPECT_EQ(zeilen(), alle);
+    zdb::Transaction tr(*db);
+    EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM VSPDATEN").toInt(), 3);
+    tr.commit();
+}
+
+// The run waits for held rows once in all, not once per held row: a workstation that dropped
+// with twenty rows uncommitted does not make the start wait twenty times.
+TEST_F(VspCheckTest, SeveralHeldRowsShareOneWait)
+{
+    for (int i = 0; i < 6; ++i) projekt(20 + i, 6000 + i, 1, 2, "Festpreis " + QString::number(i));
+    auto other = tdb->attach();
+    zdb::Transaction haengt(*other);
+    for (int proId : {21, 22, 23, 24})
+        zdb::execute(haengt, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, ?, 0, ?)",
+                     {TDM1::NextId(haengt, "VSPDATEN", "VSP_ID"), proId, kEnde});
+    VspCheckStore s(dm->IB1);
+    s.WartenHoechstMs = 400;
+    QElapsedTimer uhr;
+    uhr.start();
+    lauf(s);
+    EXPECT_LT(uhr.elapsed(), 1200);   // four times the wait would be 1.6 s
+    EXPECT_EQ(s.NichtErfasst, QStringList({"6001 Festpreis 1", "6002 Festpreis 2", "6003 Festpreis 3", "6004 Festpreis 4"}));
+    EXPECT_EQ(zeilen().size(), 2u);
+    haengt.rollback();
+}
+
 TEST_F(VspCheckTest, AProjectDeletedMeanwhileIsLeftOutAndTheRunGoesOn)
 {
     projekte();
@@ -405,6 +458,34 @@ TEST_F(VspStartTest, AFailureIsShownTheWindowStaysOpenAndTheLoginFollows)
     EXPECT_EQ(ablauf, QStringList({"Anmeldung"}));
     // The projects before it were recorded.
     EXPECT_EQ(zeilen(VspCheckStore::MonatsEnde(QDate::currentDate())), alle);
+}
+
+// At the start: the other projects are recorded, the window closes itself, a German message
+// names the project left for the next start (never the engine's text), and the login follows.
+TEST_F(VspStartTest, AHeldRowIsNamedInGermanTheWindowClosesItselfAndTheLoginFollows)
+{
+    projekte();
+    const QDate ende = VspCheckStore::MonatsEnde(QDate::currentDate());
+    auto other = tdb->attach();
+    zdb::Transaction haengt(*other);
+    zdb::execute(haengt, "INSERT INTO VSPDATEN (VSP_ID, VSP_PROID, VSP_KOSTEN, VSP_DATUM) VALUES (?, 5, 77, ?)",
+                 {TDM1::NextId(haengt, "VSPDATEN", "VSP_ID"), ende});
+    int ergebnis = -1;
+    TMainForm::ExecModal = [&](QDialog& d) {
+        ablauf << d.windowTitle();
+        ergebnis = d.exec();   // returns only when the window closes: it closes itself
+        return ergebnis;
+    };
+    starte();
+    EXPECT_EQ(ergebnis, int(QDialog::Accepted));
+    EXPECT_EQ(ablauf, QStringList({"Projektkostenberechnung", "Anmeldung"}));
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    const QString text = MsgBox::shownTexts().at(0);
+    EXPECT_TRUE(text.contains("5005 Umbau")) << text.toStdString();
+    EXPECT_TRUE(text.contains("beim nächsten Programmstart")) << text.toStdString();
+    EXPECT_FALSE(text.contains("duplicate")) << text.toStdString();
+    EXPECT_EQ(zeilen(ende), (std::map<int, QString>{{1, "11100.00"}, {4, "0.00"}}));
+    haengt.rollback();
 }
 
 TEST_F(VspStartTest, TheSnapshotAppearsOverTheDrawnMainWindow)
