@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Speicher.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineCache.h"
 #include "projects/figures/VspCheckStore.h"
 #include "shared/VarGlobal.h"
 #include <QtCore/QElapsedTimer>
@@ -159,6 +161,15 @@ void TVspCheckDlg::ErstelleMonatswerte()
         zdb::Transaction tr(db);
         ErstelleMonatswerte(tr);
         tr.commit();
+    }
+    // The embedded engine keeps the memory it took for those tables and their pages in the
+    // database's own pool and page cache for as long as the database stays open in this process
+    // (a server keeps them in its own process). The program's attachment, which
+    // holds nothing yet before the login, is therefore made anew: the database closes in
+    // between and that memory goes back to the system.
+    if (zdb::isEmbeddedConnection(DM1->DBProf.connection())) {
+        DM1->DBProf.reconnect();
+        zdb::DataSet::reopenUnchanged(DM1->DBProf);
     }
     Speicher::gibZurueck();
     AktDatum = QDateTime::currentDateTime();
