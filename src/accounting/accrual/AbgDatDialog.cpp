@@ -10,6 +10,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -100,8 +101,7 @@ void TAbgDatDlg::SetzeNurJahr(bool an)
 
 void TAbgDatDlg::Rechne()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    const WaitCursor busy;
     BtnPrev->setEnabled(CB0->currentIndex() > 0);
     BtnNext->setEnabled(CB0->currentIndex() + 1 < CB0->count());
     m_liste.clear();

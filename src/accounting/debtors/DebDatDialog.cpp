@@ -17,6 +17,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
@@ -166,10 +167,12 @@ void TDebDatDlg::FormCloseQuery(bool& CanClose)
 
 void TDebDatDlg::LadeListe()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    const WaitCursor busy;
     const QDateTime jetzt = DebDatStore::Jetzt();
     AktDatum = jetzt;
+    // Not chosen, the end follows the day: a list left open over midnight or reopened weeks
+    // later shows the invoices written meanwhile.
+    Filter.EndDatum = Filter.Ende(jetzt.date());
     DebDatStore store(DM1->IB1);
     Kopf();
     m_liste = store.Liste(Filter, jetzt);
@@ -260,6 +263,9 @@ void TDebDatDlg::BtnFilterClick()
     dlg.MaTypId = Filter.MaId;
     if (TMainForm::ExecModal(dlg) != QDialog::Accepted) return;
     Filter.StartDatum = dlg.SDatum;
+    // An end date typed anew is the user's choice and stays; today's date typed means "up to
+    // today" and follows the day again. One left as shown keeps what it was.
+    if (dlg.EDatum != Filter.EndDatum) Filter.EndeGewaehlt = dlg.EDatum != DebDatStore::Jetzt().date();
     Filter.EndDatum = dlg.EDatum;
     Filter.AnzTyp = dlg.ATyp;
     Filter.MaTyp = dlg.MaTyp;

@@ -22,6 +22,10 @@ qint64 schluessel(const QString& t)
 }
 
 // The key at the very start of a filter line, and the text after its first "= ".
+// The seventh line of the filter file: "1" when the user chose the end date, "0" when the list
+// ends today. Its key begins with none of the six others.
+constexpr const char* kEndeGewaehlt = "FestesEnde";
+
 bool wert(const QString& zeile, const QString& key, QString& out)
 {
     if (!zeile.startsWith(key)) return false;
@@ -204,15 +208,21 @@ DebFilter DebDatStore::LeseFilter(const QString& path)
         if (ok && !v.isNull()) ziel = v.toDate();
         else zurueck = true;
     };
+    f.EndDatum = Jetzt().date();
+    QDate ende = f.EndDatum;
     for (const QString& z : zeilen) {
         QString v;
-        if (wert(z, "StartDatum", v)) tag(v, f.StartDatum);
-        else if (wert(z, "EndDatum", v)) tag(v, f.EndDatum);
+        if (wert(z, kEndeGewaehlt, v)) f.EndeGewaehlt = v == "1";
+        else if (wert(z, "StartDatum", v)) tag(v, f.StartDatum);
+        else if (wert(z, "EndDatum", v)) tag(v, ende);
         else if (wert(z, "AnzTyp", v)) zahl(v, f.AnzTyp);
         else if (wert(z, "AktKnrId", v)) f.AktKnrId = v.isEmpty() ? QString("0") : v;
         else if (wert(z, "MaTyp", v)) zahl(v, f.MaTyp);
         else if (wert(z, "MaId", v)) f.MaId = v.isEmpty() ? QString("0") : v;
     }
+    // A stored end date counts only when the user chose it; a file without the mark (written
+    // before there was one) ends today.
+    if (f.EndeGewaehlt) f.EndDatum = ende;
     if (zurueck) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         LineFile::write(path, zeilen);
@@ -225,5 +235,6 @@ bool DebDatStore::SchreibeFilter(const QString& path, const DebFilter& f)
     QDir().mkpath(QFileInfo(path).absolutePath());
     return LineFile::write(path, {"StartDatum = " + ValueKind::dateText(f.StartDatum), "EndDatum = " + ValueKind::dateText(f.EndDatum),
                                   "AnzTyp = " + QString::number(f.AnzTyp), "AktKnrId = " + f.AktKnrId,
-                                  "MaTyp = " + QString::number(f.MaTyp), "MaId = " + f.MaId});
+                                  "MaTyp = " + QString::number(f.MaTyp), "MaId = " + f.MaId,
+                                  QString(kEndeGewaehlt) + " = " + (f.EndeGewaehlt ? "1" : "0")});
 }

@@ -26,11 +26,17 @@ struct DebKunde {
 // What the debtor list shows, as the filter file keeps it.
 struct DebFilter {
     QDate StartDatum{1999, 1, 1};
+    // The last invoice date listed: today (the list's "now") unless the user chose a day in the
+    // filter dialog (EndeGewaehlt), which is then kept across closing.
     QDate EndDatum = QDate::currentDate();
+    bool EndeGewaehlt = false;
     int AnzTyp = 0;            // 0 all invoices, 1 unpaid ones, 2 overdue ones
     QString AktKnrId = "0";    // KNR_ID of the customer, "0" all customers
     int MaTyp = 0;             // 0 all employees, 1 one department, 2 one employee
     QString MaId = "0";        // GRP_ID (scope 1) or MAB_PERNR (scope 2)
+
+    // The end that applies on `heute`: the chosen day, else today.
+    QDate Ende(const QDate& heute) const { return EndeGewaehlt ? EndDatum : heute; }
 };
 
 // One invoice of the list.

@@ -2,6 +2,8 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/scope/AswFilDialog.h"
 #include "core/scope/PeriodBox.h"
+#include "platform/MsgBox.h"
+#include "platform/ValueKind.h"
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -69,7 +71,15 @@ void TDebFilDlg::FormActivate()
 void TDebFilDlg::BtnBeendenClick()
 {
     QDate von = SDatum, bis = EDatum;
-    const bool gut = GBDaten->Uebernehmen(von, bis);
+    bool gut = GBDaten->Uebernehmen(von, bis);
+    if (gut && bis < von) {
+        // An end before the start lists nothing and sums nothing: said, and the dialog stays open.
+        MsgBox::error("Das Enddatum <" + ValueKind::dateText(bis) + "> liegt vor dem Startdatum <" +
+                          ValueKind::dateText(von) + ">. Bitte ein Enddatum ab dem Startdatum eingeben.",
+                      this);
+        GBDaten->Ed2->setFocus();
+        return;
+    }
     SDatum = von;
     EDatum = bis;
     GBMitarbeiter->Uebernehmen();

@@ -13,6 +13,7 @@
 #include "platform/ValueKind.h"
 #include "platform/XlsxWriter.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
@@ -88,10 +89,7 @@ void TFirUmsDlg::JahrWechsel(int jahr)
 
 void TFirUmsDlg::Rechne()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } zurueck;
+    const WaitCursor busy;
     Sg1->setRowCount(1);
     Sg1->clearRows(0);
     Sg1->setCell(CKunde, 0, "Kunde");
@@ -148,10 +146,10 @@ bool TFirUmsDlg::Exportiere(QString datei)
         for (int c = 0; c <= CSumme; ++c) z << Sg1->cell(c, r);
         zeilen << z;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     QString fehler;
     const bool ok = XlsxWriter::SchreibeText(datei, zeilen, {}, &fehler);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (!ok)
         MsgBox::error("Die Datei <" + QDir::toNativeSeparators(datei).right(80) + "> konnte nicht geschrieben werden.\n" + fehler,
                       this);

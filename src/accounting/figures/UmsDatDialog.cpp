@@ -12,6 +12,7 @@
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "core/scope/AswFilDialog.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
@@ -213,10 +214,7 @@ void TUmsDatDlg::BaueTabelle()
 
 void TUmsDatDlg::Rechne()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } zurueck;
+    const WaitCursor busy;
     // Every statement runs before a cell is written: a failing one leaves the rows shown as they were.
     try {
         UmsDatStore store(DM1->IB1);

@@ -6,6 +6,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -65,17 +66,17 @@ void TUmsDetDlg::FormActivate()
     if (AnzTyp < 0 || AnzTyp >= kArten || Monat < 1 || Monat > 12) return;
     setWindowTitle(kTitel[AnzTyp] + MFormat.monthName(Monat) + "/" + QString::number(Jahr));
     UmsFilter f{MaTyp, MaTypId, AktKnrId};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     std::vector<UmsDetail> l;
     try {
         l = UmsDatStore(DM1->IB1).Details(AnzTyp, Jahr, Monat, f);
         DM1->IB1.commitRetaining();
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        busy.release();
         ZeltoApplication::reportError(std::current_exception());
         return;
     }
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (l.empty()) return;
     Sg1->setRowCount(int(l.size()) + 1);
     for (int i = 0; i < int(l.size()); ++i) {

@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/db/NewDatabase.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -53,7 +54,7 @@ void TMainForm::BenutzerAnmelden()
     }
     StatusPanel(0)->setText(text);
     QCoreApplication::processEvents();
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    WaitCursor::clearAll();
 }
 
 void TMainForm::MnuPasswortClick()

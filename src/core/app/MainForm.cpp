@@ -15,6 +15,8 @@
 #include "core/data/Settings.h"
 #include "platform/Clock.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
+#include <memory>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -43,6 +45,9 @@ std::function<void()> TMainForm::OnFirstShow;
 std::function<void()> TMainForm::OnFirstShowAhead;
 
 namespace {
+
+// The busy cursor from the first showing of the main window until its first work has run.
+std::unique_ptr<WaitCursor> g_startCursor;
 const char* const kFolder = "/Kastrel/Zelto ZU103";
 const QColor kSkyBlue(166, 202, 240);
 constexpr int kNavWidth = 270;
@@ -511,7 +516,7 @@ void TMainForm::resizeEvent(QResizeEvent* e)
 
 void TMainForm::FormShow()
 {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    g_startCursor = std::make_unique<WaitCursor>(Qt::BusyCursor);
     // Without a window manager nothing maximizes the window: it takes the screen's free area.
     if (QScreen* s = screen(); s && !isMaximized()) setGeometry(s->availableGeometry());
     QCoreApplication::processEvents();
@@ -550,7 +555,7 @@ void TMainForm::NachErstemZeigen()
     // What the first showing used and freed (the month's cost snapshot, when it ran) goes back.
     GibSpeicherZurueck();
     Timer1->start();
-    QApplication::restoreOverrideCursor();
+    g_startCursor.reset();
     activateWindow();
 }
 
@@ -747,7 +752,7 @@ void TMainForm::LadeForm(int n)
     if (create) {
         SH1->show();
         QCoreApplication::processEvents();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor busy;
         FormResize();
         AktMenNr = n;
         auto it = registry().find(n);
@@ -767,7 +772,7 @@ void TMainForm::LadeForm(int n)
                 });
             });
         }
-        QApplication::restoreOverrideCursor();
+        busy.release();
         // The area activates only a shown window: show the new one first, then make it active,
         // so that one click on the item brings it up.
         if (sub) {

@@ -4,6 +4,7 @@
 #include "core/data/Settings.h"
 #include "platform/MsgBox.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QCursor>
@@ -90,9 +91,9 @@ bool CheckUpdate(const QString& updateDir, const QString& programDir)
 
 bool CheckUpdate()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     const bool sign = CheckUpdate(Settings::text(2), HelpLink::programDir());
-    QGuiApplication::restoreOverrideCursor();
+    busy.release();
     return sign;
 }
 

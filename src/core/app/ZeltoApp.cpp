@@ -1,8 +1,10 @@
 #include "core/app/ZeltoApp.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
+#include "core/data/NoPermission.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "platform/WaitCursor.h"
 #include "platform/db/BackgroundReader.h"
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
@@ -118,6 +120,11 @@ bool ZeltoApplication::notify(QObject* receiver, QEvent* e)
 bool ZeltoApplication::checkConnection()
 {
     if (!DM1 || !DM1->DBProf.isOpen() || g_ending) return !g_lost;
+    // A right was refused: a new attachment gets the rights the administrator granted meanwhile.
+    if (NoPermission::takeReattach()) {
+        zdb::BackgroundReader::closeIdle();
+        return reconnect();
+    }
     // One round trip without a transaction: cheap enough for every key and click.
     try {
         DM1->DBProf.ping();
@@ -155,14 +162,13 @@ QString ZeltoApplication::errorText(std::exception_ptr ep)
         std::rethrow_exception(ep);
     } catch (const zdb::Error& e) {
         if (e.isConnectionLost()) return lostText();
+        if (e.isNoPermission()) return NoPermission::text(e, databaseName());
         if (e.isConflict()) return AlgMeldungText(3);
         if (e.isRowMissing()) return e.message();
         if (e.isKeyViolation() || e.isForeignKeyViolation()) return withDetail(AlgMeldungText(5), e.message());
         if (e.isUnknownTable())
             return withDetail("Die Datenbank <" + databaseName() + "> ist keine Datenbank dieses Systems: "
                               "eine Tabelle fehlt.", e.message());
-        if (e.isNoPermission())
-            return withDetail("Keine Berechtigung für diese Daten in der Datenbank <" + databaseName() + ">.", e.message());
         return withDetail("Die Aktion konnte wegen eines Datenbankfehlers nicht ausgeführt werden.", e.message());
     } catch (const std::filesystem::filesystem_error& e) {
         return withDetail("Eine Datei konnte nicht gelesen oder geschrieben werden.", QString::fromLocal8Bit(e.what()));
@@ -190,6 +196,8 @@ void ZeltoApplication::reportError(std::exception_ptr ep)
     }
     if (g_reporting) return;
     g_reporting = true;
+    // The action that failed is over: no busy cursor stays over the message or after it.
+    WaitCursor::clearAll();
     try {
         MsgBox::error(errorText(ep));
     } catch (...) {

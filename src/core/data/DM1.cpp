@@ -1,4 +1,5 @@
 #include "core/data/DM1.h"
+#include "core/data/NoPermission.h"
 #include "platform/db/Columns.h"
 #include <QtCore/QRegularExpression>
 #include "core/forms/HelpForm.h"
@@ -213,6 +214,11 @@ TDM1::SaveResult TDM1::RunSave(const std::function<void()>& work, const QString&
     } catch (const zdb::Error& e) {
         // A lost connection is not a conflict: the program's guard says so and reconnects.
         if (e.isConnectionFailure() || e.isConnectionLost()) throw;
+        if (e.isNoPermission()) {
+            // A right the server withholds (not granted after an update): nobody else changed anything.
+            MsgBox::error(NoPermission::text(e, DBProf.connection().isEmpty() ? DBBez : DBProf.connection()));
+            return SaveResult::Failed;
+        }
         const bool gone = e.isRowMissing();
         const bool refused = !gone && e.isStillReferenced();
         if (!gone && !refused && zdb::isValueRefused(e)) {

@@ -15,6 +15,7 @@
 #include "platform/StringGrid.h"
 #include "platform/db/DataSet.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
@@ -268,7 +269,7 @@ void TDefDatDlg::LadeListe()
     const DefListe* l = DefDatStore::Liste(code);
     if (!l) return;
     if (!m_bind) BindeListe(code);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     SgDat->clearNormalCells();
     const QStringList heads{QString(), l->nameHead, l->rateHead, "Verknüpfungen", " ", " ", " ", " ", QString::number(code)};
     for (int c = 0; c < heads.size(); ++c) SgDat->setCell(c, 0, heads[c]);
@@ -284,7 +285,6 @@ void TDefDatDlg::LadeListe()
     SgDat->setSelectedCell(1, 1);
     SetzeSpaltenBreiten();
     SetzeBefehle();
-    QApplication::restoreOverrideCursor();
 }
 
 void TDefDatDlg::SetzeStatus(int row, const QString& status) { WindowParts::setDeleteState(SgDat, row, status); }
@@ -458,12 +458,12 @@ void TDefDatDlg::DruckenClick()
 {
     TV1->setFocus();
     if (!DatenSichern(false)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     TPrinterDefDlg dlg(this);
     const int code = NodeCode(TV1->currentItem());
     if (code < 10) dlg.Alle = true;
     else dlg.Nr = code;
-    QApplication::restoreOverrideCursor();
+    busy.release();
     dlg.Ausfuehren();
 }
 

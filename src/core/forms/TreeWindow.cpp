@@ -2,6 +2,7 @@
 #include "core/forms/WindowParts.h"
 #include "platform/LineFile.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
@@ -190,9 +191,8 @@ void TTreeWindow::FormCloseQuery(bool& CanClose)
     RememberNode();
     CanClose = SichernBeimSchliessen();
     if (!CanClose) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     NachDemSchliessen();
-    QApplication::restoreOverrideCursor();
 }
 
 void TTreeWindow::closeEvent(QCloseEvent* e)

@@ -7,6 +7,7 @@
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QPointer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
@@ -116,11 +117,11 @@ void TPrinterDlg::BtnDruckenClick()
     if (!VorDemDruck(true)) return;
     AnzKopien = SEKopien->value();
     PrinterSystem::printer().setCopyCount(AnzKopien);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     PrnPrevDlg->PP1->setDirectPrint(true);
     const bool ok = RunReport();
     PrnPrevDlg->PP1->setDirectPrint(false);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (ok && PrnPrevDlg->PP1->directPrintFailed())
         MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
     else if (ok)
@@ -131,12 +132,12 @@ void TPrinterDlg::BtnDruckenClick()
 void TPrinterDlg::BtnVorschauClick()
 {
     if (!VorDemDruck(false)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     AnzKopien = SEKopien->value();
     PrinterSystem::printer().setCopyCount(AnzKopien);
     PrnPrevDlg->PP1->setDirectPrint(false);
     const bool ok = RunReport();
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (ok) {
         NachDemDruck(false);
         PrnPrevDlg->Titel = PreviewTitle();

@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
@@ -20,11 +21,6 @@ namespace {
 // The job key of the frame initialised last (print dialogs are modal: one frame at a time).
 QString g_jobKey;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }
 
 TPrnAuswahl::TPrnAuswahl(QWidget* parent) : QWidget(parent)

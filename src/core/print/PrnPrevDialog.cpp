@@ -5,6 +5,7 @@
 #include "platform/print/PrintThumbnails.h"
 #include "platform/print/PrinterSystem.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QFileInfo>
 #include <algorithm>
 #include <QtGui/QIcon>
@@ -162,7 +163,8 @@ void TPrnPrevDlg::FormActivate()
     Ed1->clear();
     ED2->clear();
     PP1->setFocus();
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    // A preview waits for the user: no busy cursor of the action that made it stays over it.
+    WaitCursor::clearAll();
     ZeigeSeite();
 }
 
@@ -211,10 +213,10 @@ TPrnPrevDlg::Range TPrnPrevDlg::SeitenBereich() const
 void TPrnPrevDlg::SB1Click()
 {
     if (PP1->totalPages() > 0 && !PP1->busy()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor busy;
         const Range r = SeitenBereich();
         const int sent = PP1->print(PrinterSystem::printer(), r.from, r.to);
-        QApplication::restoreOverrideCursor();
+        busy.release();
         if (sent < 0) MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
         // Before done(): the caller may still look at the pages that went out.
         else if (sent > 0 && m_nachDemDruck) {

@@ -909,9 +909,9 @@ void TZelToSysDlg::BtnUebernehmenClick()
     } catch (const zdb::Error& fehler) {
         m_woc->finishSave(false);
         GknBindung()->finishSave(false);
-        // A lost connection goes to the program's guard, which says so in German and attaches
-        // again at the next action; the dialog stays open with the user's edits.
-        if (fehler.isConnectionLost() || fehler.isConnectionFailure()) throw;
+        // A lost connection and a refused right go to the program's guard, which says so in
+        // German and attaches again at the next action; the dialog stays open with the user's edits.
+        if (fehler.isConnectionLost() || fehler.isConnectionFailure() || fehler.isNoPermission()) throw;
         MsgBox::error(AlgMeldungText(5) + "\n" + fehler.message().left(300), this);
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/db/WithoutAfterPost.h"
 #include "platform/StringGrid.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -947,9 +948,8 @@ void TSegDatDlg::FormCloseQuery(bool& CanClose)
 {
     TV1->setFocus();
     CanClose = DatenSichern(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     if (DBZef) DBZef->CheckZeitErfassTabellen(false, true);
-    QApplication::restoreOverrideCursor();
 }
 
 void TSegDatDlg::closeEvent(QCloseEvent* e)

@@ -14,6 +14,7 @@
 #include "projects/addresses/EdiKonStore.h"
 #include "projects/addresses/KatFilDialog.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
@@ -341,9 +342,8 @@ void TEdiKonDlg::LinkOeffnen(QLineEdit* ed)
         url.setPath(t);
         if (!url.isValid()) return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     OpenFile(url.toString(QUrl::FullyEncoded));
-    QApplication::restoreOverrideCursor();
 }
 
 bool TEdiKonDlg::eventFilter(QObject* o, QEvent* e)

@@ -17,6 +17,7 @@
 #include "projects/addresses/KonTabDialog.h"
 #include "projects/addresses/PrinterKonDialog.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
@@ -495,7 +496,7 @@ void TKonDatDlg::BildSetzen(int col, int row, int nr)
 void TKonDatDlg::ListeLaden()
 {
     m_laden = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     if (m_personen) DBKon->LadeDelKop();
     PSuchen->hide();
     QList<KonZeile> zeilen = m_store->Liste(m_personen, FeldIds());
@@ -520,7 +521,7 @@ void TKonDatDlg::ListeLaden()
     KategorieBedingung();
     FilterAnwenden();
     PSuchen->setVisible(BtnSuchen->isChecked());
-    QApplication::restoreOverrideCursor();
+    busy.release();
     m_laden = false;
     CaptionSetzen();
     BefehleSetzen();
@@ -883,7 +884,7 @@ void TKonDatDlg::ExportClick()
     QString name = MsgBox::getSaveFileName(this, "Export ins Excel", start, "Excel (*.xlsx)");
     if (name.isEmpty()) return;
     if (!name.contains(".xlsx", Qt::CaseInsensitive)) name += ".xlsx";
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     QList<QStringList> zeilen;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         if (r == 1 || (r >= 2 && Sg1->isRowHidden(r))) continue;
@@ -893,7 +894,7 @@ void TKonDatDlg::ExportClick()
     }
     QString fehler;
     const bool ok = XlsxWriter::SchreibeText(name, zeilen, {"Lieferanten", true, true}, &fehler);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (!ok) {
         MsgBox::error("Die Datei <" + QDir::toNativeSeparators(name).right(80) + "> konnte nicht geschrieben werden.\n" + fehler, this);
         return;
@@ -1019,16 +1020,12 @@ void TKonDatDlg::Timer1Timer()
     PDaten->show();
     PDaten->raise();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     {
         // The panel and the hourglass go also when reading the marks fails.
+        const WaitCursor busy;
         struct Ende {
             QWidget* panel;
-            ~Ende()
-            {
-                panel->hide();
-                QApplication::restoreOverrideCursor();
-            }
+            ~Ende() { panel->hide(); }
         } ende{PDaten};
         DBKon->LadeDelKon();
         const StringGrid::Fill fill(*Sg1);

@@ -13,6 +13,7 @@
 #include "projects/costs/KosProDialog.h"
 #include "projects/costs/PrinterKosDialog.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QColor>
@@ -249,14 +250,11 @@ void TKosUbDlg::SichereFilter()
 
 void TKosUbDlg::ZeigeKosten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     KosUebersicht u;
-    try {
+    {
         KosUbStore store(DM1->IB1);
         u = store.ZeigeKosten(g_filter);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
     QString caption = u.Caption;
     if (!Men[m_menNr].MenRw) caption += " (RO)";
@@ -294,7 +292,7 @@ void TKosUbDlg::ZeigeKosten()
         Sg1->setRowHeight(r, titel ? 32 : normal);
     }
     Spaltenbreiten();
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (z.size() > 2) Sg1->selectRow(2);
 }
 

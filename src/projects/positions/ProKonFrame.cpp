@@ -9,6 +9,7 @@
 #include "projects/positions/ProKonStore.h"
 #include "projects/positions/ProTitelEdit.h"
 #include "projects/window/ProDatDialog.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
@@ -266,9 +267,8 @@ void TProKonFrm::EMailSendenClick()
     url.setScheme("mailto");
     url.setPath(adresse);
     if (!url.isValid()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     DM1->OpenFile(url.toString(QUrl::FullyEncoded));
-    QApplication::restoreOverrideCursor();
 }
 
 void TProKonFrm::SgKonDblClick(int row)

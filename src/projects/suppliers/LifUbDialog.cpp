@@ -7,6 +7,7 @@
 #include "platform/ValueKind.h"
 #include "projects/suppliers/LifUbStore.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyle>
@@ -108,10 +109,7 @@ void TLifUbDlg::FormActivate()
 
 void TLifUbDlg::LadeListe()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } zurueck;
+    const WaitCursor busy;
     SetCaption("Leistungsbezüge bei Lieferanten vom " + ValueKind::dateText(StartDatum) + " bis " +
                ValueKind::dateText(EndDatum));
     Sg1->clearNormalCells();

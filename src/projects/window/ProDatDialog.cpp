@@ -18,6 +18,7 @@
 #include "projects/window/ProFrame.h"
 #include "projects/window/ProSuchDialog.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -385,7 +386,7 @@ QTreeWidgetItem* TProDatDlg::NeuerProjektKnoten(QTreeWidgetItem* ordner, int id,
 
 void TProDatDlg::LadeProjektBaum()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     Silent still(this);
     TV1->setUpdatesEnabled(false);
     TV1->hide();
@@ -427,7 +428,6 @@ void TProDatDlg::LadeProjektBaum()
     TV1->setCurrentItem(nullptr);
     TV1->show();
     TV1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void TProDatDlg::KundeAufbauen(QTreeWidgetItem* kunde) const

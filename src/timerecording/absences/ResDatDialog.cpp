@@ -11,6 +11,7 @@
 #include "timerecording/absences/PlanAbsEdit.h"
 #include "timerecording/absences/PrinterResDialog.h"
 #include "timerecording/absences/ResFabDialog.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -31,7 +32,7 @@ constexpr int kErstesJahr = 2016;
 
 TResDatDlg::TResDatDlg(QWidget* owner) : TChildWindow("ResDatDlg", owner)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     ResDatDlg = this;
 
     MainMenu = new QMenuBar(this);
@@ -162,7 +163,7 @@ TResDatDlg::TResDatDlg(QWidget* owner) : TChildWindow("ResDatDlg", owner)
     SetHilfeNr(kHilfeNr);
     SetCaption("Resourcenplanung");
     InitFonts();
-    QApplication::restoreOverrideCursor();
+    busy.release();
     Timer1->start();
 }
 

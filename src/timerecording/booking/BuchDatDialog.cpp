@@ -11,6 +11,7 @@
 #include "shared/VarGlobal.h"
 #include "timerecording/booking/FehlListDialog.h"
 #include "timerecording/sheet/MessZefText.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -442,14 +443,10 @@ void TBuchDatDlg::Sg2DblClick(int col, int row)
         // M-3, a warning with Yes and No.
         if (MsgBox::show(MsgBox::Kind::Warning, ZefMeldungText(3, QString::number(s.kw), name), MsgBox::Yes | MsgBox::No, this) ==
             MsgBox::mrYes) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            try {
+            {
+                const WaitCursor busy;
                 m_store->Zuruecksetzen(s.jahr, s.kw, st->first);
-            } catch (...) {
-                QApplication::restoreOverrideCursor();
-                throw;
             }
-            QApplication::restoreOverrideCursor();
             if (DBZef) DBZef->WochenNeuLesen();
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/print/PrintPreview.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontDatabase>
@@ -69,7 +70,7 @@ void TFehlListDlg::BtnDruckenClick()
     if (!PrnPrevDlg) return;
     const QStringList zeilen = RE1->toPlainText().split('\n');
     PrintPreview& pp = *PrnPrevDlg->PP1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     pp.setDirectPrint(true);
     try {
         PrnBericht b(PrnHochformat, QFileInfo(ErrorFilBez).fileName());
@@ -82,10 +83,9 @@ void TFehlListDlg::BtnDruckenClick()
         });
     } catch (...) {
         pp.setDirectPrint(false);
-        QApplication::restoreOverrideCursor();
         throw;
     }
     pp.setDirectPrint(false);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (pp.directPrintFailed()) MsgBox::error("Der Drucker konnte nicht gestartet werden. Es wurde nichts gedruckt.", this);
 }

@@ -11,6 +11,7 @@
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
 #include "timerecording/employees/MabDatStore.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -214,9 +215,8 @@ void TMabAnsFrm::EmailOeffnen()
     QUrl url;
     url.setScheme("mailto");
     url.setPath(t);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     OpenFile(url.toString());
-    QApplication::restoreOverrideCursor();
 }
 
 void TMabAnsFrm::SetzeBefehle(bool mitarbeiter)
@@ -301,7 +301,7 @@ void TMabAnsFrm::GeneriereSollzeiten(const QList<int>& jahre)
     if (!DBZef || jahre.isEmpty() || m_mabId <= 0) return;
     const QString perNr = m_store.PerNr(m_mabId);
     if (perNr.trimmed().isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     // A number typed just now has no week rows yet: they are made first, as closing would.
     for (int j : jahre)
         if (!DBZef->WochenPerNr(j, perNr)) {
@@ -309,7 +309,6 @@ void TMabAnsFrm::GeneriereSollzeiten(const QList<int>& jahre)
             break;
         }
     for (int j : jahre) DBZef->SollZeitGenerieren(j, perNr);
-    QApplication::restoreOverrideCursor();
 }
 
 bool TMabAnsFrm::SpeichereAnstellungen()

@@ -23,6 +23,7 @@
 #include "shared/VarGlobal.h"
 #include "core/messages/MessMabText.h"
 #include "timerecording/employees/PrinterMabDialog.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -998,7 +999,6 @@ void TMabDatDlg::FormActivate()
     m_aufbau = false;
     PruefeMitarbeiter();
     TsKst->PruefeKostenstellen();
-    QApplication::restoreOverrideCursor();
 }
 
 // New personnel numbers get their week rows.

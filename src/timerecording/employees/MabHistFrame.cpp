@@ -7,6 +7,7 @@
 #include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "timerecording/employees/MabDatStore.h"
+#include "platform/WaitCursor.h"
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -329,10 +330,10 @@ bool MabHistFrame::Speichern()
         }
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     // The new start carries through the year's weeks.
     for (int j : jahre) DBZef->SollZeitGenerieren(j, m_perNr);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     Lade(m_mabId, m_z);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/ValueKind.h"
 #include "timerecording/employees/MabDatStore.h"
 #include "core/messages/MessMabText.h"
+#include "platform/WaitCursor.h"
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -113,7 +114,7 @@ void TMabKstFrm::KstSpaltenBreiten()
 
 void TMabKstFrm::LadeKostenstellen()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     zdb::DataSet& ds = DBMab->IBQKst;
     ds.open();
     m_kstBind->clear();
@@ -129,7 +130,6 @@ void TMabKstFrm::LadeKostenstellen()
     m_geaendert = false;
     SgDat->setSelectedCell(1, 1);
     emit befehleGeaendert();
-    QApplication::restoreOverrideCursor();
 }
 
 void TMabKstFrm::PruefeKostenstellen()

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
+#include "platform/WaitCursor.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -128,8 +129,8 @@ bool StartwertSetzen(QWidget* owner, SaldoSetStore::Art art, const QString& perN
     d->PerNr = perNr;
     d->Jahr = jahr;
     if (TMainForm::ExecModal(*d) != QDialog::Accepted) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor busy;
     DBZef->SollZeitGenerieren(jahr, perNr);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     return true;
 }

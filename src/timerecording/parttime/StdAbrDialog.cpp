@@ -10,6 +10,7 @@
 #include "shared/VarGlobal.h"
 #include "timerecording/parttime/AbrFilDialog.h"
 #include "timerecording/parttime/PrinterAbrDialog.h"
+#include "platform/WaitCursor.h"
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -133,8 +134,7 @@ void TStdAbrDlg::Aktiviert()
 void TStdAbrDlg::LadeListe()
 {
     m_laedtNoch = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Zurueck { ~Zurueck() { QApplication::restoreOverrideCursor(); } } zurueck;
+    const WaitCursor busy;
     m_zeilen = StdAbrListe();
     m_summe = Decimal(0, 2);
     // The old rows go at once: taken out cell by cell, a month of the firm takes longer than its loading.

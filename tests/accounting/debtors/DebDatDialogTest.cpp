@@ -177,7 +177,7 @@ TEST_F(DebDatTest, TheFilterSurvivesReopeningAndAVanishedCustomerFallsBackToAll)
     EXPECT_EQ(w->LT2->text(), "8000 Zürich");
     EXPECT_EQ(LineFile::read(W::FilterDatei()),
               QStringList({"StartDatum = 01.01.2025", "EndDatum = 10.04.2025", "AnzTyp = 2", "AktKnrId = 1", "MaTyp = 0",
-                           "MaId = 0"}));
+                           "MaId = 0", "FestesEnde = 1"}));
     w->close();
     delete w;
     w = nullptr;
@@ -197,8 +197,76 @@ TEST_F(DebDatTest, TheFilterSurvivesReopeningAndAVanishedCustomerFallsBackToAll)
     oeffne();
     EXPECT_EQ(w->Filter.AktKnrId, "0");
     EXPECT_EQ(w->Filter.MaTyp, 0);
-    EXPECT_EQ(w->Filter.EndDatum, QDate::currentDate());
+    EXPECT_EQ(w->Filter.EndDatum, QDate(2025, 4, 15));
     EXPECT_EQ(w->LT1->text(), "Alle Kunden");
+}
+
+TEST_F(DebDatTest, TheEndFollowsTheDayUnlessChosenAndTheHeaderShowsIt)
+{
+    auto heute = [](const QDate& d) { DebDatStore::Jetzt = [d] { return QDateTime(d, QTime(10, 0)); }; };
+    auto schliesse = [this] {
+        w->close();
+        delete w;
+        w = nullptr;
+    };
+    // Closed on the 15th without touching the filter; an invoice of May is written elsewhere.
+    oeffne();
+    schliesse();
+    andere("INSERT INTO ZAPDATEN (ZAP_ID, ZAP_PROID, ZAP_PDATUM, ZAP_IDATUM, ZAP_BETRAG, ZAP_RECHNR) "
+           "VALUES (5, 1, '2025-05-20', '2025-05-20', 300.00, 'R-E')");
+    heute(QDate(2025, 6, 1));
+    oeffne();
+    EXPECT_TRUE(nummern().contains("R-E"));
+    EXPECT_EQ(w->Lt3->text(), "01.01.1999 bis 01.06.2025");
+    EXPECT_EQ(w->P1->text(), chf("4950.00"));
+    // Only the state changed in the filter: the end still follows the day.
+    filter([](TDebFilDlg& d) { klick(d.RB2); });
+    EXPECT_FALSE(w->Filter.EndeGewaehlt);
+    schliesse();
+
+    // A file of the earlier version: six lines, the end of the day it was closed.
+    LineFile::write(W::FilterDatei(), {"StartDatum = 01.01.1999", "EndDatum = 15.04.2025", "AnzTyp = 0", "AktKnrId = 0",
+                                       "MaTyp = 0", "MaId = 0"});
+    oeffne();
+    EXPECT_TRUE(nummern().contains("R-E"));
+    EXPECT_EQ(w->Lt3->text(), "01.01.1999 bis 01.06.2025");
+
+    // A chosen end stays across closing and days, in the list and the header, until today's
+    // date is typed again.
+    filter([](TDebFilDlg& d) { tippe(d.GBDaten->Ed2, "30.04.2025"); });
+    EXPECT_FALSE(nummern().contains("R-E"));
+    schliesse();
+    heute(QDate(2025, 7, 1));
+    oeffne();
+    EXPECT_EQ(w->Lt3->text(), "01.01.1999 bis 30.04.2025");
+    EXPECT_FALSE(nummern().contains("R-E"));
+    filter([](TDebFilDlg& d) { tippe(d.GBDaten->Ed2, "01.07.2025"); });
+    EXPECT_FALSE(w->Filter.EndeGewaehlt);
+    EXPECT_TRUE(nummern().contains("R-E"));
+    schliesse();
+    heute(QDate(2025, 8, 3));
+    oeffne();
+    EXPECT_EQ(w->Lt3->text(), "01.01.1999 bis 03.08.2025");
+}
+
+TEST_F(DebDatTest, AnEndBeforeTheStartIsRefusedAndTheDialogStaysOpen)
+{
+    oeffne();
+    bool offen = false;
+    DriveModalDialog<TDebFilDlg>(w->BtnFilter, [&](TDebFilDlg& d) {
+        tippe(d.GBDaten->Ed1, "01.03.2025");
+        tippe(d.GBDaten->Ed2, "01.01.0001");
+        QTest::mouseClick(d.BtnBeenden, Qt::LeftButton);
+        offen = d.result() != QDialog::Accepted && d.isVisible();
+        tippe(d.GBDaten->Ed2, "01.03.2025");
+        QTest::mouseClick(d.BtnBeenden, Qt::LeftButton);
+    });
+    EXPECT_TRUE(offen);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MsgBox::shownTexts()[0].startsWith("Das Enddatum <01.01.0001> liegt vor dem Startdatum <01.03.2025>"));
+    // The start day alone is a valid period.
+    EXPECT_EQ(nummern(), QStringList({"R-A"}));
+    EXPECT_EQ(w->Lt3->text(), "01.03.2025 bis 01.03.2025");
 }
 
 TEST_F(DebDatTest, TheInvoiceSearchFindsOnlyWhatTheListShows)

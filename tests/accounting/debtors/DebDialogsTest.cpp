@@ -58,6 +58,7 @@ TEST_F(DebDialogeTest, ThePaymentOverviewAveragesDaysWithDecimalsAndLeavesOutCus
     DebFilter f;
     f.StartDatum = QDate(2025, 1, 1);
     f.EndDatum = QDate(2025, 4, 30);
+    f.EndeGewaehlt = true;
     DebDatStore::SchreibeFilter(TDebDatDlg::FilterDatei(), f);
     oeffne();
     const QString alpha = TDBPro::ErstelleKnrNr(1001), beta = TDBPro::ErstelleKnrNr(1002);

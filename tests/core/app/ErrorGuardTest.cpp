@@ -3,6 +3,10 @@
 #include "support/DbHelpers.h"
 #include "support/MainWindowSupport.h"
 #include "core/app/ZeltoApp.h"
+#include "core/data/DmKonDb.h"
+#include "core/data/DmMabDb.h"
+#include "core/data/DmProDb.h"
+#include "core/data/DmZefDb.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
 #include "platform/db/DataSet.h"
@@ -286,4 +290,55 @@ TEST(EndingInOrder, SigtermEndsTheRunningProgramWithStatusZero)
         EXPECT_EQ(zdb::selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0").toInt(), 1);
         EXPECT_GT(zdb::selectValue(tr, "SELECT COUNT(*) FROM SYSDATEN").toInt(), 0);
     }
+}
+
+// The database is away when "Kunden- / Projektdaten" is opened from the main window: the lost
+// connection is said, and no busy cursor stays after the message; once the database is back the
+// next click opens the window with the normal cursor.
+TEST_F(UsersTest, ALostConnectionWhileAWindowOpensLeavesNoBusyCursor)
+{
+    ASSERT_TRUE(loginWith("admin", "admin"));
+    // The data modules of the program, as its start makes them; its windows go before them.
+    struct Datenmodule {
+        TMainForm* form;
+        explicit Datenmodule(TMainForm* f) : form(f)
+        {
+            DBKon = new TDBKon(*DM1);
+            DBMab = new TDBMab(*DM1);
+            DBPro = new TDBPro(*DM1);
+            DBZef = new TDBZef(*DM1);
+        }
+        ~Datenmodule()
+        {
+            for (QMdiSubWindow* w : form->Mdi()->subWindowList()) delete w;
+            delete DBZef; DBZef = nullptr;
+            delete DBPro; DBPro = nullptr;
+            delete DBMab; DBMab = nullptr;
+            delete DBKon; DBKon = nullptr;
+        }
+    } module(form);
+    form->show();
+    // The start's busy cursor goes once the main window's first work has run.
+    for (QElapsedTimer t; !t.isValid() || (QApplication::overrideCursor() && t.elapsed() < 5000);) {
+        if (!t.isValid()) t.start();
+        QTest::qWait(20);
+    }
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    NavBarItem* item = NavItem(*form, 10);
+    ASSERT_NE(item, nullptr);
+    form->NB1->SetGroupExpanded(item->Group(), true);
+    {
+        testdb::DatenbankWeg weg(*db, tdb->path(), DM1->DBProf);
+        MsgBox::clearShown();
+        QTest::mouseClick(item, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::shown().first().text.startsWith("Die Verbindung zur Datenbank <" + tdb->path() + "> ist unterbrochen"))
+            << MsgBox::shown().first().text.toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    MsgBox::clearShown();
+    QTest::mouseClick(item, Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_NE(form->FindeFenster(Men[10].DlgName), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
