@@ -10,9 +10,13 @@ mkdir -p data/shared User
 if [ ! -f data/zelto.fdb ]; then
   # The account that runs the demo logs in without a password (setting 4).
   build/bin/zelto-newdb "$ROOT/data/zelto.fdb" --system-login --scripts "$ROOT/db"
-  # The example firm, so that a new user sees working windows at once.
+  # The example firm, so that a new user sees working windows at once: a year of business,
+  # written without waiting for the disk at every commit (seconds instead of a minute), then the
+  # database writes through to the disk again as every database does.
   if ! isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$ROOT/data/zelto.fdb" ||
-     ! build/bin/zelto-demo "$ROOT/data/zelto.fdb" --shared "$ROOT/data/shared"; then
+     ! gfix -write async "$ROOT/data/zelto.fdb" ||
+     ! build/bin/zelto-demo "$ROOT/data/zelto.fdb" --shared "$ROOT/data/shared" ||
+     ! gfix -write sync "$ROOT/data/zelto.fdb"; then
     echo "The example firm could not be written into data/zelto.fdb." >&2
     rm -f "$ROOT/data/zelto.fdb"
     exit 1

@@ -63,7 +63,9 @@ if [ $KEEP = 0 ] || [ ! -f "$RUN/zelto.fdb" ]; then
   DEMO=$TOOLS/zelto-demo; [ -x "$DEMO" ] || DEMO=$ROOT/build/bin/zelto-demo
   ASAN_OPTIONS=detect_leaks=0 "$NEWDB" "$RUN/zelto.fdb" --system-login --scripts "$ROOT/db" >"$OUT/newdb.log" 2>&1 &&
     isql-fb -q -b -i "$ROOT/db/demo/Beispielfirma.sql" "$RUN/zelto.fdb" >>"$OUT/newdb.log" 2>&1 &&
-    ASAN_OPTIONS=detect_leaks=0 "$DEMO" "$RUN/zelto.fdb" --shared "$RUN/shared" >>"$OUT/newdb.log" 2>&1 ||
+    gfix -write async "$RUN/zelto.fdb" >>"$OUT/newdb.log" 2>&1 &&
+    ASAN_OPTIONS=detect_leaks=0 "$DEMO" "$RUN/zelto.fdb" --shared "$RUN/shared" >>"$OUT/newdb.log" 2>&1 &&
+    gfix -write sync "$RUN/zelto.fdb" >>"$OUT/newdb.log" 2>&1 ||
     { echo "The demo database could not be made (see $OUT/newdb.log)." >&2; exit 2; }
   printf '%s\n%s\n' "$RUN/zelto.fdb" "$RUN/shared" >"$RUN/User/PfadDB.CFG"
 fi

@@ -3,10 +3,12 @@
 -- five employees, the company's weekly hours, the internal project's positions and the public
 -- holidays of every year, companies with contact persons, customers with projects, their
 -- positions, orders with amounts, planned services and external costs, and the payroll's settings.
--- The rows that depend on today (the yearly time tables with their target hours, weeks of time
--- lines, the holidays that move with Easter, absences, the payment plans with their invoices, an
--- order of this year, the employees' birth dates, bank connections and wage data, the payroll
--- runs) are written afterwards by zelto-demo, through the program's own stores.
+-- The rows that depend on today (the yearly time tables with their target hours, a year of weeks
+-- of time lines, the holidays that move with Easter, absences, the payment plans with their
+-- invoices and payments, an order of this year, the employees' birth dates, bank connections and
+-- wage data, the payroll runs) are written afterwards by zelto-demo, through the program's own
+-- stores. Contracts are dated on Mondays: the first invoice bills from there, and a billed
+-- period begins on a Monday.
 -- User 1 (the demo's login) is the employee with the personnel number 1001.
 
 UPDATE SYSDATEN SET SYS_PARWERT = 'Muster Ingenieure AG' WHERE SYS_ID = 10;
@@ -73,7 +75,8 @@ INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VA
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (2, 2, 100, '2012-08-01', NULL);
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (3, 3, 100, '2019-02-01', '2023-12-31');
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (4, 3, 80, '2024-01-01', NULL);
-INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (5, 4, 100, '2021-05-01', NULL);
+-- Weber is paid by the hour: his employment has no percentage (0) and no target hours.
+INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (5, 4, 0, '2021-05-01', NULL);
 INSERT INTO ANSDATEN (ANS_ID, ANS_MABID, ANS_PROZENT, ANS_SDATUM, ANS_EDATUM) VALUES (6, 5, 60, '2022-09-01', NULL);
 UPDATE BENDATEN SET BEN_PERNR = '1001' WHERE BEN_ID = 1;
 
@@ -113,11 +116,11 @@ INSERT INTO KNRDATEN (KNR_ID, KNR_NUMMER, KNR_FIRMA, KNR_STRASSE, KNR_PLZ, KNR_O
   VALUES (2, 101, 'Wohnbau Aare AG', 'Marktgasse 3', '3011', 'Bern', '031 311 22 33', 2, 3);
 INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID, PRO_PSTID, PRO_APPID, PRO_ZAMID, PRO_PRSID,
   PRO_BSTNUMMER, PRO_RECKONID, PRO_RECKOPID, PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_DATENDEDL, PRO_ZFRIST, PRO_KOSTENDACH)
-  VALUES (1, 1, 24001, 'Sanierung Schulhaus Melchenbühl', 2, 2, 1, 1, 1, 'B-2024-117', 1, 2, '2024-03-15', '2024-04-01',
+  VALUES (1, 1, 24001, 'Sanierung Schulhaus Melchenbühl', 2, 2, 1, 1, 1, 'B-2024-117', 1, 2, '2024-03-11', '2024-04-01',
   '2025-12-31', 30, NULL);
 INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID, PRO_PSTID, PRO_APPID, PRO_ZAMID, PRO_PRSID,
   PRO_BSTNUMMER, PRO_RECKONID, PRO_RECKOPID, PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_DATENDEDL, PRO_ZFRIST, PRO_KOSTENDACH)
-  VALUES (2, 1, 24002, 'Werkleitungen Thunstrasse', 1, 2, 1, 5, 4, NULL, 1, 1, '2024-09-01', '2024-10-01', NULL, 30, 80000);
+  VALUES (2, 1, 24002, 'Werkleitungen Thunstrasse', 1, 2, 1, 5, 4, NULL, 1, 1, '2024-09-02', '2024-10-01', NULL, 30, 80000);
 INSERT INTO PRODATEN (PRO_ID, PRO_KNRID, PRO_NUMMER, PRO_BEZEICHNUNG, PRO_MABID, PRO_PSTID, PRO_APPID, PRO_ZAMID, PRO_PRSID,
   PRO_BSTNUMMER, PRO_RECKONID, PRO_RECKOPID, PRO_DATVERTRAG, PRO_DATSTARTDL, PRO_DATENDEDL, PRO_ZFRIST, PRO_KOSTENDACH)
   VALUES (3, 2, 24003, 'Wohnüberbauung Aarehof', 2, 1, 1, 5, 2, NULL, 2, 3, '2025-02-10', '2025-03-01', NULL, 30, NULL);

@@ -1,19 +1,22 @@
 // zelto-demo PATH [--shared DIR] [--today TT.MM.JJJJ]
 // zelto-demo --workbook DIR [--today TT.MM.JJJJ]
+// zelto-demo --help
 // Completes the example firm of scripts/run.sh in the database at PATH (made by zelto-newdb and
-// db/demo/Beispielfirma.sql) as of today (or the day given): time tables, target hours, weeks of
-// time lines, booked and approved weeks, holidays and absences, payment plans with invoices, an
-// order, wage data and payroll runs; with --shared, the cost workbook of the year in DIR/GKDaten.
-// With --workbook only that workbook, when DIR/GKDaten holds none of the year yet.
-#include "timerecording/app/DemoFirm.h"
+// db/demo/Beispielfirma.sql) as of today (or the day given): a year of business up to that day
+// (time tables, target hours, weeks of time lines handed in, approved and booked month by month,
+// holidays and absences, payment plans with invoices and payments, an order, wage data and a
+// payroll run of every month); with --shared, the cost workbooks of its years in DIR/GKDaten.
+// With --workbook only the workbook of the day's year, when DIR/GKDaten holds none of it yet.
+#include "demo/DemoFirm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
-#include "accounting/demo/DemoAccounting.h"
+#include "demo/DemoAccounting.h"
 #include "platform/MsgBox.h"
 #include "platform/ValueKind.h"
 #include "platform/db/DbError.h"
+#include <exception>
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -24,6 +27,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const char* const aufruf =
+        "Aufruf: zelto-demo PFAD [--shared ORDNER] [--today TT.MM.JJJJ]\n"
+        "        zelto-demo --workbook ORDNER [--today TT.MM.JJJJ]\n"
+        "Ergänzt die Beispielfirma in der Datenbank PFAD (angelegt mit zelto-newdb und\n"
+        "db/demo/Beispielfirma.sql) um ein Geschäftsjahr bis heute oder bis zum angegebenen Tag;\n"
+        "mit --shared schreibt es die Gemeinkosten-Mappen in ORDNER/GKDaten. Mit --workbook nur\n"
+        "die Gemeinkosten-Mappe des Jahres, wenn ORDNER/GKDaten noch keine enthält.\n";
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(aufruf, stdout);
+        return 0;
+    }
     QString shared, mappe;
     QDate heute = QDate::currentDate();
     QString klage;
@@ -43,8 +57,7 @@ int main(int argc, char** argv)
     }
     if (args.size() != (mappe.isEmpty() ? 1 : 0) || !heute.isValid()) {
         if (!klage.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(klage));
-        std::fprintf(stderr, "usage: zelto-demo PATH [--shared DIR] [--today TT.MM.JJJJ]\n"
-                             "       zelto-demo --workbook DIR [--today TT.MM.JJJJ]\n");
+        std::fputs(aufruf, stderr);
         return 2;
     }
     if (!mappe.isEmpty()) {
@@ -61,14 +74,23 @@ int main(int argc, char** argv)
         DBMab = new TDBMab(*DM1);
         DBPro = new TDBPro(*DM1);
         DBZef = new TDBZef(*DM1);
-        CompleteDemoFirm(*DM1, *DBMab, *DBPro, *DBZef, heute, shared);
+        if (!CompleteDemoFirm(*DM1, *DBMab, *DBPro, *DBZef, heute, shared))
+            std::fprintf(stderr, "Die Datenbank enthält die Wochen des Beispiels schon; sie bleibt, wie sie ist.\n");
     } catch (const zdb::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "Die Beispielfirma konnte nicht angelegt werden: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Die Beispielfirma konnte nicht angelegt werden: %s\n", e.what());
         return 1;
     } catch (...) {
-        std::fprintf(stderr, "zelto-demo: the example firm could not be completed\n");
+        std::fprintf(stderr, "Die Beispielfirma konnte nicht angelegt werden.\n");
         return 1;
     }
-    for (const QString& t : MsgBox::shownTexts()) std::fprintf(stderr, "%s\n", qPrintable(t));
-    return MsgBox::shownTexts().isEmpty() ? 0 : 1;
+    // A message a store showed means that something was not written as it should.
+    if (!MsgBox::shownTexts().isEmpty()) {
+        std::fprintf(stderr, "Die Beispielfirma konnte nicht vollständig angelegt werden:\n");
+        for (const QString& t : MsgBox::shownTexts()) std::fprintf(stderr, "%s\n", qPrintable(t));
+        return 1;
+    }
+    return 0;
 }

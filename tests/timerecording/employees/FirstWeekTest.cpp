@@ -5,7 +5,7 @@
 // cost overview, the hours statistics and the vacation balance. A second booking run books
 // nothing twice.
 #include "../absences/AbsenceSupport.h"
-#include "timerecording/app/DemoFirm.h"
+#include "demo/DemoFirm.h"
 #include "core/data/DmProDb.h"
 #include "core/data/KwFunktionen.h"
 #include "core/messages/MessAlgText.h"

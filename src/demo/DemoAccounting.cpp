@@ -1,4 +1,4 @@
-#include "accounting/demo/DemoAccounting.h"
+#include "demo/DemoAccounting.h"
 #include "accounting/debtors/ZahlErfStore.h"
 #include "accounting/figures/KostenMappe.h"
 #include "accounting/invoices/RecShoStore.h"
@@ -39,19 +39,20 @@ enum Projekt { Schulhaus = 1, Werkleitungen = 2, Aarehof = 3 };
 enum { PpoVorprojekt = 7 };
 
 // A position of an invoice: its type (RETDATEN: 1 title, 2 text, 3 service, 4 incidental costs in
-// percent, 5 deduction), text, quantity, unit and price; the factor is the one the editor gives.
+// percent, 5 deduction), text, quantity, unit and price (empty: none); the factor is the one the
+// editor gives.
 struct Position {
     int typ;
-    const char* text;
-    const char* anzahl = nullptr;
-    const char* einheit = nullptr;
-    const char* preis = nullptr;
+    QString text;
+    QString anzahl = {};
+    QString einheit = {};
+    QString preis = {};
 };
 
 struct Rechnung {
     int proId;
-    const char* nummer;
-    const char* text;
+    QString nummer;
+    QString text;
     QDate datum;
     std::vector<Position> positionen;
     QDate bezahlt;      // invalid: open
@@ -72,10 +73,10 @@ Decimal Summe(const std::vector<Position>& pos, std::vector<Decimal>& betraege, 
     Decimal summe(0, 2), leistungen(0, 2);
     for (const Position& p : pos) {
         const Decimal faktor = RecShoStore::FaktorBeiAnlage(p.typ, 0);
-        Decimal preis = p.preis ? geld(p.preis) : Decimal(0, 2);
+        Decimal preis = !p.preis.isEmpty() ? Decimal::parse(p.preis).rescaled(2) : Decimal(0, 2);
         if (p.typ == 4) preis = leistungen;
         Decimal betrag(0, 2);
-        if (p.typ >= 3 && p.anzahl) betrag = RecShoStore::Betrag(Decimal::parse(p.anzahl).rescaled(4), preis, faktor);
+        if (p.typ >= 3 && !p.anzahl.isEmpty()) betrag = RecShoStore::Betrag(Decimal::parse(p.anzahl).rescaled(4), preis, faktor);
         if (p.typ == 3) leistungen += betrag;
         summe += betrag;
         betraege.push_back(betrag);
@@ -105,7 +106,9 @@ std::vector<int> PlanEintraege(TDM1& dm, int proId, const std::vector<std::vecto
 }
 
 // The invoice's settings and positions as the invoice editor writes them.
-void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vector<Position>& pos)
+// The period billed runs from a Monday to a Sunday, as the editor asks.
+void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vector<Position>& pos, const QDate& von,
+                     const QDate& bis)
 {
     RecShoStore store(dm.IB1);
     const RecShoStore::Kopf k = store.LeseKopf(zapId);
@@ -115,6 +118,8 @@ void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vecto
         {"ZAP_RECBEZEICHNUNG", titel},
         {"ZAP_ANZRAHMEN", 1},
         {"ZAP_ANZPOS", 1},
+        {"ZAP_AVERDATUM", von},
+        {"ZAP_LVERDATUM", bis},
     };
     einheit(dm, [&] {
         for (const auto& [spalte, wert] : kopf) store.SchreibeKopf(zapId, spalte, k[spalte], wert);
@@ -132,11 +137,11 @@ void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vecto
         ds.setField("REC_POS", int(i + 1));
         ds.setField("REC_REI", int(i + 1));
         ds.setField("REC_POSTYP", p.typ);
-        ds.setField("REC_TEXT", QString::fromUtf8(p.text));
+        ds.setField("REC_TEXT", p.text);
         ds.setField("REC_FAKTOR", faktoren[i]);
         ds.setField("REC_BETRAG", betraege[i]);
-        if (p.anzahl) ds.setField("REC_ANZAHL", Decimal::parse(p.anzahl).rescaled(4));
-        if (p.einheit) ds.setField("REC_EINHEIT", QString::fromUtf8(p.einheit));
+        if (!p.anzahl.isEmpty()) ds.setField("REC_ANZAHL", Decimal::parse(p.anzahl).rescaled(4));
+        if (!p.einheit.isEmpty()) ds.setField("REC_EINHEIT", p.einheit);
         if (!preise[i].isEmpty()) ds.setField("REC_EPREIS", Decimal::parse(preise[i]).rescaled(2));
         ds.post();
     }
@@ -147,35 +152,114 @@ void Rechnungsinhalt(TDM1& dm, int zapId, const QString& titel, const std::vecto
 
 namespace DemoAccounting {
 
-void Debitoren(TDM1& dm, const QDate& heute)
+Kalender::Kalender(TDM1& dm)
 {
+    zdb::Query q(dm.IB1, "SELECT FET_TAG, FET_MONAT, FET_JAHR FROM FETDATEN");
+    for (q.open(); !q.eof(); q.next()) {
+        const int tag = int(q.field(0).toInt()), monat = int(q.field(1).toInt()), jahr = int(q.field(2).toInt());
+        if (jahr == 0)
+            m_jedesJahr.insert(monat * 100 + tag);
+        else if (QDate::isValid(jahr, monat, tag))
+            m_tage.insert(QDate(jahr, monat, tag));
+    }
+}
+
+bool Kalender::Feiertag(const QDate& d) const
+{
+    return m_tage.contains(d) || m_jedesJahr.contains(d.month() * 100 + d.day());
+}
+
+bool Kalender::Werktag(const QDate& d) const { return d.dayOfWeek() <= 5 && !Feiertag(d); }
+
+QDate Kalender::WerktagBis(const QDate& d) const
+{
+    QDate t = d;
+    while (!Werktag(t)) t = t.addDays(-1);
+    return t;
+}
+
+QDate Kalender::WerktagAb(const QDate& d) const
+{
+    QDate t = d;
+    while (!Werktag(t)) t = t.addDays(1);
+    return t;
+}
+
+QDate ErsterMonat(const QDate& heute) { return QDate(heute.year() - 1, heute.month(), 1); }
+
+std::pair<QDate, QDate> MonatInPruefung(const Kalender& kal, const QDate& heute)
+{
+    const QDate erster(heute.year(), heute.month(), 1);
+    const QDate tag = kal.WerktagBis(heute);
+    if (tag >= erster) return {erster, tag};
+    const QDate vorher = erster.addMonths(-1);
+    return {vorher, Zahltag(kal, vorher)};
+}
+
+QDate Zahltag(const Kalender& kal, const QDate& monat) { return kal.WerktagBis(QDate(monat.year(), monat.month(), 25)); }
+
+void Debitoren(TDM1& dm, const Kalender& kal, const QDate& heute)
+{
+    const QLocale de(QLocale::German, QLocale::Switzerland);
     const QDate neujahr(heute.year(), 1, 1);
-    // Invoices are never dated after today: the overdue one of about ten weeks ago (last year's in
-    // the first weeks of a year), the two of this year on New Year's Day at the earliest.
-    const QDate akonto = std::max(neujahr, heute.addDays(-40));
+    // A day of this year where this year has a working day up to today (else the last one before).
+    const auto diesesJahr = [&](const QDate& d) {
+        QDate t = kal.WerktagBis(std::max(d, neujahr));
+        if (t < neujahr && kal.WerktagAb(neujahr) <= heute) t = kal.WerktagAb(neujahr);
+        return t;
+    };
+    const auto bezahltAm = [&](const QDate& rechnung, int tage) {
+        return std::max(rechnung, kal.WerktagBis(std::min(heute, rechnung.addDays(tage))));
+    };
     std::vector<Rechnung> rechnungen = {
-        {Schulhaus, kBezahltVorjahr, "1. Teilrechnung", QDate(heute.year() - 1, 9, 30),
+        {Schulhaus, kBezahltVorjahr, "1. Teilrechnung", kal.WerktagBis(QDate(heute.year() - 1, 9, 30)),
          {{1, "Leistungen|Phasen 32 und 41 nach SIA 102"},
           {3, "Bauprojekt: Pläne 1:100, Baubeschrieb und Kostenvoranschlag +/- 10 %", "120", "h", "140"},
           {3, "Ausschreibung: Devis Baumeister- und Holzbauarbeiten, Submission und Vergabeantrag", "64", "h", "150"},
           {4, "Nebenkosten (Kopien, Plandruck, Fahrten) pauschal", "3", "%"},
           {2, "Die Leistungen der Bauleitung werden nach Aufwand separat abgerechnet."}},
-         QDate(heute.year() - 1, 10, 28), {}},
-        {Schulhaus, kUeberfaellig, "2. Teilrechnung", heute.addDays(-75),
+         kal.WerktagBis(QDate(heute.year() - 1, 10, 28)), {}},
+        {Schulhaus, kUeberfaellig, "2. Teilrechnung", kal.WerktagBis(heute.addDays(-75)),
          {{1, "Leistungen|Phase 51 Bauleitung"},
           {3, "Bauleitung Rohbau: Baustellensitzungen, Kontrollen, Ausmass", "96", "h", "165"},
           {3, "Ausführungspläne Turnhalle", "40", "h", "140"},
           {4, "Nebenkosten pauschal", "3", "%"}},
-         {}, heute.addDays(-30)},
-        {Aarehof, kBezahlt, "Akontorechnung", akonto,
-         {{1, "Leistungen|Vorprojekt"}, {3, "Vorprojekt: Varianten und Grobkostenschätzung", "60", "h", "150"}},
-         std::min(heute, akonto.addDays(20)), {}},
-        {Aarehof, kOffen, "1. Teilrechnung", std::max(neujahr, heute.addDays(-8)),
-         {{1, "Leistungen|Vorprojekt"},
-          {3, "Vorprojekt: Projektdossier und Kostenschätzung +/- 15 %", "72", "h", "150"},
-          {4, "Nebenkosten pauschal", "2", "%"}},
-         {}, {}},
+         {}, kal.WerktagBis(heute.addDays(-30))},
     };
+
+    // The Aarehof, billed by effort: a payment on account at the start of the demo's year, then
+    // the services of every month at its end, each paid about three weeks later; the last one,
+    // of about a week ago, open and not yet due.
+    const QDate erster = ErsterMonat(heute);
+    const QDate offen = diesesJahr(heute.addDays(-8));
+    const QDate akonto = kal.WerktagAb(erster.addDays(9));
+    int nr = 0;
+    const auto nummer = [&nr] { return QString("24003-%1").arg(++nr, 2, 10, QChar('0')); };
+    rechnungen.push_back({Aarehof, nummer(), "Akontorechnung", akonto,
+                          {{1, "Leistungen|Vorprojekt"}, {3, "Vorprojekt: Varianten und Grobkostenschätzung", "60", "h", "150"}},
+                          bezahltAm(akonto, 20), {}});
+    int teil = 0;
+    for (QDate m = erster;; m = m.addMonths(1)) {
+        const QDate datum = kal.WerktagBis(QDate(m.year(), m.month(), m.daysInMonth()));
+        if (datum >= offen) break;
+        if (datum <= akonto) continue;
+        // A little more or less work from month to month.
+        const int mehr = (m.month() * 7) % 5 * 4;
+        rechnungen.push_back(
+            {Aarehof, nummer(), QString("%1. Teilrechnung").arg(++teil), datum,
+             {{1, "Leistungen nach Aufwand|" + de.monthName(m.month()) + " " + QString::number(m.year())},
+              {3, "Projektleitung, Sitzungen Bauherr", QString::number(64 + mehr), "h", "180"},
+              {3, "Vorprojekt und Bauprojekt: Varianten, Pläne, Kostenschätzung", QString::number(240 + 2 * mehr), "h", "150"},
+              {3, "Pläne und Visualisierungen", QString::number(96 + mehr), "h", "120"},
+              {4, "Nebenkosten pauschal", "2", "%"}},
+             bezahltAm(datum, 20), {}});
+    }
+    rechnungen.push_back({Aarehof, nummer(), QString("%1. Teilrechnung").arg(++teil), offen,
+                          {{1, "Leistungen nach Aufwand|bis " + de.toString(offen, "d. MMMM yyyy")},
+                           {3, "Vorprojekt: Projektdossier und Kostenschätzung +/- 15 %", "72", "h", "150"},
+                           {4, "Nebenkosten pauschal", "2", "%"}},
+                          {}, {}});
+
     // Terms still to be billed: the pipe project's at the end of this month (today on the last day
     // of a month), the others in the coming months.
     const std::vector<Termin> termine = {
@@ -183,7 +267,7 @@ void Debitoren(TDM1& dm, const QDate& heute)
         {Schulhaus, "3. Teilrechnung", heute.addMonths(1), "25000"},
         {Schulhaus, "Schlussrechnung", heute.addMonths(4), "18000"},
         {Werkleitungen, "Abrechnung nach Aufwand", heute.addMonths(1), "6500"},
-        {Aarehof, "2. Teilrechnung", heute.addMonths(2), "15000"},
+        {Aarehof, "Nächste Teilrechnung", heute.addMonths(1), "15000"},
     };
 
     for (const int proId : {int(Schulhaus), int(Werkleitungen), int(Aarehof)}) {
@@ -197,11 +281,18 @@ void Debitoren(TDM1& dm, const QDate& heute)
             ihre.push_back(&r);
         }
         for (const Termin& t : termine)
-            if (t.proId == proId) zeilen.push_back({t.datum, zdb::Value(), geld(t.betrag), t.text});
+            if (t.proId == proId) zeilen.push_back({t.datum, zdb::Value(), geld(t.betrag), QString::fromUtf8(t.text)});
         const std::vector<int> ids = PlanEintraege(dm, proId, zeilen);
+        // Each invoice bills from the Monday after the period of the one before (the first from
+        // the contract's Monday) up to the Sunday before its own week.
+        QDate von = zdb::selectValue(dm.IB1, "SELECT PRO_DATVERTRAG FROM PRODATEN WHERE PRO_ID = ?", {proId}).toDate();
         for (size_t i = 0; i < ihre.size(); ++i) {
             Rechnung& r = *ihre[i];
-            Rechnungsinhalt(dm, ids[i], "Rechnung Nr. " + QString(r.nummer), r.positionen);
+            von = von.addDays((8 - von.dayOfWeek()) % 7);
+            QDate bis = RecShoStore::PeriodenEnde(r.datum);
+            if (bis < von) bis = von.addDays(6);
+            Rechnungsinhalt(dm, ids[i], "Rechnung Nr. " + r.nummer, r.positionen, von, bis);
+            von = bis.addDays(1);
             if (r.bezahlt.isValid()) {
                 QStringList anderswo, geloescht;
                 einheit(dm, [&] { ZahlErfStore(dm.IB1).Speichere({{ids[i], r.bezahlt, r.nummer}}, anderswo, geloescht); },
@@ -216,7 +307,7 @@ void Debitoren(TDM1& dm, const QDate& heute)
     ProTplStore tpl(dm.IB1);
     int tplId = 0;
     einheit(dm, [&] {
-        tplId = tpl.NeuerAuftrag(Aarehof, "Nachtrag Variante Attika", std::max(neujahr, heute.addDays(-20)));
+        tplId = tpl.NeuerAuftrag(Aarehof, "Nachtrag Variante Attika", diesesJahr(heute.addDays(-20)));
         tpl.SperreAuftrag(tplId);
         tpl.FehlendeBetraege(tplId, Aarehof);
     }, "Auftrag");
@@ -230,7 +321,7 @@ void Debitoren(TDM1& dm, const QDate& heute)
     gespeichert(dm.Save(beb), "Auftragsbetrag");
 }
 
-void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
+void Lohndaten(TDM1& dm, TDBMab& mab, const QDate& heute)
 {
     const int j = heute.year();
     // Birth dates by age, so that the firm never ages: Frei is under 25, nobody near 65.
@@ -306,13 +397,13 @@ void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
         const Lohn::Ergebnis r = Lohn::Berechne(e, *Lohn::AlterAm(p.geburt, heute), *saetze);   // every demo employee has a birth date
         lon.edit();
         lon.setField("LON_STDMON", e.stdMon ? 1 : 0);
+        // Paid by the hour: the monthly wage is hours x rate, as the wage page reckons it.
         if (d.stdLohn) {
             lon.setField("LON_STUNDEN", e.stunden);
             lon.setField("LON_STDANSATZ", e.stdAnsatz);
-        } else {
-            lon.setField("LON_MONATSLOHN", e.monatsLohn);
-            lon.setField("LON_JAHRESLOHNPK", e.monatsLohn * Decimal::fromInt(13));
         }
+        lon.setField("LON_MONATSLOHN", r.monatsLohn.rescaled(2));
+        lon.setField("LON_JAHRESLOHNPK", (r.monatsLohn * Decimal::fromInt(13)).rescaled(2));
         if (d.zulage) {
             lon.setField("LON_ZUL1T", QString("Funktionszulage"));
             lon.setField("LON_ZUL1", e.zul1);
@@ -331,35 +422,36 @@ void Lohn(TDM1& dm, TDBMab& mab, const QDate& heute)
         lon.post();
     }
     gespeichert(dm.Save(lon), "Lohndaten");
+}
 
-    // The runs of the two months before this one, generated and completed (as printing their
-    // payslips completes them), and this month's run in check, named by their months.
-    const QLocale de(QLocale::German, QLocale::Switzerland);
-    std::vector<std::pair<int, QString>> namen;
-    for (int k = 2; k >= 0; --k) {
-        const QDate monat = heute.addMonths(-k);
-        const QDateTime datum(k == 0 ? heute : QDate(monat.year(), monat.month(), 25), QTime(9, 0));
-        int id = 0;
-        einheit(dm, [&] { id = store.NeuerLauf(datum); }, "Lohnlauf");
-        namen.emplace_back(id, "Lohn " + de.monthName(monat.month()) + " " + QString::number(monat.year()));
-        if (k == 0) break;
+int Lohnlauf(TDM1& dm, TDBMab& mab, const QDate& monat, const QDate& datum, bool abschliessen)
+{
+    LonDatStore store(dm.IB1);
+    const QDateTime zeit(datum, QTime(9, 0));
+    int id = 0;
+    einheit(dm, [&] { id = store.NeuerLauf(zeit); }, "Lohnlauf");
+    if (abschliessen) {
+        // Generated and completed on its day (as printing its payslips completes it).
+        const std::optional<Lohn::Saetze> saetze = Lohn::LiesSaetze();
+        gespeichert(saetze.has_value(), "Sätze AHV/IV/EO und ALV");
         LonGeneriert g;
-        einheit(dm, [&] { g = store.Generiere(id, *saetze, datum); }, "Lohnzettel");
+        einheit(dm, [&] { g = store.Generiere(id, *saetze, zeit); }, "Lohnzettel");
         gespeichert(!g.Lohnzettel.empty(), "Lohnzettel");
         einheit(dm, [&] { store.SchliesseLaufAb(id); }, "Lohnlauf abschliessen");
     }
+    const QLocale de(QLocale::German, QLocale::Switzerland);
     zdb::DataSet& lgn = mab.IBQLGN;
+    if (lgn.isOpen()) lgn.close();
     lgn.open();
-    for (const auto& [id, name] : namen) {
-        gespeichert(lgn.locate("LGN_ID", id), "Lohnlauf");
-        lgn.edit();
-        lgn.setField("LGN_BEZEICHNUNG", name);
-        lgn.post();
-    }
+    gespeichert(lgn.locate("LGN_ID", id), "Lohnlauf");
+    lgn.edit();
+    lgn.setField("LGN_BEZEICHNUNG", "Lohn " + de.monthName(monat.month()) + " " + QString::number(monat.year()));
+    lgn.post();
     gespeichert(dm.Save(lgn), "Lohnlauf");
+    return id;
 }
 
-bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler)
+bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler, const QDate& ersterMonat)
 {
     const int jahr = heute.year();
     const QString name = KostenMappeLesen::Name(jahr, QString());
@@ -404,6 +496,8 @@ bool Kostenmappe(const QString& datenOrdner, const QDate& heute, QString* fehler
         for (const Kosten& k : kosten) {
             b->text(k.zeile, 0, QString::fromUtf8(k.text));
             for (int mo = 1; mo <= 12; ++mo) {
+                // Nothing before the firm's first month.
+                if (ersterMonat.isValid() && QDate(jahr, mo, 1) < QDate(ersterMonat.year(), ersterMonat.month(), 1)) continue;
                 b->zahl(k.zeile, 2 * mo, k.betrag, zahl);
                 // The actual costs of the months begun: a little above or below the budget.
                 if (mo <= heute.month()) b->zahl(k.zeile, 2 * mo + 1, k.betrag * (100 + (mo % 3 - 1) * 4) / 100.0, zahl);

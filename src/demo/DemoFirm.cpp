@@ -1,5 +1,7 @@
-#include "timerecording/app/DemoFirm.h"
-#include "accounting/demo/DemoAccounting.h"
+#include "demo/DemoFirm.h"
+#include "demo/DemoAccounting.h"
+#include "accounting/debtors/ZahlErfStore.h"
+#include "accounting/payroll/LonDatStore.h"
 #include "platform/db/DbError.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -16,7 +18,7 @@ namespace {
 const char* const kTage[7] = {"ZPO_TMO", "ZPO_TDI", "ZPO_TMI", "ZPO_TDO", "ZPO_TFR", "ZPO_TSA", "ZPO_TSO"};
 
 // Positions of the example firm (db/demo/Beispielfirma.sql).
-enum Ppo { Bauprojekt = 1, Ausschreibung = 2, Bauleitung = 3, Vermessung = 6, Vorprojekt = 7, Ferien = 8, Krankheit = 9, Administration = 12 };
+enum Ppo { Bauprojekt = 1, Ausschreibung = 2, Bauleitung = 3, Projektierung = 5, Vermessung = 6, Vorprojekt = 7, Ferien = 8, Krankheit = 9, Administration = 12 };
 
 // Easter Sunday of a year (Gregorian calendar, the anonymous algorithm).
 QDate ostern(int j)
@@ -112,10 +114,81 @@ void Absenz(TDM1& dm, int mabId, int typ, const QString& titel, const QDate& von
                {dm.NextId("ABSDATEN", "ABS_ID"), mabId, typ, titel, QDateTime(von, QTime(8, 0)), QDateTime(bis, QTime(17, 0))});
 }
 
+// The clocks of the stores the demo writes through, set to the day it stands at: the booking run,
+// the week balances and the payroll take their day from there, not from the machine. The
+// clocks are given back as they were when the demo is done.
+class Uhr {
+public:
+    explicit Uhr(TDBZef& zef) : m_zef(zef), m_zefAlt(zef.Jetzt), m_lonAlt(LonDatStore::Jetzt), m_zahlAlt(ZahlErfStore::Jetzt) {}
+    ~Uhr()
+    {
+        m_zef.Jetzt = m_zefAlt;
+        LonDatStore::Jetzt = m_lonAlt;
+        ZahlErfStore::Jetzt = m_zahlAlt;
+    }
+    Uhr(const Uhr&) = delete;
+    Uhr& operator=(const Uhr&) = delete;
+    void Stelle(const QDate& tag)
+    {
+        const QDateTime jetzt(tag, QTime(17, 0));
+        m_zef.Jetzt = LonDatStore::Jetzt = ZahlErfStore::Jetzt = [jetzt] { return jetzt; };
+    }
+
+private:
+    TDBZef& m_zef;
+    std::function<QDateTime()> m_zefAlt, m_lonAlt, m_zahlAlt;
+};
+
+// An employee's usual week: the lines with the hours of the days worked (part-time employees
+// work the first days of the week).
+struct Mitarbeiter {
+    const char* perNr;
+    std::vector<Zeile> woche;
+};
+
+// The usual week of an employee, with a vacation day now and then (a different week for each)
+// and a week of summer holidays.
+std::vector<Zeile> UeblicheWoche(const Mitarbeiter& m, int index, const QDate& montag)
+{
+    std::vector<Zeile> zeilen = m.woche;
+    int jahr = 0;
+    const int kw = Kw::DatumToKw(montag, jahr);
+    int letzter = -1;   // the last day worked
+    for (const Zeile& z : zeilen)
+        for (int t = 0; t < 5; ++t)
+            if (z.stunden[size_t(t)]) letzter = std::max(letzter, t);
+    if (letzter < 0) return zeilen;
+    std::array<const char*, 5> ferien{};
+    if (kw == 28 + 2 * index) {
+        for (int t = 0; t <= letzter; ++t) ferien[size_t(t)] = "8.4";
+    } else if ((kw + 3 * index) % 7 == 0) {
+        ferien[size_t(letzter)] = "8.4";
+    } else {
+        return zeilen;
+    }
+    for (Zeile& z : zeilen)
+        for (int t = 0; t < 5; ++t)
+            if (ferien[size_t(t)]) z.stunden[size_t(t)] = nullptr;
+    zeilen.push_back({Ferien, "Ferien", ferien});
+    return zeilen;
+}
+
+// Approves the weeks handed in and books them, as the checker does in the booking window.
+void Buchen(TDM1& dm, TDBPro& pro, TDBZef& zef)
+{
+    BuchungsLauf lauf(dm, pro, zef);
+    lauf.Ermitteln();
+    lauf.Projekttabellen();
+    lauf.Pruefen();
+    lauf.Verbuchen();
+}
+
 } // namespace
 
 bool CompleteDemoFirm(TDM1& dm, TDBMab& mab, TDBPro& pro, TDBZef& zef, const QDate& today, const QString& sharedFolder)
 {
+    Uhr uhr(zef);
+    uhr.Stelle(today);
     if (!dm.IBQSys.isOpen()) dm.IBQSys.open();
     zef.CheckZeitErfassTabellen(true, true);
 
@@ -124,33 +197,83 @@ bool CompleteDemoFirm(TDM1& dm, TDBMab& mab, TDBPro& pro, TDBZef& zef, const QDa
     // Meier works part-time: her two weeks before this one's last, both booked, lie within the
     // last 31 days that the part-time statement shows first.
     const QDate teilzeit[2] = {diese.addDays(-21), diese.addDays(-14)};
-    int jahr0 = 0, jahr2 = 0, jahrT = 0;
+    int jahr0 = 0, jahr2 = 0;
     const int kw0 = Kw::DatumToKw(wochen[0], jahr0);
     Kw::DatumToKw(wochen[2], jahr2);
-    Kw::DatumToKw(teilzeit[0], jahrT);
     if (wert(dm, "SELECT COUNT(*) FROM " + TDBZef::ZpoTabelle(jahr0) + " WHERE ZPO_PERNR IN ('1001', '1002') AND ZPO_KW >= ?",
              {kw0}) > 0)
         return false;
 
-    FeiertageNachOstern(dm, today.year());
-    FeiertageNachOstern(dm, today.year() + 1);
+    // The demo's year of business begins in the same month a year ago, with its first Monday.
+    const QDate ersterMonat = DemoAccounting::ErsterMonat(today);
+    const QDate ersterMontag = ersterMonat.addDays((8 - ersterMonat.dayOfWeek()) % 7);
+    int jahrA = 0;
+    Kw::DatumToKw(ersterMontag, jahrA);
+    for (int j = ersterMonat.year(); j <= today.year() + 1; ++j) FeiertageNachOstern(dm, j);
+    const DemoAccounting::Kalender kal(dm);
 
-    // Opening balances in week 1 of the years of the three weeks: 25 days of 8.4 hours of
-    // vacation, no flextime; then every employee's target hours of every year, carried forward.
-    const int vonJahr = std::min(Settings::toInt(60, jahrT), jahrT), bisJahr = std::max(ZefEndJahr, jahr2);
+    // Opening balances in week 1 of every year of the demo: 25 days of 8.4 hours of vacation, no
+    // flextime; then every employee's target hours of every year, carried forward.
+    const int vonJahr = std::min(Settings::toInt(60, jahrA), jahrA), bisJahr = std::max(ZefEndJahr, jahr2);
     std::vector<QString> nummern;
     {
         zdb::Query q(dm.IB1, "SELECT MAB_PERNR FROM MABDATEN WHERE MAB_AKTIV = '1' AND MAB_ZRFID > 1 ORDER BY MAB_ID");
         for (q.open(); !q.eof(); q.next()) nummern.push_back(q.field(0).toString());
     }
-    for (int j = std::min(jahrT, jahr0); j <= jahr2; ++j)
+    for (int j = jahrA; j <= jahr2; ++j)
         ausfuehren(dm, "UPDATE " + TDBZef::ZefTabelle(j) + " SET ZEF_FERALT = 210, ZEF_FERNEU = 210, ZEF_GLAZALT = 0, "
                        "ZEF_GLAZNEU = 0 WHERE ZEF_KW = 1");
     for (const QString& nr : nummern)
         for (int j = vonJahr; j <= bisJahr; ++j) zef.SollZeitGenerieren(j, nr);
 
-    // Three weeks of Keller (1001) and Huber (1002) on customer and internal positions.
     ZeitErfStore store(dm, zef);
+    BuchDatStore buch(dm, pro, zef);
+    if (AktBenId <= 0) AktBenId = 1;
+    DemoAccounting::Lohndaten(dm, mab, today);
+
+    // Everybody's usual week over the year: Keller leads the Aarehof, Huber the school project's
+    // site, Meier (80 %) writes its tenders, Weber (paid by the hour) surveys the pipes, Frei
+    // (60 %) draws. Their weeks up to the last ones below are handed in, approved and booked month
+    // by month, and each month's payroll run is made on its payday, before the next month's weeks.
+    const std::vector<Mitarbeiter> leute = {
+        {"1001", {{Vorprojekt, "Projektleitung Aarehof", {"5", "5", "5", "5", "5"}},
+                  {Bauprojekt, "Pläne Bauprojekt", {"2", "2", "2", "2", "2"}},
+                  {Administration, "Administration", {"1.4", "1.4", "1.4", "1.4", "1.4"}}}},
+        {"1002", {{Bauleitung, "Bauleitung Rohbau", {"7", "7", "7", "7", "7"}, "45"},
+                  {Vermessung, "Aufnahme Leitungen", {"1", "1", "1", "1", "1"}},
+                  {Administration, "Rapporte", {"0.4", "0.4", "0.4", "0.4", "0.4"}}}},
+        {"1003", {{Ausschreibung, "Devis Baumeister", {"4", "4", "4", "4", nullptr}},
+                  {Vorprojekt, "Varianten Aarehof", {"4.4", "4.4", "4.4", "4.4", nullptr}}}},
+        {"1004", {{Vermessung, "Vermessung Werkleitungen", {"6", "6", "6", "6", "6"}, "30"},
+                  {Projektierung, "Projektierung Werkleitungen", {"2", "2", "2", "2", "2"}}}},
+        {"1005", {{Vorprojekt, "Pläne Aarehof", {"6.4", "6.4", "6.4", nullptr, nullptr}},
+                  {Bauprojekt, "Pläne Bauprojekt", {"2", "2", "2", nullptr, nullptr}}}},
+    };
+    // The weeks after these are the recent ones below (Weber and Frei have none of those).
+    const QDate bis[5] = {wochen[0], wochen[0], teilzeit[0], wochen[1], wochen[1]};
+    QDate montag = ersterMontag;
+    const auto wochenBis = [&](const QDate& stichtag, const QDate& letzterSonntag) {
+        for (; montag.addDays(6) <= letzterSonntag; montag = montag.addDays(7))
+            for (size_t i = 0; i < leute.size(); ++i) {
+                if (montag >= bis[i]) continue;
+                const QString nr = QString::fromLatin1(leute[i].perNr);
+                Woche(zef, store, nr, montag, stichtag, UeblicheWoche(leute[i], int(i), montag));
+                Genehmigen(buch, nr, montag);
+            }
+    };
+    const auto [inPruefung, pruefDatum] = DemoAccounting::MonatInPruefung(kal, today);
+    for (QDate monat = ersterMonat; monat < inPruefung; monat = monat.addMonths(1)) {
+        const QDate zahltag = DemoAccounting::Zahltag(kal, monat);
+        uhr.Stelle(zahltag);
+        wochenBis(zahltag, zahltag);
+        Buchen(dm, pro, zef);
+        DemoAccounting::Lohnlauf(dm, mab, monat, zahltag, true);
+    }
+    uhr.Stelle(today);
+    wochenBis(today, wochen[1].addDays(-1));
+
+    // The recent weeks of Keller (1001) and Huber (1002): the oldest booked, the next approved,
+    // this one in work.
     const std::vector<Zeile> keller[3] = {
         {{Bauprojekt, "Pläne Bauprojekt", {"6", "6", "6", "6", "4"}},
          {Vorprojekt, "Vorprojekt Aarehof", {"2", "2", "2", "2", "2"}},
@@ -183,15 +306,9 @@ bool CompleteDemoFirm(TDM1& dm, TDBMab& mab, TDBPro& pro, TDBZef& zef, const QDa
     for (int i = 0; i < 2; ++i) Woche(zef, store, "1003", teilzeit[i], today, meier[i]);
 
     // The oldest week approved and booked, the next approved, this one in work.
-    BuchDatStore buch(dm, pro, zef);
-    if (AktBenId <= 0) AktBenId = 1;
     for (const char* nr : {"1001", "1002"}) Genehmigen(buch, nr, wochen[0]);
     for (const QDate& w : teilzeit) Genehmigen(buch, "1003", w);
-    BuchungsLauf lauf(dm, pro, zef);
-    lauf.Ermitteln();
-    lauf.Projekttabellen();
-    lauf.Pruefen();
-    lauf.Verbuchen();
+    Buchen(dm, pro, zef);
     for (const char* nr : {"1001", "1002"}) Genehmigen(buch, nr, wochen[1]);
 
     // Absences: Keller's vacation day and holidays to come, Huber's sick day and a military course.
@@ -200,9 +317,13 @@ bool CompleteDemoFirm(TDM1& dm, TDBMab& mab, TDBPro& pro, TDBZef& zef, const QDa
     Absenz(dm, 2, 1, "Krankheit", wochen[1].addDays(1), wochen[1].addDays(1));
     Absenz(dm, 2, 3, "WK", diese.addDays(7), diese.addDays(9));
 
-    DemoAccounting::Debitoren(dm, today);
-    DemoAccounting::Lohn(dm, mab, today);
+    DemoAccounting::Debitoren(dm, kal, today);
+    // This month's run in check, not generated yet.
+    DemoAccounting::Lohnlauf(dm, mab, inPruefung, pruefDatum, false);
     QString fehler;
-    if (!sharedFolder.isEmpty() && !DemoAccounting::Kostenmappe(sharedFolder, today, &fehler)) throw zdb::Error(fehler);
+    if (!sharedFolder.isEmpty())
+        for (int j = ersterMonat.year(); j <= today.year(); ++j)
+            if (!DemoAccounting::Kostenmappe(sharedFolder, j < today.year() ? QDate(j, 12, 31) : today, &fehler, ersterMonat))
+                throw zdb::Error(fehler);
     return true;
 }

@@ -1,6 +1,7 @@
 // The example firm that scripts/run.sh makes (zelto-newdb, the example firm's SQL, zelto-demo),
 // made on a day of the year, on New Year's Day and on New Year's Eve, and looked at as a new
-// office manager does at the end of a month: the debtor list, the business figures of the year,
+// office manager does at the end of a month: the debtor list, the business figures of the year
+// the firm has figures in (the year before on New Year's Day),
 // revenue per customer, the services accrual, unbilled services, the part-time statement and the
 // payroll window all show figures, and the same figures wherever two of them show one thing;
 // this month's payroll run generates a payslip for everybody with wage data, and the transfer
@@ -10,20 +11,22 @@
 #include "accounting/accrual/WiaDatDialog.h"
 #include "accounting/debtors/DebDatDialog.h"
 #include "accounting/debtors/DebDatStore.h"
-#include "accounting/demo/DemoAccounting.h"
+#include "demo/DemoAccounting.h"
 #include "accounting/figures/FirUmsDialog.h"
 #include "accounting/figures/UmsDatDialog.h"
 #include "accounting/figures/UmsDatStore.h"
 #include "accounting/invoices/RecShoStore.h"
 #include "accounting/payroll/LonDatDialog.h"
 #include "accounting/payroll/LonDatStore.h"
+#include "accounting/payroll/LonDrucken.h"
+#include "core/print/PrnPrevDialog.h"
 #include "accounting/payroll/PrinterLuwDialog.h"
 #include "core/data/DmProDb.h"
 #include "platform/db/SchemaScript.h"
 #include "support/DbHelpers.h"
 #include "support/TreeSupport.h"
 #include "support/WaitSupport.h"
-#include "timerecording/app/DemoFirm.h"
+#include "demo/DemoFirm.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -65,7 +68,7 @@ protected:
         const QDateTime jetzt(heute, QTime(17, 0));
         DebDatStore::Jetzt = UmsDatStore::Jetzt = LonDatStore::Jetzt = [jetzt] { return jetzt; };
         TStdAbrDlg::Heute = [this] { return heute; };
-        TAbgDatDlg::AktuellesJahr = [this] { return jahr; };
+        TAbgDatDlg::AktuellesJahr = [this] { return gj; };
         DBPro = new TDBPro(*dm);
         // The database of scripts/run.sh: the example firm's rows, then what zelto-demo adds,
         // with the shared folder that run.sh hands it.
@@ -75,6 +78,10 @@ protected:
         dm->IBQSys.close();
         dm->IBQSys.open();
         ASSERT_TRUE(CompleteDemoFirm(*dm, *DBMab, *DBPro, *DBZef, heute, PfadDB));
+        // The year of the last working day up to today: the year whose figures the firm has.
+        const DemoAccounting::Kalender kal(*dm);
+        gj = kal.WerktagBis(heute).year();
+        monate = 12 - (DemoAccounting::MonatInPruefung(kal, heute).first.month() != heute.month());
         EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("\n").toStdString();
         AktPwPerNr = "1001";
         AutoSichern = false;
@@ -123,6 +130,8 @@ protected:
 
     QDate heute;
     int jahr = 0;
+    int gj = 0;       // the business year shown
+    int monate = 0;   // completed payroll runs
 };
 
 TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
@@ -133,7 +142,9 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
     deb->LadeListe();
     bild(deb, "debitoren");
     const DebListe& liste = deb->Liste();
-    ASSERT_EQ(int(liste.Rechnungen.size()), 4);
+    const int rechnungen = int(testdb::wert(*db, "SELECT COUNT(*) FROM ZAPDATEN WHERE ZAP_RECHNR IS NOT NULL").toInt());
+    EXPECT_GE(rechnungen, 12) << "a year of invoices";
+    ASSERT_EQ(int(liste.Rechnungen.size()), rechnungen);
     Decimal imJahr(0, 2), imVorjahr(0, 2);
     QHash<QString, Decimal> proProjekt, proProjektBisJahr;
     int bezahlt = 0, offen = 0, gemahnt = 0;
@@ -142,13 +153,13 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
         EXPECT_LE(r.IDatum, heute) << "no invoice dated after the day the demo is made";
         if (r.Bezahlt()) EXPECT_LE(r.ZDatum, heute);
         if (r.M1.isValid()) EXPECT_LE(r.M1, heute);
-        if (r.IDatum.year() == jahr) {
+        if (r.IDatum.year() == gj) {
             imJahr += r.Betrag;
             proProjekt[r.ProNr] += r.Betrag;
-        } else if (r.IDatum.year() == jahr - 1) {
+        } else if (r.IDatum.year() == gj - 1) {
             imVorjahr += r.Betrag;
         }
-        proProjektBisJahr[r.ProNr] += r.Betrag;
+        if (r.IDatum.year() <= gj) proProjektBisJahr[r.ProNr] += r.Betrag;
         bezahlt += r.Bezahlt();
         offen += !r.Bezahlt() && !r.Ueberfaellig;
         if (r.Ueberfaellig && r.Mahnung().startsWith("M1-")) ++gemahnt;
@@ -159,35 +170,44 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
     EXPECT_GT(liste.O, Decimal(0, 2));
     EXPECT_GT(liste.V, Decimal(0, 2));
     EXPECT_GT(imJahr, Decimal(0, 2));
-    EXPECT_GT(imVorjahr, Decimal(0, 2));
+    if (gj == jahr) EXPECT_GT(imVorjahr, Decimal(0, 2));
     schliesse(deb);
 
     // Business figures of the year: "Umsatz IST" is the year's invoices; the order intake and the
     // workbook's rows are not empty.
     auto* ums = oeffne<TUmsDatDlg>(16);
     ASSERT_NE(ums, nullptr);
-    ums->JahrWechsel(jahr);
+    ums->JahrWechsel(gj);
     ums->OeffneAlle(true);
     bild(ums, "geschaeftseckdaten");
     EXPECT_EQ(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZUmsIst)), imJahr);
     EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZAeBestellung)), Decimal(0, 2));
-    EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZUmsPlan)), Decimal(0, 2))
-        << "a term planned for the end of this month";
+    if (gj == jahr)
+        EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZUmsPlan)), Decimal(0, 2))
+            << "a term planned for the end of this month";
+    // Revenue month by month, and a year that is not a loss once most of it has gone by.
+    int mitUmsatz = 0;
+    for (int c = TUmsDatDlg::CSumme - 12; c < TUmsDatDlg::CSumme; ++c)
+        mitUmsatz += !betrag(ums->Sg1->cell(c, TUmsDatDlg::ZUmsIst)).isZero();
+    EXPECT_GE(mitUmsatz, std::min(4, gj == jahr ? heute.month() - 1 : 12));
+    if (gj < jahr || heute.month() >= 7)
+        EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZErg)), Decimal(0, 2))
+            << ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZErg).toStdString();
     EXPECT_TRUE(ums->Mappe().gelesen()) << ums->LblHinweis->text().toStdString();
     EXPECT_TRUE(ums->Mappe().zellFehler.isEmpty());
     EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZMiete)), Decimal(0, 2));
-    // The payroll runs of the year: the two months before this one, from February on.
-    if (heute.month() >= 2) EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZLohn)), Decimal(0, 2));
+    // The payroll runs of the year: one of every month that has had its payday.
+    if (gj < jahr || heute.month() >= 2) EXPECT_GT(betrag(ums->Sg1->cell(TUmsDatDlg::CSumme, TUmsDatDlg::ZLohn)), Decimal(0, 2));
     schliesse(ums);
 
     // Revenue per customer: the sums of this year and of last year are those of the debtor list.
     auto* fir = oeffne<TFirUmsDlg>(9);
     ASSERT_NE(fir, nullptr);
-    fir->JahrWechsel(jahr);
+    fir->JahrWechsel(gj);
     bild(fir, "umsatz-pro-kunde");
     const int summen = fir->Sg1->rowCount() - 1;
     ASSERT_EQ(fir->Sg1->cell(TFirUmsDlg::CKunde, summen), "Summen");
-    EXPECT_EQ(fir->Sg1->cell(TFirUmsDlg::CLetztesJahr, 0), QString::number(jahr));
+    EXPECT_EQ(fir->Sg1->cell(TFirUmsDlg::CLetztesJahr, 0), QString::number(gj));
     EXPECT_EQ(betrag(fir->Sg1->cell(TFirUmsDlg::CLetztesJahr, summen)), imJahr);
     EXPECT_EQ(betrag(fir->Sg1->cell(TFirUmsDlg::CLetztesJahr - 1, summen)), imVorjahr);
     schliesse(fir);
@@ -259,8 +279,8 @@ TEST_P(DemoFirmTest, TheMonthEndWindowsShowFiguresThatAgree)
 TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrints)
 {
     const auto wert = [&](const QString& s) { return testdb::wert(*db, s); };
-    ASSERT_EQ(wert("SELECT COUNT(*) FROM LGNDATEN WHERE LGN_STATUS = 2").toInt(), 2);
-    EXPECT_EQ(wert("SELECT COUNT(*) FROM LOLDATEN").toInt(), 10) << "two completed months of five payslips";
+    ASSERT_EQ(wert("SELECT COUNT(*) FROM LGNDATEN WHERE LGN_STATUS = 2").toInt(), monate);
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM LOLDATEN").toInt(), 5 * monate) << "completed months of five payslips";
     EXPECT_EQ(wert("SELECT COUNT(*) FROM MABDATEN WHERE MAB_GEBDATUM IS NULL").toInt(), 0);
 
     auto* lon = oeffne<TLonDatDlg>(33);
@@ -271,7 +291,7 @@ TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrint
     ASSERT_NE(pruefung, nullptr);
     ASSERT_NE(erledigt, nullptr);
     ASSERT_EQ(pruefung->childCount(), 1);
-    EXPECT_EQ(erledigt->childCount(), 2);
+    EXPECT_EQ(erledigt->childCount(), monate);
     QTreeWidgetItem* lauf = pruefung->child(0);
     pruefung->setExpanded(true);
     ASSERT_TRUE(ClickNode(lon->TV1, lauf));
@@ -281,7 +301,7 @@ TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrint
     QTest::mouseClick(lon->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     EXPECT_EQ(lauf->childCount(), 5) << MsgBox::shownTexts().join("\n").toStdString();
     EXPECT_EQ(wert("SELECT COUNT(*) FROM LOLDATEN L JOIN LONDATEN W ON W.LON_MABID = L.LOL_MABID "
-                   "WHERE L.LOL_NETTOLOHN > 0").toInt(), 15);
+                   "WHERE L.LOL_NETTOLOHN > 0").toInt(), 5 * (monate + 1));
     bild(lon, "lohn-generiert");
     schliesse(lon);
 
@@ -292,7 +312,7 @@ TEST_P(DemoFirmTest, ThisMonthsRunPaysEveryoneAndACompletedRunsTransferListPrint
     TPrinterLuwDlg u(nullptr);
     u.LgnId = lgnId;
     u.show();
-    const QDate monat = heute.addMonths(-1);
+    const QDate monat = wert("SELECT MAX(LGN_DATUM) FROM LGNDATEN WHERE LGN_STATUS = 2").toDateTime().date();
     EXPECT_TRUE(u.RB1->text().contains(MFormat.monthName(monat.month()) + " " + QString::number(monat.year())))
         << u.RB1->text().toStdString();
     QTest::mouseClick(u.BtnVorschau, Qt::LeftButton);
@@ -333,8 +353,35 @@ TEST_P(DemoFirmTest, EveryInvoiceAddsUpAsTheEditorReckonsIt)
         SCOPED_TRACE(z.field(0).toString().toStdString());
         EXPECT_EQ(z.field(1).toDecimal(2), z.field(2).toDecimal(2));
     }
-    EXPECT_EQ(rechnungen, 4);
+    EXPECT_EQ(rechnungen, testdb::wert(*db, "SELECT COUNT(*) FROM RECDATEN R JOIN ZAPDATEN Z ON Z.ZAP_ID = R.REC_ZAPID "
+                                          "WHERE R.REC_POS = 1").toInt());
+    EXPECT_GE(rechnungen, 12);
     tr.commit();
+}
+
+// The October payslip and the annual wage report of the demo's year in the print preview, for a
+// look by eye at 1600 x 1000, when the environment names a folder for pictures.
+TEST_P(DemoFirmTest, PreviewsOfTheOctoberPayslipAndTheAnnualReport)
+{
+    const QString ordner = qEnvironmentVariable("ZELTO_DEMO_SHOTS");
+    if (ordner.isEmpty() || GetParam() != Tag::Heute) GTEST_SKIP() << "pictures only on request";
+    QDir().mkpath(ordner);
+    const zdb::Value lauf = testdb::wert(*db, "SELECT FIRST 1 LGN_ID FROM LGNDATEN WHERE LGN_STATUS = 2 AND "
+                                              "EXTRACT(MONTH FROM LGN_DATUM) = 10 ORDER BY LGN_DATUM DESC");
+    ASSERT_FALSE(lauf.isNull());
+    const auto zeige = [&](const QString& name) {
+        PrnPrevDlg->Titel = name;
+        PrnPrevDlg->ShowPreview();
+        PrnPrevDlg->resize(1600, 1000);
+        PrnPrevDlg->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(PrnPrevDlg->grab().save(ordner + "/" + name + ".png"));
+        PrnPrevDlg->hide();
+    };
+    EXPECT_EQ(DruckeLohnabrechnungen(int(lauf.toInt()), 0).size(), 5u);
+    zeige("lohnabrechnung-oktober");
+    DruckeJahreslohnmeldung(jahr);
+    zeige("jahreslohnmeldung");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tage, DemoFirmTest, ::testing::Values(Tag::Heute, Tag::Neujahr, Tag::Silvester),
