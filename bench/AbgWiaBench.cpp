@@ -271,7 +271,6 @@ int main(int argc, char** argv)
                                                       [](const WiaOeffnung& a, const WiaOeffnung& b) { return a.komplett < b.komplett; });
         double wiaSichtbar = 1e18;
         for (const WiaOeffnung& o : wiaLaeufe) wiaSichtbar = std::min(wiaSichtbar, o.sichtbar);
-        const WiaOeffnung wiaZuBeimLaden = wiaOeffnen(true);
         // The window's reader keeps its attachment for a minute after the window closed (for
         // the next open), then lets it go.
         QApplication::processEvents();
@@ -282,6 +281,7 @@ int main(int argc, char** argv)
             while (minute.elapsed() < 62000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         }
         const qint64 wiaNachKb = BenchRssKb();
+        const WiaOeffnung wiaZuBeimLaden = wiaOeffnen(true);
         // The rows as the window's former reading on the program's own attachment gives them.
         QStringList wiaDirekt;
         {

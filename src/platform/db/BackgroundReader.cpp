@@ -141,6 +141,7 @@ struct BackgroundReader::Shared {
         }
         if (alt) {
             try { alt->close(); } catch (...) {}
+            Speicher::gibZurueck();
         }
     }
 };
