@@ -189,10 +189,18 @@ public:
     {
         if (kind.type() == ValueKind::Type::Amount) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    Value read(bool* ok) const override { return m_kind.parse(m_w->text(), ok); }
+    // A field that still shows its stored value holds no input of the user: a value stored
+    // before the kind refused it (a row of an older version) is no change and is not refused
+    // until it is typed over; the window says what is wrong with it.
+    Value read(bool* ok) const override
+    {
+        if (!untouched()) return m_kind.parse(m_w->text(), ok);
+        if (ok) *ok = true;
+        return oldValue();
+    }
     void show(const Value& v) override { m_w->setText(m_kind.display(v)); }
     bool same(const Value& a, const Value& b) const override { return m_kind.same(a, b); }
-    QString badInputText() const override { return m_kind.complaint(m_w->text()); }
+    QString badInputText() const override { return untouched() ? QString() : m_kind.complaint(m_w->text()); }
     void tidy() override
     {
         bool ok = true;
@@ -201,6 +209,7 @@ public:
     }
 
 private:
+    bool untouched() const { return !oldValue().isNull() && m_w->text() == m_kind.display(oldValue()); }
     ValueKind m_kind;
 };
 
@@ -276,8 +285,11 @@ FieldBinding& RecordBinding::add(A&&... a)
     FieldBinding& f = *m_fields.back();
     limitToColumn(m_ds, f);
     m_loading = true;
-    f.show(m_hasRecord && m_ds->fieldIndex(f.column()) >= 0 ? m_ds->field(f.column()) : zdb::Value());
-    f.m_old = f.read();
+    const zdb::Value v = m_hasRecord && m_ds->fieldIndex(f.column()) >= 0 ? m_ds->field(f.column()) : zdb::Value();
+    f.show(v);
+    bool ok = true;
+    const zdb::Value gelesen = f.read(&ok);
+    f.m_old = ok ? gelesen : v;   // a stored value its kind refuses stays the old value as stored
     m_loading = false;
     f.setReadOnly(m_readOnly || !m_hasRecord);
     if (auto* e = qobject_cast<QLineEdit*>(f.widget())) {

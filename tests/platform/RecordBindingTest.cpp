@@ -2,6 +2,7 @@
 #include "core/data/DM1.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/DateEdit.h"
+#include "platform/ValueKind.h"
 #include "platform/MsgBox.h"
 #include "support/DateSupport.h"
 #include "support/AppFixture.h"
@@ -431,4 +432,34 @@ TEST_F(RecordBindingTest, EveryFormOfADateReadsInABoundDateFieldAsTheDateKindRea
         }
         rb.cancel();
     }
+}
+
+// A row written before its kind refused such values (an older version's negative amount): the
+// field shows it, showing is no change, a save of other fields writes them and leaves it as it
+// is; typed over, it is checked as any typed value.
+TEST_F(RecordBindingTest, AStoredValueTheKindRefusesIsShownAndIsNoChangeUntilTypedOver)
+{
+    other("UPDATE T_BIND SET BETRAG = -5 WHERE ID = 1");
+    RecordBinding eigen;
+    QLineEdit nameEdit, betragEdit;
+    eigen.setDataSet(ds.get());
+    eigen.setSaver([](zdb::DataSet& d) { return DM1->Save(d); });
+    eigen.bindText(&nameEdit, "NAME", 40);
+    eigen.bindKind(&betragEdit, "BETRAG", ValueKind::amountNotNegative(2, 12));
+    ASSERT_TRUE(eigen.loadByKey(1));
+    EXPECT_EQ(Decimal::parse(betragEdit.text()).toString(), "-5.00");
+    EXPECT_FALSE(eigen.isModified()) << "showing is no change";
+    nameEdit.setText("Alpha neu");
+    MsgBox::clearShown();
+    EXPECT_TRUE(eigen.save());
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(stored(1, "NAME").toString(), "Alpha neu");
+    EXPECT_EQ(stored(1, "BETRAG").toDecimal().units(), -500);
+
+    betragEdit.setText("-6");
+    EXPECT_FALSE(eigen.save()) << "typed over, refused as typed";
+    EXPECT_EQ(stored(1, "BETRAG").toDecimal().units(), -500);
+    betragEdit.setText("7");
+    EXPECT_TRUE(eigen.save());
+    EXPECT_EQ(stored(1, "BETRAG").toDecimal().units(), 700);
 }

@@ -41,7 +41,7 @@ TEST_F(ServerPayroll, TwoWorkstationsMakingANewRunAtOnceMakeOneAndTheSecondIsSho
 
     ASSERT_EQ(MsgBox::shownTexts().size(), 1) << MsgBox::shownTexts().join("|").toStdString();
     const QString m = MsgBox::shownTexts()[0];
-    EXPECT_TRUE(m.contains("Ein anderer Arbeitsplatz hat soeben den Lohnlauf <31.03.2025 Monatslauf> angelegt"))
+    EXPECT_TRUE(m.contains("Ein anderer Arbeitsplatz hat am 31.03.2025 um 09:59 Uhr den Lohnlauf <Monatslauf> angelegt"))
         << m.toStdString();
     EXPECT_NE(m, AlgMeldungText(3));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 1) << "one run";

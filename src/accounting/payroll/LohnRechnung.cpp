@@ -1,5 +1,6 @@
 #include "accounting/payroll/LohnRechnung.h"
 #include "core/data/Settings.h"
+#include "platform/ValueKind.h"
 
 namespace Lohn {
 
@@ -14,18 +15,27 @@ Decimal abzug(const Decimal& basis, const Decimal& satz)
     return (basis * satz).dividedBy(Decimal::fromInt(100), 2);
 }
 
+bool istSatz(const Decimal& d) { return d >= Decimal(0, 3) && d <= Decimal::fromInt(100); }
+
+QString satzText(const Decimal& d) { return ValueKind::numberText(d.rescaled(3), 3) + " %"; }
+
 std::optional<Decimal> satz(int nr, QString* fehler)
 {
     bool ok = false;
     const Decimal d = Settings::rowExists(nr) ? Decimal::parse(Settings::text(nr).trimmed(), &ok) : Decimal();
-    if (ok) return d.rescaled(3);
+    if (ok && istSatz(d)) return d.rescaled(3);
     if (fehler) {
         const QString was = nr == 22 ? "AHV / IV / EO" : "ALV";
-        *fehler = QString("Die Einstellung %1 (Satz %2) fehlt oder ist keine Zahl.\n"
-                          "Bitte in den Systemeinstellungen den Satz in Prozent eintragen; "
-                          "ohne ihn werden keine Abzüge berechnet.")
-                      .arg(nr)
-                      .arg(was);
+        *fehler = ok ? QString("Die Einstellung %1 (Satz %2) ist %3: erlaubt sind 0 bis 100 %.\n"
+                               "Bitte in den Systemeinstellungen den Satz in Prozent berichtigen; "
+                               "bis dahin werden keine Abzüge berechnet.")
+                           .arg(nr)
+                           .arg(was, satzText(d))
+                     : QString("Die Einstellung %1 (Satz %2) fehlt oder ist keine Zahl.\n"
+                               "Bitte in den Systemeinstellungen den Satz in Prozent eintragen; "
+                               "ohne ihn werden keine Abzüge berechnet.")
+                           .arg(nr)
+                           .arg(was);
     }
     return std::nullopt;
 }
@@ -97,6 +107,28 @@ Ergebnis Berechne(const Eingabe& e, Alter alter, const Saetze& s)
     r.nettoRoh = r.brutto - r.abzuege + geld(e.spesen);
     r.netto = Runde05(r.nettoRoh);
     return r;
+}
+
+QStringList Ausserhalb(const Eingabe& e)
+{
+    QStringList l;
+    const Decimal null(0, 2);
+    const auto betrag = [&](const char* was, const Decimal& d) {
+        if (d < null) l << QString("%1 %2: kann nicht negativ sein").arg(was, ValueKind::amountText(d, 2));
+    };
+    if (e.stdMon) {
+        betrag("Stunden", e.stunden);
+        betrag("Stundenlohn", e.stdAnsatz);
+    } else {
+        betrag("Monatslohn", e.monatsLohn);
+    }
+    betrag("Zulage 1", e.zul1);
+    betrag("Zulage 2", e.zul2);
+    betrag("Pauschalspesen", e.pSpesen);
+    betrag("Kinderzulagen", e.kZulagen);
+    for (const auto& [was, d] : {std::pair{"Satz Krankentaggeld", e.abzPKtg}, {"Satz Unfallversicherung (NBU)", e.abzPNbu}})
+        if (!istSatz(d)) l << QString("%1 %2: erlaubt sind 0 bis 100 %").arg(was, satzText(d));
+    return l;
 }
 
 Decimal Runde05(const Decimal& x) { return x.rescaled(2).roundedTo(Decimal(5, 2)).rescaled(2); }

@@ -7,6 +7,7 @@
 #include "platform/Decimal.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <optional>
 
 namespace Lohn {
@@ -53,6 +54,11 @@ struct Ergebnis {
 };
 
 Ergebnis Berechne(const Eingabe& e, Alter alter, const Saetze& s);
+
+// The figures of wage data that no payslip may be computed from, each as "<what> <value>: <why>":
+// a rate outside 0 to 100 %, a negative monthly wage (paid by the month), hours or hourly wage
+// (paid by the hour), allowance, flat-rate expenses or child allowance. Empty when all are fine.
+QStringList Ausserhalb(const Eingabe& e);
 
 // Rounded to 0.05, half away from zero.
 Decimal Runde05(const Decimal& x);

@@ -1,7 +1,9 @@
 #include "accounting/payroll/LonDatDialog.h"
 #include "accounting/payroll/LonDatStore.h"
 #include "accounting/payroll/LonDruck.h"
-#include "accounting/payroll/LonLohnSeite.h"
+#include "accounting/payroll/LonAuszFrame.h"
+#include "accounting/payroll/LonLaufFrame.h"
+#include "accounting/payroll/LonLohnFrame.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/DmMabDb.h"
@@ -13,9 +15,6 @@
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
-#include "platform/DateEdit.h"
-#include "platform/RecordBinding.h"
-#include "platform/StringGrid.h"
 #include "platform/ValueKind.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -24,18 +23,13 @@
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <QtCore/QHash>
@@ -64,42 +58,34 @@ QString laufGeaendert(const QString& name)
         .arg(name.left(60));
 }
 
-// A field of the wage page and the column it edits.
-struct Feld {
-    QLineEdit* LonLohnSeite::*ed;
-    const char* spalte;
-    int stellen;   // 0: text
-};
+// A run in check that another workstation made: named with the day and time it was made.
+QString AndererLaufText(const LonDatStore::LaufStand& st)
+{
+    const QString wann = st.datum.isValid() ? QString(" am %1 um %2 Uhr").arg(datumText(st.datum), st.datum.toString("HH:mm"))
+                                            : QString();
+    return QString("Ein anderer Arbeitsplatz hat%1 den Lohnlauf <%2> angelegt; er ist noch nicht generiert. Er wird "
+                   "angezeigt; es wurde kein weiterer angelegt. Für einen weiteren Lohnlauf nochmals \"Neuer Lohnlauf\" "
+                   "wählen.")
+        .arg(wann, st.bezeichnung.left(60));
+}
 
-const Feld kLohnFelder[] = {
-    {&LonLohnSeite::EdMonatslohnT, "MONATSLOHNT", 0}, {&LonLohnSeite::EdStunden, "STUNDEN", 2},
-    {&LonLohnSeite::EdStdAnsatz, "STDANSATZ", 2},     {&LonLohnSeite::EdMonatslohn, "MONATSLOHN", 2},
-    {&LonLohnSeite::EdZul1T, "ZUL1T", 0},             {&LonLohnSeite::EdZul1, "ZUL1", 2},
-    {&LonLohnSeite::EdZul2T, "ZUL2T", 0},             {&LonLohnSeite::EdZul2, "ZUL2", 2},
-    {&LonLohnSeite::EdPSpesen, "PSPESEN", 2},         {&LonLohnSeite::EdKZulagen, "KZULAGEN", 2},
-    {&LonLohnSeite::EdSpesen, "SPESEN", 2},           {&LonLohnSeite::EdSatzKtg, "ABZPKTG", 3},
-    {&LonLohnSeite::EdSatzNbu, "ABZPNBU", 3},         {&LonLohnSeite::EdAbzPk, "ABZBPK", 2},
-    {&LonLohnSeite::EdAbz1T, "ABZ1T", 0},             {&LonLohnSeite::EdAbz1, "ABZ1", 2},
-    {&LonLohnSeite::EdAbz2T, "ABZ2T", 0},             {&LonLohnSeite::EdAbz2, "ABZ2", 2},
-    {&LonLohnSeite::EdBemerkung, "BEMERKUNG", 0},
-};
-
-const char* const kSummenSpalten[][2] = {
-    {"LGN_SUMLOHN", "Summe ausbezahlter Lohn:"},
-    {"LGN_SUMPSPESEN", "Summe ausbezahlter Pauschalspesen:"},
-    {"LGN_SUMKZULAGEN", "Summe ausbezahlter Kinderzulagen:"},
-    {"LGN_SUMZULAGEN", "Summe ausbezahlter allgemeinen Zulagen:"},
-    {"LGN_BRUTTO", "Summe Brutto:"},
-    {"LGN_SUMSPESEN", "Summe ausbezahlter Individualspesen:"},
-    {"LGN_NETTO", "Summe Netto (Brutto + Individualspesen - Abzüge):"},
-    {"LGN_SUMAHV", "Summe Abzug AHV / IV / EO:"},
-    {"LGN_SUMALV", "Summe Abzug ALV:"},
-    {"LGN_SUMKTG", "Summe Abzug Krankentaggeld:"},
-    {"LGN_SUMNBU", "Summe Abzug Nichtbetriebsunfall:"},
-    {"LGN_SUMPK", "Summe Abzug Pensionskasse"},
-    {"LGN_SUMABZUEGE", "Summe Abzug allg. Abzüge:"},
-    {"LGN_SUMALLEABZUEGE", "Summe Abzüge:"},
-};
+// Why a run was not generated: every member without birth date and every figure out of range.
+QString NichtGeneriertText(const QString& lauf, const LonGeneriert& g)
+{
+    QString t = QString("Der Lohnlauf <%1> wurde nicht generiert.").arg(lauf.left(60));
+    if (!g.OhneGeburtsdatum.isEmpty()) {
+        QStringList namen;
+        for (const QString& n : g.OhneGeburtsdatum) namen << n.left(60);
+        t += "\n\nFür folgende Mitarbeiter ist kein Geburtsdatum erfasst, ohne das keine Abzüge berechnet werden "
+             "können. Bitte das Geburtsdatum im Mitarbeiterfenster eintragen:\n" +
+             namen.join("\n");
+    }
+    if (!g.Ausserhalb.isEmpty())
+        t += "\n\nFolgende Lohndaten liegen ausserhalb des Erlaubten. Bitte auf der Seite \"Lohndaten\" "
+             "berichtigen:\n" +
+             g.Ausserhalb.join("\n");
+    return t + "\n\nDanach nochmals generieren.";
+}
 
 } // namespace
 
@@ -117,8 +103,8 @@ TLonDatDlg::TLonDatDlg(QWidget* owner) : TTreeWindow("LonDatDlg", owner), m_stor
     for (zdb::DataSet* ds : {&DBMab->IBQLon, &DBMab->IBQLGN})
         if (!ds->isOpen()) ds->open();
     if (!DBMab->IBQLol.isOpen()) DBMab->IBQLol.openLazily();
-    BindeLohn();
-    BindeLauf();
+    TsLohn->SetDataSet(&DBMab->IBQLon, [this](zdb::DataSet& ds) { return DM1->Save(ds, lonWeg(EdMabName->text())); });
+    tsLolOffen->SetDataSet(&DBMab->IBQLGN, [this](zdb::DataSet& ds) { return DM1->Save(ds, laufWeg(tsLolOffen->Bezeichnung())); });
     PTreeFaktor = 0.3;
     // Ten years of payslips are most of the tree and of its reading: the window shows without
     // them and adds them once it is visible; a search for them adds them at once.
@@ -159,8 +145,7 @@ void TLonDatDlg::BuildUi()
         auto* w = new QWidget;
         w->setObjectName(seite);
         auto* f = new QFormLayout(w);
-        ed = new QLineEdit(w);
-        ed->setObjectName(feld);
+        ed = WindowParts::lineEdit(w, feld);
         ed->setReadOnly(true);
         WindowParts::setCreme(ed);
         f->addRow(label, ed);
@@ -168,19 +153,17 @@ void TLonDatDlg::BuildUi()
     };
     TSGrp = namensSeite("TSGrp", "EdGrpName", "Abteilung:", EdGrpName);
     TSMab = namensSeite("TSMab", "EdMabName", "Mitarbeiter:", EdMabName);
-    TsLohn = new LonLohnSeite(false);
-    TsLohn->setObjectName("TsLohn");
-    tsAuszahlen = new LonLohnSeite(true);
-    tsAuszahlen->setObjectName("tsAuszahlen");
-    for (QLineEdit* e : tsAuszahlen->findChildren<QLineEdit*>()) {
-        e->setReadOnly(true);
-        WindowParts::setCreme(e);
-    }
-    for (QCheckBox* c : tsAuszahlen->findChildren<QCheckBox*>()) c->setEnabled(false);
-    tsLolOffen = BaueLaufSeite();
-    for (QWidget* w : {TSLeer, TSGrp, TSMab, static_cast<QWidget*>(TsLohn), tsLolOffen, static_cast<QWidget*>(tsAuszahlen)})
+    TsLohn = new TLonLohnFrm(ReadOnly());
+    tsAuszahlen = new TLonAuszFrm;
+    tsLolOffen = new TLonLaufFrm(ReadOnly());
+    for (QWidget* w : {TSLeer, TSGrp, TSMab, static_cast<QWidget*>(TsLohn), static_cast<QWidget*>(tsLolOffen), static_cast<QWidget*>(tsAuszahlen)})
         PC1->addWidget(w);
-    TsLohn->BtnSpesen->setEnabled(Settings::text(64).trimmed() == "1");
+    TsLohn->SpesenMoeglich(Settings::text(64).trimmed() == "1");
+    connect(TsLohn, &TLonLohnFrm::SpesenBerechnen, this, &TLonDatDlg::SpesenClick);
+    connect(tsLolOffen, &TLonLaufFrm::DatumGeklickt, this, &TLonDatDlg::DatumClick);
+    connect(tsLolOffen, &TLonLaufFrm::GenerierenGeklickt, this, &TLonDatDlg::GenerierenClick);
+    connect(tsLolOffen, &TLonLaufFrm::RuecksetzenGeklickt, this, &TLonDatDlg::RuecksetzenClick);
+    connect(tsLolOffen, &TLonLaufFrm::MitgliedGeklickt, this, &TLonDatDlg::MitgliedGeklickt);
 
     PM1 = new QMenu(this);
     PM1->setObjectName("PM1");
@@ -210,151 +193,6 @@ void TLonDatDlg::BuildUi()
         SetFieldsReadOnly(TsLohn);
         SetFieldsReadOnly(tsLolOffen);
     }
-}
-
-QWidget* TLonDatDlg::BaueLaufSeite()
-{
-    // The page scrolls rather than squeezing the tree beside it.
-    auto* seite = new QScrollArea;
-    seite->setObjectName("tsLolOffen");
-    seite->setWidgetResizable(true);
-    seite->setFrameShape(QFrame::NoFrame);
-    auto* w = new QWidget;
-    seite->setWidget(w);
-    auto* v = new QVBoxLayout(w);
-    auto* kopf = new QGridLayout;
-    v->addLayout(kopf);
-    const auto feld = [w](const char* name, bool nurLesen) {
-        auto* e = new QLineEdit(w);
-        e->setObjectName(name);
-        if (nurLesen) {
-            e->setReadOnly(true);
-            WindowParts::setCreme(e);
-        }
-        return e;
-    };
-    EdLgnBezeichnung = feld("EdLgnBezeichnung", false);
-    EdLgnBezeichnung->setMaxLength(60);
-    EdLgnDatum = WindowParts::dateEdit(w, "EdLgnDatum");
-    EdLgnDatum->setMaximumWidth(140);
-    EdLgnGDatum = feld("EdLgnGDatum", true);
-    EdLgnGDatum->setMaximumWidth(120);
-    BtnDatum = new QToolButton(w);
-    BtnDatum->setObjectName("BtnDatum");
-    BtnDatum->setText("...");
-    BtnDatum->setToolTip("Aktualles Datum setzen");
-    BtnRuecksetzen = new QPushButton("Generierungslauf rücksetzen", w);
-    BtnRuecksetzen->setObjectName("BtnRuecksetzen");
-    BtnRuecksetzen->setToolTip("Generierungslauf rücksetzen");
-    BtnGenerieren = new QPushButton("Lohnabrechnung Generieren", w);
-    BtnGenerieren->setObjectName("BtnGenerieren");
-    kopf->addWidget(new QLabel("Lohnlaufbezeichnung:", w), 0, 0);
-    kopf->addWidget(EdLgnBezeichnung, 0, 1, 1, 3);
-    kopf->addWidget(new QLabel("Ausführung am:", w), 1, 0);
-    kopf->addWidget(EdLgnDatum, 1, 1);
-    kopf->addWidget(BtnDatum, 1, 2, Qt::AlignLeft);
-    kopf->addWidget(new QLabel("Generiert am:", w), 2, 0);
-    kopf->addWidget(EdLgnGDatum, 2, 1);
-    kopf->addWidget(BtnRuecksetzen, 2, 2);
-    kopf->addWidget(BtnGenerieren, 2, 3, Qt::AlignLeft);
-    kopf->setColumnStretch(3, 1);
-
-    v->addWidget(new QLabel("Mitarbeiterliste:", w));
-    SgMab = new StringGrid(4, 2, w);
-    SgMab->setObjectName("SgMab");
-    SgMab->setFixedRows(1);
-    if (DM1) DM1->InitGrid(*SgMab);
-    SgMab->setRowTexts(0, {"Anwahl", " Mitarbeiter", " Abteilung", ""});
-    SgMab->setColAlignment(0, Qt::AlignCenter);
-    SgMab->setColWidth(0, 90);
-    SgMab->setColWidth(1, 260);
-    SgMab->setColWidth(2, 260);
-    SgMab->setColWidth(3, 0);
-    SgMab->setCellStyleHook([this](int col, int row, bool, StringGrid::CellStyle& s) {
-        if (row < 1) return;
-        const bool waehlbar = col == 0 && !ReadOnly() && NodeKind(TV1->currentItem()) == KLaufOffen && EdLgnGDatum->text().isEmpty();
-        s.background = waehlbar ? palette().color(QPalette::Base) : WindowParts::creme();
-    });
-    v->addWidget(SgMab, 1);
-    connect(SgMab, &StringGrid::checkBoxClicked, this, &TLonDatDlg::MitgliedGeklickt);
-
-    auto* summen = new QGridLayout;
-    v->addLayout(summen);
-    int links = 0, rechts = 0;
-    for (const auto& s : kSummenSpalten) {
-        const QString col = s[0];
-        const bool rechtsSpalte = col.contains("SUMAHV") || col.contains("SUMALV") || col.contains("SUMKTG") ||
-                                  col.contains("SUMNBU") || col.contains("SUMPK") || col.endsWith("ABZUEGE");
-        auto* e = feld(("Ed" + col.mid(4)).toLatin1().constData(), true);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(130);
-        int& r = rechtsSpalte ? rechts : links;
-        // Gross and all deductions stand on one line, as do the free deductions and a gap.
-        if (col == "LGN_BRUTTO") r = std::max(links, rechts);
-        if (col == "LGN_SUMALLEABZUEGE") r = std::max(r, links - 1);
-        const int c = rechtsSpalte ? 3 : 0;
-        summen->addWidget(new QLabel(s[1], w), r, c);
-        summen->addWidget(e, r, c + 1);
-        summen->addWidget(new QLabel(MFormat.currencySymbol(), w), r, c + 2);
-        ++r;
-        Summen.emplace_back(col, e);
-    }
-    summen->setColumnStretch(6, 1);
-
-    connect(BtnDatum, &QToolButton::clicked, this, &TLonDatDlg::DatumClick);
-    connect(BtnGenerieren, &QPushButton::clicked, this, &TLonDatDlg::GenerierenClick);
-    connect(BtnRuecksetzen, &QPushButton::clicked, this, &TLonDatDlg::RuecksetzenClick);
-    return seite;
-}
-
-void TLonDatDlg::BindeLohn()
-{
-    m_lonBind = std::make_unique<RecordBinding>(this);
-    m_lonBind->setDataSet(&DBMab->IBQLon);
-    m_lonBind->setSaver([this](zdb::DataSet& ds) { return DM1->Save(ds, lonWeg(EdMabName->text())); });
-    // Rates are 0 to 100 %; wages, allowances and flat-rate expenses are never below 0. The
-    // individual expenses may be: the expense calculation stores what was paid too much as such.
-    static const QStringList kNichtNegativ{"LON_STUNDEN", "LON_STDANSATZ", "LON_MONATSLOHN", "LON_ZUL1",
-                                           "LON_ZUL2",    "LON_PSPESEN",   "LON_KZULAGEN"};
-    for (const Feld& f : kLohnFelder) {
-        QLineEdit* e = TsLohn->*(f.ed);
-        const QString col = QString("LON_") + f.spalte;
-        if (f.stellen == 0)
-            m_lonBind->bindText(e, col, col == "LON_BEMERKUNG" ? 249 : 60);
-        else if (f.stellen == 3)
-            m_lonBind->bindKind(e, col, ValueKind::percent(3, 9));
-        else if (kNichtNegativ.contains(col))
-            m_lonBind->bindKind(e, col, ValueKind::amountNotNegative(2, 12));
-        else
-            m_lonBind->bindDecimal(e, col, 2, 12);
-    }
-    // The base amounts the page works out go into the row through fields of their own, set only
-    // after a change of the user; the shown bases are always computed.
-    for (const char* col : {"LON_ANSAHV", "LON_ANSALV", "LON_ANSKTG", "LON_ANSNBU"}) {
-        auto* versteckt = new QLineEdit(TsLohn);
-        versteckt->setObjectName(QString("Gespeichert_") + col);
-        versteckt->hide();
-        m_lonBind->bindDecimal(versteckt, col, 2, 12);
-    }
-    m_lonBind->bindCheck(TsLohn->CbStdMon, "LON_STDMON", 1, 0);
-    m_lonBind->bindCheck(TsLohn->CbZul1A, "LON_ZUL1A", 1, 0);
-    m_lonBind->bindCheck(TsLohn->CbZul2A, "LON_ZUL2A", 1, 0);
-    m_lonBind->setReadOnly(ReadOnly());
-    connect(m_lonBind.get(), &RecordBinding::fieldEdited, this, [this](const QString& col) {
-        if (col == "LON_STDMON") TsLohn->Stundenlohn(TsLohn->CbStdMon->isChecked(), !ReadOnly());
-        BerechneLohn(true);
-    });
-    connect(TsLohn->BtnSpesen, &QToolButton::clicked, this, &TLonDatDlg::SpesenClick);
-}
-
-void TLonDatDlg::BindeLauf()
-{
-    m_lgnBind = std::make_unique<RecordBinding>(this);
-    m_lgnBind->setDataSet(&DBMab->IBQLGN);
-    m_lgnBind->setSaver([this](zdb::DataSet& ds) { return DM1->Save(ds, laufWeg(EdLgnBezeichnung->text())); });
-    m_lgnBind->bindText(EdLgnBezeichnung, "LGN_BEZEICHNUNG", 60);
-    m_lgnBind->bindDate(EdLgnDatum, "LGN_DATUM");
-    m_lgnBind->setReadOnly(ReadOnly());
 }
 
 QIcon TLonDatDlg::Bild(int kind) const
@@ -596,137 +434,44 @@ void TLonDatDlg::SetzeBefehle()
 void TLonDatDlg::ZeigeLohn(QTreeWidgetItem* n)
 {
     const int mabId = NodeData(n);
-    m_alter = Lohn::AlterAm(m_store->Geburtsdatum(mabId), LonDatStore::Jetzt().date());
-    const int lonId = m_store->LonIdVon(mabId);
-    if (lonId <= 0 || !m_lonBind->loadByKey(lonId)) {
+    TsLohn->SetzeSaetze(m_saetze, m_satzFehler);
+    if (!TsLohn->Zeige(m_store->LonIdVon(mabId), EdMabName->text(),
+                       Lohn::AlterAm(m_store->Geburtsdatum(mabId), LonDatStore::Jetzt().date()))) {
         ZeigeLeer("Mitarbeiter ist unbekannt ...");
         return;
     }
     PC1->setCurrentWidget(TsLohn);
     TitelRechts->setText(QString("Lohndaten von \"%1\" bearbeiten ....").arg(EdMabName->text()));
-    TsLohn->Stundenlohn(TsLohn->CbStdMon->isChecked(), !ReadOnly());
-    BerechneLohn(false);
-}
-
-void TLonDatDlg::BerechneLohn(bool eingabe)
-{
-    if (m_rechnet || PC1->currentWidget() != TsLohn || !m_lonBind->hasRecord()) return;
-    m_rechnet = true;
-    Lohn::Saetze ohne;
-    const Lohn::Ergebnis r = Lohn::Berechne(TsLohn->Eingabe(), m_alter.value_or(Lohn::Alter::Normal), m_saetze ? *m_saetze : ohne);
-    const bool stdMon = TsLohn->CbStdMon->isChecked();
-    const auto anders = [this](const char* col, const Decimal& d) {
-        const zdb::Value alt = m_lonBind->value(col);
-        return alt.isNull() || alt.toDecimal(2) != d;
-    };
-    // Paid by the hour, the monthly wage is hours x rate: shown, and a row that holds another
-    // (none yet, or hours changed elsewhere) takes it, with its base amounts, as a change to save.
-    bool lohnNeu = false;
-    if (stdMon && anders("LON_MONATSLOHN", r.monatsLohn)) {
-        if (ReadOnly()) {
-            const QSignalBlocker still(TsLohn->EdMonatslohn);
-            TsLohn->EdMonatslohn->setText(ValueKind::amount(2).display(r.monatsLohn));
-        } else {
-            m_lonBind->setValue("LON_MONATSLOHN", r.monatsLohn);
-            lohnNeu = true;
-        }
-    }
-    // Otherwise only a change of the user writes the base amounts into the wage row: what the
-    // page works out on showing a row leaves them as stored. Without a birth date there are none.
-    if ((eingabe || lohnNeu) && !ReadOnly() && m_alter) {
-        for (const auto& [col, d] : {std::pair{"LON_ANSAHV", r.ansAhv}, {"LON_ANSALV", r.ansAlv}, {"LON_ANSKTG", r.ansKtg},
-                                     {"LON_ANSNBU", r.ansNbu}})
-            if (anders(col, d)) m_lonBind->setValue(col, d);
-    }
-    if (!m_alter) {
-        TsLohn->ZeigeErgebnis(r, std::nullopt, Lohn::OhneGeburtsdatumText(EdMabName->text()));
-        for (QLineEdit* e : {TsLohn->EdAnsAhv, TsLohn->EdAnsAlv, TsLohn->EdAnsKtg, TsLohn->EdAnsNbu}) e->setText("--");
-    } else {
-        TsLohn->ZeigeErgebnis(r, m_saetze, m_saetze ? QString() : m_satzFehler);
-    }
-    TsLohn->PruefeTitel();
-    m_rechnet = false;
 }
 
 void TLonDatDlg::ZeigeLauf(QTreeWidgetItem* n, bool offen)
 {
-    const int id = NodeData(n);
-    if (!m_lgnBind->loadByKey(id)) {
+    if (!tsLolOffen->Zeige(NodeData(n), offen)) {
         ZeigeLeer("Unbekannt");
         return;
     }
     PC1->setCurrentWidget(tsLolOffen);
     TitelRechts->setText(QString(offen ? "Lohnlauf \"%1\" bearbeiten ...." : "Lohnlauf \"%1\" sichten").arg(n->text(0)));
-    const bool schreiben = offen && !ReadOnly();
-    m_lgnBind->setReadOnly(!schreiben);
-    for (QLineEdit* e : {EdLgnBezeichnung, static_cast<QLineEdit*>(EdLgnDatum)}) {
-        if (schreiben)
-            e->setPalette(QPalette());
-        else
-            WindowParts::setCreme(e);
-    }
-    ZeigeSummen();
     LadeMitarbeiterListe();
 }
 
-void TLonDatDlg::ZeigeSummen()
-{
-    const zdb::DataSet& ds = DBMab->IBQLGN;
-    const zdb::Value g = ds.field("LGN_GDATUM");
-    EdLgnGDatum->setText(datumText(g.toDateTime()));
-    for (const auto& [col, e] : Summen) {
-        const zdb::Value v = ds.field(col);
-        const bool strich = col != "LGN_SUMPSPESEN" && col != "LGN_SUMKZULAGEN" && col != "LGN_SUMZULAGEN" &&
-                            col != "LGN_BRUTTO" && col != "LGN_SUMSPESEN" && col != "LGN_NETTO";
-        e->setText(v.isNull() ? (strich ? QString("--") : QString()) : LonLohnSeite::Betrag(v.toDecimal(2)));
-    }
-    const bool offen = NodeKind(TV1->currentItem()) == KLaufOffen && !ReadOnly();
-    const bool generiert = !g.isNull();
-    BtnDatum->setEnabled(offen);
-    BtnGenerieren->setEnabled(offen && !generiert);
-    BtnRuecksetzen->setEnabled(offen && generiert && ds.field("LGN_STATUS").toInt() != 2);
-}
+void TLonDatDlg::LadeMitarbeiterListe() { tsLolOffen->ZeigeMitglieder(m_store->Mitglieder(NodeData(TV1->currentItem()))); }
 
-void TLonDatDlg::LadeMitarbeiterListe()
+void TLonDatDlg::MitgliedGeklickt(int row, int mab, bool an)
 {
-    const int id = NodeData(TV1->currentItem());
-    const std::vector<LonMitglied> l = m_store->Mitglieder(id);
-    SgMab->clearNormalCells();
-    if (l.empty()) {
-        SgMab->setRowCount(2);
-        SgMab->setEmptyHiddenRow();
-        return;
-    }
-    SgMab->setRowCount(int(l.size()) + 1);
-    int r = 1;
-    for (const LonMitglied& m : l) {
-        SgMab->setRowHeight(r, SgMab->defaultRowHeight());
-        SgMab->addCheckBox(0, r, m.Angewaehlt);
-        SgMab->setCell(1, r, m.Name);
-        SgMab->setCell(2, r, m.Abteilung);
-        SgMab->setCellInt(3, r, m.MabId);
-        ++r;
-    }
-}
-
-void TLonDatDlg::MitgliedGeklickt(int col, int row, bool an)
-{
-    const int mab = SgMab->cellInt(3, row);
     const int lgn = NodeData(TV1->currentItem());
-    const bool erlaubt = col == 0 && row >= 1 && mab > 0 && !ReadOnly() && NodeKind(TV1->currentItem()) == KLaufOffen &&
-                         EdLgnGDatum->text().isEmpty();
-    if (!erlaubt) {
-        SgMab->setChecked(col, row, !an);
+    if (ReadOnly() || NodeKind(TV1->currentItem()) != KLaufOffen) {
+        tsLolOffen->SetzeHaken(row, !an);
         return;
     }
     bool ok = false;
     if (DM1->RunSave([&] { ok = m_store->SetzeMitglied(lgn, mab, an); }) != TDM1::SaveResult::Saved) {
-        SgMab->setChecked(col, row, !an);
+        tsLolOffen->SetzeHaken(row, !an);
         return;
     }
     if (!ok) {
         // Generated, completed or deleted elsewhere meanwhile: the page shows how it is now.
-        MsgBox::error(laufGeaendert(EdLgnBezeichnung->text()), this);
+        MsgBox::error(laufGeaendert(tsLolOffen->Bezeichnung()), this);
         SelectSilently(TV1->currentItem());
     }
 }
@@ -740,36 +485,7 @@ void TLonDatDlg::ZeigeLohnzettel(QTreeWidgetItem* n)
     }
     PC1->setCurrentWidget(tsAuszahlen);
     TitelRechts->setText(QString("Lohnlauf \"%1\" sichten").arg(n->text(0)));
-    LonLohnSeite* s = tsAuszahlen;
-    for (const Feld& f : kLohnFelder) {
-        const zdb::Value v = z.wert(QString("LOL_") + f.spalte);
-        (s->*(f.ed))->setText(f.stellen == 0 ? v.toString() : v.isNull() ? QString() : ValueKind::numberText(v.toDecimal(f.stellen), f.stellen));
-    }
-    s->CbStdMon->setChecked(z.wert("LOL_STDMON").toInt() == 1);
-    s->CbZul1A->setChecked(z.wert("LOL_ZUL1A").toInt() == 1);
-    s->CbZul2A->setChecked(z.wert("LOL_ZUL2A").toInt() == 1);
-    s->Stundenlohn(s->CbStdMon->isChecked(), false);
-    const auto betrag = [&](const char* col) { return LonLohnSeite::Betrag(z.wert(col).toDecimal(2)); };
-    s->EdBrutto->setText(betrag("LOL_BRUTTOLOHN"));
-    s->EdAnsAhv->setText(betrag("LOL_ANSAHV"));
-    s->EdAnsAlv->setText(betrag("LOL_ANSALV"));
-    s->EdAnsKtg->setText(betrag("LOL_ANSKTG"));
-    s->EdAnsNbu->setText(betrag("LOL_ANSNBU"));
-    s->EdSatzAhv->setText(ValueKind::numberText(z.wert("LOL_ABZPAHV").toDecimal(3), 3));
-    s->EdSatzAlv->setText(ValueKind::numberText(z.wert("LOL_ABZPALV").toDecimal(3), 3));
-    s->EdAbzAhv->setText(betrag("LOL_ABZBAHV"));
-    s->EdAbzAlv->setText(betrag("LOL_ABZBALV"));
-    s->EdAbzKtg->setText(betrag("LOL_ABZBKTG"));
-    s->EdAbzNbu->setText(betrag("LOL_ABZBNBU"));
-    s->EdAbzuege->setText(betrag("LOL_ABZUEGE"));
-    s->EdNetto->setText(betrag("LOL_NETTOLOHN"));
-    const zdb::Value status = z.wert("LOL_FERIENSTATUS");
-    s->EdFerienDatum->setText(datumText(z.wert("LOL_FERIENSALDODATUM").toDateTime()));
-    s->EdFerienSaldo->setText(!status.isNull() ? status.toString()
-                              : z.wert("LOL_FERIENSALDO").isNull() ? QString()
-                                                                   : ValueKind::numberText(z.wert("LOL_FERIENSALDO").toDecimal(2), 2));
-    s->LblHinweis->hide();
-    s->PruefeTitel();
+    tsAuszahlen->Zeige(z);
 }
 
 // ---------------------------------------------------------------- saving
@@ -777,26 +493,25 @@ void TLonDatDlg::ZeigeLohnzettel(QTreeWidgetItem* n)
 bool TLonDatDlg::DatenSichern(bool Fragen)
 {
     if (TV1->isVisible()) TV1->setFocus();
-    const bool lon = m_lonBind->isModified(), lgn = m_lgnBind->isModified();
+    const bool lohnSeite = PC1->currentWidget() == TsLohn;
+    // "Daten sichern" on an hourly page stores hours x rate as its monthly wage.
+    if (!Fragen && lohnSeite) TsLohn->StundenlohnUebernehmen();
+    const bool lon = TsLohn->IstGeaendert(), lgn = tsLolOffen->IstGeaendert();
     if (!lon && !lgn) return true;
-    if (ReadOnly()) {
-        m_lonBind->cancel();
-        m_lgnBind->cancel();
+    if (ReadOnly() || (Fragen && !AutoSichern &&
+                       MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) !=
+                           MsgBox::mrYes)) {
+        // The pages show their rows as stored again, and ask nothing more until the user types.
+        TsLohn->Verwerfen();
+        tsLolOffen->Verwerfen();
         return true;
     }
-    if (Fragen && !AutoSichern &&
-        MsgBox::show(MsgBox::Kind::Confirmation, AlgMeldungText(10), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes) {
-        m_lonBind->cancel();
-        m_lgnBind->cancel();
-        if (PC1->currentWidget() == TsLohn) BerechneLohn(false);
-        return true;
-    }
-    if (lon && !m_lonBind->save()) return false;
+    if (lon && !TsLohn->Sichern()) return false;
     if (lgn) {
-        if (!m_lgnBind->save()) return false;
+        if (!tsLolOffen->Sichern()) return false;
         // The node of the run shows its date and name as stored now (another workstation may
         // have changed the one this one did not).
-        const int id = int(m_lgnBind->key().toInt());
+        const int id = tsLolOffen->Schluessel();
         const LonDatStore::LaufStand st = m_store->Stand(id);
         for (QTreeWidgetItem* n = FindNode(KLaufOffen, id); n && st.da; n = nullptr) n->setText(0, laufText(st.datum, st.bezeichnung));
     }
@@ -829,11 +544,7 @@ void TLonDatDlg::NeuClick()
         // The tree shows the runs as they are now, with the other workstation's new one selected.
         LadeBaum();
         QTreeWidgetItem* n = FindNode(KLaufOffen, neu.LgnId);
-        const QString name = n ? n->text(0) : QString();
-        MsgBox::info(QString("Ein anderer Arbeitsplatz hat soeben den Lohnlauf <%1> angelegt. Er wird angezeigt; es wurde "
-                             "kein weiterer angelegt. Für einen weiteren Lohnlauf nochmals \"Neuer Lohnlauf\" wählen.")
-                         .arg(name.left(60)),
-                     this);
+        MsgBox::info(AndererLaufText(m_store->Stand(neu.LgnId)), this);
         if (n) {
             for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
             SelectSilently(n);
@@ -858,7 +569,7 @@ void TLonDatDlg::LoeschenClick()
     if (kind == KLaufOffen) {
         const QString name = sel->text(0);
         if (MsgBox::show(MsgBox::Kind::Warning, MabMeldungText(50, name), MsgBox::Yes | MsgBox::No, this) != MsgBox::mrYes) return;
-        m_lgnBind->cancel();
+        tsLolOffen->Verwerfen();
         bool ok = false;
         if (DM1->RunSave([&] { ok = m_store->LoescheLauf(id); }) != TDM1::SaveResult::Saved) return;
         if (!ok) {
@@ -913,18 +624,17 @@ void TLonDatDlg::EntferneKnoten(QTreeWidgetItem* n)
 void TLonDatDlg::DatumClick()
 {
     if (ReadOnly() || NodeKind(TV1->currentItem()) != KLaufOffen) return;
-    m_lgnBind->setValue("LGN_DATUM", LonDatStore::Jetzt());
+    tsLolOffen->SetzeDatum(LonDatStore::Jetzt());
 }
 
 void TLonDatDlg::SpesenClick()
 {
-    if (ReadOnly() || PC1->currentWidget() != TsLohn || !m_lonBind->hasRecord()) return;
+    if (ReadOnly() || PC1->currentWidget() != TsLohn || !TsLohn->HatZeile()) return;
     const int mabId = NodeData(TV1->currentItem());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Decimal offen = m_store->OffeneSpesen(mabId, LonDatStore::Jetzt());
     QApplication::restoreOverrideCursor();
-    m_lonBind->setValue("LON_SPESEN", offen);
-    BerechneLohn(true);
+    TsLohn->SetzeSpesen(offen);
 }
 
 void TLonDatDlg::GenerierenClick()
@@ -940,21 +650,15 @@ void TLonDatDlg::GenerierenClick()
         return;
     }
     const int id = NodeData(lauf);
-    const QString name = EdLgnBezeichnung->text();
+    const QString name = tsLolOffen->Bezeichnung();
     LonGeneriert g;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TDM1::SaveResult r = DM1->RunSave([&] { g = m_store->Generiere(id, *saetze, LonDatStore::Jetzt()); });
     QApplication::restoreOverrideCursor();
     if (r != TDM1::SaveResult::Saved) return;
-    if (!g.OhneGeburtsdatum.isEmpty()) {
+    if (!g.OhneGeburtsdatum.isEmpty() || !g.Ausserhalb.isEmpty()) {
         // Nothing was generated: the run stays as it was.
-        QStringList namen;
-        for (const QString& n : g.OhneGeburtsdatum) namen << n.left(60);
-        MsgBox::error(QString("Der Lohnlauf <%1> wurde nicht generiert: für folgende Mitarbeiter ist kein Geburtsdatum erfasst, "
-                              "ohne das keine Abzüge berechnet werden können. Bitte das Geburtsdatum im Mitarbeiterfenster "
-                              "eintragen und dann nochmals generieren.\n\n%2")
-                          .arg(name.left(60), namen.join("\n")),
-                      this);
+        MsgBox::error(NichtGeneriertText(name, g), this);
         return;
     }
     if (g.AndererGeneriert) {
@@ -1003,7 +707,7 @@ void TLonDatDlg::RuecksetzenClick()
     const int id = NodeData(lauf);
     bool ok = false;
     if (DM1->RunSave([&] { ok = m_store->SetzeGenerierungZurueck(id); }) != TDM1::SaveResult::Saved) return;
-    if (!ok) MsgBox::error(laufGeaendert(EdLgnBezeichnung->text()), this);
+    if (!ok) MsgBox::error(laufGeaendert(tsLolOffen->Bezeichnung()), this);
     qDeleteAll(lauf->takeChildren());
     for (const LonDatStore::Zettel& z : m_store->Lohnzettel(id)) MakeNode(lauf, z.Name, KLohnzettel, z.LolId, Bild(KLohnzettel));
     SelectSilently(lauf);
@@ -1116,10 +820,10 @@ void TLonDatDlg::FormActivate()
         }
         m_ersteAktivierung = false;
     } else if (PC1->currentWidget() == TsLohn) {
-        BerechneLohn(false);
+        TsLohn->SetzeSaetze(m_saetze, m_satzFehler);
+        TsLohn->BerechneLohn(false);
     }
     MnuAutoSichern->setChecked(AutoSichern);
-    QApplication::restoreOverrideCursor();
 }
 
 // New personnel numbers get their week rows.

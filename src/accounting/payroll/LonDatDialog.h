@@ -2,24 +2,21 @@
 // "Lohnbuchhaltung": the payroll window. A tree of departments with their employees, each with
 // wage data and paid payslips, and of the payroll runs in check and completed with their
 // payslips; beside it the page of the selected node: the wage data with live deductions, a run
-// with its members and sums, or a payslip. New runs, generation, the resets and deleting go
-// through LonDatStore, each as one save unit.
+// with its members and sums, or a payslip, each a frame of its own (LonLohnFrame, LonLaufFrame,
+// LonAuszFrame). New runs, generation, the resets and deleting go through LonDatStore, each as
+// one save unit.
 #include "accounting/payroll/LohnRechnung.h"
 #include "core/forms/TreeWindow.h"
-#include <map>
 #include <memory>
 #include <optional>
 
-class DateEdit;
 class LonDatStore;
-class LonLohnSeite;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolBar;
-class QToolButton;
-class RecordBinding;
-class StringGrid;
+class TLonAuszFrm;
+class TLonLaufFrm;
+class TLonLohnFrm;
 
 class TLonDatDlg : public TTreeWindow {
     Q_OBJECT
@@ -37,10 +34,8 @@ public:
     // Saves or drops the pending edits of the wage row and the run; false when a save failed
     // (the edits stay and the node with them).
     bool DatenSichern(bool Fragen);
+    // Fills the member grid of the run page for the run shown.
     void LadeMitarbeiterListe();
-    // Recomputes the wage page from its fields; `eingabe`: after a change of the user, when the
-    // computed base amounts and the hourly wage go into the wage row.
-    void BerechneLohn(bool eingabe = false);
 
     void NeuClick();
     void LoeschenClick();
@@ -75,28 +70,19 @@ private:
     QMenu* PM1 = nullptr;
     QAction *PmNeu = nullptr, *RsLohnlauf = nullptr, *PMAusschneiden = nullptr, *PmDrucken = nullptr;
     QLabel* TitelRechts = nullptr;
-    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr, *tsLolOffen = nullptr;
+    QWidget *TSLeer = nullptr, *TSGrp = nullptr, *TSMab = nullptr;
     QLineEdit *EdGrpName = nullptr, *EdMabName = nullptr;
-    LonLohnSeite *TsLohn = nullptr, *tsAuszahlen = nullptr;
-    // The run page.
-    QLineEdit *EdLgnBezeichnung = nullptr, *EdLgnGDatum = nullptr;
-    DateEdit* EdLgnDatum = nullptr;   // "Ausführung am:"
-    QToolButton* BtnDatum = nullptr;
-    QPushButton *BtnRuecksetzen = nullptr, *BtnGenerieren = nullptr;
-    StringGrid* SgMab = nullptr;
-    std::vector<std::pair<QString, QLineEdit*>> Summen;   // column -> field
+    TLonLohnFrm* TsLohn = nullptr;
+    TLonLaufFrm* tsLolOffen = nullptr;
+    TLonAuszFrm* tsAuszahlen = nullptr;
 
     void BuildUi();
-    QWidget* BaueLaufSeite();
-    void BindeLohn();
-    void BindeLauf();
     void SetzeBefehle();
     void ZeigeLeer(const QString& titel);
     void ZeigeLohn(QTreeWidgetItem* n);
     void ZeigeLauf(QTreeWidgetItem* n, bool offen);
     void ZeigeLohnzettel(QTreeWidgetItem* n);
-    void ZeigeSummen();
-    void MitgliedGeklickt(int col, int row, bool an);
+    void MitgliedGeklickt(int row, int mabId, bool an);
     void LaufVerschiebenNachDruck(QTreeWidgetItem* lauf);
     void EntferneKnoten(QTreeWidgetItem* n);
     QIcon Bild(int kind) const;
@@ -107,13 +93,10 @@ private:
     void AuszahlungenEinfuegen() const;
 
     std::unique_ptr<LonDatStore> m_store;
-    std::unique_ptr<RecordBinding> m_lonBind, m_lgnBind;
     std::optional<Lohn::Saetze> m_saetze;
     QString m_satzFehler;
-    std::optional<Lohn::Alter> m_alter;   // none: the employee has no birth date
     bool m_mabLoeschbar = false;
     bool m_ersteAktivierung = true;
-    bool m_rechnet = false;
     QTreeWidgetItem* m_gemerkt = nullptr;
     mutable bool m_auszahlungenFehlen = false;
 };

@@ -56,24 +56,6 @@ QString text(const zdb::Value& v) { return v.isNull() ? QString() : v.toString()
 Decimal geld(const zdb::Value& v) { return v.toDecimal(2); }
 bool flag(const zdb::Value& v) { return !v.isNull() && v.toInt() == 1; }
 
-// A write that another workstation made with the same fresh key meanwhile is tried once more
-// with keys drawn again; the work runs in a savepoint of its own, so the failed try leaves nothing.
-template <typename F>
-auto mitFrischemSchluessel(zdb::Transaction& tr, F arbeit) -> decltype(arbeit())
-{
-    for (int versuch = 1;; ++versuch) {
-        try {
-            zdb::Savepoint sp(tr);
-            auto r = arbeit();
-            sp.release();
-            return r;
-        } catch (const zdb::Error& e) {
-            if (versuch > 1 || !e.isKeyViolation()) throw;
-        }
-    }
-}
-
-
 // What the run's day decides for every member: the employment level of the period on the day
 // (open ends match; the first by start counts), the last week of the year above status 1 of
 // every personnel number, and the company's weekly hours.
@@ -239,15 +221,30 @@ std::vector<LonLauf> LonDatStore::Laeufe(int status)
 
 int LonDatStore::ErgaenzeLohnzeilen()
 {
-    return mitFrischemSchluessel(m_tr, [this] {
-        return fuegeEinBlockweise("LONDATEN", "LON_ID",
-                                  "FROM MABDATEN M WHERE EXISTS (SELECT 1 FROM GRPDATEN G WHERE G.GRP_ID = M.MAB_GRPID) "
-                                  "AND NOT EXISTS (SELECT 1 FROM LONDATEN L WHERE L.LON_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
-                                  {},
-                                  "INSERT INTO LONDATEN (LON_ID, LON_MABID) "
-                                  "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), M.MAB_ID",
-                                  {});
-    });
+    // Another workstation that gave the same employees their rows and committed meanwhile makes
+    // the insert meet one row per employee (LONDATEN_MAB): its rows count, the rest are added
+    // once more.
+    for (int versuch = 1;; ++versuch) {
+        try {
+            zdb::Savepoint sp(m_tr);
+            const int n = lohnzeilenEinfuegen();
+            sp.release();
+            return n;
+        } catch (const zdb::Error& e) {
+            if (versuch > 1 || !e.isKeyViolation()) throw;
+        }
+    }
+}
+
+int LonDatStore::lohnzeilenEinfuegen()
+{
+    return fuegeEinBlockweise("LONDATEN", "LON_ID",
+                              "FROM MABDATEN M WHERE EXISTS (SELECT 1 FROM GRPDATEN G WHERE G.GRP_ID = M.MAB_GRPID) "
+                              "AND NOT EXISTS (SELECT 1 FROM LONDATEN L WHERE L.LON_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
+                              {},
+                              "INSERT INTO LONDATEN (LON_ID, LON_MABID) "
+                              "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), M.MAB_ID",
+                              {});
 }
 
 int LonDatStore::LonIdVon(int mabId)
@@ -281,20 +278,18 @@ QDate LonDatStore::Geburtsdatum(int mabId)
 
 int LonDatStore::NeuerLauf(const QDateTime& jetzt)
 {
-    return mitFrischemSchluessel(m_tr, [&] {
-        const int id = naechsterSchluessel("LGNDATEN", "LGN_ID");
-        zdb::execute(m_tr, "INSERT INTO LGNDATEN (LGN_ID, LGN_STATUS, LGN_DATUM, LGN_BEZEICHNUNG) VALUES (?, 1, ?, ?)",
-                     {id, jetzt, QString("Monatslauf")});
-        fuegeEinBlockweise("LLMDATEN", "LLM_ID",
-                           "FROM MABDATEN M WHERE M.MAB_AKTIV = '1' AND NOT EXISTS (SELECT 1 FROM LLMDATEN X "
-                           "WHERE X.LLM_LGNID = CAST(? AS INTEGER) AND X.LLM_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
-                           {id},
-                           "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
-                           "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), "
-                           "CAST(? AS INTEGER), M.MAB_ID",
-                           {id});
-        return id;
-    });
+    const int id = naechsterSchluessel("LGNDATEN", "LGN_ID");
+    zdb::execute(m_tr, "INSERT INTO LGNDATEN (LGN_ID, LGN_STATUS, LGN_DATUM, LGN_BEZEICHNUNG) VALUES (?, 1, ?, ?)",
+                 {id, jetzt, QString("Monatslauf")});
+    fuegeEinBlockweise("LLMDATEN", "LLM_ID",
+                       "FROM MABDATEN M WHERE M.MAB_AKTIV = '1' AND NOT EXISTS (SELECT 1 FROM LLMDATEN X "
+                       "WHERE X.LLM_LGNID = CAST(? AS INTEGER) AND X.LLM_MABID = M.MAB_ID) ORDER BY M.MAB_ID",
+                       {id},
+                       "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) "
+                       "SELECT FIRST %1 CAST(? AS INTEGER) - 1 + ROW_NUMBER() OVER (ORDER BY M.MAB_ID), "
+                       "CAST(? AS INTEGER), M.MAB_ID",
+                       {id});
+    return id;
 }
 
 LonNeuerLauf LonDatStore::NeuerLaufEinmal(const QDateTime& jetzt, const std::set<int>& bekannt)
@@ -396,11 +391,9 @@ bool LonDatStore::SetzeMitglied(int lgnId, int mabId, bool an)
     }
     if (zdb::selectValue(m_tr, "SELECT COUNT(*) FROM LLMDATEN WHERE LLM_LGNID = ? AND LLM_MABID = ?", {lgnId, mabId}).toInt() > 0)
         return true;
-    return mitFrischemSchluessel(m_tr, [&] {
-        zdb::execute(m_tr, "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) VALUES (?, ?, ?)",
-                     {naechsterSchluessel("LLMDATEN", "LLM_ID"), lgnId, mabId});
-        return true;
-    });
+    zdb::execute(m_tr, "INSERT INTO LLMDATEN (LLM_ID, LLM_LGNID, LLM_MABID) VALUES (?, ?, ?)",
+                 {naechsterSchluessel("LLMDATEN", "LLM_ID"), lgnId, mabId});
+    return true;
 }
 
 bool LonDatStore::LoescheLauf(int lgnId)
@@ -461,173 +454,165 @@ bool LohnlaufAbschliessen(int lgnId)
 
 LonGeneriert LonDatStore::Generiere(int lgnId, const Lohn::Saetze& saetze, const QDateTime& jetzt)
 {
-    return mitFrischemSchluessel(m_tr, [&] {
-        LonGeneriert g;
-        QDateTime laufDatum;
-        {
-            zdb::Query q(m_tr, "SELECT LGN_DATUM, LGN_STATUS, LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = ?");
-            q.bind(0, lgnId);
-            if (!q.open()) {
-                g.LaufFehlt = true;
-                return g;
-            }
-            laufDatum = q.field(0).toDateTime();
-            if (q.field(1).toInt() != 1 || !q.field(2).isNull()) {
+    LonGeneriert g;
+    QDateTime laufDatum;
+    {
+        zdb::Query q(m_tr, "SELECT LGN_DATUM, LGN_STATUS, LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = ?");
+        q.bind(0, lgnId);
+        if (!q.open()) {
+            g.LaufFehlt = true;
+            return g;
+        }
+        laufDatum = q.field(0).toDateTime();
+        if (q.field(1).toInt() != 1 || !q.field(2).isNull()) {
+            g.SchonGeneriert = true;
+            return g;
+        }
+    }
+    // The run is claimed next: another workstation generating it at the same moment holds this
+    // row until its generation is committed; this one waits for that a little and then finds
+    // it generated, or gives up and says so.
+    zdb::Savepoint arbeit(m_tr);
+    for (int versuch = 1;; ++versuch) {
+        try {
+            if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_GDATUM = ? WHERE LGN_ID = ? AND LGN_STATUS = 1 "
+                                   "AND LGN_GDATUM IS NULL",
+                             {jetzt, lgnId}) == 0) {
                 g.SchonGeneriert = true;
                 return g;
             }
-        }
-        // A member to be paid without a birth date stops the whole run before anything is
-        // written: every one of them is named, the run stays as it was.
-        {
-            zdb::Query q(m_tr, "SELECT M.MAB_NAME FROM LLMDATEN X JOIN MABDATEN M ON M.MAB_ID = X.LLM_MABID "
-                               "JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
-                               "WHERE X.LLM_LGNID = ? AND M.MAB_AKTIV = '1' AND M.MAB_GEBDATUM IS NULL "
-                               "ORDER BY M.MAB_NAME, M.MAB_ID");
-            q.bind(0, lgnId);
-            for (q.open(); !q.eof(); q.next()) g.OhneGeburtsdatum << text(q.field(0));
-            if (!g.OhneGeburtsdatum.isEmpty()) return g;
-        }
-        // The run is claimed next: another workstation generating it at the same moment holds this
-        // row until its generation is committed; this one waits for that a little and then finds
-        // it generated, or gives up and says so.
-        zdb::Savepoint arbeit(m_tr);
-        for (int versuch = 1;; ++versuch) {
-            try {
-                if (zdb::execute(m_tr, "UPDATE LGNDATEN SET LGN_GDATUM = ? WHERE LGN_ID = ? AND LGN_STATUS = 1 "
-                                       "AND LGN_GDATUM IS NULL",
-                                 {jetzt, lgnId}) == 0) {
-                    g.SchonGeneriert = true;
-                    return g;
-                }
-                break;
-            } catch (const zdb::Error& e) {
-                if (!e.isConflict()) throw;
-                if (versuch >= kWarteVersuche) {
-                    g.AndererGeneriert = true;
-                    return g;
-                }
-                waitForOther(kWarteMs);
+            break;
+        } catch (const zdb::Error& e) {
+            if (!e.isConflict()) throw;
+            if (versuch >= kWarteVersuche) {
+                g.AndererGeneriert = true;
+                return g;
             }
+            waitForOther(kWarteMs);
         }
-        const QDate stichtag = laufDatum.isValid() ? laufDatum.date() : jetzt.date();
+    }
+    const QDate stichtag = laufDatum.isValid() ? laufDatum.date() : jetzt.date();
 
-        const Stichtag stand = LeseStichtag(m_tr, stichtag);
+    const Stichtag stand = LeseStichtag(m_tr, stichtag);
 
-        static const QStringList kKopie{"LOL_STDMON", "LOL_STUNDEN", "LOL_STDANSATZ", "LOL_ZUL1T", "LOL_ZUL1", "LOL_ZUL1A",
-                                        "LOL_ZUL2T", "LOL_ZUL2", "LOL_ZUL2A", "LOL_PSPESEN", "LOL_KZULAGEN", "LOL_SPESEN",
-                                        "LOL_ABZPKTG", "LOL_ABZPNBU", "LOL_ABZ1T", "LOL_ABZ1", "LOL_ABZ2T", "LOL_ABZ2",
-                                        "LOL_ABZBPK", "LOL_BEMERKUNG"};
-        static const QStringList kRest{"LOL_ID", "LOL_LGNID", "LOL_MABID", "LOL_MONATSLOHNT", "LOL_MONATSLOHN",
-                                       "LOL_BRUTTOLOHN", "LOL_ANSAHV", "LOL_ANSALV", "LOL_ANSKTG", "LOL_ANSNBU",
-                                       "LOL_ABZPAHV", "LOL_ABZBAHV", "LOL_ABZPALV", "LOL_ABZBALV", "LOL_ABZBKTG",
-                                       "LOL_ABZBNBU", "LOL_ABZUEGE", "LOL_NETTOLOHN", "LOL_FERIENSALDO",
-                                       "LOL_FERIENSALDODATUM", "LOL_FERIENSTATUS"};
-        const QStringList spalten = kRest + kKopie;
-        zdb::Query ins(m_tr, "INSERT INTO LOLDATEN (" + spalten.join(", ") + ") VALUES (" +
-                                 QStringList(spalten.size(), "?").join(", ") + ")");
+    static const QStringList kKopie{"LOL_STDMON", "LOL_STUNDEN", "LOL_STDANSATZ", "LOL_ZUL1T", "LOL_ZUL1", "LOL_ZUL1A",
+                                    "LOL_ZUL2T", "LOL_ZUL2", "LOL_ZUL2A", "LOL_PSPESEN", "LOL_KZULAGEN", "LOL_SPESEN",
+                                    "LOL_ABZPKTG", "LOL_ABZPNBU", "LOL_ABZ1T", "LOL_ABZ1", "LOL_ABZ2T", "LOL_ABZ2",
+                                    "LOL_ABZBPK", "LOL_BEMERKUNG"};
+    static const QStringList kRest{"LOL_ID", "LOL_LGNID", "LOL_MABID", "LOL_MONATSLOHNT", "LOL_MONATSLOHN",
+                                   "LOL_BRUTTOLOHN", "LOL_ANSAHV", "LOL_ANSALV", "LOL_ANSKTG", "LOL_ANSNBU",
+                                   "LOL_ABZPAHV", "LOL_ABZBAHV", "LOL_ABZPALV", "LOL_ABZBALV", "LOL_ABZBKTG",
+                                   "LOL_ABZBNBU", "LOL_ABZUEGE", "LOL_NETTOLOHN", "LOL_FERIENSALDO",
+                                   "LOL_FERIENSALDODATUM", "LOL_FERIENSTATUS"};
+    const QStringList spalten = kRest + kKopie;
+    zdb::Query ins(m_tr, "INSERT INTO LOLDATEN (" + spalten.join(", ") + ") VALUES (" +
+                             QStringList(spalten.size(), "?").join(", ") + ")");
 
-        // Members with their wage rows in one statement: one state of every wage row.
-        zdb::Query q(m_tr, "SELECT M.MAB_ID, M.MAB_NAME, M.MAB_AKTIV, G.GRP_ID, M.MAB_GEBDATUM, M.MAB_PERNR, "
-                           "L.LON_ID, L.LON_MONATSLOHNT, L.LON_MONATSLOHN, L.LON_STDMON, L.LON_STUNDEN, L.LON_STDANSATZ, "
-                           "L.LON_ZUL1T, L.LON_ZUL1, L.LON_ZUL1A, L.LON_ZUL2T, L.LON_ZUL2, L.LON_ZUL2A, L.LON_PSPESEN, "
-                           "L.LON_KZULAGEN, L.LON_SPESEN, L.LON_ABZPKTG, L.LON_ABZPNBU, L.LON_ABZ1T, L.LON_ABZ1, "
-                           "L.LON_ABZ2T, L.LON_ABZ2, L.LON_ABZBPK, L.LON_BEMERKUNG "
-                           "FROM LLMDATEN X JOIN MABDATEN M ON M.MAB_ID = X.LLM_MABID "
-                           "LEFT JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID LEFT JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
-                           "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
-        q.bind(0, lgnId);
-        LonLaufSummen sum;
-        std::vector<std::vector<zdb::Value>> zettel;   // the payslips' values, written once all are computed
-        q.open();
-        // Fields by position: looked up by name once, not for every member.
-        QHash<QString, int> pos;
-        for (int i = 0; i < q.fieldCount(); ++i) pos.insert(q.fieldName(i).toUpper(), i);
-        const auto f = [&](const char* name) { return q.field(pos.value(QString(name), -1)); };
-        std::vector<int> kopiePos;
-        for (const QString& k : kKopie) kopiePos.push_back(pos.value("LON_" + k.mid(4), -1));
-        for (; !q.eof(); q.next()) {
-            const int mab = int(f("MAB_ID").toInt());
-            const QString name = text(f("MAB_NAME"));
-            QString grund;
-            if (text(f("MAB_AKTIV")) != "1")
-                grund = "nicht aktiv";
-            else if (f("GRP_ID").isNull())
-                grund = "keine Abteilung";
-            else if (f("LON_ID").isNull())
-                grund = "keine Lohndaten";
-            if (!grund.isEmpty()) {
-                g.Uebergangen.push_back({mab, name, grund});
-                continue;
-            }
-            Lohn::Eingabe e;
-            e.stdMon = flag(f("LON_STDMON"));
-            e.stunden = geld(f("LON_STUNDEN"));
-            e.stdAnsatz = geld(f("LON_STDANSATZ"));
-            e.monatsLohn = geld(f("LON_MONATSLOHN"));
-            e.zul1 = geld(f("LON_ZUL1"));
-            e.zul2 = geld(f("LON_ZUL2"));
-            e.zul1A = flag(f("LON_ZUL1A"));
-            e.zul2A = flag(f("LON_ZUL2A"));
-            e.pSpesen = geld(f("LON_PSPESEN"));
-            e.kZulagen = geld(f("LON_KZULAGEN"));
-            e.spesen = geld(f("LON_SPESEN"));
-            e.abzPKtg = f("LON_ABZPKTG").toDecimal(3);
-            e.abzPNbu = f("LON_ABZPNBU").toDecimal(3);
-            e.abzBPk = geld(f("LON_ABZBPK"));
-            e.abz1 = geld(f("LON_ABZ1"));
-            e.abz2 = geld(f("LON_ABZ2"));
-            // A birth date emptied at another workstation since the check above stops the run too.
-            const std::optional<Lohn::Alter> alter = Lohn::AlterAm(f("MAB_GEBDATUM").toDate(), stichtag);
-            if (!alter) {
-                g.OhneGeburtsdatum << name;
-                continue;
-            }
-            const Lohn::Ergebnis r = Lohn::Berechne(e, *alter, saetze);
-
-            // Vacation balance: days of one fifth of the weekly hours at the end of the last
-            // checked week, or why there is none.
-            zdb::Value saldo, saldoDatum, status;
-            FerienSaldo(stand, mab, text(f("MAB_PERNR")), saldo, saldoDatum, status);
-
-            QString titel = text(f("LON_MONATSLOHNT"));
-            if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
-            std::vector<zdb::Value> v{0,         lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
-                                      r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
-                                      saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
-                                      saldo,     saldoDatum, status};
-            for (int p : kopiePos) v.push_back(q.field(p));
-            zettel.push_back(std::move(v));
-            g.Lohnzettel.emplace_back(0, name);
-
-            sum.Dazu(e, r);
+    // Members with their wage rows in one statement: one state of every wage row.
+    zdb::Query q(m_tr, "SELECT M.MAB_ID, M.MAB_NAME, M.MAB_AKTIV, G.GRP_ID, M.MAB_GEBDATUM, M.MAB_PERNR, "
+                       "L.LON_ID, L.LON_MONATSLOHNT, L.LON_MONATSLOHN, L.LON_STDMON, L.LON_STUNDEN, L.LON_STDANSATZ, "
+                       "L.LON_ZUL1T, L.LON_ZUL1, L.LON_ZUL1A, L.LON_ZUL2T, L.LON_ZUL2, L.LON_ZUL2A, L.LON_PSPESEN, "
+                       "L.LON_KZULAGEN, L.LON_SPESEN, L.LON_ABZPKTG, L.LON_ABZPNBU, L.LON_ABZ1T, L.LON_ABZ1, "
+                       "L.LON_ABZ2T, L.LON_ABZ2, L.LON_ABZBPK, L.LON_BEMERKUNG "
+                       "FROM LLMDATEN X JOIN MABDATEN M ON M.MAB_ID = X.LLM_MABID "
+                       "LEFT JOIN GRPDATEN G ON G.GRP_ID = M.MAB_GRPID LEFT JOIN LONDATEN L ON L.LON_MABID = M.MAB_ID "
+                       "WHERE X.LLM_LGNID = ? ORDER BY M.MAB_NAME, M.MAB_ID");
+    q.bind(0, lgnId);
+    LonLaufSummen sum;
+    std::vector<std::pair<zdb::Value, Decimal>> stundenLohn;   // LON_ID -> hours x rate, where it differs
+    std::vector<std::vector<zdb::Value>> zettel;   // the payslips' values, written once all are computed
+    q.open();
+    // Fields by position: looked up by name once, not for every member.
+    QHash<QString, int> pos;
+    for (int i = 0; i < q.fieldCount(); ++i) pos.insert(q.fieldName(i).toUpper(), i);
+    const auto f = [&](const char* name) { return q.field(pos.value(QString(name), -1)); };
+    std::vector<int> kopiePos;
+    for (const QString& k : kKopie) kopiePos.push_back(pos.value("LON_" + k.mid(4), -1));
+    for (; !q.eof(); q.next()) {
+        const int mab = int(f("MAB_ID").toInt());
+        const QString name = text(f("MAB_NAME"));
+        QString grund;
+        if (text(f("MAB_AKTIV")) != "1")
+            grund = "nicht aktiv";
+        else if (f("GRP_ID").isNull())
+            grund = "keine Abteilung";
+        else if (f("LON_ID").isNull())
+            grund = "keine Lohndaten";
+        if (!grund.isEmpty()) {
+            g.Uebergangen.push_back({mab, name, grund});
+            continue;
         }
-        q.close();
-        QStringList set;
-        std::vector<zdb::Value> werte;
-        for (const char* s : LonLaufSummen::Spalten()) {
-            set << QString(s) + " = ?";
-            werte.push_back(sum.Werte[s]);
-        }
-        werte.push_back(lgnId);
-        if (!g.OhneGeburtsdatum.isEmpty()) {
-            g.Lohnzettel.clear();
-            g.Uebergangen.clear();
-            return g;   // the savepoint takes back the claim
-        }
-        // The payslips' keys as one block, then one prepared insert for all.
-        const int erster = zettel.empty() ? 0 : naechsterSchluessel("LOLDATEN", "LOL_ID", int(zettel.size()));
-        for (size_t i = 0; i < zettel.size(); ++i) {
-            const int lolId = erster + int(i);
-            zettel[i][0] = lolId;
-            g.Lohnzettel[i].first = lolId;
-            ins.bind(zettel[i]);
-            ins.exec();
-        }
-        zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ?", werte);
-        arbeit.release();
-        return g;
-    });
+        Lohn::Eingabe e;
+        e.stdMon = flag(f("LON_STDMON"));
+        e.stunden = geld(f("LON_STUNDEN"));
+        e.stdAnsatz = geld(f("LON_STDANSATZ"));
+        e.monatsLohn = geld(f("LON_MONATSLOHN"));
+        e.zul1 = geld(f("LON_ZUL1"));
+        e.zul2 = geld(f("LON_ZUL2"));
+        e.zul1A = flag(f("LON_ZUL1A"));
+        e.zul2A = flag(f("LON_ZUL2A"));
+        e.pSpesen = geld(f("LON_PSPESEN"));
+        e.kZulagen = geld(f("LON_KZULAGEN"));
+        e.spesen = geld(f("LON_SPESEN"));
+        e.abzPKtg = f("LON_ABZPKTG").toDecimal(3);
+        e.abzPNbu = f("LON_ABZPNBU").toDecimal(3);
+        e.abzBPk = geld(f("LON_ABZBPK"));
+        e.abz1 = geld(f("LON_ABZ1"));
+        e.abz2 = geld(f("LON_ABZ2"));
+        // A member without birth date, or with a figure no payslip may be computed from, stops
+        // the whole run: every one of them is named, and the run stays as it was.
+        const std::optional<Lohn::Alter> alter = Lohn::AlterAm(f("MAB_GEBDATUM").toDate(), stichtag);
+        if (!alter) g.OhneGeburtsdatum << name;
+        for (const QString& a : Lohn::Ausserhalb(e)) g.Ausserhalb << name.left(60) + ": " + a;
+        if (!alter || !g.OhneGeburtsdatum.isEmpty() || !g.Ausserhalb.isEmpty()) continue;
+        const Lohn::Ergebnis r = Lohn::Berechne(e, *alter, saetze);
+        if (e.stdMon && (f("LON_MONATSLOHN").isNull() || e.monatsLohn != r.monatsLohn))
+            stundenLohn.emplace_back(f("LON_ID"), r.monatsLohn);
+
+        // Vacation balance: days of one fifth of the weekly hours at the end of the last
+        // checked week, or why there is none.
+        zdb::Value saldo, saldoDatum, status;
+        FerienSaldo(stand, mab, text(f("MAB_PERNR")), saldo, saldoDatum, status);
+
+        QString titel = text(f("LON_MONATSLOHNT"));
+        if (titel.isEmpty()) titel = e.stdMon ? "Stundenlohn" : "Monatslohn";
+        std::vector<zdb::Value> v{0,         lgnId,     mab,      titel,    r.monatsLohn, r.brutto,
+                                  r.ansAhv,  r.ansAlv,  r.ansKtg, r.ansNbu, saetze.ahv,   r.abzAhv,
+                                  saetze.alv, r.abzAlv, r.abzKtg, r.abzNbu, r.abzuege,    r.netto,
+                                  saldo,     saldoDatum, status};
+        for (int p : kopiePos) v.push_back(q.field(p));
+        zettel.push_back(std::move(v));
+        g.Lohnzettel.emplace_back(0, name);
+
+        sum.Dazu(e, r);
+    }
+    q.close();
+    QStringList set;
+    std::vector<zdb::Value> werte;
+    for (const char* s : LonLaufSummen::Spalten()) {
+        set << QString(s) + " = ?";
+        werte.push_back(sum.Werte[s]);
+    }
+    werte.push_back(lgnId);
+    if (!g.OhneGeburtsdatum.isEmpty() || !g.Ausserhalb.isEmpty()) {
+        g.Lohnzettel.clear();
+        g.Uebergangen.clear();
+        return g;   // the savepoint takes back the claim
+    }
+    // The payslips' keys as one block, then one prepared insert for all.
+    const int erster = zettel.empty() ? 0 : naechsterSchluessel("LOLDATEN", "LOL_ID", int(zettel.size()));
+    for (size_t i = 0; i < zettel.size(); ++i) {
+        const int lolId = erster + int(i);
+        zettel[i][0] = lolId;
+        g.Lohnzettel[i].first = lolId;
+        ins.bind(zettel[i]);
+        ins.exec();
+    }
+    zdb::execute(m_tr, "UPDATE LGNDATEN SET " + set.join(", ") + " WHERE LGN_ID = ?", werte);
+    for (const auto& [lonId, lohn] : stundenLohn)
+        zdb::execute(m_tr, "UPDATE LONDATEN SET LON_MONATSLOHN = ? WHERE LON_ID = ?", {lohn, lonId});
+    arbeit.release();
+    return g;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,9 @@ struct LonGeneriert {
     bool SchonGeneriert = false;    // generated, completed or changed elsewhere meanwhile
     // Members to be paid who have no birth date: nothing was generated.
     QStringList OhneGeburtsdatum;
+    // Figures of members' wage rows that no payslip may be computed from, each as
+    // "<employee>: <what> <value>: <why>": nothing was generated.
+    QStringList Ausserhalb;
     // Another workstation is generating the run and had not finished after a wait.
     bool AndererGeneriert = false;
 };
@@ -147,7 +150,9 @@ public:
     Zeile LohnzettelZeile(int lolId);
 
     // Generates the payslips of a run in check that is not generated yet, for its date's month:
-    // wage rows, birth dates and employment periods read fresh, in one statement each.
+    // wage rows, birth dates and employment periods read fresh, in one statement each. A member
+    // without birth date or with a figure out of range stops it before anything is written. The
+    // monthly wage stored for a member paid by the hour becomes hours x rate.
     LonGeneriert Generiere(int lgnId, const Lohn::Saetze& saetze, const QDateTime& jetzt);
     // Deletes the payslips and empties the generation date and the sums of a run in check;
     // false when the run is gone, completed or not generated.
@@ -169,6 +174,7 @@ private:
     // Rows of `einfuegen` ("INSERT ... SELECT FIRST %1 <key> ...", the key as its first
     // parameter) for what `auswahl` ("FROM ... [ORDER BY ...]") selects, each its key from the
     // table's sequence; the rows written.
+    int lohnzeilenEinfuegen();
     int fuegeEinBlockweise(const QString& table, const QString& key, const QString& auswahl,
                            const std::vector<zdb::Value>& auswahlParams, const QString& einfuegen,
                            const std::vector<zdb::Value>& einfuegenParams);

@@ -19,6 +19,8 @@ Decimal zahl(const QLineEdit* e, int places)
     return d ? d->rescaled(places) : Decimal(0, places);
 }
 
+enum Format { kBetrag, kStunden, kSatz, kTage };
+
 // The rows of the page: the grid on the scrolled inner widget and the row being filled.
 // Columns: 0 caption, 1 text field, 2 base / hours, 3 "X" or "%", 4 rate, 5 amount, 6 currency, 7 box.
 struct Raster {
@@ -26,70 +28,66 @@ struct Raster {
     QGridLayout* g;
     int r = 0;
 
-    QLineEdit* edit(const char* name, bool geld = true) const
+    // A number the user types, as wide as the widest value of its format.
+    QLineEdit* zahl(const char* name, Format = kBetrag) const
     {
-        auto* e = new QLineEdit(innen);
-        e->setObjectName(name);
-        if (!geld) e->setMinimumWidth(170);
-        if (geld) {
-            e->setAlignment(Qt::AlignRight);
-            e->setMaximumWidth(120);
-        }
+        QLineEdit* e = WindowParts::lineEdit(innen, name);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMaximumWidth(120);
         return e;
     }
-    static QLineEdit* nurLesen(QLineEdit* e)
+    // A number the page works out.
+    QLineEdit* ergebnis(const char* name, Format f = kBetrag) const
     {
+        QLineEdit* e = zahl(name, f);
         e->setReadOnly(true);
         WindowParts::setCreme(e);
         return e;
     }
-    QLabel* label(const QString& t) const { return new QLabel(t, innen); }
-    QCheckBox* box(const char* name, const QString& t) const
+    QLineEdit* text(const char* name, int maxLength) const
     {
-        auto* c = new QCheckBox(t, innen);
-        c->setObjectName(name);
-        return c;
+        QLineEdit* e = WindowParts::lineEdit(innen, name, maxLength);
+        e->setMinimumWidth(90);   // texts give way to the numbers
+        return e;
     }
+    QLabel* label(const QString& t) const { return new QLabel(t, innen); }
+    QCheckBox* box(const char* name, const QString& t) const { return WindowParts::checkBox(innen, name, t); }
     void zulage(const QString& cap, const char* tn, const char* an, const char* bn, QLineEdit*& t, QLineEdit*& a, QCheckBox*& b)
     {
         g->addWidget(label(cap), r, 0);
-        t = edit(tn, false);
-        t->setMaxLength(60);
+        t = text(tn, 60);
         g->addWidget(t, r, 1);
-        a = edit(an);
+        a = zahl(an);
         g->addWidget(a, r, 5);
         g->addWidget(label(waehrung()), r, 6);
         b = box(bn, "  AHV-pflichtig");
         g->addWidget(b, r++, 7);
     }
-    QLineEdit* betragZeile(const QString& cap, const char* name)
+    void betragZeile(const QString& cap, QLineEdit* e)
     {
         g->addWidget(label(cap), r, 0);
-        QLineEdit* e = edit(name);
         g->addWidget(e, r, 5);
         g->addWidget(label(waehrung()), r, 6);
-        return e;
     }
     void versicherung(const QString& cap, const char* an, const char* sn, const char* bn, QLineEdit*& a, QLineEdit*& s,
-                      QLineEdit*& b)
+                      QLineEdit*& b, bool satzBerechnet)
     {
         g->addWidget(label(cap), r, 0);
-        a = nurLesen(edit(an));
+        a = ergebnis(an);
         g->addWidget(a, r, 2);
-        s = edit(sn);
+        s = satzBerechnet ? ergebnis(sn, kSatz) : zahl(sn, kSatz);
         g->addWidget(s, r, 4);
         g->addWidget(label("%"), r, 3, Qt::AlignRight);
-        b = nurLesen(edit(bn));
+        b = ergebnis(bn);
         g->addWidget(b, r, 5);
         g->addWidget(label(waehrung()), r++, 6);
     }
     void abzug(const QString& cap, const char* tn, const char* an, QLineEdit*& t, QLineEdit*& a)
     {
         g->addWidget(label(cap), r, 0);
-        t = edit(tn, false);
-        t->setMaxLength(60);
+        t = text(tn, 60);
         g->addWidget(t, r, 1);
-        a = edit(an);
+        a = zahl(an);
         g->addWidget(a, r, 5);
         g->addWidget(label(waehrung()), r++, 6);
     }
@@ -97,55 +95,65 @@ struct Raster {
 
 } // namespace
 
+const std::vector<LonLohnSeite::Feld>& LonLohnSeite::Felder()
+{
+    static const std::vector<Feld> felder{
+        {&LonLohnSeite::EdMonatslohnT, "MONATSLOHNT", 0}, {&LonLohnSeite::EdStunden, "STUNDEN", 2},
+        {&LonLohnSeite::EdStdAnsatz, "STDANSATZ", 2},     {&LonLohnSeite::EdMonatslohn, "MONATSLOHN", 2},
+        {&LonLohnSeite::EdZul1T, "ZUL1T", 0},             {&LonLohnSeite::EdZul1, "ZUL1", 2},
+        {&LonLohnSeite::EdZul2T, "ZUL2T", 0},             {&LonLohnSeite::EdZul2, "ZUL2", 2},
+        {&LonLohnSeite::EdPSpesen, "PSPESEN", 2},         {&LonLohnSeite::EdKZulagen, "KZULAGEN", 2},
+        {&LonLohnSeite::EdSpesen, "SPESEN", 2},           {&LonLohnSeite::EdSatzKtg, "ABZPKTG", 3},
+        {&LonLohnSeite::EdSatzNbu, "ABZPNBU", 3},         {&LonLohnSeite::EdAbzPk, "ABZBPK", 2},
+        {&LonLohnSeite::EdAbz1T, "ABZ1T", 0},             {&LonLohnSeite::EdAbz1, "ABZ1", 2},
+        {&LonLohnSeite::EdAbz2T, "ABZ2T", 0},             {&LonLohnSeite::EdAbz2, "ABZ2", 2},
+        {&LonLohnSeite::EdBemerkung, "BEMERKUNG", 0},
+    };
+    return felder;
+}
+
 QString LonLohnSeite::Betrag(const Decimal& d) { return ValueKind::amountText(d, 2); }
 
-LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QWidget(parent)
+LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(parent)
 {
-    auto* aussen = new QVBoxLayout(this);
-    aussen->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    aussen->addWidget(scroll);
-    auto* innen = new QWidget;
-    scroll->setWidget(innen);
+    m_innen = new QWidget;
+    QWidget* innen = m_innen;
     Raster z{innen, new QGridLayout(innen)};
     QGridLayout* g = z.g;
     g->setHorizontalSpacing(6);
 
     LblMonatslohn = z.label("Akt. Monatslohn:");
+    LblMonatslohn->setObjectName("LblMonatslohn");
     g->addWidget(LblMonatslohn, z.r, 0);
-    EdMonatslohnT = z.edit("EdMonatslohnT", false);
-    EdMonatslohnT->setMaxLength(60);
+    EdMonatslohnT = z.text("EdMonatslohnT", 60);
     g->addWidget(EdMonatslohnT, z.r, 1);
-    EdStunden = z.edit("EdStunden");
+    EdStunden = z.zahl("EdStunden", kStunden);
     g->addWidget(EdStunden, z.r, 2);
     LblX = z.label("X");
     g->addWidget(LblX, z.r, 3);
-    EdStdAnsatz = z.edit("EdStdAnsatz");
+    EdStdAnsatz = z.zahl("EdStdAnsatz");
     g->addWidget(EdStdAnsatz, z.r, 4);
     LblStdWaehrung = z.label(waehrung());
-    EdMonatslohn = z.edit("EdMonatslohn");
+    EdMonatslohn = z.zahl("EdMonatslohn");
     g->addWidget(EdMonatslohn, z.r, 5);
     g->addWidget(z.label(waehrung()), z.r, 6);
     CbStdMon = z.box("CbStdMon", "  Abrechnung Stundenlohn");
     g->addWidget(CbStdMon, z.r++, 7);
-    m_titelBreite = EdMonatslohnT;
 
     z.zulage("Zulage 1:", "EdZul1T", "EdZul1", "CbZul1A", EdZul1T, EdZul1, CbZul1A);
     z.zulage("Zulage 2:", "EdZul2T", "EdZul2", "CbZul2A", EdZul2T, EdZul2, CbZul2A);
-    EdPSpesen = z.betragZeile("Pauschalspesen :", "EdPSpesen");
+    z.betragZeile("Pauschalspesen :", EdPSpesen = z.zahl("EdPSpesen"));
     CbPSpesenA = z.box("CbPSpesenA", "  AHV-pflichtig");
     CbPSpesenA->setChecked(true);
     CbPSpesenA->setEnabled(false);
     g->addWidget(CbPSpesenA, z.r++, 7);
-    EdKZulagen = z.betragZeile("Kinderzulagen:", "EdKZulagen");
+    z.betragZeile("Kinderzulagen:", EdKZulagen = z.zahl("EdKZulagen"));
     CbKZulagenA = z.box("CbKZulagenA", "  AHV-pflichtig");
     CbKZulagenA->setEnabled(false);
     g->addWidget(CbKZulagenA, z.r++, 7);
-    EdBrutto = Raster::nurLesen(z.betragZeile("Bruttolohn:", "EdBrutto"));
+    z.betragZeile("Bruttolohn:", EdBrutto = z.ergebnis("EdBrutto"));
     ++z.r;
-    EdSpesen = z.betragZeile("Individualspesen:", "EdSpesen");
+    z.betragZeile("Individualspesen:", EdSpesen = z.zahl("EdSpesen"));
     if (!auszahlung) {
         BtnSpesen = new QToolButton(innen);
         BtnSpesen->setObjectName("BtnSpesen");
@@ -158,32 +166,34 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QWidget(parent)
     g->addWidget(z.label("Basis"), z.r, 2);
     g->addWidget(z.label("Satz"), z.r, 4);
     g->addWidget(z.label("Abzug"), z.r++, 5);
-    z.versicherung("AHV / IV EO:", "EdAnsAhv", "EdSatzAhv", "EdAbzAhv", EdAnsAhv, EdSatzAhv, EdAbzAhv);
-    z.versicherung("ALV:", "EdAnsAlv", "EdSatzAlv", "EdAbzAlv", EdAnsAlv, EdSatzAlv, EdAbzAlv);
-    z.versicherung("Krankentaggeld:", "EdAnsKtg", "EdSatzKtg", "EdAbzKtg", EdAnsKtg, EdSatzKtg, EdAbzKtg);
+    z.versicherung("AHV / IV EO:", "EdAnsAhv", "EdSatzAhv", "EdAbzAhv", EdAnsAhv, EdSatzAhv, EdAbzAhv, true);
+    z.versicherung("ALV:", "EdAnsAlv", "EdSatzAlv", "EdAbzAlv", EdAnsAlv, EdSatzAlv, EdAbzAlv, true);
+    z.versicherung("Krankentaggeld:", "EdAnsKtg", "EdSatzKtg", "EdAbzKtg", EdAnsKtg, EdSatzKtg, EdAbzKtg, false);
     z.versicherung(auszahlung ? "Ungfallversicherung:" : "Unfallversicherung (NBU):", "EdAnsNbu", "EdSatzNbu", "EdAbzNbu", EdAnsNbu,
-                 EdSatzNbu, EdAbzNbu);
-    Raster::nurLesen(EdSatzAhv);
-    Raster::nurLesen(EdSatzAlv);
-    EdAbzPk = z.betragZeile("Abzug PK:", "EdAbzPk");
+                   EdSatzNbu, EdAbzNbu, false);
+    z.betragZeile("Abzug PK:", EdAbzPk = z.zahl("EdAbzPk"));
     ++z.r;
     z.abzug("Abzug 1:", "EdAbz1T", "EdAbz1", EdAbz1T, EdAbz1);
     z.abzug("Abzug 2:", "EdAbz2T", "EdAbz2", EdAbz2T, EdAbz2);
-    EdAbzuege = Raster::nurLesen(z.betragZeile("Total Abzüge:", "EdAbzuege"));
+    z.betragZeile("Total Abzüge:", EdAbzuege = z.ergebnis("EdAbzuege"));
     ++z.r;
-    EdNetto = Raster::nurLesen(z.betragZeile("Nettolohn (gerundet auf 0.05 " + waehrung() + "):", "EdNetto"));
+    z.betragZeile("Nettolohn (gerundet auf 0.05 " + waehrung() + "):", EdNetto = z.ergebnis("EdNetto"));
     ++z.r;
     g->addWidget(z.label("Bemerkungen:"), z.r, 0);
-    EdBemerkung = z.edit("EdBemerkung", false);
-    EdBemerkung->setMaxLength(249);
+    EdBemerkung = z.text("EdBemerkung", 249);
     g->addWidget(EdBemerkung, z.r++, 1, 1, 7);
     if (auszahlung) {
         g->addWidget(z.label("Feriensaldo per:"), z.r, 0);
-        EdFerienDatum = Raster::nurLesen(z.edit("EdFerienDatum", false));
+        EdFerienDatum = z.text("EdFerienDatum", 0);
+        EdFerienDatum->setReadOnly(true);
+        WindowParts::setCreme(EdFerienDatum);
         g->addWidget(EdFerienDatum, z.r, 1);
-        EdFerienSaldo = Raster::nurLesen(z.edit("EdFerienSaldo"));
+        EdFerienSaldo = z.ergebnis("EdFerienSaldo", kTage);
         g->addWidget(EdFerienSaldo, z.r, 2);
-        g->addWidget(z.label("Tage  (-1=Stundenlohn; -2 Wochenbericht unvollständig; -3 Anstellungsdaten unvollständig)"), z.r++, 3, 1, 5);
+        // The note gives way where the page is narrow: it wraps.
+        QLabel* note = z.label("Tage  (-1=Stundenlohn; -2 Wochenbericht unvollständig; -3 Anstellungsdaten unvollständig)");
+        note->setWordWrap(true);
+        g->addWidget(note, z.r++, 3, 1, 5);
     }
     LblHinweis = new QLabel(innen);
     LblHinweis->setObjectName("LblHinweis");
@@ -196,6 +206,8 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QWidget(parent)
     g->setColumnStretch(8, 1);
     g->addWidget(LblStdWaehrung, 0, 6);   // the rate's currency sits beside the rate instead
     LblStdWaehrung->hide();
+    // The page scrolls rather than squeezing a number or the tree beside it.
+    WindowParts::makeScrolling(this, innen);
     Stundenlohn(false, !auszahlung);
 }
 
@@ -212,29 +224,7 @@ void LonLohnSeite::Stundenlohn(bool an, bool editierbar)
         EdMonatslohn->setPalette(QPalette());
 }
 
-Lohn::Eingabe LonLohnSeite::Eingabe() const
-{
-    Lohn::Eingabe e;
-    e.stdMon = CbStdMon->isChecked();
-    e.stunden = zahl(EdStunden, 2);
-    e.stdAnsatz = zahl(EdStdAnsatz, 2);
-    e.monatsLohn = zahl(EdMonatslohn, 2);
-    e.zul1 = zahl(EdZul1, 2);
-    e.zul2 = zahl(EdZul2, 2);
-    e.zul1A = CbZul1A->isChecked();
-    e.zul2A = CbZul2A->isChecked();
-    e.pSpesen = zahl(EdPSpesen, 2);
-    e.kZulagen = zahl(EdKZulagen, 2);
-    e.spesen = zahl(EdSpesen, 2);
-    e.abzPKtg = zahl(EdSatzKtg, 3);
-    e.abzPNbu = zahl(EdSatzNbu, 3);
-    e.abzBPk = zahl(EdAbzPk, 2);
-    e.abz1 = zahl(EdAbz1, 2);
-    e.abz2 = zahl(EdAbz2, 2);
-    return e;
-}
-
-void LonLohnSeite::ZeigeErgebnis(const Lohn::Ergebnis& r, const std::optional<Lohn::Saetze>& s, const QString& hinweis)
+void LonLohnSeite::ZeigeErgebnis(const Lohn::Ergebnis& r, const std::optional<Lohn::Saetze>& s)
 {
     EdBrutto->setText(Betrag(r.brutto));
     for (auto [e, d] : {std::pair{EdAnsAhv, r.ansAhv}, {EdAnsAlv, r.ansAlv}, {EdAnsKtg, r.ansKtg}, {EdAnsNbu, r.ansNbu}})
@@ -248,6 +238,17 @@ void LonLohnSeite::ZeigeErgebnis(const Lohn::Ergebnis& r, const std::optional<Lo
     } else {
         for (QLineEdit* e : {EdSatzAhv, EdSatzAlv, EdAbzAhv, EdAbzAlv, EdAbzKtg, EdAbzNbu, EdAbzuege, EdNetto}) e->setText("--");
     }
+}
+
+void LonLohnSeite::ZeigeOhneErgebnis()
+{
+    for (QLineEdit* e : {EdBrutto, EdAnsAhv, EdAnsAlv, EdAnsKtg, EdAnsNbu, EdAbzAhv, EdAbzAlv, EdAbzKtg, EdAbzNbu, EdAbzuege, EdNetto})
+        e->setText("--");
+    if (CbStdMon->isChecked()) EdMonatslohn->setText("--");
+}
+
+void LonLohnSeite::ZeigeHinweis(const QString& hinweis)
+{
     LblHinweis->setText(hinweis);
     LblHinweis->setVisible(!hinweis.isEmpty());
 }

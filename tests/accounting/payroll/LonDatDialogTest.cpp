@@ -2,6 +2,7 @@
 // page typed into, runs created, generated, printed (completed) and reset, and a second
 // workstation changing rows meanwhile.
 #include "LonDatWindowSupport.h"
+#include "core/messages/MessAlgText.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
@@ -28,8 +29,8 @@ TEST_F(LonDatTest, AReadOnlyUserChangesNoRow)
     EXPECT_TRUE(d->windowTitle().endsWith(" (RO)"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LONDATEN"), 1) << "not even the tree's wage rows";
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("TsLohn"));
-    EXPECT_TRUE(d->findChild<LonLohnSeite*>("TsLohn")->EdMonatslohn->isReadOnly());
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("TsLohn"));
+    EXPECT_TRUE(Seite(d, "TsLohn").ed("EdMonatslohn")->isReadOnly());
     for (QAction* a : {d->findChild<QAction*>("BtnNeu"), d->findChild<QAction*>("BtnLoeschen"), d->findChild<QAction*>("BtnSichern")}) EXPECT_FALSE(a->isEnabled());
     waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
     EXPECT_FALSE(d->findChild<QAction*>("BtnNeu")->isEnabled());
@@ -43,21 +44,21 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
-    ASSERT_EQ(d->PC1->currentWidget(), s);
-    EXPECT_EQ(s->EdAbzAhv->text(), betrag("318.00"));
+    const Seite s(d, "TsLohn");
+    ASSERT_EQ(d->PC1->currentWidget(), s.w);
+    EXPECT_EQ(s.ed("EdAbzAhv")->text(), betrag("318.00"));
     EXPECT_EQ(d->findChild<QAction*>("BtnSichern")->isEnabled(), true);
     EXPECT_TRUE(wert("SELECT LON_ANSAHV FROM LONDATEN WHERE LON_MABID = 1").isNull()) << "showing writes nothing";
 
-    tippen(s->EdZul1, "200");
-    EXPECT_EQ(s->EdBrutto->text(), betrag("6200.00"));
-    EXPECT_EQ(s->EdAbzAhv->text(), betrag("318.00")) << "allowance 1 not AHV-liable yet";
-    QTest::mouseClick(s->CbZul1A, Qt::LeftButton, {}, QPoint(8, s->CbZul1A->height() / 2));
-    EXPECT_EQ(s->EdAbzAhv->text(), betrag("328.60"));
-    EXPECT_EQ(s->EdZul1->styleSheet().contains("ff0000"), true) << "an allowance without caption is red";
-    tippen(s->EdZul1T, "Funktion");
-    EXPECT_EQ(s->EdZul1->styleSheet().isEmpty(), true);
-    EXPECT_EQ(s->EdNetto->text(), betrag("5694.70"));
+    tippen(s.ed("EdZul1"), "200");
+    EXPECT_EQ(s.ed("EdBrutto")->text(), betrag("6200.00"));
+    EXPECT_EQ(s.ed("EdAbzAhv")->text(), betrag("318.00")) << "allowance 1 not AHV-liable yet";
+    QTest::mouseClick(s.cb("CbZul1A"), Qt::LeftButton, {}, QPoint(8, s.cb("CbZul1A")->height() / 2));
+    EXPECT_EQ(s.ed("EdAbzAhv")->text(), betrag("328.60"));
+    EXPECT_EQ(s.ed("EdZul1")->styleSheet().contains("ff0000"), true) << "an allowance without caption is red";
+    tippen(s.ed("EdZul1T"), "Funktion");
+    EXPECT_EQ(s.ed("EdZul1")->styleSheet().isEmpty(), true);
+    EXPECT_EQ(s.ed("EdNetto")->text(), betrag("5694.70"));
 
     // Another workstation changes the comment meanwhile: both changes survive.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 1");
@@ -67,13 +68,13 @@ TEST_F(LonDatTest, TheWagePageComputesLiveAndSavesOnlyWhatChanged)
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 1").toString(), "von anderswo");
 
     // The same column changed elsewhere: X-3, the typed value stays, nothing lost.
-    tippen(s->EdZul1, "300");
+    tippen(s.ed("EdZul1"), "300");
     anderer("UPDATE LONDATEN SET LON_ZUL1 = 250 WHERE LON_MABID = 1");
     MsgBox::clearShown();
     klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_FALSE(MsgBox::shownTexts().isEmpty());
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "250.00");
-    EXPECT_EQ(Decimal::parse(s->EdZul1->text()).toString(), "300.00") << "the typed value stays";
+    EXPECT_EQ(Decimal::parse(s.ed("EdZul1")->text()).toString(), "300.00") << "the typed value stays";
     klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 1"), "300.00") << "the second save writes knowingly";
     schliesse(d);
@@ -123,8 +124,8 @@ TEST_F(LonDatTest, ARunIsCreatedGeneratedPrintedAndPutBack)
     ASSERT_EQ(aus->childCount(), 1);
     EXPECT_EQ(aus->child(0)->text(0), "Monatslauf");
     waehle(d, aus->child(0));
-    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
-    EXPECT_EQ(d->findChild<LonLohnSeite*>("tsAuszahlen")->EdMonatslohn->text(), ValueKind::numberText(Decimal(600000, 2)));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsAuszahlen"));
+    EXPECT_EQ(Seite(d, "tsAuszahlen").ed("EdMonatslohn")->text(), ValueKind::numberText(Decimal(600000, 2)));
 
     // "Erl. Lohnlauf zurücksetzen" (M-52): back in check with its payslip.
     waehle(d, lauf);
@@ -223,7 +224,7 @@ TEST_F(LonDatTest, PaidPayslipsFollowThePaintedTreeAndARememberedOneIsSelected)
     ASSERT_NE(d->TV1->currentItem(), nullptr);
     EXPECT_EQ(TLonDatDlg::NodeData(d->TV1->currentItem()), 1);
     EXPECT_EQ(d->TV1->currentItem()->parent(), auszahlungen(d));
-    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<LonLohnSeite*>("tsAuszahlen"));
+    EXPECT_EQ(d->PC1->currentWidget(), d->findChild<QWidget*>("tsAuszahlen"));
     EXPECT_EQ(texte(auszahlungen(d)), erwartet);
     schliesse(d);
 }
@@ -290,22 +291,22 @@ TEST_F(LonDatTest, AWagePageWithoutBirthDateSaysSoInItsRedLineAndDeductsNothing)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
-    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
-    ASSERT_EQ(d->PC1->currentWidget(), s);
+    const Seite s(d, "TsLohn");
+    ASSERT_EQ(d->PC1->currentWidget(), s.w);
     // Not reckoned a pensioner: no base, no deduction, no net wage; the red line says why.
-    EXPECT_TRUE(s->LblHinweis->isVisible());
-    EXPECT_EQ(s->LblHinweis->text(), Lohn::OhneGeburtsdatumText("Dora"));
-    EXPECT_TRUE(s->LblHinweis->text().contains("kein Geburtsdatum"));
-    for (QLineEdit* e : {s->EdAnsAhv, s->EdAnsAlv, s->EdAnsKtg, s->EdAnsNbu, s->EdAbzAhv, s->EdAbzAlv, s->EdAbzKtg, s->EdAbzNbu,
-                         s->EdAbzuege, s->EdNetto})
+    EXPECT_TRUE(s.lbl("LblHinweis")->isVisible());
+    EXPECT_EQ(s.lbl("LblHinweis")->text(), Lohn::OhneGeburtsdatumText("Dora"));
+    EXPECT_TRUE(s.lbl("LblHinweis")->text().contains("kein Geburtsdatum"));
+    for (QLineEdit* e : {s.ed("EdAnsAhv"), s.ed("EdAnsAlv"), s.ed("EdAnsKtg"), s.ed("EdAnsNbu"), s.ed("EdAbzAhv"), s.ed("EdAbzAlv"), s.ed("EdAbzKtg"), s.ed("EdAbzNbu"),
+                         s.ed("EdAbzuege"), s.ed("EdNetto")})
         EXPECT_EQ(e->text(), "--") << e->objectName().toStdString();
-    EXPECT_EQ(s->EdBrutto->text(), betrag("5000.00"));
+    EXPECT_EQ(s.ed("EdBrutto")->text(), betrag("5000.00"));
 
     // The wage data is still edited and saved; no base amounts are written for him. Another
     // workstation's comment meanwhile survives.
-    tippen(s->EdZul1, "100");
-    EXPECT_EQ(s->EdBrutto->text(), betrag("5100.00"));
-    EXPECT_EQ(s->EdNetto->text(), "--");
+    tippen(s.ed("EdZul1"), "100");
+    EXPECT_EQ(s.ed("EdBrutto")->text(), betrag("5100.00"));
+    EXPECT_EQ(s.ed("EdNetto")->text(), "--");
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 4");
     klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_ZUL1 FROM LONDATEN WHERE LON_MABID = 4"), "100.00");
@@ -316,8 +317,8 @@ TEST_F(LonDatTest, AWagePageWithoutBirthDateSaysSoInItsRedLineAndDeductsNothing)
     anderer("UPDATE MABDATEN SET MAB_GEBDATUM = '1985-06-01' WHERE MAB_ID = 4");
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 4));
-    EXPECT_FALSE(s->LblHinweis->isVisible());
-    EXPECT_EQ(s->EdAbzAhv->text(), betrag("265.00"));   // allowance 1 is not AHV-liable
+    EXPECT_FALSE(s.lbl("LblHinweis")->isVisible());
+    EXPECT_EQ(s.ed("EdAbzAhv")->text(), betrag("265.00"));   // allowance 1 is not AHV-liable
     schliesse(d);
 }
 
@@ -366,32 +367,32 @@ TEST_F(LonDatTest, RatesAndWagesOutOfTheirRangeAreRefusedWhereTyped)
     const QString negativ = "'%1' ist nicht möglich: der Betrag kann nicht negativ sein.";
     const QString satz = "'%1' ist kein gültiger Satz: erlaubt sind 0 bis 100 %.";
     struct Fall {
-        QLineEdit* LonLohnSeite::*feld;
+        const char* feld;
         const char* spalte;
         const char* getippt;
         QString meldung;   // empty: taken
         const char* gespeichert;
     };
     const Fall faelle[] = {
-        {&LonLohnSeite::EdMonatslohn, "LON_MONATSLOHN", "-5000", negativ, "6000.00"},
-        {&LonLohnSeite::EdZul1, "LON_ZUL1", "-200", negativ, "NULL"},
-        {&LonLohnSeite::EdZul2, "LON_ZUL2", "-0.05", negativ, "NULL"},
-        {&LonLohnSeite::EdPSpesen, "LON_PSPESEN", "-300", negativ, "NULL"},
-        {&LonLohnSeite::EdKZulagen, "LON_KZULAGEN", "-215", negativ, "NULL"},
-        {&LonLohnSeite::EdSatzKtg, "LON_ABZPKTG", "100.5", satz, "0.50"},
-        {&LonLohnSeite::EdSatzNbu, "LON_ABZPNBU", "-1.25", satz, "1.25"},
-        {&LonLohnSeite::EdSatzNbu, "LON_ABZPNBU", "100", {}, "100.00"},     // the bounds are rates
-        {&LonLohnSeite::EdSatzKtg, "LON_ABZPKTG", "0", {}, "0.00"},
-        {&LonLohnSeite::EdZul1, "LON_ZUL1", "0", {}, "0.00"},
-        {&LonLohnSeite::EdSpesen, "LON_SPESEN", "-12.50", {}, "-12.50"},   // individual expenses paid too much
+        {"EdMonatslohn", "LON_MONATSLOHN", "-5000", negativ, "6000.00"},
+        {"EdZul1", "LON_ZUL1", "-200", negativ, "NULL"},
+        {"EdZul2", "LON_ZUL2", "-0.05", negativ, "NULL"},
+        {"EdPSpesen", "LON_PSPESEN", "-300", negativ, "NULL"},
+        {"EdKZulagen", "LON_KZULAGEN", "-215", negativ, "NULL"},
+        {"EdSatzKtg", "LON_ABZPKTG", "100.5", satz, "0.50"},
+        {"EdSatzNbu", "LON_ABZPNBU", "-1.25", satz, "1.25"},
+        {"EdSatzNbu", "LON_ABZPNBU", "100", {}, "100.00"},     // the bounds are rates
+        {"EdSatzKtg", "LON_ABZPKTG", "0", {}, "0.00"},
+        {"EdZul1", "LON_ZUL1", "0", {}, "0.00"},
+        {"EdSpesen", "LON_SPESEN", "-12.50", {}, "-12.50"},   // individual expenses paid too much
     };
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
+    const Seite s(d, "TsLohn");
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.spalte) + " " + f.getippt);
-        QLineEdit* e = s->*(f.feld);
+        QLineEdit* e = s.ed(f.feld);
         const QString vorher = e->text();
         MsgBox::clearShown();
         tippen(e, f.getippt);
@@ -424,13 +425,13 @@ TEST_F(LonDatTest, AnHourlyWagePageShowsAndStoresHoursTimesRate)
     TLonDatDlg* d = oeffne();
     ASSERT_NE(d, nullptr);
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 2));
-    LonLohnSeite* s = d->findChild<LonLohnSeite*>("TsLohn");
-    ASSERT_EQ(d->PC1->currentWidget(), s);
-    EXPECT_EQ(s->LblMonatslohn->text(), "Akt. Stundenlohn:");
-    EXPECT_TRUE(s->EdStunden->isVisible());
-    EXPECT_TRUE(s->EdMonatslohn->isReadOnly());
-    EXPECT_EQ(s->EdMonatslohn->text(), "2802.60");
-    EXPECT_EQ(s->EdBrutto->text(), betrag("2802.60"));
+    const Seite s(d, "TsLohn");
+    ASSERT_EQ(d->PC1->currentWidget(), s.w);
+    EXPECT_EQ(s.lbl("LblMonatslohn")->text(), "Akt. Stundenlohn:");
+    EXPECT_TRUE(s.ed("EdStunden")->isVisible());
+    EXPECT_TRUE(s.ed("EdMonatslohn")->isReadOnly());
+    EXPECT_EQ(s.ed("EdMonatslohn")->text(), "2802.60");
+    EXPECT_EQ(s.ed("EdBrutto")->text(), betrag("2802.60"));
     // Saved with another workstation's comment meanwhile: both are kept.
     anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 2");
     klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
@@ -438,8 +439,8 @@ TEST_F(LonDatTest, AnHourlyWagePageShowsAndStoresHoursTimesRate)
     EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 2").toString(), "von anderswo");
 
     // Hours typed: the wage follows at once and is stored with them.
-    tippen(s->EdStunden, "90");
-    EXPECT_EQ(s->EdMonatslohn->text(), "2916.00");
+    tippen(s.ed("EdStunden"), "90");
+    EXPECT_EQ(s.ed("EdMonatslohn")->text(), "2916.00");
     klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
     EXPECT_EQ(geld("SELECT LON_STUNDEN FROM LONDATEN WHERE LON_MABID = 2"), "90.00");
     EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2916.00");
@@ -480,5 +481,152 @@ TEST_F(LonDatTest, TheRunsExecutionDateIsTheProgramsDateField)
     EXPECT_EQ(wert("SELECT LGN_DATUM FROM LGNDATEN WHERE LGN_ID = 5").toDate(), QDate(2025, 3, 20));
     tippen(datum, "20.03.2025");
     QTest::keyClick(datum, Qt::Key_Tab);
+    schliesse(d);
+}
+
+// Looking at an hourly wage asks nothing, although the row holds a monthly wage other than hours
+// x rate; "Nein" to X-10 drops the typed hours and is not asked again until the user types.
+TEST_F(LonDatTest, TheWagePageOfAnHourlyWageAsksNothingWhenOnlyViewedAndNoIsNotAskedAgain)
+{
+    lohn(2, {{"STDMON", "1"}, {"STUNDEN", "86.50"}, {"STDANSATZ", "32.40"}, {"MONATSLOHN", "100"}});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QTreeWidgetItem* bruno = d->FindNode(TLonDatDlg::KLohndaten, 2);
+    QTreeWidgetItem* anna = d->FindNode(TLonDatDlg::KLohndaten, 1);
+    const Seite s(d, "TsLohn");
+    MsgBox::clearShown();
+    waehle(d, bruno);
+    EXPECT_EQ(s.ed("EdMonatslohn")->text(), "2802.60") << "hours x rate is shown";
+    waehle(d, anna);
+    waehle(d, bruno);
+    waehle(d, anna);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(d->TV1->currentItem(), anna);
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "100.00") << "viewing writes nothing";
+
+    // Hours typed, then "Nein": the page as stored, asked once.
+    waehle(d, bruno);
+    tippen(s.ed("EdStunden"), "90");
+    EXPECT_EQ(s.ed("EdMonatslohn")->text(), "2916.00");
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    waehle(d, anna);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_EQ(MsgBox::shownTexts()[0], AlgMeldungText(10));
+    waehle(d, bruno);
+    EXPECT_EQ(s.ed("EdStunden")->text(), "86.50");
+    waehle(d, anna);
+    EXPECT_EQ(MsgBox::shownTexts().size(), 1) << "not asked again";
+    EXPECT_EQ(geld("SELECT LON_STUNDEN FROM LONDATEN WHERE LON_MABID = 2"), "86.50");
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "100.00");
+
+    // Saving the page stores hours x rate; another workstation's comment meanwhile stays.
+    waehle(d, bruno);
+    anderer("UPDATE LONDATEN SET LON_BEMERKUNG = 'von anderswo' WHERE LON_MABID = 2");
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnSichern"));
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2802.60");
+    EXPECT_EQ(wert("SELECT LON_BEMERKUNG FROM LONDATEN WHERE LON_MABID = 2").toString(), "von anderswo");
+    schliesse(d);
+}
+
+// Text a field refuses never reaches the figures: they are those of the value the field held
+// before, until a valid one is typed.
+TEST_F(LonDatTest, ARefusedTypedValueNeverReachesTheComputedFields)
+{
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
+    const Seite s(d, "TsLohn");
+    const QString netto = s.ed("EdNetto")->text();
+    struct Fall {
+        const char* feld;
+        const char* getippt;
+        const char *brutto, *netto;   // nullptr: as before the entry
+        bool verweigert;
+    };
+    const Fall faelle[] = {
+        {"EdZul1", "1e20", nullptr, nullptr, true},          // not read as 0, nor as 1e20
+        {"EdZul1", "200", "6200.00", "5711.00", false},      // AHV 318, ALV 66, KTG 30, NBU 75
+        {"EdSatzKtg", "100.5", "6200.00", "5711.00", true},  // not a net of -319.00
+        {"EdSatzKtg", "1", "6200.00", "5681.00", false},
+        {"EdMonatslohn", "-5000", "6200.00", "5681.00", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.getippt);
+        MsgBox::clearShown();
+        tippen(s.ed(f.feld), f.getippt);
+        EXPECT_EQ(s.ed("EdBrutto")->text(), f.brutto ? betrag(f.brutto) : betrag("6000.00"));
+        EXPECT_EQ(s.ed("EdNetto")->text(), f.netto ? betrag(f.netto) : netto);
+        QTest::keyClick(s.ed(f.feld), Qt::Key_Tab);
+        EXPECT_EQ(MsgBox::shownTexts().size(), f.verweigert ? 1 : 0) << MsgBox::shownTexts().join("|").toStdString();
+        EXPECT_EQ(s.ed("EdNetto")->text(), f.netto ? betrag(f.netto) : netto) << "after the message";
+        if (f.verweigert) {
+            tippen(s.ed(f.feld), f.feld == std::string("EdZul1") ? "0" : f.feld == std::string("EdSatzKtg") ? "0.5" : "6000");
+            QTest::keyClick(s.ed(f.feld), Qt::Key_Tab);
+        }
+    }
+    MsgBox::queueAnswer(MsgBox::mrNo);
+    schliesse(d);
+}
+
+// Wage rows stored before such figures were refused: the page says so in its red line and works
+// out nothing from them; the generation names every employee and figure in one message and
+// writes nothing.
+TEST_F(LonDatTest, StoredFiguresOutOfRangeAreNamedOnThePageAndStopTheGeneration)
+{
+    lohn(2, {{"MONATSLOHN", "-5000"}});
+    anderer("UPDATE LONDATEN SET LON_ABZPNBU = 150 WHERE LON_MABID = 1");
+    lauf(5, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2});
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    const Seite s(d, "TsLohn");
+    waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
+    ASSERT_EQ(d->PC1->currentWidget(), s.w) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_TRUE(s.lbl("LblHinweis")->isVisible());
+    EXPECT_TRUE(s.lbl("LblHinweis")->text().contains("Satz Unfallversicherung (NBU) 150.000 %")) << s.lbl("LblHinweis")->text().toStdString();
+    for (const char* e : {"EdBrutto", "EdAnsAhv", "EdAbzNbu", "EdAbzuege", "EdNetto"}) EXPECT_EQ(s.ed(e)->text(), "--") << e;
+    MsgBox::clearShown();
+    waehle(d, d->FindNode(TLonDatDlg::KLaufOffen, 5));
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << "viewing asks nothing";
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    const QString m = MsgBox::shownTexts()[0];
+    EXPECT_TRUE(m.contains("Anna: Satz Unfallversicherung (NBU) 150.000 %")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Bruno: Monatslohn " + betrag("-5000.00"))) << m.toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
+    EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 5").isNull());
+    EXPECT_EQ(d->FindNode(TLonDatDlg::KLaufOffen, 5)->childCount(), 0);
+    EXPECT_TRUE(d->findChild<QPushButton*>("BtnGenerieren")->isEnabled());
+
+    // Mended at another workstation: generated.
+    anderer("UPDATE LONDATEN SET LON_ABZPNBU = 1.25 WHERE LON_MABID = 1");
+    anderer("UPDATE LONDATEN SET LON_MONATSLOHN = 5000 WHERE LON_MABID = 2");
+    MsgBox::clearShown();
+    QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << MsgBox::shownTexts().join("|").toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN WHERE LOL_LGNID = 5"), 2);
+    schliesse(d);
+}
+
+// A run in check that another workstation made after this window read its runs is named with the
+// day and time it was made, whenever that was; none is made here.
+TEST_F(LonDatTest, ANewRunFindsOneMadeElsewhereAndNamesItsDayAndTime)
+{
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    {
+        auto andere = tdb->attach();
+        zdb::Transaction tr(*andere);
+        LonDatStore(tr).NeuerLaufEinmal(QDateTime(QDate(2025, 3, 28), QTime(14, 35)), {});
+        tr.commit();
+    }
+    waehle(d, d->FindNode(TLonDatDlg::KLaeufe));
+    MsgBox::clearShown();
+    klick(d->findChild<QToolBar*>("ToolBar1"), d->findChild<QAction*>("BtnNeu"));
+    ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    const QString m = MsgBox::shownTexts()[0];
+    EXPECT_TRUE(m.contains("am 28.03.2025 um 14:35 Uhr den Lohnlauf <Monatslauf> angelegt")) << m.toStdString();
+    EXPECT_FALSE(m.contains("soeben"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 1) << "none made here";
+    EXPECT_EQ(TLonDatDlg::NodeKind(d->TV1->currentItem()), TLonDatDlg::KLaufOffen);
     schliesse(d);
 }

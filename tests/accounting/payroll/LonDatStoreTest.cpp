@@ -3,6 +3,7 @@
 // workstation does meanwhile.
 #include "PayrollSupport.h"
 #include "core/data/Settings.h"
+#include "platform/ValueKind.h"
 #include <QtCore/QElapsedTimer>
 
 namespace {
@@ -409,4 +410,107 @@ TEST_F(PayrollTest, ALargeRunGeneratedResetAndGeneratedAgainGivesTheSamePayslips
     generiere(1, kGeneriert);
     EXPECT_EQ(wert(alle).toString(), erst);
     EXPECT_EQ(wert("SELECT LGN_BRUTTO || ';' || LGN_NETTO || ';' || LGN_SUMALLEABZUEGE FROM LGNDATEN").toString(), summen);
+}
+
+// Wage rows stored before the wage page refused such figures (or by an upgrade that left them):
+// the generation names every member and figure in one answer, writes no payslip and leaves the
+// run as it was; a figure the calculation does not use stops nothing.
+TEST_F(PayrollTest, StoredFiguresOutOfRangeStopTheGenerationNamingEachAndWriteNothing)
+{
+    abteilung(1, "Büro");
+    mitarbeiter(1, "Anna", 1, QDate(1980, 5, 1));
+    mitarbeiter(2, "Bruno", 1, QDate(1990, 7, 1));
+    lohn(1, {{"MONATSLOHN", "6000"}});
+    lohn(2, {{"MONATSLOHN", "4000"}});
+    lauf(5, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2});
+    struct Fall {
+        int mab;
+        std::map<QString, QString> lohn;   // the wage row's figures for the case
+        QStringList genannt;              // the lines the answer holds; none: generated
+        const char* note;
+    };
+    const QString negativ = ": kann nicht negativ sein";
+    const QString satz = ": erlaubt sind 0 bis 100 %";
+    const Fall faelle[] = {
+        {1, {{"ABZPNBU", "150"}}, {"Anna: Satz Unfallversicherung (NBU) 150.000 %" + satz}, "a rate above 100 %"},
+        {2, {{"ABZPKTG", "-2"}}, {"Bruno: Satz Krankentaggeld -2.000 %" + satz}, "a rate below 0"},
+        {1, {{"MONATSLOHN", "-5000"}}, {"Anna: Monatslohn " + ValueKind::amountText(Decimal::parse("-5000")) + negativ}, "a negative wage"},
+        {2, {{"ZUL1", "-1"}, {"ZUL2", "-2"}}, {"Bruno: Zulage 1 -1.00" + negativ, "Bruno: Zulage 2 -2.00" + negativ}, "every field named"},
+        {1, {{"PSPESEN", "-300"}, {"KZULAGEN", "-215"}}, {"Anna: Pauschalspesen -300.00" + negativ, "Anna: Kinderzulagen -215.00" + negativ},
+         "flat-rate expenses and child allowances"},
+        {2, {{"STDMON", "1"}, {"STUNDEN", "-10"}, {"STDANSATZ", "30"}}, {"Bruno: Stunden -10.00" + negativ}, "hours of an hourly wage"},
+        {2, {{"STDMON", "1"}, {"STUNDEN", "10"}, {"STDANSATZ", "-30"}}, {"Bruno: Stundenlohn -30.00" + negativ}, "an hourly wage"},
+        {2, {{"STDMON", "1"}, {"STUNDEN", "10"}, {"STDANSATZ", "30"}, {"MONATSLOHN", "-5"}}, {},
+         "the monthly wage of an hourly wage is hours x rate: the stored one stops nothing"},
+        {1, {{"STUNDEN", "-10"}}, {}, "hours of a monthly wage are not used"},
+        {1, {{"ABZPNBU", "100"}, {"ABZPKTG", "0"}, {"ZUL1", "0"}}, {}, "the bounds are allowed"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.note);
+        QStringList set;
+        std::vector<zdb::Value> werte;
+        for (const auto& [k, v] : f.lohn) {
+            set << "LON_" + k + " = ?";
+            werte.emplace_back(v);
+        }
+        werte.emplace_back(f.mab);
+        anderer("UPDATE LONDATEN SET " + set.join(", ") + " WHERE LON_MABID = ?", werte);
+        const LonGeneriert g = generiere(5, kGeneriert);
+        EXPECT_EQ(g.Ausserhalb, f.genannt);
+        if (f.genannt.isEmpty()) {
+            EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN WHERE LOL_LGNID = 5"), 2);
+            EXPECT_TRUE(speichere([](LonDatStore& s) { return s.SetzeGenerierungZurueck(5); }));
+        } else {
+            EXPECT_TRUE(g.Lohnzettel.empty());
+            EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0) << "no payslip";
+            EXPECT_TRUE(wert("SELECT LGN_GDATUM FROM LGNDATEN WHERE LGN_ID = 5").isNull()) << "the run as it was";
+            EXPECT_TRUE(wert("SELECT LGN_NETTO FROM LGNDATEN WHERE LGN_ID = 5").isNull());
+        }
+        anderer("UPDATE LONDATEN SET LON_MONATSLOHN = LON_MABID * 1000 + 3000, LON_STDMON = 0, LON_STUNDEN = NULL, "
+                "LON_STDANSATZ = NULL, LON_ZUL1 = NULL, LON_ZUL2 = NULL, LON_PSPESEN = NULL, LON_KZULAGEN = NULL, "
+                "LON_ABZPKTG = NULL, LON_ABZPNBU = NULL");
+    }
+
+    // Both at once: one answer naming both.
+    anderer("UPDATE LONDATEN SET LON_ABZPNBU = 150 WHERE LON_MABID = 1");
+    anderer("UPDATE LONDATEN SET LON_MONATSLOHN = -5000 WHERE LON_MABID = 2");
+    const LonGeneriert g = generiere(5, kGeneriert);
+    ASSERT_EQ(g.Ausserhalb.size(), 2);
+    EXPECT_TRUE(g.Ausserhalb[0].startsWith("Anna: ") && g.Ausserhalb[1].startsWith("Bruno: ")) << g.Ausserhalb.join("|").toStdString();
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LOLDATEN"), 0);
+}
+
+// Paid by the hour, the generation stores hours x rate as the monthly wage when the row holds
+// another; the payslip was always computed from hours x rate.
+TEST_F(PayrollTest, TheGenerationStoresHoursTimesRateAsTheMonthlyWageOfAnHourlyWage)
+{
+    abteilung(1, "Büro");
+    mitarbeiter(1, "Anna", 1, QDate(1980, 5, 1));
+    mitarbeiter(2, "Bruno", 1, QDate(1990, 7, 1));
+    lohn(1, {{"MONATSLOHN", "6000"}});
+    lohn(2, {{"STDMON", "1"}, {"STUNDEN", "86.50"}, {"STDANSATZ", "32.40"}, {"MONATSLOHN", "100"}});
+    lauf(5, QDateTime(QDate(2025, 3, 31), QTime(8, 0)), {1, 2});
+    const LonGeneriert g = generiere(5, kGeneriert);
+    ASSERT_EQ(g.Lohnzettel.size(), 2u);
+    EXPECT_EQ(geld("SELECT LOL_MONATSLOHN FROM LOLDATEN WHERE LOL_MABID = 2"), "2802.60");
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 2"), "2802.60");
+    EXPECT_EQ(geld("SELECT LON_MONATSLOHN FROM LONDATEN WHERE LON_MABID = 1"), "6000.00") << "a monthly wage as it was";
+}
+
+TEST_F(PayrollTest, ARateSettingOutOfRangeStopsWithTheSettingNamed)
+{
+    struct Fall { int nr; const char* wert; bool gilt; };
+    const Fall faelle[] = {{23, "100.5", false}, {22, "-1", false}, {22, "100", true}, {23, "0", true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.wert));
+        setting(22, "5.300");
+        setting(23, "1.100");
+        setting(f.nr, f.wert);
+        QString fehler;
+        EXPECT_EQ(Lohn::LiesSaetze(&fehler).has_value(), f.gilt);
+        if (!f.gilt) {
+            EXPECT_TRUE(fehler.contains(QString("Einstellung %1").arg(f.nr))) << fehler.toStdString();
+            EXPECT_TRUE(fehler.contains("erlaubt sind 0 bis 100 %")) << fehler.toStdString();
+        }
+    }
 }

@@ -5,7 +5,6 @@
 #include "PayrollSupport.h"
 #include "accounting/payroll/LonDatDialog.h"
 #include "accounting/payroll/LonDruck.h"
-#include "accounting/payroll/LonLohnSeite.h"
 #include "core/app/MainForm.h"
 #include "core/app/NavBar.h"
 #include "core/data/DmMabDb.h"
@@ -31,6 +30,21 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidgetItemIterator>
+
+// A page of the payroll window and its fields, found by their object names as a user sees them.
+struct Seite {
+    QWidget* w;
+    Seite(QWidget* fenster, const char* name) : w(fenster->findChild<QWidget*>(name)) { EXPECT_NE(w, nullptr) << name; }
+    QLineEdit* ed(const char* name) const { return finde<QLineEdit>(name); }
+    QCheckBox* cb(const char* name) const { return finde<QCheckBox>(name); }
+    QLabel* lbl(const char* name) const { return finde<QLabel>(name); }
+    template <class T> T* finde(const char* name) const
+    {
+        T* x = w ? w->findChild<T*>(name) : nullptr;
+        EXPECT_NE(x, nullptr) << name;
+        return x;
+    }
+};
 
 // An amount as the page shows it (grouped in the program's locale).
 inline QString betrag(const char* x) { return ValueKind::amountText(Decimal::parse(x)); }
