@@ -580,7 +580,7 @@ TEST_F(LonDatTest, StoredFiguresOutOfRangeAreNamedOnThePageAndStopTheGeneration)
     ASSERT_NE(d, nullptr);
     const Seite s(d, "TsLohn");
     waehle(d, d->FindNode(TLonDatDlg::KLohndaten, 1));
-    ASSERT_EQ(d->PC1->currentWidget(), s.w) << MsgBox::shownTexts().join("|").toStdString();
+    ASSERT_EQ(d->PC1->currentWidget(), s.w);
     EXPECT_TRUE(s.lbl("LblHinweis")->isVisible());
     EXPECT_TRUE(s.lbl("LblHinweis")->text().contains("Satz Unfallversicherung (NBU) 150.000 %")) << s.lbl("LblHinweis")->text().toStdString();
     for (const char* e : {"EdBrutto", "EdAnsAhv", "EdAbzNbu", "EdAbzuege", "EdNetto"}) EXPECT_EQ(s.ed(e)->text(), "--") << e;
