@@ -145,9 +145,7 @@ void TLonDatDlg::BuildUi()
         auto* w = new QWidget;
         w->setObjectName(seite);
         auto* f = new QFormLayout(w);
-        ed = WindowParts::lineEdit(w, feld);
-        ed->setReadOnly(true);
-        WindowParts::setCreme(ed);
+        ed = WindowParts::shownText(w, feld);
         f->addRow(label, ed);
         return w;
     };

@@ -55,9 +55,7 @@ TLonLaufFrm::TLonLaufFrm(bool readOnly, QWidget* parent)
     EdLgnBezeichnung = WindowParts::lineEdit(w, "EdLgnBezeichnung", 60);
     EdLgnDatum = WindowParts::dateEdit(w, "EdLgnDatum");
     EdLgnDatum->setMaximumWidth(140);
-    EdLgnGDatum = WindowParts::lineEdit(w, "EdLgnGDatum");
-    EdLgnGDatum->setReadOnly(true);
-    WindowParts::setCreme(EdLgnGDatum);
+    EdLgnGDatum = WindowParts::shownText(w, "EdLgnGDatum");
     EdLgnGDatum->setMaximumWidth(120);
     BtnDatum = new QToolButton(w);
     BtnDatum->setObjectName("BtnDatum");
@@ -113,11 +111,7 @@ TLonLaufFrm::TLonLaufFrm(bool readOnly, QWidget* parent)
         const QString col = s[0];
         const bool rechtsSpalte = col.contains("SUMAHV") || col.contains("SUMALV") || col.contains("SUMKTG") ||
                                   col.contains("SUMNBU") || col.contains("SUMPK") || col.endsWith("ABZUEGE");
-        QLineEdit* e = WindowParts::lineEdit(w, "Ed" + col.mid(4));
-        e->setReadOnly(true);
-        WindowParts::setCreme(e);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(130);
+        QLineEdit* e = WindowParts::numberField(w, "Ed" + col.mid(4), WindowParts::NumberFormat::amount());
         int& r = rechtsSpalte ? rechts : links;
         // Gross and all deductions stand on one line, as do the free deductions and a gap.
         if (col == "LGN_BRUTTO") r = std::max(links, rechts);

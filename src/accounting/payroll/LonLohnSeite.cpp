@@ -19,7 +19,11 @@ Decimal zahl(const QLineEdit* e, int places)
     return d ? d->rescaled(places) : Decimal(0, places);
 }
 
-enum Format { kBetrag, kStunden, kSatz, kTage };
+// A wage's amount: up to millions, with sign (the field grows for a longer value).
+const WindowParts::NumberFormat kBetrag{7, 2, true, true, {}};
+const WindowParts::NumberFormat kStunden = WindowParts::NumberFormat::hours();
+const WindowParts::NumberFormat kSatz = WindowParts::NumberFormat::percent(3);
+const WindowParts::NumberFormat kTage{5, 2, true, true, {}};
 
 // The rows of the page: the grid on the scrolled inner widget and the row being filled.
 // Columns: 0 caption, 1 text field, 2 base / hours, 3 "X" or "%", 4 rate, 5 amount, 6 currency, 7 box.
@@ -29,20 +33,17 @@ struct Raster {
     int r = 0;
 
     // A number the user types, as wide as the widest value of its format.
-    QLineEdit* zahl(const char* name, Format = kBetrag) const
+    QLineEdit* zahl(const char* name, const WindowParts::NumberFormat& f = kBetrag) const
     {
         QLineEdit* e = WindowParts::lineEdit(innen, name);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setMaximumWidth(120);
+        WindowParts::fitNumber(e, f);
         return e;
     }
     // A number the page works out.
-    QLineEdit* ergebnis(const char* name, Format f = kBetrag) const
+    QLineEdit* ergebnis(const char* name, const WindowParts::NumberFormat& f = kBetrag) const
     {
-        QLineEdit* e = zahl(name, f);
-        e->setReadOnly(true);
-        WindowParts::setCreme(e);
-        return e;
+        return WindowParts::numberField(innen, name, f);
     }
     QLineEdit* text(const char* name, int maxLength) const
     {
@@ -184,9 +185,7 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(paren
     g->addWidget(EdBemerkung, z.r++, 1, 1, 7);
     if (auszahlung) {
         g->addWidget(z.label("Feriensaldo per:"), z.r, 0);
-        EdFerienDatum = z.text("EdFerienDatum", 0);
-        EdFerienDatum->setReadOnly(true);
-        WindowParts::setCreme(EdFerienDatum);
+        EdFerienDatum = WindowParts::shownText(innen, "EdFerienDatum");
         g->addWidget(EdFerienDatum, z.r, 1);
         EdFerienSaldo = z.ergebnis("EdFerienSaldo", kTage);
         g->addWidget(EdFerienSaldo, z.r, 2);
