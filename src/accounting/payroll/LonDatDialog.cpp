@@ -15,6 +15,7 @@
 #include "core/forms/WindowParts.h"
 #include "core/messages/MessAlgText.h"
 #include "platform/MsgBox.h"
+#include "platform/WaitCursor.h"
 #include "platform/ValueKind.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -22,7 +23,6 @@
 #include "core/messages/MessMabText.h"
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -224,7 +224,7 @@ void TLonDatDlg::LadeBaum() { BaueBaum(true); }
 void TLonDatDlg::BaueBaum(bool mitAuszahlungen)
 {
     Silent still(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor busy;
     TV1->setUpdatesEnabled(false);
     TV1->clear();
     QTreeWidgetItem* root = MakeNode(nullptr, "LOHNBUCHHALTUNG", KRoot, -1, Bild(KRoot));
@@ -250,7 +250,6 @@ void TLonDatDlg::BaueBaum(bool mitAuszahlungen)
     for (const LonLauf& l : m_store->Laeufe(2)) LaufKnoten(erledigt, l.LgnId, l.Bezeichnung, KLaufErledigt);
     for (QTreeWidgetItem* n : {root, abt, laeufe, pruefung, erledigt}) n->setExpanded(true);
     TV1->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     MarkNode(root);
 }
 
@@ -528,9 +527,11 @@ void TLonDatDlg::NeuClick()
         for (int i = 0; i < p->childCount(); ++i) bekannt.insert(NodeData(p->child(i)));
     LonNeuerLauf neu;
     const QDateTime jetzt = LonDatStore::Jetzt();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TDM1::SaveResult r = DM1->RunSave([&] { neu = m_store->NeuerLaufEinmal(jetzt, bekannt); });
-    QApplication::restoreOverrideCursor();
+    TDM1::SaveResult r = TDM1::SaveResult::Failed;
+    {
+        const WaitCursor busy;
+        r = DM1->RunSave([&] { neu = m_store->NeuerLaufEinmal(jetzt, bekannt); });
+    }
     if (r != TDM1::SaveResult::Saved) return;
     if (neu.AndererBeschaeftigt) {
         MsgBox::error("Ein anderer Arbeitsplatz legt eben einen neuen Lohnlauf an. Es wurde kein Lohnlauf angelegt; "
@@ -629,9 +630,11 @@ void TLonDatDlg::SpesenClick()
 {
     if (ReadOnly() || PC1->currentWidget() != TsLohn || !TsLohn->HatZeile()) return;
     const int mabId = NodeData(TV1->currentItem());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Decimal offen = m_store->OffeneSpesen(mabId, LonDatStore::Jetzt());
-    QApplication::restoreOverrideCursor();
+    Decimal offen;
+    {
+        const WaitCursor busy;
+        offen = m_store->OffeneSpesen(mabId, LonDatStore::Jetzt());
+    }
     TsLohn->SetzeSpesen(offen);
 }
 
@@ -650,9 +653,11 @@ void TLonDatDlg::GenerierenClick()
     const int id = NodeData(lauf);
     const QString name = tsLolOffen->Bezeichnung();
     LonGeneriert g;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TDM1::SaveResult r = DM1->RunSave([&] { g = m_store->Generiere(id, *saetze, LonDatStore::Jetzt()); });
-    QApplication::restoreOverrideCursor();
+    TDM1::SaveResult r = TDM1::SaveResult::Failed;
+    {
+        const WaitCursor busy;
+        r = DM1->RunSave([&] { g = m_store->Generiere(id, *saetze, LonDatStore::Jetzt()); });
+    }
     if (r != TDM1::SaveResult::Saved) return;
     if (!g.OhneGeburtsdatum.isEmpty() || !g.Ausserhalb.isEmpty()) {
         // Nothing was generated: the run stays as it was.

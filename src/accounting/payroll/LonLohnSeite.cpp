@@ -57,7 +57,7 @@ struct Raster {
     {
         g->addWidget(label(cap), r, 0);
         t = text(tn, 60);
-        g->addWidget(t, r, 1);
+        g->addWidget(t, r, 1, 1, 4);
         a = zahl(an);
         g->addWidget(a, r, 5);
         g->addWidget(label(waehrung()), r, 6);
@@ -87,7 +87,7 @@ struct Raster {
     {
         g->addWidget(label(cap), r, 0);
         t = text(tn, 60);
-        g->addWidget(t, r, 1);
+        g->addWidget(t, r, 1, 1, 4);
         a = zahl(an);
         g->addWidget(a, r, 5);
         g->addWidget(label(waehrung()), r++, 6);
@@ -127,7 +127,6 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(paren
     LblMonatslohn->setObjectName("LblMonatslohn");
     g->addWidget(LblMonatslohn, z.r, 0);
     EdMonatslohnT = z.text("EdMonatslohnT", 60);
-    g->addWidget(EdMonatslohnT, z.r, 1);
     EdStunden = z.zahl("EdStunden", kStunden);
     g->addWidget(EdStunden, z.r, 2);
     LblX = z.label("X");
@@ -203,6 +202,7 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(paren
     g->setRowStretch(z.r, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(8, 1);
+    m_raster = g;
     g->addWidget(LblStdWaehrung, 0, 6);   // the rate's currency sits beside the rate instead
     LblStdWaehrung->hide();
     // The page scrolls rather than squeezing a number or the tree beside it.
@@ -215,6 +215,9 @@ void LonLohnSeite::Stundenlohn(bool an, bool editierbar)
     LblMonatslohn->setText(an ? "Akt. Stundenlohn:" : "Akt. Monatslohn:");
     for (QWidget* w : {static_cast<QWidget*>(EdStunden), static_cast<QWidget*>(EdStdAnsatz), static_cast<QWidget*>(LblX)})
         w->setVisible(an);
+    // Paid by the month the caption is as wide as those of the allowances; by the hour it makes
+    // room for the hours and the rate.
+    m_raster->addWidget(EdMonatslohnT, 0, 1, 1, an ? 1 : 4);
     EdMonatslohnT->setMaximumWidth(an ? 177 : QWIDGETSIZE_MAX);
     EdMonatslohn->setReadOnly(an || !editierbar);
     if (an || !editierbar)

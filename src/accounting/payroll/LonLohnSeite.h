@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -61,4 +62,5 @@ protected:
 
 private:
     QWidget* m_innen = nullptr;
+    QGridLayout* m_raster = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 
 TEST_F(LonDatTest, TheTreeShowsDepartmentsRunsAndGivesEveryEmployeeAWageRow)
 {
@@ -589,6 +590,7 @@ TEST_F(LonDatTest, StoredFiguresOutOfRangeAreNamedOnThePageAndStopTheGeneration)
     EXPECT_TRUE(MsgBox::shownTexts().isEmpty()) << "viewing asks nothing";
     QTest::mouseClick(d->findChild<QPushButton*>("BtnGenerieren"), Qt::LeftButton);
     ASSERT_EQ(MsgBox::shownTexts().size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no busy cursor left behind";
     const QString m = MsgBox::shownTexts()[0];
     EXPECT_TRUE(m.contains("Anna: Satz Unfallversicherung (NBU) 150.000 %")) << m.toStdString();
     EXPECT_TRUE(m.contains("Bruno: Monatslohn " + betrag("-5000.00"))) << m.toStdString();
@@ -628,5 +630,20 @@ TEST_F(LonDatTest, ANewRunFindsOneMadeElsewhereAndNamesItsDayAndTime)
     EXPECT_FALSE(m.contains("soeben"));
     EXPECT_EQ(anzahl("SELECT COUNT(*) FROM LGNDATEN"), 1) << "none made here";
     EXPECT_EQ(TLonDatDlg::NodeKind(d->TV1->currentItem()), TLonDatDlg::KLaufOffen);
+    schliesse(d);
+}
+
+// The window's activation takes back no cursor it did not set: a busy cursor of another part of
+// the program stays until that part ends it.
+TEST_F(LonDatTest, ActivatingTheWindowLeavesACursorItDidNotSet)
+{
+    TLonDatDlg* d = oeffne();
+    ASSERT_NE(d, nullptr);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    d->FormActivate();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     schliesse(d);
 }
