@@ -28,6 +28,15 @@ std::mutex g_idleMutex;
 // Never destroyed at the program's exit: the embedded engine may be gone by then.
 std::vector<Idle>& g_idle = *new std::vector<Idle>;
 
+void closeExpired();
+
+// A precise timer: a coarse one may fire a little early, find nothing due and never come back.
+void scheduleExpiry(int ms)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) QTimer::singleShot(ms, Qt::PreciseTimer, app, [] { closeExpired(); });
+}
+
 void closeAll(std::vector<std::unique_ptr<Database>>& gone)
 {
     if (gone.empty()) return;
@@ -38,22 +47,27 @@ void closeAll(std::vector<std::unique_ptr<Database>>& gone)
     Speicher::gibZurueck();
 }
 
-// Closes the attachments idle for their minute.
+// Closes the attachments idle for their minute and looks again when the next one's is over.
 void closeExpired()
 {
     std::vector<std::unique_ptr<Database>> gone;
+    qint64 naechste = -1;
     {
         std::lock_guard<std::mutex> l(g_idleMutex);
-        const auto grenze = Uhr::now() - std::chrono::milliseconds(g_idleMs.load());
+        const auto jetzt = Uhr::now();
+        const auto grenze = jetzt - std::chrono::milliseconds(g_idleMs.load());
         for (auto it = g_idle.begin(); it != g_idle.end();)
             if (it->seit <= grenze) {
                 gone.push_back(std::move(it->db));
                 it = g_idle.erase(it);
             } else {
+                const qint64 rest = std::chrono::duration_cast<std::chrono::milliseconds>(it->seit - grenze).count();
+                if (naechste < 0 || rest < naechste) naechste = rest;
                 ++it;
             }
     }
     closeAll(gone);
+    if (naechste >= 0) scheduleExpiry(int(naechste) + 10);
 }
 
 std::unique_ptr<Database> takeIdle(const QString& connection)
@@ -171,9 +185,7 @@ BackgroundReader::~BackgroundReader()
     delete m_worker;
     delete m_thread;
     // The attachment just put aside goes when its minute is over, unless a reader took it.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QTimer::singleShot(g_idleMs.load() + 50, app, [] { closeExpired(); });
+    scheduleExpiry(g_idleMs.load() + 50);
 }
 
 void BackgroundReader::cancel()
