@@ -24,6 +24,8 @@ const WindowParts::NumberFormat kBetrag{7, 2, true, true, {}};
 const WindowParts::NumberFormat kStunden = WindowParts::NumberFormat::hours();
 const WindowParts::NumberFormat kSatz = WindowParts::NumberFormat::percent(3);
 const WindowParts::NumberFormat kTage{5, 2, true, true, {}};
+// An hourly wage: up to thousands, never below 0.
+const WindowParts::NumberFormat kStundenlohn{4, 2, false, true, {}};
 
 // The rows of the page: the grid on the scrolled inner widget and the row being filled.
 // Columns: 0 caption, 1 text field, 2 base / hours, 3 "X" or "%", 4 rate, 5 amount, 6 currency, 7 box.
@@ -131,7 +133,7 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(paren
     g->addWidget(EdStunden, z.r, 2);
     LblX = z.label("X");
     g->addWidget(LblX, z.r, 3);
-    EdStdAnsatz = z.zahl("EdStdAnsatz");
+    EdStdAnsatz = z.zahl("EdStdAnsatz", kStundenlohn);
     g->addWidget(EdStdAnsatz, z.r, 4);
     LblStdWaehrung = z.label(waehrung());
     EdMonatslohn = z.zahl("EdMonatslohn");
@@ -185,6 +187,7 @@ LonLohnSeite::LonLohnSeite(bool auszahlung, QWidget* parent) : QScrollArea(paren
     if (auszahlung) {
         g->addWidget(z.label("Feriensaldo per:"), z.r, 0);
         EdFerienDatum = WindowParts::shownText(innen, "EdFerienDatum");
+        EdFerienDatum->setMinimumWidth(WindowParts::widthFor(EdFerienDatum, "88.88.8888"));   // a date, whole
         g->addWidget(EdFerienDatum, z.r, 1);
         EdFerienSaldo = z.ergebnis("EdFerienSaldo", kTage);
         g->addWidget(EdFerienSaldo, z.r, 2);
