@@ -9,8 +9,10 @@
 
 int main(int argc, char** argv)
 {
-    // A picture taken for a look by eye (ZELTO_SHOT) runs on the display given, e.g. under Xvfb.
-    if (!qEnvironmentVariableIsSet("ZELTO_SHOT")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A picture taken for a look by eye (ZELTO_SHOT) runs on the display given, e.g. under Xvfb;
+    // the offscreen platform keeps its options (a screen of a given size).
+    if (!qEnvironmentVariableIsSet("ZELTO_SHOT") && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ZeltoApplication app(argc, argv);   // with the program's guard around every event
     QStandardPaths::setTestModeEnabled(true);

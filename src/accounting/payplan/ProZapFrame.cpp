@@ -7,6 +7,7 @@
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "core/messages/MessProText.h"
 #include "platform/GridBinding.h"
 #include "platform/MsgBox.h"
@@ -52,29 +53,17 @@ TProZapFrm::TProZapFrm(TProDatDlg* dlg, QWidget* parent)
     SgZap->setObjectName("SgZap");
     l->addWidget(SgZap, 1);
 
-    // The totals row: VE at the left, Delta at the right, VP and BE between with equal gaps.
-    auto* summen = new QGridLayout;
-    auto feld = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    EdVE = feld("EdVE");
-    EdVP = feld("EdVP");
-    EdBE = feld("EdBE");
-    EdDelta = feld("EdDelta");
-    int c = 0;
-    const std::pair<const char*, QLineEdit*> felder[] = {
-        {"Verrechnet [VE]:", EdVE}, {"Geplant [VP]:", EdVP}, {"Bestelleingang [BE]:", EdBE}, {"Delta VE-BE:", EdDelta}};
-    for (auto [text, e] : felder) {
-        if (c > 0) summen->setColumnStretch(c++, 1);
-        summen->addWidget(new QLabel(text, this), 0, c++);
-        summen->addWidget(e, 0, c++);
-    }
-    l->addLayout(summen);
+    // The totals row: VE at the left, Delta at the right, VP and BE between with equal gaps;
+    // where the page is too narrow for all four whole, they wrap into two rows.
+    using WindowParts::numberField;
+    EdVE = numberField(this, "EdVE");
+    EdVP = numberField(this, "EdVP");
+    EdBE = numberField(this, "EdBE");
+    EdDelta = numberField(this, "EdDelta");
+    for (QLineEdit* e : {EdVE, EdVP, EdBE, EdDelta}) e->setFocusPolicy(Qt::NoFocus);
+    l->addWidget(WindowParts::fieldPairs(this, "PnlSummen",
+                                         {{"Verrechnet [VE]:", EdVE}, {"Geplant [VP]:", EdVP},
+                                          {"Bestelleingang [BE]:", EdBE}, {"Delta VE-BE:", EdDelta}}));
 
     PMZap = new QMenu(this);
     PMZap->setObjectName("PMZap");
@@ -170,11 +159,6 @@ void TProZapFrm::InitFrame()
     SgZap->mergeCells(0, 0, 6, 1);
     SgZap->setRowTexts(1, {"Plan-Datum", "Ist-Datum", "Betrag [" + MFormat.currencySymbol() + "]", "Bezahlt am", "Bemerkung",
                            "Rechn. Nr."});
-    for (QLineEdit* e : {EdVE, EdVP, EdBE, EdDelta}) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, kHell);
-        e->setPalette(p);
-    }
     ZellenStil();
     SpaltenBreiten();
     m_bind->setReadOnly(NurLesen());

@@ -490,6 +490,82 @@ private:
 };
 }  // namespace
 
+namespace {
+class PairRow : public QWidget {
+public:
+    explicit PairRow(QWidget* parent) : QWidget(parent), m_grid(new QGridLayout(this)) { m_grid->setContentsMargins(0, 2, 0, 2); }
+    void add(QLabel* l, QWidget* f) { m_pairs.emplace_back(l, f); }
+    QSize minimumSizeHint() const override { return QSize(noetig(1), m_grid->minimumSize().height()); }
+    QSize sizeHint() const override { return QSize(noetig(int(m_pairs.size())), m_grid->minimumSize().height()); }
+    void ordne()
+    {
+        int jeZeile = std::max(1, int(m_pairs.size()));
+        while (jeZeile > 1 && noetig(jeZeile) > width()) jeZeile = (jeZeile + 1) / 2;
+        if (jeZeile == m_jeZeile) return;
+        m_jeZeile = jeZeile;
+        for (auto& [l, f] : m_pairs) {
+            m_grid->removeWidget(l);
+            m_grid->removeWidget(f);
+        }
+        for (int c = 0; c < m_grid->columnCount(); ++c) m_grid->setColumnStretch(c, 0);
+        for (int i = 0; i < int(m_pairs.size()); ++i) {
+            const int r = i / jeZeile, k = i % jeZeile;
+            m_grid->addWidget(m_pairs[size_t(i)].first, r, k * 3);
+            m_grid->addWidget(m_pairs[size_t(i)].second, r, k * 3 + 1);
+        }
+        for (int k = 0; k + 1 < jeZeile; ++k) m_grid->setColumnStretch(k * 3 + 2, 1);
+        updateGeometry();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        ordne();
+    }
+    bool event(QEvent* e) override
+    {
+        // A field grown to a longer value may no longer leave room for the others.
+        if (e->type() == QEvent::LayoutRequest) ordne();
+        return QWidget::event(e);
+    }
+
+private:
+    // The width the pairs need at `jeZeile` to a row: each column as wide as its widest pair.
+    int noetig(int jeZeile) const
+    {
+        const int abstand = std::max(0, m_grid->horizontalSpacing());
+        int w = 0;
+        for (int k = 0; k < jeZeile; ++k) {
+            int lb = 0, fb = 0;
+            for (size_t i = size_t(k); i < m_pairs.size(); i += size_t(jeZeile)) {
+                lb = std::max(lb, m_pairs[i].first->minimumSizeHint().width());
+                const QWidget* f = m_pairs[i].second;
+                fb = std::max(fb, std::max(f->minimumWidth(), f->minimumSizeHint().width()));
+            }
+            w += lb + fb + abstand * (k > 0 ? 3 : 1);
+        }
+        const QMargins m = m_grid->contentsMargins();
+        return w + m.left() + m.right();
+    }
+    QGridLayout* m_grid;
+    std::vector<std::pair<QLabel*, QWidget*>> m_pairs;
+    int m_jeZeile = 0;
+};
+}  // namespace
+
+QWidget* fieldPairs(QWidget* parent, const char* name, const std::vector<std::pair<QString, QWidget*>>& pairs)
+{
+    auto* row = new PairRow(parent);
+    row->setObjectName(name);
+    for (const auto& [text, f] : pairs) {
+        f->setParent(row);
+        row->add(new QLabel(text, row), f);
+    }
+    row->ordne();
+    return row;
+}
+
 QScrollArea* scrollingRow(QWidget* row, const char* name)
 {
     auto* s = new RowScroll;

@@ -7,6 +7,8 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QStyle>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class DateEdit;
 class QAction;
@@ -69,8 +71,8 @@ struct NumberFormat {
     QString suffix;
     // An amount of a NUMERIC(12,2) column ("-9'999'999'999.99"), with a suffix such as " CHF".
     static NumberFormat amount(const QString& suffix = {}) { return {10, 2, true, true, suffix}; }
-    // Hours or days of a time sheet ("-99'999.99 Std.").
-    static NumberFormat hours(const QString& suffix = {}) { return {5, 2, true, true, suffix}; }
+    // Hours or days of a time sheet, a balance included ("-8'888.88 Std.").
+    static NumberFormat hours(const QString& suffix = {}) { return {4, 2, true, true, suffix}; }
     // A rate in percent ("100.000 %").
     static NumberFormat percent(int decimals = 2, const QString& suffix = {}) { return {3, decimals, false, false, suffix}; }
     // As wide as the value shown and no wider: a sum that stands under its grid column, whose
@@ -118,6 +120,10 @@ QScrollArea* scrolling(QWidget* inner, const char* name);
 // than the row, so that its numbers stay whole and the grid above keeps its width; as high as
 // the row, and its scroll bar while one is shown.
 QScrollArea* scrollingRow(QWidget* row, const char* name);
+// A row of labelled fields (a totals row under a grid): the first pair at the left edge, the
+// last at the right, equal gaps between. Where the width does not take them all whole, the
+// pairs wrap into two rows (and then one below the other) instead of being cut.
+QWidget* fieldPairs(QWidget* parent, const char* name, const std::vector<std::pair<QString, QWidget*>>& pairs);
 
 // Rows of labelled fields on a grid: the label, the field, and what stands right of it.
 class FieldRows {

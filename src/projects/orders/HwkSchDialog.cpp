@@ -1,6 +1,7 @@
 #include "projects/orders/HwkSchDialog.h"
 #include "core/data/DmProDb.h"
 #include "core/forms/FmBldDialog.h"
+#include "core/forms/WindowParts.h"
 #include "projects/orders/ProDlkStore.h"
 #include "shared/VarGlobal.h"
 #include <QtWidgets/QComboBox>
@@ -24,24 +25,20 @@ THwkSchDlg::THwkSchDlg(QWidget* owner, ProDlkStore& store, const Anzeige& e) : Q
     auto zeile = [&](int r, const QString& label, QWidget* w) {
         g->addWidget(new QLabel(label, gbPos), r, 0, Qt::AlignTop);
         g->addWidget(w, r, 1);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, QColor(0xff, 0xfb, 0xf0));
-        w->setPalette(p);
     };
-    auto feld = [&](const QString& text) {
-        auto* ed = new QLineEdit(text, gbPos);
-        ed->setReadOnly(true);
-        return ed;
-    };
+    using WindowParts::shownText;
     auto* text = new QPlainTextEdit(e.text, gbPos);
     text->setReadOnly(true);
     text->setMaximumHeight(70);
-    zeile(0, "Datum:", feld(e.datum));
+    WindowParts::setCreme(text);
+    QLineEdit* betrag = WindowParts::numberField(gbPos, "EdBetrag", WindowParts::NumberFormat::amount(" " + MFormat.currencySymbol()));
+    betrag->setText(e.betrag + " " + MFormat.currencySymbol());
+    zeile(0, "Datum:", shownText(gbPos, "EdDatum", e.datum));
     zeile(1, "Beschrieb:", text);
-    zeile(2, "Lieferant:", feld(e.lieferant));
-    zeile(3, "Betrag:", feld(e.betrag + " " + MFormat.currencySymbol()));
-    zeile(4, "Status :", feld(e.status));
-    zeile(5, "Kontierung:", feld(e.kontierung));
+    zeile(2, "Lieferant:", shownText(gbPos, "EdLieferant", e.lieferant));
+    zeile(3, "Betrag:", betrag);
+    zeile(4, "Status :", shownText(gbPos, "EdStatus", e.status));
+    zeile(5, "Kontierung:", shownText(gbPos, "EdKontierung", e.kontierung));
     top->addWidget(gbPos);
 
     auto* gbZiel = new QGroupBox("Zielprojekt und Zielposition auswählen", this);

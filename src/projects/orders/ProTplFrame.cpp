@@ -1,4 +1,5 @@
 #include "projects/orders/ProTplFrame.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ValueKind.h"
 #include "platform/DateEdit.h"
 #include "core/app/MainForm.h"
@@ -33,19 +34,12 @@ namespace {
 constexpr int kAufwand = 5;   // billing by effort: no orders
 // Columns of SgAe: the amounts as shown and as loaded, the position, the amounts' row.
 constexpr int kBetrag = 1, kKosten = 2, kBetragAlt = 3, kKostenAlt = 4, kPpo = 5, kBebId = 6;
-const QColor kCreme(0xff, 0xfb, 0xf0);
 
 QString wegText(const QString& name)
 {
     return QString("Der Auftrag <%1> wurde zwischenzeitlich von einem andern Benutzer gelöscht!").arg(name.left(60));
 }
 
-void creme(QLineEdit* e)
-{
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, kCreme);
-    e->setPalette(p);
-}
 }
 
 TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(std::make_unique<ProTplStore>(DM1->IB1))
@@ -82,14 +76,8 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     SgAe->setRowTexts(0, {"Bearbeitungsschritt", "Bestelleing.", "Gepl. Kosten", "", "", "", ""});
     SgAe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ga->addWidget(SgAe, 0, 0, 1, 3);
-    PBeb = new QLineEdit(gbAe);
-    PBeb->setObjectName("PBeb");
-    PKos = new QLineEdit(gbAe);
-    PKos->setObjectName("PKos");
-    for (QLineEdit* e : {PBeb, PKos}) {
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    PBeb = WindowParts::numberField(gbAe, "PBeb", WindowParts::NumberFormat::shown());
+    PKos = WindowParts::numberField(gbAe, "PKos", WindowParts::NumberFormat::shown());
     // The sums stand under their columns (placed by Spaltenbreiten).
     m_summen = new QWidget(gbAe);
     m_summen->setFixedHeight(28);
@@ -178,8 +166,6 @@ void TProTplFrm::InitFrame()
     SgTpl->setRowSelect(true);
     SgAe->setRowSelect(false);
     SgAe->setDefaultRowHeight(26);
-    creme(PBeb);
-    creme(PKos);
     SgAe->setEditable(true);
     for (int c = kBetragAlt; c <= kBebId; ++c) SgAe->setColWidth(c, 0);
     for (int c = 2; c <= 3; ++c) SgTpl->setColWidth(c, 0);
@@ -205,9 +191,10 @@ void TProTplFrm::InitFrame()
 
 void TProTplFrm::Spaltenbreiten()
 {
-    // Amounts a fifth of the grid each, the step's name the rest; the sums under their columns.
+    // Amounts a fifth of the grid each, the step's name the rest; the sums under their columns,
+    // which are as wide as the sums at least.
     const int w = SgAe->viewport()->width();
-    const int b = w / 5;
+    const int b = std::max(w / 5, std::max(PBeb->minimumWidth(), PKos->minimumWidth()) + 1);
     SgAe->setColWidth(0, std::max(40, w - 2 * b));
     SgAe->setColWidth(1, b);
     SgAe->setColWidth(2, b);
@@ -351,6 +338,7 @@ void TProTplFrm::Summen()
         }
     PBeb->setText(beb.toString());
     PKos->setText(kos.toString());
+    Spaltenbreiten();
 }
 
 bool TProTplFrm::BebGeaendert() const { return !SgAe->isEmptyHiddenRow() && m_bebBind->isModified(); }

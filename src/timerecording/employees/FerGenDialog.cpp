@@ -2,7 +2,6 @@
 #include "core/forms/FmBldDialog.h"
 #include "core/forms/ImageLists.h"
 #include "core/forms/WindowParts.h"
-#include "core/data/Settings.h"
 #include "platform/DateEdit.h"
 #include "platform/ValueKind.h"
 #include "shared/VarGlobal.h"
@@ -29,20 +28,11 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
     setWindowTitle("Ferienanspruch berechnen");
     setWindowIcon(ILZeltoKlein(AktMenNr));
     auto* g = new QGridLayout(this);
-    auto feld = [this](const QString& name, bool rechnet) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setAlignment(Qt::AlignRight);
-        if (rechnet) {
-            e->setReadOnly(true);
-            QPalette p = e->palette();
-            p.setColor(QPalette::Base, Settings::colorFromStored(15793151));
-            e->setPalette(p);
-        }
-        return e;
-    };
+    using WindowParts::NumberFormat;
+    using WindowParts::numberEdit;
+    using WindowParts::numberField;
     g->addWidget(new QLabel("Ferienanspruch bei 100% Anstellung:", this), 0, 0, 1, 3);
-    FA100 = feld("FA100", false);
+    FA100 = numberEdit(this, "FA100", 2, 0);
     FA100->setValidator(new QIntValidator(0, 52, FA100));
     FA100->setText("4");
     g->addWidget(FA100, 0, 3);
@@ -58,10 +48,10 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
     for (int n = 0; n < 3; ++n) {
         const int r = n + 2;
         const QString k = QString::number(n + 1);
-        EWA[n] = feld("EWA" + k, false);
+        EWA[n] = numberEdit(this, "EWA" + k, 3, 2);
         g->addWidget(EWA[n], r, 0);
         g->addWidget(new QLabel("Std.", this), r, 1);
-        EA[n] = feld("EA" + k, false);
+        EA[n] = numberEdit(this, "EA" + k, 3, 0);
         EA[n]->setValidator(new QIntValidator(0, 100, EA[n]));
         g->addWidget(EA[n], r, 2);
         g->addWidget(new QLabel("%", this), r, 3);
@@ -75,13 +65,13 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
         }
         g->addWidget(ESDat[n], r, 4);
         g->addWidget(EEDat[n], r, 5);
-        AD[n] = feld("AD" + k, true);
+        AD[n] = numberField(this, "AD" + k, NumberFormat::count(5, true));
         g->addWidget(AD[n], r, 6);
         auto* box = new QWidget(this);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        FAS[n] = feld("FAS" + k, true);
-        FAT[n] = feld("FAT" + k, true);
+        FAS[n] = numberField(this, "FAS" + k, NumberFormat::hours());
+        FAT[n] = numberField(this, "FAT" + k, NumberFormat{3, 2, true, false, {}});
         h->addWidget(FAS[n]);
         h->addWidget(new QLabel("Std.  ca.", box));
         h->addWidget(FAT[n]);
@@ -108,13 +98,13 @@ TFerGenDlg::TFerGenDlg(QWidget* owner) : QDialog(owner)
         }
     }
     g->addWidget(new QLabel("Summe:", this), 5, 5);
-    ASS = feld("ASS", true);
+    ASS = numberField(this, "ASS", NumberFormat::count(5, true));
     g->addWidget(ASS, 5, 6);
     auto* box = new QWidget(this);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
-    SAS = feld("SAS", true);
-    SAT = feld("SAT", true);
+    SAS = numberField(this, "SAS", NumberFormat::hours());
+    SAT = numberField(this, "SAT", NumberFormat{3, 2, true, false, {}});
     h->addWidget(SAS);
     h->addWidget(new QLabel("Std.  ca.", box));
     h->addWidget(SAT);

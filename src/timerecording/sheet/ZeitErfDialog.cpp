@@ -405,34 +405,34 @@ void TZeitErfDlg::BaueSummen(QVBoxLayout* lay)
     felder->setObjectName("PnlFelder");
     auto* g = new QGridLayout(felder);
     g->setContentsMargins(0, 0, 0, 0);
-    auto feld = [&](const char* name, const QString& text, int r, int c) {
-        auto* l = new QLabel(text, felder);
-        auto* e = new QLineEdit(felder);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(90);
-        e->setPalette(p);
-        g->addWidget(l, r, c * 2);
-        g->addWidget(e, r, c * 2 + 1);
-        return std::make_pair(l, e);
-    };
-    EdSoll = feld("EdSoll", "Soll-Stunden:", 0, 0).second;
-    EdIst = feld("EdIst", "Ist-Stunden:", 1, 0).second;
-    EdGlazAlt = feld("EdGlazAlt", "Gleitzeitsaldo alt:", 0, 1).second;
-    EdGlazNeu = feld("EdGlazNeu", "Gleitzeitsaldo neu:", 1, 1).second;
-    EdGlazAend = feld("EdGlazAend", "Änderung GLAZ:", 0, 2).second;
-    EdProd = feld("EdProd", "Produktivität in %:", 1, 2).second;
-    auto fa = feld("EdFerAlt", "Feriensaldo(Tage) alt:", 0, 3);
-    auto fn = feld("EdFerNeu", "Feriensaldo(Tage) neu:", 1, 3);
-    LblFerAlt = fa.first;
-    EdFerAlt = fa.second;
-    LblFerNeu = fn.first;
-    EdFerNeu = fn.second;
+    // The week's hours and balances, two rows of four, each as wide as its widest value.
+    LblFerAlt = new QLabel("Feriensaldo(Tage) alt:", felder);
+    LblFerNeu = new QLabel("Feriensaldo(Tage) neu:", felder);
     LblFerAlt->setObjectName("LblFerAlt");
     LblFerNeu->setObjectName("LblFerNeu");
+    const struct {
+        QLineEdit** feld;
+        const char* name;
+        QLabel* label;
+        int r, c;
+    } zeilen[] = {
+        {&EdSoll, "EdSoll", new QLabel("Soll-Stunden:", felder), 0, 0},
+        {&EdIst, "EdIst", new QLabel("Ist-Stunden:", felder), 1, 0},
+        {&EdGlazAlt, "EdGlazAlt", new QLabel("Gleitzeitsaldo alt:", felder), 0, 1},
+        {&EdGlazNeu, "EdGlazNeu", new QLabel("Gleitzeitsaldo neu:", felder), 1, 1},
+        {&EdGlazAend, "EdGlazAend", new QLabel("Änderung GLAZ:", felder), 0, 2},
+        {&EdProd, "EdProd", new QLabel("Produktivität in %:", felder), 1, 2},
+        {&EdFerAlt, "EdFerAlt", LblFerAlt, 0, 3},
+        {&EdFerNeu, "EdFerNeu", LblFerNeu, 1, 3},
+    };
+    for (const auto& z : zeilen) {
+        *z.feld = WindowParts::numberField(felder, z.name, WindowParts::NumberFormat::hours());
+        (*z.feld)->setPalette(p);
+        g->addWidget(z.label, z.r, z.c * 2);
+        g->addWidget(*z.feld, z.r, z.c * 2 + 1);
+    }
     felder->move(6, 36);
-    felder->resize(900, 70);
+    felder->resize(felder->sizeHint());
     lblSpesen->setProperty("spesenLabel", true);
     lay->addWidget(unten);
 }

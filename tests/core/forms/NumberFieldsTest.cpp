@@ -44,7 +44,7 @@ struct Zeile {
 const Fall faelle[] = {
     {"the largest amount of a NUMERIC(12,2) column, negative", NumberFormat::amount(), "-9'999'999'999.99"},
     {"with the currency behind it", NumberFormat::amount(" CHF"), "-8'888'888'888.88 CHF"},
-    {"hours with their unit", NumberFormat::hours(" Std."), "-88'888.88 Std."},
+    {"hours with their unit", NumberFormat::hours(" Std."), "-8'888.88 Std."},
     {"a rate in percent", NumberFormat::percent(3, " %"), "100.000 %"},
     {"a value longer than its format allows still shows whole", NumberFormat::count(3), "1'234'567'890"},
 };
