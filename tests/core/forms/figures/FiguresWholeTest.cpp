@@ -13,7 +13,7 @@
 #include "platform/db/SchemaScript.h"
 #include "support/FigureSupport.h"
 #include "timerecording/absences/AbsenceSupport.h"
-#include "timerecording/app/DemoFirm.h"
+#include "demo/DemoFirm.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include <QtCore/QDir>
