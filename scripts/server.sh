@@ -83,7 +83,7 @@ ISC_PASSWORD=$(. /etc/firebird/3.0/SYSDBA.password; echo "$ISC_PASSWORD")
 export ISC_USER ISC_PASSWORD
 CONN="$PROBE/$PORT:$DBPATH"
 if [ -e "$DBPATH" ]; then
-  build/bin/zelto-newdb --upgrade "$CONN" --scripts "$PWD/db"
+  build/bin/zelto-newdb --upgrade "$CONN" --scripts "$PWD/db" --no-grant
   echo "Database: $DBPATH exists, kept as it is (rows a new database holds added where missing)"
 else
   build/bin/zelto-newdb "$CONN" "$ADMIN" --scripts "$PWD/db"

@@ -10,11 +10,11 @@ TDBZef* DBZef = nullptr;
 
 namespace {
 
-constexpr int ErstesJahr = 1900;
-constexpr int LetztesJahr = 2099;
+constexpr int ErstesJahr = TDBZef::ErstesJahr;
+constexpr int LetztesJahr = TDBZef::LetztesJahr;
 constexpr int MaxPerNrLaenge = 12;   // width of the personnel number in the time tables
 
-bool gueltigesJahr(int j) { return j >= ErstesJahr && j <= LetztesJahr; }
+bool gueltigesJahr(int j) { return TDBZef::JahrMitTabellen(j); }
 
 // Texts compare without their trailing blanks in the database.
 QString ohneEndLeer(QString s)

@@ -68,7 +68,12 @@ public:
     // Whether a table exists (one indexed look-up).
     bool TabelleExistiert(const QString& name);
 
-    // Table names of a year (1900..2099). Throws zdb::Error for any other year.
+    // The years that can have yearly tables: their names hold the year's last two digits.
+    static constexpr int ErstesJahr = 1900;
+    static constexpr int LetztesJahr = 2099;
+    static constexpr bool JahrMitTabellen(int jahr) { return jahr >= ErstesJahr && jahr <= LetztesJahr; }
+
+    // Table names of a year (ErstesJahr..LetztesJahr). Throws zdb::Error for any other year.
     static QString ZefTabelle(int Jahr);
     static QString ZpoTabelle(int Jahr);
     static QString GlzTabelle(int Jahr);

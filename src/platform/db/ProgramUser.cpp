@@ -49,6 +49,19 @@ void createProgramUser(Database& adminDb, const QString& user, const QString& pa
     }
 }
 
+QStringList programUsers(Database& adminDb)
+{
+    Transaction tr(adminDb);
+    QStringList users = names(tr, "SELECT DISTINCT P.RDB$USER FROM RDB$USER_PRIVILEGES P "
+                                  "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = P.RDB$RELATION_NAME "
+                                  "WHERE P.RDB$RELATION_NAME = 'BENDATEN' AND P.RDB$PRIVILEGE = 'I' AND P.RDB$USER_TYPE = 8 "
+                                  "AND P.RDB$USER <> 'SYSDBA' AND P.RDB$USER <> R.RDB$OWNER_NAME AND P.RDB$USER <> CURRENT_USER "
+                                  "ORDER BY 1");
+    tr.commit();
+    users.removeIf([](const QString& u) { return !validProgramUserName(u); });
+    return users;
+}
+
 void grantProgramRights(Database& adminDb, const QString& user)
 {
     const QString u = checkedUser(user);

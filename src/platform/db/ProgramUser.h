@@ -16,4 +16,8 @@ void createProgramUser(Database& adminDb, const QString& user, const QString& pa
 // Grants the user the program's rights on everything the database holds now, generated tables
 // included (made by another user before); tables the user creates later are its own.
 void grantProgramRights(Database& adminDb, const QString& user);
+// The workstations' database users of this database: those granted the program's rights before
+// (they may write the users' table, which every version has), neither the server's administrator
+// nor the owner of the tables nor the account asking. Empty on a database of one machine.
+QStringList programUsers(Database& adminDb);
 }

@@ -600,8 +600,8 @@ void KosUbStore::LiesStunden(Lauf& l)
     if (!kostenDa && DBPro) DBPro->CheckProKosten(nummer);
 
     // A week belongs to its ISO year; its days may lie in the neighbouring years.
-    const int jahrVon = std::max(1900, von.year() - 1);
-    const int jahrBis = std::min(2099, bis.year() + 1);
+    const int jahrVon = std::max(TDBZef::ErstesJahr, von.year() - 1);
+    const int jahrBis = std::min(TDBZef::LetztesJahr, bis.year() + 1);
     if (!kostenDa || jahrVon > jahrBis) return;
     // Personnel number -> the employee's name (the first employee of a number).
     QHash<QString, int> perNrName;

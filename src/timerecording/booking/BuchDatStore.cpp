@@ -1,4 +1,5 @@
 #include "timerecording/booking/BuchDatStore.h"
+#include "core/data/RunHold.h"
 #include "platform/ValueKind.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
@@ -476,15 +477,11 @@ void BuchungsLauf::Pruefen()
 bool BuchungsLauf::Sperren()
 {
     if (d->sperre) return true;
-    // A run holds the one row of BULDATEN until it ends: two runs at once would take the same
-    // keys of the cost tables. The row goes with the run's attachment when its program dies.
+    // A run holds its row of BULDATEN until it ends: two runs at once would take the same keys
+    // of the cost tables.
     auto tr = std::make_unique<zdb::Transaction>(m_dm.DBProf);
     try {
-        zdb::Query q(*tr, "UPDATE BULDATEN SET BUL_START = ? WHERE BUL_ID = 1");
-        q.bind(0, QDateTime::currentDateTime());
-        q.exec();
-        if (q.rowsAffected() == 0)
-            zdb::execute(*tr, "INSERT INTO BULDATEN (BUL_ID, BUL_START) VALUES (1, ?)", {QDateTime::currentDateTime()});
+        RunHold::take(*tr, RunHold::BookingRun, QDateTime::currentDateTime());
     } catch (const zdb::Error& f) {
         if (!f.isConflict() && !f.isKeyViolation()) throw;
         return false;

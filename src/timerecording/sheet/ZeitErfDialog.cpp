@@ -550,7 +550,7 @@ bool TZeitErfDlg::JahrDa(int jahr)
 {
     auto it = m_jahrDa.find(jahr);
     if (it != m_jahrDa.end()) return *it;
-    const bool da = jahr >= 1900 && jahr <= 2099 && DBZef->TabelleExistiert(TDBZef::ZefTabelle(jahr)) &&
+    const bool da = TDBZef::JahrMitTabellen(jahr) && DBZef->TabelleExistiert(TDBZef::ZefTabelle(jahr)) &&
                     DBZef->TabelleExistiert(TDBZef::ZpoTabelle(jahr));
     m_jahrDa.insert(jahr, da);
     return da;

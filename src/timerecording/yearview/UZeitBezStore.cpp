@@ -22,7 +22,7 @@ std::vector<UZeitWoche> UZeitBezStore::Wochen(int jahr, const QString& perNr)
 {
     std::vector<UZeitWoche> wochen;
     // Years outside the configured range are not read.
-    if (jahr < ZefStartJahr || jahr > ZefEndJahr || jahr < 1900 || jahr > 2099) return wochen;
+    if (jahr < ZefStartJahr || jahr > ZefEndJahr || !TDBZef::JahrMitTabellen(jahr)) return wochen;
     const QString t = TDBZef::ZefTabelle(jahr);
     if (!m_zef.TabelleExistiert(t)) return wochen;
     zdb::Query q(m_dm.IB1, "SELECT ZEF_ID, ZEF_KW, ZEF_SOLLSTD, ZEF_ISTSTD, ZEF_ABZSTD, ZEF_GLAZALT, ZEF_GLAZNEU, "
