@@ -1,4 +1,5 @@
 #include "accounting/accrual/AbgDatStore.h"
+#include "core/data/DmZefDb.h"
 #include "core/data/DM1.h"
 #include "core/data/DmProDb.h"
 #include "core/data/Settings.h"
@@ -84,7 +85,7 @@ QList<int> AbgDatStore::Jahre(int heute)
     const QString t = Settings::text(60).trimmed();
     bool ok = false;
     int erstes = t.isEmpty() ? 2016 : t.toInt(&ok);
-    if (!t.isEmpty() && (!ok || erstes < 1900)) erstes = heute;
+    if (!t.isEmpty() && (!ok || erstes < TDBZef::ErstesJahr)) erstes = heute;
     if (erstes > heute) erstes = heute;
     QList<int> l;
     for (int y = erstes; y <= heute; ++y) l << y;

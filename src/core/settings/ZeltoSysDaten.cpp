@@ -1,4 +1,5 @@
 #include "core/settings/ZeltoSysDaten.h"
+#include "core/data/DmZefDb.h"
 #include "platform/db/Columns.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
@@ -532,13 +533,13 @@ void TZelToSysDlg::LadeEinstellungen()
     }
 
     // The years of the time tables; the yearly tables are named by two digits, so at most a
-    // hundred years from 1900 on are offered.
+    // hundred years from the first year that has tables on are offered.
     bool ok = false;
     int erstes = st.Wert(60).value_or(QString()).trimmed().toInt(&ok);
     if (!ok) erstes = 1999;
     int letztes = st.Wert(61).value_or(QString()).trimmed().toInt(&ok);
     if (!ok) letztes = 2019;
-    erstes = qMax(erstes, 1900);
+    erstes = qMax(erstes, TDBZef::ErstesJahr);
     letztes = qMin(letztes, erstes + 99);
     Sys65->clear();
     for (int j = erstes; j <= letztes; ++j) Sys65->addItem(QString::number(j));

@@ -1,4 +1,5 @@
 #include "timerecording/statistics/ZefStaDialog.h"
+#include "core/data/DmZefDb.h"
 #include "core/app/MainForm.h"
 #include "core/data/DM1.h"
 #include "core/data/Settings.h"
@@ -209,7 +210,7 @@ TZefStaDlg::TZefStaDlg(QWidget* owner) : TChildWindow("ZefStaDlg", owner)
     // The years from the first year of time recording (setting 60) up to this one.
     const int diesesJahr = Heute().year();
     int erstes = Settings::toInt(60, 0);
-    if (erstes < 1900 || erstes > 9999) erstes = ZefStartJahr >= 1900 ? ZefStartJahr : 2003;
+    if (!TDBZef::JahrMitTabellen(erstes)) erstes = TDBZef::JahrMitTabellen(ZefStartJahr) ? ZefStartJahr : 2003;
     erstes = std::min(erstes, diesesJahr);
     for (int j = erstes; j <= diesesJahr; ++j) CB0->addItem(QString::number(j));
     CB0->setCurrentIndex(CB0->count() - 1);

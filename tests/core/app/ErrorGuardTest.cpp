@@ -7,6 +7,7 @@
 #include "core/data/DmMabDb.h"
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
+#include "core/data/NoPermission.h"
 #include "core/messages/MessAlgText.h"
 #include "core/messages/MessBenText.h"
 #include "platform/db/DataSet.h"
@@ -51,6 +52,9 @@ TEST(ErrorGuard, AnErrorInASlotIsShownInGermanAndTheProgramGoesOn)
         {"an engine error without a message of its own",
          [] { throw zdb::Error("arithmetic exception, numeric overflow", {335544321L}); },
          "Die Aktion konnte wegen eines Datenbankfehlers nicht ausgeführt werden.\n\narithmetic exception, numeric overflow"},
+        {"a right the database refuses (a store's own unit)",
+         [] { throw zdb::Error("no permission for INSERT access to TABLE ZAPDATEN\n-Effective user is ZELTO", {335544352L}); },
+         "Keine Berechtigung zum Einfügen in die Tabelle <ZAPDATEN> in der Datenbank <"},
         {"a file error", [] { throw std::filesystem::filesystem_error("cannot open", std::make_error_code(std::errc::permission_denied)); },
          "Eine Datei konnte nicht gelesen oder geschrieben werden."},
         {"any other error", [] { throw std::runtime_error("kaputt"); },
@@ -72,6 +76,8 @@ TEST(ErrorGuard, AnErrorInASlotIsShownInGermanAndTheProgramGoesOn)
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(clicks, 2);
     }
+    // No attachment here to make anew after the refused right.
+    NoPermission::takeReattach();
 }
 
 TEST(ErrorGuard, AnErrorInATimerIsShownToo)
