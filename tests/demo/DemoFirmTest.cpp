@@ -26,7 +26,7 @@
 #include "support/DbHelpers.h"
 #include "support/TreeSupport.h"
 #include "support/WaitSupport.h"
-#include "demo/DemoFirm.h"
+#include "support/DemoFirmSupport.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -70,14 +70,7 @@ protected:
         TStdAbrDlg::Heute = [this] { return heute; };
         TAbgDatDlg::AktuellesJahr = [this] { return gj; };
         DBPro = new TDBPro(*dm);
-        // The database of scripts/run.sh: the example firm's rows, then what zelto-demo adds,
-        // with the shared folder that run.sh hands it.
-        QFile sql(QStringLiteral(ZELTO_DB_SCRIPTS) + "/demo/Beispielfirma.sql");
-        ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
-        zdb::runSqlScript(*db, QString::fromUtf8(sql.readAll()), "Beispielfirma.sql");
-        dm->IBQSys.close();
-        dm->IBQSys.open();
-        ASSERT_TRUE(CompleteDemoFirm(*dm, *DBMab, *DBPro, *DBZef, heute, PfadDB));
+        ASSERT_TRUE(MakeDemoFirm(*db, *dm, *DBPro, heute));
         // The year of the last working day up to today: the year whose figures the firm has.
         const DemoAccounting::Kalender kal(*dm);
         gj = kal.WerktagBis(heute).year();

@@ -466,31 +466,6 @@ QScrollArea* scrolling(QWidget* inner, const char* name)
 }
 
 namespace {
-class RowScroll : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override { return QSize(widget() ? widget()->sizeHint().width() : 0, hoehe()); }
-    QSize minimumSizeHint() const override { return QSize(0, hoehe()); }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QScrollArea::resizeEvent(e);
-        if (height() != hoehe()) updateGeometry();
-    }
-
-private:
-    int hoehe() const
-    {
-        if (!widget()) return 0;
-        const int zeile = widget()->minimumSizeHint().height();
-        const bool balken = widget()->minimumSizeHint().width() > width() - 2 * frameWidth();
-        return zeile + 2 * frameWidth() + (balken ? horizontalScrollBar()->sizeHint().height() : 0);
-    }
-};
-}  // namespace
-
-namespace {
 class PairRow : public QWidget {
 public:
     explicit PairRow(QWidget* parent) : QWidget(parent), m_grid(new QGridLayout(this)) { m_grid->setContentsMargins(0, 2, 0, 2); }
@@ -564,16 +539,6 @@ QWidget* fieldPairs(QWidget* parent, const char* name, const std::vector<std::pa
     }
     row->ordne();
     return row;
-}
-
-QScrollArea* scrollingRow(QWidget* row, const char* name)
-{
-    auto* s = new RowScroll;
-    s->setObjectName(name);
-    makeScrolling(s, row);
-    s->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return s;
 }
 
 void FieldRows::add(const QString& label, QWidget* field, QWidget* right)

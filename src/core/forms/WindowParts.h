@@ -116,10 +116,6 @@ QLabel* hint(const QString& text);
 // it keeps its share of the width.
 void makeScrolling(QScrollArea* area, QWidget* inner);
 QScrollArea* scrolling(QWidget* inner, const char* name);
-// A row of fields (a totals row under a grid) that scrolls sideways where the page is narrower
-// than the row, so that its numbers stay whole and the grid above keeps its width; as high as
-// the row, and its scroll bar while one is shown.
-QScrollArea* scrollingRow(QWidget* row, const char* name);
 // A row of labelled fields (a totals row under a grid): the first pair at the left edge, the
 // last at the right, equal gaps between. Where the width does not take them all whole, the
 // pairs wrap into two rows (and then one below the other) instead of being cut.

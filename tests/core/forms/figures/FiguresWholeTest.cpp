@@ -1,6 +1,6 @@
 // Every number the program shows, seen as a user sees it on the demo firm: every window of the
 // navigation bar maximised in the maximised main window, every page of its tree, the dialogs the
-// bar opens. A field or label whose number is wider than the room it has on screen fails, named
+// bar opens and those that the tool bars and buttons of a window or page open. A field or label whose number is wider than the room it has on screen fails, named
 // by window, page, field and text; a grid cell too narrow for its number must show that it is
 // cut ("…"). CTest runs this once per screen (1280x800 and 1600x1000, the offscreen platform's
 // screen from a configuration file).
@@ -10,16 +10,14 @@
 #include "core/app/NavBar.h"
 #include "core/data/DmKonDb.h"
 #include "core/data/DmProDb.h"
-#include "platform/db/SchemaScript.h"
 #include "support/FigureSupport.h"
 #include "timerecording/absences/AbsenceSupport.h"
-#include "demo/DemoFirm.h"
+#include "support/DemoFirmSupport.h"
 #include "timerecording/parttime/StdAbrDialog.h"
 #include "accounting/accrual/AbgDatDialog.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QFile>
 #include <QtGui/QScreen>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTreeWidget>
@@ -31,34 +29,39 @@ namespace {
 // (the first nodes of a kind can be empty); `zuerst`: the nodes whose text starts so come first
 // (the demo's project with a payment plan, orders and costs). `bekannt`: failures of this
 // window reported but not counted, for a window rebuilt elsewhere at the moment (empty: none).
+// `knoepfe`: the tool bar actions and buttons (names, or the start of names) that open a dialog,
+// clicked once each where the window or a visited page shows them enabled; `inDialogen`: the
+// buttons so clicked in the dialogs these open (a dialog opened from a dialog).
 struct Fenster {
     int nr;
     const char* name;
     int jeSeite;
     const char* zuerst;
     const char* bekannt;
+    QStringList knoepfe = {};
+    QStringList inDialogen = {};
 };
 
 const Fenster fenster[] = {
     {7, "Adresskartei", 0, nullptr, nullptr},
-    {10, "Kunden- / Projektdaten", 6, "24001", nullptr},
+    {10, "Kunden- / Projektdaten", 6, "24001", nullptr, {"PmSchieben"}},
     {12, "Zeiterfassung", 0, nullptr, nullptr},
     {22, "Zentr. Zeiterfassung", 0, nullptr, nullptr},
     {13, "Projektkostenübersicht", 0, nullptr, nullptr},
     {41, "Leistungsbezüge bei Lieferanten", 0, nullptr, nullptr},
     {23, "Auslastungsstatistik", 0, nullptr, nullptr},
-    {16, "Geschäftseckdaten", 0, nullptr, nullptr},
-    {9, "Kundenumsätze", 0, nullptr, nullptr},
+    {16, "Geschäftseckdaten", 0, nullptr, nullptr, {"BtnDrucken"}},
+    {9, "Kundenumsätze", 0, nullptr, nullptr, {"MnuStatistikDrucken"}},
     {27, "Allgemeine Definitionen", 3, nullptr, nullptr},
-    {6, "Mitarbeiter / Kostenstellen", 6, nullptr, nullptr},
+    {6, "Mitarbeiter / Kostenstellen", 6, nullptr, nullptr, {"BtnSetzen"}, {"BtnRechner"}},
     {14, "Mitarbeiterabsenzen", 0, nullptr, nullptr},
     {19, "Prüfen der Zeiterfassung", 0, nullptr, nullptr},
     {25, "Feiertagskalender", 0, nullptr, nullptr},
     {21, "Stunden verbuchen", 0, nullptr, nullptr},
-    {15, "Debitorenliste", 0, nullptr, nullptr},
+    {15, "Debitorenliste", 0, nullptr, nullptr, {"BtnFilter", "BtnStatistik", "BtnSuchen", "BtnDrucken"}},
     {40, "Stundenabrechnung Teilzeit", 0, nullptr, nullptr},
     {17, "Überzeit abrechnen", 0, nullptr, nullptr},
-    {33, "Lohnbuchhaltung", 8, nullptr, nullptr},
+    {33, "Lohnbuchhaltung", 8, nullptr, nullptr, {"BtnDrucken"}},
     {29, "Zahlungen erfassen", 0, nullptr, nullptr},
     {20, "Abgrenzung Dienstleistungen", 0, nullptr, nullptr},
     {18, "Offene Abrechnungen", 0, nullptr, nullptr},
@@ -84,12 +87,7 @@ protected:
         QLocale::setDefault(MFormat);
         DBPro = new TDBPro(*dm);
         DBKon = new TDBKon(*dm);
-        QFile sql(QStringLiteral(ZELTO_DB_SCRIPTS) + "/demo/Beispielfirma.sql");
-        ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
-        zdb::runSqlScript(*db, QString::fromUtf8(sql.readAll()), "Beispielfirma.sql");
-        dm->IBQSys.close();
-        dm->IBQSys.open();
-        ASSERT_TRUE(CompleteDemoFirm(*dm, *DBMab, *DBPro, *DBZef, heute, PfadDB));
+        ASSERT_TRUE(MakeDemoFirm(*db, *dm, *DBPro, heute));
         AktPwPerNr = "1001";
         AutoSichern = false;
         form->showMaximized();
@@ -127,6 +125,29 @@ protected:
             pruefeGitter(g, wo);
         }
         ++gesehen;
+    }
+
+    // Clicks, once each, the enabled actions and buttons of w named in the window's list; the
+    // dialogs they open are checked where they are shown (TMainForm::ExecModal).
+    void klicke(QWidget* w, bool dialog = false)
+    {
+        if (!aktuell) return;
+        for (const QString& name : dialog ? aktuell->inDialogen : aktuell->knoepfe) {
+            for (QAction* a : w->findChildren<QAction*>()) {
+                if (!a->objectName().startsWith(name) || !a->isEnabled()) continue;
+                if (!geklickt.insert(a).second) continue;
+                a->trigger();
+                ruhe();
+                MsgBox::clearShown();
+            }
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (!b->objectName().startsWith(name) || !b->isVisible() || !b->isEnabled()) continue;
+                if (!geklickt.insert(b).second) continue;
+                QTest::mouseClick(b, Qt::LeftButton);
+                ruhe();
+                MsgBox::clearShown();
+            }
+        }
     }
 
     void pruefeGitter(StringGrid* g, const QString& wo)
@@ -189,6 +210,7 @@ protected:
             QWidget* seite = pc->currentWidget();
             if (besuche[seite]++ < f.jeSeite) {
                 pruefe(w, QString("%1 / %2").arg(f.name, pfad(n)));
+                klicke(w);
                 if (besuche[seite] == 1 || (f.zuerst && n->text(0).startsWith(f.zuerst)) ||
                     (f.zuerst && n->parent() && n->parent()->text(0).startsWith(f.zuerst)))
                     bild(QString("%1 %2").arg(f.name, pfad(n)));
@@ -223,6 +245,8 @@ protected:
     }
 
     QDate heute;
+    const Fenster* aktuell = nullptr;
+    std::set<const QObject*> geklickt;
     QStringList fehler, bekannteFehler;
     bool bekannt = false;
     int gesehen = 0;
@@ -236,12 +260,13 @@ TEST_F(FiguresWholeTest, EveryNumberOfEveryWindowAndPageIsShownWhole)
     SCOPED_TRACE(QString("%1x%2").arg(schirm.width()).arg(schirm.height()).toStdString());
     QElapsedTimer uhr;
     uhr.start();
-    const Fenster* aktuell = nullptr;
     TMainForm::ExecModal = [&](QDialog& d) {
         d.show();
         ruhe();
-        pruefe(&d, aktuell ? QString(aktuell->name) : d.windowTitle());
-        bild(aktuell ? QString(aktuell->name) : d.windowTitle(), &d);
+        const QString wo = aktuell ? QString("%1 / %2").arg(aktuell->name, d.windowTitle()) : d.windowTitle();
+        pruefe(&d, wo);
+        bild(wo, &d);
+        klicke(&d, true);
         d.hide();
         return int(QDialog::Rejected);
     };
@@ -262,6 +287,7 @@ TEST_F(FiguresWholeTest, EveryNumberOfEveryWindowAndPageIsShownWhole)
             ruhe();
             pruefe(sub->widget(), f.name);
             bild(f.name);
+            klicke(sub->widget());
             if (f.jeSeite > 0) besucheBaum(sub->widget(), f);
             sub->close();
             ruhe();
