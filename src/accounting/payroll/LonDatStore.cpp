@@ -3,6 +3,7 @@
 #include "core/data/DmProDb.h"
 #include "core/data/DmZefDb.h"
 #include "core/data/KwFunktionen.h"
+#include "core/data/RunHold.h"
 #include "core/data/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/WaitForOther.h"
@@ -82,7 +83,7 @@ Stichtag LeseStichtag(zdb::Transaction& tr, const QDate& stichtag)
         }
     }
     st.jahr = stichtag.year();
-    const QString zTab = st.jahr >= 1900 && st.jahr <= 2099 ? TDBZef::ZefTabelle(st.jahr) : QString();
+    const QString zTab = TDBZef::JahrMitTabellen(st.jahr) ? TDBZef::ZefTabelle(st.jahr) : QString();
     if (!zTab.isEmpty() && zdb::relationExists(tr, zTab)) {
         // One pass for the last weeks, then each one's row by the table's key. The grouping is by
         // an expression, so that the engine scans and sorts instead of walking the key's index.
@@ -295,12 +296,11 @@ int LonDatStore::NeuerLauf(const QDateTime& jetzt)
 LonNeuerLauf LonDatStore::NeuerLaufEinmal(const QDateTime& jetzt, const std::set<int>& bekannt)
 {
     LonNeuerLauf n;
-    // Workstations making a new run hold row 2 of the run holds (BULDATEN) in turn, until their
+    // Workstations making a new run hold its row of the run holds in turn, until their
     // unit is committed; one that finds it held waits for the other's run to be there.
     for (int versuch = 1;; ++versuch) {
         try {
-            if (zdb::execute(m_tr, "UPDATE BULDATEN SET BUL_START = ? WHERE BUL_ID = 2", {jetzt}) == 0)
-                zdb::execute(m_tr, "INSERT INTO BULDATEN (BUL_ID, BUL_START) VALUES (2, ?)", {jetzt});
+            RunHold::take(m_tr, RunHold::NewPayrollRun, jetzt);
             break;
         } catch (const zdb::Error& e) {
             if (!e.isConflict() && !e.isKeyViolation()) throw;
