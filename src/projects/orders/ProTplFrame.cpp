@@ -31,6 +31,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+const QString kSummenText = QStringLiteral(" Summe  (exkl. MwSt.) :");
 constexpr int kAufwand = 5;   // billing by effort: no orders
 // Columns of SgAe: the amounts as shown and as loaded, the position, the amounts' row.
 constexpr int kBetrag = 1, kKosten = 2, kBetragAlt = 3, kKostenAlt = 4, kPpo = 5, kBebId = 6;
@@ -81,7 +82,7 @@ TProTplFrm::TProTplFrm(TProDatDlg& dlg) : TProFrame(&dlg), m_dlg(dlg), m_store(s
     // The sums stand under their columns (placed by Spaltenbreiten).
     m_summen = new QWidget(gbAe);
     m_summen->setFixedHeight(28);
-    m_summenLabel = new QLabel(" Summe  (exkl. MwSt.) :", m_summen);
+    m_summenLabel = new QLabel(kSummenText, m_summen);
     PBeb->setParent(m_summen);
     PKos->setParent(m_summen);
     ga->addWidget(m_summen, 1, 0, 1, 3);
@@ -202,8 +203,12 @@ void TProTplFrm::Spaltenbreiten()
     const int links = SgAe->geometry().left() - m_summen->geometry().left() + SgAe->frameWidth() + SgAe->colWidth(0);
     PBeb->setGeometry(links, 2, std::max(20, b - 1), 24);
     PKos->setGeometry(links + b + 1, 2, std::max(20, b - 1), 24);
-    m_summenLabel->setGeometry(0, 2, std::max(0, links - 4), 24);
+    // Where the sums leave too little room, the caption is shortened at its end, never at its start.
+    const int platz = std::max(0, links - 4);
+    m_summenLabel->setGeometry(0, 2, platz, 24);
     m_summenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_summenLabel->setText(m_summenLabel->fontMetrics().elidedText(kSummenText, Qt::ElideRight, platz));
+    m_summenLabel->setToolTip(m_summenLabel->text() == kSummenText ? QString() : kSummenText.trimmed());
     const int t = SgTpl->viewport()->width();
     SgTpl->setColWidth(0, t / 4);
     SgTpl->setColWidth(1, std::max(10, t - t / 4));

@@ -1,5 +1,6 @@
 #include "OrdersSupport.h"
 #include "platform/ValueKind.h"
+#include <QtWidgets/QLabel>
 
 namespace {
 class TplTest : public OrdersTest {
@@ -249,4 +250,23 @@ TEST_F(TplTest, AnOrderDeletedByAnotherWorkstationIsToldAndLeavesTheList)
     rows->sql("INSERT INTO TPLDATEN (TPL_ID, TPL_PROID, TPL_NUMMER, TPL_TEXT) VALUES (4, 1, 3, 'N3')");
     EXPECT_EQ(ProTplStore(DM1->IB1).LoescheAuftrag(1), ProTplStore::Ergebnis::Ok);
     EXPECT_EQ(ProTplStore(DM1->IB1).LoescheAuftrag(4), ProTplStore::Ergebnis::Letzter);
+}
+
+TEST_F(TplTest, TheSumsCaptionGivesWayAtItsEndWhereTheSumsNeedTheRoom)
+{
+    ASSERT_TRUE(loginAdmin());
+    TProDatDlg* d = openPage(1, K::KTeilAuftraege);
+    TProTplFrm* f = page(d);
+    TypeIntoCell(f->SgAe, 1, betragRow(f, "11"), "9999999.95");
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QLabel* caption = nullptr;
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->text().startsWith(" Summe")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    // The sums whole; the caption keeps its start, fits its room, shows that it is cut, and its
+    // tool tip holds it all.
+    EXPECT_EQ(f->PBeb->text(), "9999999.95");
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+    EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
+    EXPECT_EQ(caption->toolTip(), "Summe  (exkl. MwSt.) :");
 }
