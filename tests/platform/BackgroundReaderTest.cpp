@@ -17,6 +17,25 @@ namespace {
 // own field list with itself, three times.
 const char* const kLang = "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D";
 
+// The attachment a reader of the database at `path` works on.
+qint64 AttachmentOfAReader(const QString& path)
+{
+    BackgroundReader r(path);
+    qint64 id = -1;
+    r.read<qint64>([](Transaction& tr) { return selectValue(tr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt(); },
+                   [&id](qint64 n) { id = n; });
+    EXPECT_TRUE(WaitUntil([&r] { return !r.busy(); }));
+    return id;
+}
+
+// The attachments to the database other than db's own.
+int OtherAttachments(Database& db)
+{
+    Transaction tr(db);
+    return selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
+}
+
 } // namespace
 
 TEST_F(DbTest, AReadArrivesOnTheCallersThreadWithWhatOthersCommitted)
@@ -110,19 +129,8 @@ TEST_F(DbTest, AFailedReadReachesTheProgramsGuardAndTheNextReadAttachesAnew)
 
 TEST_F(DbTest, TheNextReaderOfTheDatabaseTakesTheAttachmentOfTheLastOneUntilTheProgramLetsThemGo)
 {
-    auto verbindung = [this] {
-        BackgroundReader r(tdb->path());
-        qint64 id = -1;
-        r.read<qint64>([](Transaction& tr) { return selectValue(tr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt(); },
-                       [&id](qint64 n) { id = n; });
-        EXPECT_TRUE(WaitUntil([&r] { return !r.busy(); }));
-        return id;
-    };
-    auto andere = [this] {
-        Transaction tr(*db);
-        return selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
-    };
+    auto verbindung = [this] { return AttachmentOfAReader(tdb->path()); };
+    auto andere = [this] { return OtherAttachments(*db); };
     const qint64 erste = verbindung();
     EXPECT_EQ(andere(), 1);   // kept idle after its reader ended
     EXPECT_EQ(verbindung(), erste);
@@ -147,19 +155,8 @@ TEST_F(DbTest, TheNextReaderOfTheDatabaseTakesTheAttachmentOfTheLastOneUntilTheP
 TEST_F(DbTest, AnIdleAttachmentIsClosedWhenItsTimeIsOver)
 {
     BackgroundReader::setIdleMs(300);
-    auto lesen = [this] {
-        BackgroundReader r(tdb->path());
-        qint64 id = -1;
-        r.read<qint64>([](Transaction& tr) { return selectValue(tr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt(); },
-                       [&id](qint64 n) { id = n; });
-        EXPECT_TRUE(WaitUntil([&r] { return !r.busy(); }));
-        return id;
-    };
-    auto andere = [this] {
-        Transaction tr(*db);
-        return selectValue(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
-    };
+    auto lesen = [this] { return AttachmentOfAReader(tdb->path()); };
+    auto andere = [this] { return OtherAttachments(*db); };
     const qint64 erste = lesen();
     EXPECT_EQ(andere(), 1);
     EXPECT_EQ(lesen(), erste);   // within its time: taken again
