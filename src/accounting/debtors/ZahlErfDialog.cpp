@@ -210,6 +210,15 @@ bool TZahlErfDlg::event(QEvent* e)
     return QDialog::event(e);
 }
 
+TZahlErfDlg::~TZahlErfDlg()
+{
+    // A date still being typed when the dialog goes is handed in by its editor while the grid is
+    // taken down; by then it must reach nothing of this dialog.
+    disconnect(m_bind, nullptr, this, nullptr);
+    disconnect(Sg1, nullptr, this, nullptr);
+    Sg1->removeEventFilter(this);
+}
+
 bool TZahlErfDlg::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Sg1 && e->type() == QEvent::KeyPress) {

@@ -16,6 +16,7 @@ class TZahlErfDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TZahlErfDlg(QWidget* owner = nullptr);
+    ~TZahlErfDlg() override;
 
     enum { CRechnung, CFaellig, CBezahlt, CBetrag, CVerfallen, CProjekt, CKunde, CZapId, CRot, KSpalten };
 
